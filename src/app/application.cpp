@@ -1,0 +1,7 @@
+#include "app/application.h"
+
+namespace stuntcar {
+
+int RunApplication(int, char**) { return 0; }
+
+}  // namespace stuntcar

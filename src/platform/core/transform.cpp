@@ -1,0 +1,249 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+  float d = std::fmod(degrees, 360.f);
+  if (d < 0) d += 360.f;
+  if (d >= 360.f) d -= 360.f;
+  // Values a hair below 360 from rounding read as 0, as the engine shows them.
+  if (360.f - d < 1e-4f) d = 0.f;
+  return d;
+}
+
+}  // namespace
+
+glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {
+  // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float m12 = m[2][1], m02 = m[2][0], m22 = m[2][2], m10 = m[0][1], m11 = m[1][1];
+  const float sx = std::clamp(-m12, -1.f, 1.f);
+  float x = std::asin(sx), y, z;
+  if (std::abs(sx) < 0.99999f) {
+    y = std::atan2(m02, m22);
+    z = std::atan2(m10, m11);
+  } else {
+    // Gimbal lock: fold the roll into the yaw.
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.f;
+  }
+  return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+  const float len = glm::length(forward);
+  if (len < 1e-6f) return glm::quat(1, 0, 0, 0);
+  const glm::vec3 f = forward / len;
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1) == f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
+  r = glm::normalize(r);
+  const glm::vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);  // columns: right, up, forward
+  return glm::normalize(glm::quat_cast(m));
+}
+
+Transform* Transform::Child(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (c->owner_->Name() == name) {
+        next = c;
+        break;
+      }
+    if (next == nullptr) return nullptr;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+Transform* Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+int Transform::SiblingIndex() const {
+  if (!parent_) return owner_->RootIndex();
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  list.erase(std::find(list.begin(), list.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+std::string Transform::Path() const {
+  if (!parent_) return owner_->Name();
+  return parent_->Path() + "/" + owner_->Name();
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  list.erase(std::find(list.begin(), list.end(), this));
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keep_world_pose) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+  const glm::vec3 pos = Position();
+  const glm::quat rot = Rotation();
+  const glm::vec3 scale = LossyScale();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keep_world_pose) {
+    if (parent_) {
+      const glm::quat pr = parent_->Rotation();
+      const glm::vec3 ps = parent_->LossyScale();
+      local_position_ = parent_->InverseTransformPoint(pos);
+      local_rotation_ = glm::normalize(glm::inverse(pr) * rot);
+      local_scale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                               ps.z != 0 ? scale.z / ps.z : scale.z);
+    } else {
+      local_position_ = pos;
+      local_rotation_ = rot;
+      local_scale_ = scale;
+    }
+  }
+  MarkDirty();
+  owner_->OnParentChanged();
+}
+
+void Transform::MarkDirty() {
+  // A clean child always has a clean parent, so a dirty transform has no clean descendants.
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Update() const {
+  if (!dirty_) return;
+  glm::mat4 local = glm::translate(glm::mat4(1.f), local_position_) * glm::mat4_cast(local_rotation_) *
+                    glm::scale(glm::mat4(1.f), local_scale_);
+  if (parent_) {
+    world_matrix_ = parent_->LocalToWorld() * local;
+    world_rotation_ = glm::normalize(parent_->Rotation() * local_rotation_);
+  } else {
+    world_matrix_ = local;
+    world_rotation_ = local_rotation_;
+  }
+  world_position_ = glm::vec3(world_matrix_[3]);
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  local_position_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+  local_rotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+  local_scale_ = s;
+  MarkDirty();
+}
+void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q) {
+  local_position_ = p;
+  local_rotation_ = glm::normalize(q);
+  MarkDirty();
+}
+
+const glm::mat4& Transform::LocalToWorld() const {
+  Update();
+  return world_matrix_;
+}
+glm::vec3 Transform::Position() const {
+  Update();
+  return world_position_;
+}
+glm::quat Transform::Rotation() const {
+  Update();
+  return world_rotation_;
+}
+glm::vec3 Transform::LossyScale() const {
+  glm::vec3 s = local_scale_;
+  for (const Transform* t = parent_; t; t = t->parent_) s *= t->local_scale_;
+  return s;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+void Transform::SetRotation(const glm::quat& q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+void Transform::SetPose(const glm::vec3& p, const glm::quat& q) {
+  if (parent_) {
+    local_position_ = parent_->InverseTransformPoint(p);
+    local_rotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * q);
+  } else {
+    local_position_ = p;
+    local_rotation_ = glm::normalize(q);
+  }
+  MarkDirty();
+}
+
+void Transform::SetForward(const glm::vec3& forward) { SetRotation(LookRotation(forward)); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(p, 1.f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(p, 1.f));
+}
+
+void Transform::Translate(const glm::vec3& delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
+}
+
+void Transform::Rotate(const glm::vec3& euler_degrees, Space space) {
+  const glm::quat q = QuatFromEuler(euler_degrees);
+  if (space == Space::Self)
+    SetLocalRotation(local_rotation_ * q);
+  else
+    SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
+  SetRotation(LookRotation(target - Position(), up));
+}
+
+}  // namespace engine

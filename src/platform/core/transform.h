@@ -1,0 +1,104 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent. World values are cached
+// and recomputed when an ancestor moves. Euler angles follow the engine's convention: degrees,
+// applied Z, then X, then Y, read back in 0..360.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  // Hierarchy.
+  Transform* Parent() const { return parent_; }
+  void SetParent(Transform* parent, bool keep_world_pose = true);
+  const std::vector<Transform*>& Children() const { return children_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* Child(int index) const;
+  // Descendant by "A/B/C" names, or nullptr.
+  Transform* Find(std::string_view path) const;
+  Transform* Root();
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  bool IsChildOf(const Transform& ancestor) const;
+  // Full path from the root, "Root/Child/Leaf".
+  std::string Path() const;
+
+  // Local pose.
+  const glm::vec3& LocalPosition() const { return local_position_; }
+  const glm::quat& LocalRotation() const { return local_rotation_; }
+  const glm::vec3& LocalScale() const { return local_scale_; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalScale(const glm::vec3& s);
+  glm::vec3 LocalEulerAngles() const { return EulerFromQuat(local_rotation_); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+  void SetLocalPose(const glm::vec3& p, const glm::quat& q);
+
+  // World pose.
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  glm::vec3 LossyScale() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  void SetPose(const glm::vec3& p, const glm::quat& q);
+  glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+  void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  void SetForward(const glm::vec3& forward);
+
+  const glm::mat4& LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  glm::vec3 TransformPoint(const glm::vec3& p) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+  }
+
+  void Translate(const glm::vec3& delta, Space space = Space::Self);
+  void Rotate(const glm::vec3& euler_degrees, Space space = Space::Self);
+  void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+  // Euler conversions in the engine's Z-X-Y order, degrees, results in 0..360.
+  static glm::quat QuatFromEuler(const glm::vec3& degrees);
+  static glm::vec3 EulerFromQuat(const glm::quat& q);
+  static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void MarkDirty();
+  void Update() const;
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 local_position_{0.f};
+  glm::quat local_rotation_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 local_scale_{1.f};
+
+  mutable bool dirty_ = true;
+  mutable glm::mat4 world_matrix_{1.f};
+  mutable glm::vec3 world_position_{0.f};
+  mutable glm::quat world_rotation_{1.f, 0.f, 0.f, 0.f};
+};
+
+}  // namespace engine

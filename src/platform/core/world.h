@@ -1,0 +1,207 @@
+#pragma once
+// The engine's object world and frame loop.
+//
+// Order within one frame:
+//   1. Start for components that are active and enabled and have not started (creation order,
+//      lower ExecutionOrder first).
+//   2. Fixed steps due on game time: FixedUpdate of every component, then each system's
+//      FixedStep (physics, then trigger and collision callbacks), then routines waiting on a step.
+//   3. Start again for components enabled during the fixed steps, then systems' BeginUpdate.
+//   4. Update.
+//   5. Routines whose wait is over, then delayed calls (Invoke) that are due.
+//   6. LateUpdate, then systems' LateFrame.
+//   7. Timed destroys that are due, then end-of-frame destruction (OnDisable, OnDestroy).
+//   8. Systems' EndOfFrame (scene loads happen here).
+// Awake and OnEnable run at once when a component is added to an active object, or when its object
+// becomes active; while a tree is being built (scene load, template instance) they wait until the
+// whole tree exists and then run in creation order. Routines stop when their owner's object is
+// deactivated or destroyed; delayed calls and event handlers die with their owner.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/system.h"
+
+namespace engine {
+
+class World {
+ public:
+  explicit World(std::uint64_t seed = 0);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world game code talks to through the static helpers (Time, Random, Find, Destroy).
+  static World* Current();
+  void MakeCurrent();
+
+  Clock& clock() { return clock_; }
+  Random& random() { return random_; }
+
+  // Objects.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  void Destroy(Object& object, float delay = 0.f);
+  void KeepAcrossLoads(GameObject& object);
+  // Destroys every object not kept across loads, now (called by the scene manager between frames).
+  void DestroySceneObjects();
+  int SceneId() const { return scene_id_; }
+  void SetSceneId(int id) { scene_id_ = id; }
+
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+  // "A/B/C" from a root; a plain name matches any object. Inactive objects only when asked.
+  GameObject* Find(std::string_view path, bool include_inactive = false) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const;
+  std::size_t ObjectCount() const { return objects_.size(); }
+  std::size_t ComponentCount() const { return components_.size(); }
+
+  // Tree building: lifecycle calls wait until the outermost EndBuild.
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+  bool Building() const { return building_ > 0; }
+
+  // One frame of `unscaled_delta` seconds.
+  void Frame(float unscaled_delta);
+
+  // Systems.
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system);
+  template <class T>
+  T* GetSystem() const;
+
+  // Application notifications, sent to every active and enabled component.
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+  void NotifyQuit();
+
+  // Component services (used through Component's methods).
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(std::uint64_t id);
+  void StopRoutinesOf(const Component& owner);
+  std::size_t RoutineCount() const;
+  void AddDelayedCall(Component& owner, std::string_view method, float delay, float rate);
+  void CancelDelayedCalls(const Component& owner, std::string_view method);
+  bool HasDelayedCall(const Component& owner, std::string_view method) const;
+
+  // GameObject services.
+  void OnComponentAdded(Component& c);
+  void OnActiveChanged(GameObject& object);
+  void OnComponentEnabledChanged(Component& c);
+  void OnRootChanged(GameObject& object, bool is_root);
+
+ private:
+  struct RoutineEntry {
+    std::uint64_t id;
+    Component* owner;
+    LifeWatch owner_life;
+    Routine::Handle root;
+    bool killed = false;
+  };
+  struct DelayedCall {
+    Component* owner;
+    LifeWatch owner_life;
+    const InvokeEntry* entry;
+    double due;
+    float rate;
+    std::uint64_t seq;
+    bool cancelled = false;
+  };
+  struct TimedDestroy {
+    Object* target;
+    LifeWatch life;
+    double due;
+  };
+
+  void RunStarts();
+  void MergePending();
+  template <class F>
+  void RunPhase(std::vector<Component*>& list, F&& call);
+  void RunRoutines(WaitKind only);
+  bool ResumeRoutine(RoutineEntry& e);
+  void RunDelayedCalls();
+  void FlushDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void Activate(GameObject& object);
+  void Deactivate(GameObject& object);
+  void CallAwakeAndEnable(Component& c);
+  void CallDisable(Component& c);
+  void MarkDestroyPending(GameObject& object);
+  bool Eligible(const Component* c) const;
+
+  Clock clock_;
+  Random random_;
+  int scene_id_ = 1;
+  int building_ = 0;
+  std::uint64_t next_creation_ = 1;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // creation order, all live components
+  std::vector<Component*> pending_phase_;
+  std::vector<Component*> fixed_list_, update_list_, late_list_;
+  std::vector<Component*> start_queue_;
+  std::vector<GameObject*> build_queue_;
+  std::vector<Object*> destroy_queue_;
+  std::vector<TimedDestroy> timed_destroys_;
+  bool phase_lists_dirty_ = false;
+
+  std::vector<RoutineEntry> routines_;
+  std::vector<std::uint64_t> running_routines_;
+  std::uint64_t next_routine_id_ = 1;
+  std::vector<DelayedCall> delayed_;
+  std::uint64_t next_delayed_seq_ = 1;
+
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systems_by_type_;
+  World* previous_current_ = nullptr;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool include_inactive) const {
+  for (Component* c : components_)
+    if (T* t = dynamic_cast<T*>(c))
+      if (include_inactive || c->gameObject().ActiveInHierarchy()) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool include_inactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (T* t = dynamic_cast<T*>(c))
+      if (include_inactive || c->gameObject().ActiveInHierarchy()) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T& World::AddSystem(std::unique_ptr<T> system) {
+  T& ref = *system;
+  systems_by_type_[typeid(T)] = system.get();
+  systems_.push_back(std::move(system));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  return ref;
+}
+
+template <class T>
+T* World::GetSystem() const {
+  auto it = systems_by_type_.find(typeid(T));
+  return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+}  // namespace engine
