@@ -51,15 +51,35 @@ Clock& Current() {
 }
 }  // namespace
 
-float Time::deltaTime() { return Current().deltaTime(); }
-float Time::unscaledDeltaTime() { return Current().unscaledDeltaTime(); }
-float Time::fixedDeltaTime() { return Current().fixedDeltaTime(); }
-void Time::SetFixedDeltaTime(float seconds) { Current().SetFixedDeltaTime(seconds); }
-float Time::timeScale() { return Current().timeScale(); }
-void Time::SetTimeScale(float scale) { Current().SetTimeScale(scale); }
-float Time::time() { return static_cast<float>(Current().time()); }
-float Time::unscaledTime() { return static_cast<float>(Current().unscaledTime()); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Current().unscaledTime()); }
-long long Time::frameCount() { return Current().frameCount(); }
+float Time::deltaTime() {
+  return Current().deltaTime();
+}
+float Time::unscaledDeltaTime() {
+  return Current().unscaledDeltaTime();
+}
+float Time::fixedDeltaTime() {
+  return Current().fixedDeltaTime();
+}
+void Time::SetFixedDeltaTime(float seconds) {
+  Current().SetFixedDeltaTime(seconds);
+}
+float Time::timeScale() {
+  return Current().timeScale();
+}
+void Time::SetTimeScale(float scale) {
+  Current().SetTimeScale(scale);
+}
+float Time::time() {
+  return static_cast<float>(Current().time());
+}
+float Time::unscaledTime() {
+  return static_cast<float>(Current().unscaledTime());
+}
+float Time::realtimeSinceStartup() {
+  return static_cast<float>(Current().unscaledTime());
+}
+long long Time::frameCount() {
+  return Current().frameCount();
+}
 
 }  // namespace engine

@@ -10,8 +10,12 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return game_object_->transform(); }
-const std::string& Component::Name() const { return game_object_->Name(); }
+Transform& Component::transform() const {
+  return game_object_->transform();
+}
+const std::string& Component::Name() const {
+  return game_object_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -23,7 +27,9 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && game_object_ && game_object_->ActiveInHierarchy();
 }
 
-std::string_view Component::TypeName() const { return typeid(*this).name(); }
+std::string_view Component::TypeName() const {
+  return typeid(*this).name();
+}
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
   if (!game_object_ || !game_object_->ActiveInHierarchy()) {
@@ -51,13 +57,17 @@ void Component::InvokeRepeating(std::string_view method, float delay, float rate
   game_object_->world().AddDelayedCall(*this, method, delay, rate);
 }
 
-void Component::CancelInvoke() { game_object_->world().CancelDelayedCalls(*this, {}); }
+void Component::CancelInvoke() {
+  game_object_->world().CancelDelayedCalls(*this, {});
+}
 
 void Component::CancelInvoke(std::string_view method) {
   if (!method.empty()) game_object_->world().CancelDelayedCalls(*this, method);
 }
 
-bool Component::IsInvoking() const { return game_object_->world().HasDelayedCall(*this, {}); }
+bool Component::IsInvoking() const {
+  return game_object_->world().HasDelayedCall(*this, {});
+}
 
 bool Component::IsInvoking(std::string_view method) const {
   return !method.empty() && game_object_->world().HasDelayedCall(*this, method);

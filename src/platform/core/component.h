@@ -1,12 +1,13 @@
 #pragma once
 // Base of all game logic. The world calls the lifecycle hooks in a fixed order each frame
-// (see world.h for the order); routines and delayed calls belong to their component and die with it.
+// (see world.h for the order); routines and delayed calls belong to their component and die with
+// it.
 
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/invoke_table.h"
 #include "platform/core/object.h"

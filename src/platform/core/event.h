@@ -87,10 +87,9 @@ class Event {
   void Remove(T* owner, void (T::*method)(P...)) {
     const detail::MethodKey key = detail::KeyOf(method);
     const Object* address = static_cast<const Object*>(owner);
-    RemoveLastWhere(
-        [&](const Entry& e) {
-          return e.has_method && e.owner_address == address && e.method == key && e.Alive();
-        });
+    RemoveLastWhere([&](const Entry& e) {
+      return e.has_method && e.owner_address == address && e.method == key && e.Alive();
+    });
   }
   void Remove(SubscriptionId id) {
     RemoveLastWhere([&](const Entry& e) { return e.id == id; });

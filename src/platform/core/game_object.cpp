@@ -45,7 +45,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   return c;
 }
 
-void GameObject::CollectComponentsInChildren(std::vector<Component*>& out, bool include_inactive) const {
+void GameObject::CollectComponentsInChildren(std::vector<Component*>& out,
+                                             bool include_inactive) const {
   if (!include_inactive && !active_in_hierarchy_) return;
   for (const auto& c : components_) out.push_back(c.get());
   for (Transform* child : transform_.Children())

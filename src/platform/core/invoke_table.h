@@ -41,10 +41,10 @@ class InvokeTable {
 #define ENGINE_INVOKE_ENTRY(Class, method) \
   ::engine::InvokeEntry{#method, [](::engine::Component* c) { static_cast<Class*>(c)->method(); }},
 
-#define INVOKABLE(Class, ...)                                                       \
- public:                                                                            \
-  const ::engine::InvokeTable* Invokables() const override {                        \
-    static const ::engine::InvokeTable table{                                       \
-        ENGINE_PP_FOR_EACH(ENGINE_INVOKE_ENTRY, Class, __VA_ARGS__)};               \
-    return &table;                                                                  \
+#define INVOKABLE(Class, ...)                                         \
+ public:                                                              \
+  const ::engine::InvokeTable* Invokables() const override {          \
+    static const ::engine::InvokeTable table{                         \
+        ENGINE_PP_FOR_EACH(ENGINE_INVOKE_ENTRY, Class, __VA_ARGS__)}; \
+    return &table;                                                    \
   }

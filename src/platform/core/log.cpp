@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -35,7 +38,10 @@ void Log::Write(LogLevel level, std::string_view message) {
   std::lock_guard lock(s.mutex);
   if (s.echo && level >= s.echo_level) {
     FILE* out = level == LogLevel::Info ? stdout : stderr;
-    std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "",
+    std::fprintf(out, "%s%.*s\n",
+                 level == LogLevel::Error     ? "error: "
+                 : level == LogLevel::Warning ? "warning: "
+                                              : "",
                  static_cast<int>(message.size()), message.data());
     std::fflush(out);
   }
@@ -70,14 +76,18 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sink_id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(sink_id_);
+}
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
   std::lock_guard lock(mutex_);
   return lines_;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
   std::lock_guard lock(mutex_);

@@ -117,7 +117,9 @@ inline detail::SetWait WaitSeconds(float seconds) {
 inline detail::SetWait WaitRealSeconds(float seconds) {
   return {{WaitKind::RealSeconds, detail::RealTimeNow() + seconds, {}}};
 }
-inline detail::SetWait NextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
+inline detail::SetWait NextFrame() {
+  return {{WaitKind::NextFrame, 0, {}}};
+}
 inline detail::SetWait WaitUntil(std::function<bool()> predicate) {
   return {{WaitKind::Until, 0, std::move(predicate)}};
 }
@@ -125,6 +127,8 @@ inline detail::SetWait WaitWhile(std::function<bool()> predicate) {
   return {{WaitKind::Until, 0, [p = std::move(predicate)] { return !p(); }}};
 }
 // Resumes after the next fixed step.
-inline detail::SetWait NextFixedStep() { return {{WaitKind::FixedStep, 0, {}}}; }
+inline detail::SetWait NextFixedStep() {
+  return {{WaitKind::FixedStep, 0, {}}};
+}
 
 }  // namespace engine

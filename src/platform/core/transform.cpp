@@ -50,7 +50,8 @@ glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up)
   if (len < 1e-6f) return glm::quat(1, 0, 0, 0);
   const glm::vec3 f = forward / len;
   glm::vec3 r = glm::cross(up, f);
-  if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1) == f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
+  if (glm::length(r) < 1e-6f)
+    r = glm::cross(glm::vec3(0, 0, 1) == f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
   r = glm::normalize(r);
   const glm::vec3 u = glm::cross(f, r);
   glm::mat3 m(r, u, f);  // columns: right, up, forward
@@ -134,8 +135,9 @@ void Transform::SetParent(Transform* parent, bool keep_world_pose) {
       const glm::vec3 ps = parent_->LossyScale();
       local_position_ = parent_->InverseTransformPoint(pos);
       local_rotation_ = glm::normalize(glm::inverse(pr) * rot);
-      local_scale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                               ps.z != 0 ? scale.z / ps.z : scale.z);
+      local_scale_ =
+          glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                    ps.z != 0 ? scale.z / ps.z : scale.z);
     } else {
       local_position_ = pos;
       local_rotation_ = rot;
@@ -155,8 +157,8 @@ void Transform::MarkDirty() {
 
 void Transform::Update() const {
   if (!dirty_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.f), local_position_) * glm::mat4_cast(local_rotation_) *
-                    glm::scale(glm::mat4(1.f), local_scale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.f), local_position_) *
+                    glm::mat4_cast(local_rotation_) * glm::scale(glm::mat4(1.f), local_scale_);
   if (parent_) {
     world_matrix_ = parent_->LocalToWorld() * local;
     world_rotation_ = glm::normalize(parent_->Rotation() * local_rotation_);
@@ -221,7 +223,9 @@ void Transform::SetPose(const glm::vec3& p, const glm::quat& q) {
   MarkDirty();
 }
 
-void Transform::SetForward(const glm::vec3& forward) { SetRotation(LookRotation(forward)); }
+void Transform::SetForward(const glm::vec3& forward) {
+  SetRotation(LookRotation(forward));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(LocalToWorld() * glm::vec4(p, 1.f));

@@ -49,8 +49,12 @@ World::~World() {
   if (g_current == this) g_current = previous_current_;
 }
 
-World* World::Current() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World* World::Current() {
+  return g_current;
+}
+void World::MakeCurrent() {
+  g_current = this;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -254,7 +258,8 @@ void World::Frame(float unscaled_delta) {
   const int steps = clock_.TakeFixedSteps();
   for (int s = 0; s < steps; ++s) {
     clock_.BeginFixedStep();
-    RunPhase(fixed_list_, [](Component* c) { Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    RunPhase(fixed_list_,
+             [](Component* c) { Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     const float dt = clock_.fixedDeltaTime();
     for (auto& system : systems_) system->FixedStep(dt);
     clock_.EndFixedStep();
@@ -324,7 +329,8 @@ void World::DestroyNow(GameObject& g) {
   // Disable first, then destroy, children after their parent.
   std::vector<GameObject*> subtree{&g};
   for (size_t i = 0; i < subtree.size(); ++i)
-    for (Transform* child : subtree[i]->transform().Children()) subtree.push_back(&child->gameObject());
+    for (Transform* child : subtree[i]->transform().Children())
+      subtree.push_back(&child->gameObject());
   for (GameObject* o : subtree)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       CallDisable(*o->components_[i]);
@@ -368,7 +374,8 @@ void World::FlushDestroys() {
   std::erase_if(build_queue_, [](const GameObject* g) { return !g->IsAlive(); });
   for (auto& g : objects_)
     if (g->IsAlive())
-      std::erase_if(g->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+      std::erase_if(g->components_,
+                    [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
   std::erase_if(roots_, [](const GameObject* g) { return !g->IsAlive(); });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); });
 }
@@ -402,8 +409,8 @@ bool World::ResumeRoutine(RoutineEntry& entry) {
         try {
           std::rethrow_exception(e.root.promise().error);
         } catch (const std::exception& ex) {
-          Log::Errorf("exception in a routine of {}: {}", e.owner_life.expired() ? "?" : e.owner->TypeName(),
-                      ex.what());
+          Log::Errorf("exception in a routine of {}: {}",
+                      e.owner_life.expired() ? "?" : e.owner->TypeName(), ex.what());
         } catch (...) {
           Log::Error("unknown exception in a routine");
         }
@@ -433,13 +440,22 @@ void World::RunRoutines(WaitKind only) {
     const WaitState& w = leaf.promise().wait;
     bool ready = false;
     if (only == WaitKind::FixedStep) {
-      ready = w.kind == WaitKind::FixedStep && clock_.fixedStepCount() > static_cast<long long>(w.until);
+      ready = w.kind == WaitKind::FixedStep &&
+              clock_.fixedStepCount() > static_cast<long long>(w.until);
     } else if (w.kind != WaitKind::FixedStep && frame > leaf.promise().suspended_frame) {
       switch (w.kind) {
-        case WaitKind::GameSeconds: ready = clock_.time() + kTimeEpsilon >= w.until; break;
-        case WaitKind::RealSeconds: ready = clock_.unscaledTime() + kTimeEpsilon >= w.until; break;
-        case WaitKind::Until: ready = !w.predicate || w.predicate(); break;
-        default: ready = true; break;
+        case WaitKind::GameSeconds:
+          ready = clock_.time() + kTimeEpsilon >= w.until;
+          break;
+        case WaitKind::RealSeconds:
+          ready = clock_.unscaledTime() + kTimeEpsilon >= w.until;
+          break;
+        case WaitKind::Until:
+          ready = !w.predicate || w.predicate();
+          break;
+        default:
+          ready = true;
+          break;
       }
     }
     if (ready) ResumeRoutine(routines_[i]);
@@ -509,7 +525,8 @@ void World::RunDelayedCalls() {
     for (size_t i = 0; i < delayed_.size(); ++i) {
       const DelayedCall& d = delayed_[i];
       if (d.cancelled || d.seq >= seq_limit || d.due > now) continue;
-      if (best < 0 || d.due < delayed_[best].due || (d.due == delayed_[best].due && d.seq < delayed_[best].seq))
+      if (best < 0 || d.due < delayed_[best].due ||
+          (d.due == delayed_[best].due && d.seq < delayed_[best].seq))
         best = static_cast<int>(i);
     }
     if (best < 0) break;
@@ -523,24 +540,28 @@ void World::RunDelayedCalls() {
     if (!call.owner_life.expired() && !call.owner->destroyed_)
       Guarded(*call.owner, call.entry->name.data(), [&] { call.entry->call(call.owner); });
   }
-  std::erase_if(delayed_, [](const DelayedCall& d) { return d.cancelled || d.owner_life.expired(); });
+  std::erase_if(delayed_,
+                [](const DelayedCall& d) { return d.cancelled || d.owner_life.expired(); });
 }
 
 // ---------------------------------------------------------------- application
 
 void World::NotifyPause(bool paused) {
   for (Component* c : std::vector<Component*>(components_))
-    if (!c->destroyed_ && c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (!c->destroyed_ && c->IsActiveAndEnabled())
+      Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void World::NotifyFocus(bool focused) {
   for (Component* c : std::vector<Component*>(components_))
-    if (!c->destroyed_ && c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+    if (!c->destroyed_ && c->IsActiveAndEnabled())
+      Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
 }
 
 void World::NotifyQuit() {
   for (Component* c : std::vector<Component*>(components_))
-    if (!c->destroyed_ && c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (!c->destroyed_ && c->IsActiveAndEnabled())
+      Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -51,18 +51,21 @@ TEST_F(LifecycleTest, FrameRunsHooksInTheDocumentedOrder) {
 
   // 0.02 s frame with a 0.02 s fixed step: exactly one fixed step.
   world.Frame(0.02f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 
   // A frame shorter than the step has no fixed update; two steps' worth has two.
   world.Frame(0.01f);
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
   world.Frame(0.03f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.FixedUpdate", "a.Update",
+                                              "a.LateUpdate"}));
 
   Object::Destroy(&g);
   EXPECT_TRUE(Take().empty()) << "destruction waits for the end of the frame";
   world.Frame(0.01f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
   world.Frame(0.01f);
   EXPECT_TRUE(Take().empty());
 }
@@ -74,9 +77,10 @@ TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
   world.CreateObject("second").AddComponent<Tracer>("second");
   Take();
   world.Frame(0.001f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"hub.Start", "first.Start", "second.Start", "late.Start", "hub.Update",
-                                              "first.Update", "second.Update", "late.Update", "hub.LateUpdate",
-                                              "first.LateUpdate", "second.LateUpdate", "late.LateUpdate"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{
+                        "hub.Start", "first.Start", "second.Start", "late.Start", "hub.Update",
+                        "first.Update", "second.Update", "late.Update", "hub.LateUpdate",
+                        "first.LateUpdate", "second.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndStopOnDeactivation) {
@@ -117,7 +121,8 @@ TEST_F(LifecycleTest, DisabledComponentIsAwakeButNotStartedUntilEnabled) {
   EXPECT_TRUE(Take().empty());
   t->SetEnabled(true);
   world.Frame(0.001f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, RefReadsEmptyAfterDestructionNotBefore) {
@@ -183,7 +188,8 @@ TEST_F(LifecycleTest, FindHonoursPathsAndActiveState) {
   garage.SetActive(false);
   EXPECT_EQ(world.Find("Canvas/Garage/SelectBtn"), nullptr);
   EXPECT_NE(world.Find("Canvas/Garage/SelectBtn", true), nullptr);
-  EXPECT_EQ(world.Find("Canvas/Garage/SelectBtn", true)->transform().Path(), "Canvas/Garage/SelectBtn");
+  EXPECT_EQ(world.Find("Canvas/Garage/SelectBtn", true)->transform().Path(),
+            "Canvas/Garage/SelectBtn");
 }
 
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {

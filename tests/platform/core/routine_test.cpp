@@ -104,7 +104,8 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
   w.StartCoroutine(w.Nested());
   EXPECT_EQ(w.log, (std::vector<std::string>{"outer-begin", "child-begin"}));
   Frames(1);
-  EXPECT_EQ(w.log, (std::vector<std::string>{"outer-begin", "child-begin", "child-end", "outer-end"}));
+  EXPECT_EQ(w.log,
+            (std::vector<std::string>{"outer-begin", "child-begin", "child-end", "outer-end"}));
   EXPECT_EQ(world.RoutineCount(), 0u);
 }
 

@@ -16,18 +16,20 @@ TEST(TransformTest, EulerAnglesRoundTripInZxyOrderWithin0To360) {
     glm::vec3 in, out;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},       {{30, 45, 60}, {30, 45, 60}},   {{-30, 0, 0}, {330, 0, 0}},
-      {{0, -90, 0}, {0, 270, 0}},   {{10, 370, 0}, {10, 10, 0}},    {{0, 180, 0}, {0, 180, 0}},
+      {{0, 0, 0}, {0, 0, 0}},           {{30, 45, 60}, {30, 45, 60}}, {{-30, 0, 0}, {330, 0, 0}},
+      {{0, -90, 0}, {0, 270, 0}},       {{10, 370, 0}, {10, 10, 0}},  {{0, 180, 0}, {0, 180, 0}},
       {{45, 200, 300}, {45, 200, 300}},
   };
-  for (const Case& c : cases) ExpectNear(Transform::EulerFromQuat(Transform::QuatFromEuler(c.in)), c.out);
+  for (const Case& c : cases)
+    ExpectNear(Transform::EulerFromQuat(Transform::QuatFromEuler(c.in)), c.out);
 }
 
 TEST(TransformTest, RotationOrderIsZThenXThenY) {
   // Roll 90 about Z then yaw 90 about Y: the local up axis ends on world -Z... verify against
   // composing the single-axis rotations explicitly.
   const glm::quat q = Transform::QuatFromEuler({20, 30, 40});
-  const glm::quat manual = Transform::QuatFromEuler({0, 30, 0}) * Transform::QuatFromEuler({20, 0, 0}) *
+  const glm::quat manual = Transform::QuatFromEuler({0, 30, 0}) *
+                           Transform::QuatFromEuler({20, 0, 0}) *
                            Transform::QuatFromEuler({0, 0, 40});
   ExpectNear(q * glm::vec3(1, 2, 3), manual * glm::vec3(1, 2, 3));
   // Yaw 90 turns forward (+Z) to +X.
