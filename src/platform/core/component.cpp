@@ -1,5 +1,11 @@
 #include "platform/core/component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
 
 #include "platform/core/log.h"
@@ -28,7 +34,22 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 std::string_view Component::TypeName() const {
-  return typeid(*this).name();
+  // Demangled once per type; logs and registries want "Rigidbody", not "N6engine9RigidbodyE".
+  static std::mutex mutex;
+  static std::map<std::type_index, std::string> names;
+  const std::type_info& type = typeid(*this);
+  std::lock_guard lock(mutex);
+  auto [it, inserted] = names.try_emplace(std::type_index(type));
+  if (inserted) {
+    int status = 0;
+    char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && raw ? raw : type.name();
+    std::free(raw);
+    for (std::string_view prefix : {"engine::", "stuntcar::"})
+      if (name.starts_with(prefix)) name.erase(0, prefix.size());
+    it->second = std::move(name);
+  }
+  return it->second;
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

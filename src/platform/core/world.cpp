@@ -387,10 +387,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
   const std::uint64_t id = next_routine_id_++;
   routines_.push_back({id, &owner, owner.Life(), routine.Release()});
   // Runs at once to its first wait, as the engine does.
-  ResumeRoutine(routines_.back());
-  for (const RoutineEntry& e : routines_)
-    if (e.id == id) return e.root ? RoutineHandle{id} : RoutineHandle{};
-  return {};
+  return ResumeRoutine(routines_.back()) ? RoutineHandle{id} : RoutineHandle{};
 }
 
 bool World::ResumeRoutine(RoutineEntry& entry) {
@@ -401,9 +398,11 @@ bool World::ResumeRoutine(RoutineEntry& entry) {
   running_routines_.push_back(id);
   leaf.resume();
   running_routines_.pop_back();
-  // The vector may have grown while the routine ran.
-  for (RoutineEntry& e : routines_) {
-    if (e.id != id) continue;
+  // The vector may have grown while the routine ran; ids are ascending, so search by id.
+  auto found = std::lower_bound(routines_.begin(), routines_.end(), id,
+                                [](const RoutineEntry& e, std::uint64_t v) { return e.id < v; });
+  if (found != routines_.end() && found->id == id) {
+    RoutineEntry& e = *found;
     if (e.killed || e.root.done()) {
       if (!e.killed && e.root.promise().error) {
         try {
