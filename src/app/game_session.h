@@ -25,8 +25,8 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   // False with `error` naming what failed (a settings file and line, the data folder, the events
-  // file); nothing of the run is left set up then. A broken scene is not fatal: it is logged and
-  // the game goes on.
+  // file); the destructor takes down what was set up. A broken scene is not fatal: it is logged
+  // and the game goes on.
   bool Start(std::string* error);
 
   engine::World& world() { return *world_; }
