@@ -16,7 +16,8 @@ struct JournalState {
   std::mutex mutex;
   std::ofstream out;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  std::mutex observers_mutex;
+  // Held while observers run, so RemoveObserver returns only once no call to it is in flight.
+  std::recursive_mutex observers_mutex;
   std::map<int, Journal::Observer> observers;
   int next_observer = 1;
 };
@@ -62,15 +63,12 @@ bool Journal::IsOpen() {
 
 void Journal::Record(std::string_view kind, const nlohmann::ordered_json& fields) {
   JournalState& s = State();
-  std::vector<Observer> observers;
-  {
-    std::lock_guard lock(s.observers_mutex);
-    for (const auto& [id, o] : s.observers) observers.push_back(o);
-  }
+  std::unique_lock observers_lock(s.observers_mutex);
+  const bool observed = !s.observers.empty();
   nlohmann::ordered_json line;
   {
     std::lock_guard lock(s.mutex);
-    if (!s.out.is_open() && observers.empty()) return;
+    if (!s.out.is_open() && !observed) return;
     line["kind"] = kind;
     World* w = World::Current();
     line["frame"] = w ? w->clock().frameCount() : 0;
@@ -85,6 +83,10 @@ void Journal::Record(std::string_view kind, const nlohmann::ordered_json& fields
       s.out.flush();
     }
   }
+  if (!observed) return;
+  // A copy: an observer may remove itself.
+  std::vector<Observer> observers;
+  for (const auto& [id, o] : s.observers) observers.push_back(o);
   for (const Observer& o : observers) o(line);
 }
 

@@ -27,8 +27,9 @@ class Journal {
   // Appends {"kind": kind, "frame", "time", "real", "wall", ...fields}.
   static void Record(std::string_view kind, const nlohmann::ordered_json& fields);
 
-  // Observers are called after the line is written, outside the journal's lock, on the
-  // recording thread. An observer must not record itself.
+  // Observers are called after the line is written, on the recording thread, one record at a
+  // time. An observer must not log or record (a log line is recorded); once RemoveObserver
+  // returns it is not running and is never called again.
   static int AddObserver(Observer observer);
   static void RemoveObserver(int id);
 };
