@@ -55,7 +55,6 @@ int RunApplication(int argc, char** argv) {
     }
   }
 
-  std::unique_ptr<Frontend> frontend = ChooseFrontend(line);
   // Records from the first line of the run, so awaits see what the first scene logged.
   ScriptRun run(std::cout, std::cerr);
   GameSession session(line);
@@ -64,6 +63,8 @@ int RunApplication(int argc, char** argv) {
     std::cerr << "stuntcar: " << error << '\n';
     return 1;
   }
+  // After the session: a window backend reads its settings.
+  std::unique_ptr<Frontend> frontend = ChooseFrontend(line);
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script), std::cout, std::cerr, line.print_log);
   return RunGameLoop(session, *frontend, runner ? &*runner : nullptr, {line.frames}, std::cerr);

@@ -3,14 +3,35 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <limits>
 
 #include "app/frame_rate.h"
+#include "app/value_text.h"
 
 namespace stuntcar {
+namespace {
+
+const CLI::Validator kWholeNumber(
+    [](std::string& text) -> std::string {
+      const bool digits =
+          !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+      return digits ? "" : "must be a whole number >= 0, not '" + text + "'";
+    },
+    "");
+
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      return ParseNonNegative(text) ? "" : "must be a number of seconds >= 0, not '" + text + "'";
+    },
+    "");
+
+}  // namespace
 
 long long FramesForSeconds(double seconds) {
   // 1 s is exactly 60 frames; a part frame counts as a whole one.
-  return static_cast<long long>(std::ceil(seconds * kFramesPerSecond - 1e-9));
+  const double frames = std::ceil(seconds * kFramesPerSecond - 1e-9);
+  if (!(frames < 9e18)) return std::numeric_limits<long long>::max();
+  return frames < 0 ? 0 : static_cast<long long>(frames);
 }
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& line,
@@ -31,13 +52,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   app.add_flag("--headless", line.headless, "Run without a window, at a fixed 1/60 s frame time");
   app.add_option("--script", script, "Automation script to play")->type_name("FILE");
   app.add_option("--seed", line.seed, "Seed of the game's random source (default 0)")
-      ->type_name("N");
+      ->type_name("N")
+      ->check(kWholeNumber);
   auto* frames_opt = app.add_option("--frames", frames, "Stop after N frames")
                          ->type_name("N")
-                         ->check(CLI::NonNegativeNumber);
+                         ->check(kWholeNumber);
   auto* seconds_opt = app.add_option("--seconds", seconds, "Stop after S seconds of frames")
                           ->type_name("S")
-                          ->check(CLI::PositiveNumber);
+                          ->check(kSeconds);
   frames_opt->excludes(seconds_opt);
   app.add_option("--data-dir", data_dir,
                  "Folder of the player's data (default $XDG_DATA_HOME/stuntcar)")
@@ -80,10 +102,6 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   if (!settings.empty()) line.settings = settings;
   if (*frames_opt) line.frames = frames;
   if (*seconds_opt) {
-    if (!std::isfinite(seconds)) {
-      err << "stuntcar: --seconds must be a finite number\nRun 'stuntcar --help' for usage.\n";
-      return 2;
-    }
     line.frames = FramesForSeconds(seconds);
   }
   if (*prefs) {
