@@ -56,7 +56,8 @@ int RunApplication(int argc, char** argv) {
   }
 
   // Records from the first line of the run, so awaits see what the first scene logged.
-  ScriptRun run(std::cout, std::cerr);
+  std::optional<ScriptRun> run;
+  if (script) run.emplace(std::cout, std::cerr);
   GameSession session(line);
   std::string error;
   if (!session.Start(&error)) {
