@@ -414,22 +414,23 @@ void AdsSdk::Present(const std::shared_ptr<FullScreenAd>& ad,
     });
     return;
   }
-  Log::Infof("Ads SDK: showing {} ad for unit {}", AdFormatName(format), ad->adUnitId());
+  // The impression counts at the show call, so its paid value is journaled with it; the events
+  // follow on the next frame.
+  const AdValue value = PaidValue(format, ad->adUnitId());
+  Log::Infof("Ads SDK: showing {} ad for unit {}; paid {} micros {}", AdFormatName(format),
+             ad->adUnitId(), value.valueMicros, value.currencyCode);
   JournalAd("show", format, ad->adUnitId());
-  Later(0, [ad](AdsSdk& self) { self.Opened(ad); });
+  JournalAd("paid", format, ad->adUnitId(),
+            {{"valueMicros", value.valueMicros},
+             {"currency", value.currencyCode},
+             {"precision", static_cast<int>(value.precision)}});
+  Later(0, [ad, value](AdsSdk& self) { self.Opened(ad, value); });
   // A zero play time means the ad stays until it is closed.
   if (duration > 0) Later(duration, [ad](AdsSdk& self) { self.Played(ad); });
 }
 
-void AdsSdk::Opened(const std::shared_ptr<FullScreenAd>& ad) {
+void AdsSdk::Opened(const std::shared_ptr<FullScreenAd>& ad, const AdValue& value) {
   if (ad->destroyed_) return;
-  const AdValue value = PaidValue(ad->format(), ad->adUnitId());
-  Log::Infof("Ads SDK: {} ad opened; paid {} micros {}", AdFormatName(ad->format()),
-             value.valueMicros, value.currencyCode);
-  JournalAd("paid", ad->format(), ad->adUnitId(),
-            {{"valueMicros", value.valueMicros},
-             {"currency", value.currencyCode},
-             {"precision", static_cast<int>(value.precision)}});
   Deliver([ad, value] {
     if (ad->destroyed_) return;
     ad->OnOpened.Invoke();

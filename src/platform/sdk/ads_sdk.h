@@ -147,7 +147,7 @@ class AdsSdk : public std::enable_shared_from_this<AdsSdk> {
       AdFormat format, std::string ad_unit_id,
       OwnedCallback<std::shared_ptr<FullScreenAd>, const std::optional<AdError>&> done);
   void Present(const std::shared_ptr<FullScreenAd>& ad, OwnedCallback<const AdReward&> on_reward);
-  void Opened(const std::shared_ptr<FullScreenAd>& ad);
+  void Opened(const std::shared_ptr<FullScreenAd>& ad, const AdValue& value);
   void Played(const std::shared_ptr<FullScreenAd>& ad);
   void DeliverClosed(const std::shared_ptr<FullScreenAd>& ad);
   void DestroyAd(const std::shared_ptr<FullScreenAd>& ad);
