@@ -76,7 +76,7 @@ std::int64_t Micros(const Settings& s, std::string_view key, std::int64_t def) {
 
 // ---------------------------------------------------------------- configuration
 
-std::vector<AdsSdk::AdapterSpec> AdsSdk::Config::DefaultAdapters() {
+std::vector<AdsSdk::AdapterSetting> AdsSdk::Config::DefaultAdapters() {
   return {{"harbor", true},
           {"lumen", false},
           {"quarry", false},
@@ -153,7 +153,7 @@ std::shared_ptr<AdsSdk> AdsSdk::Create(std::shared_ptr<SdkScheduler> scheduler, 
 
 AdsSdk::AdsSdk(PassKey, std::shared_ptr<SdkScheduler> scheduler, Config config)
     : scheduler_(std::move(scheduler)), config_(std::move(config)) {
-  for (const AdapterSpec& a : config_.adapters)
+  for (const AdapterSetting& a : config_.adapters)
     adapters_.push_back(std::make_unique<MediationAdapter>(a.name, a.ready));
 }
 

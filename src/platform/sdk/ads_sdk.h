@@ -39,7 +39,7 @@ class Settings;
 
 class AdsSdk : public std::enable_shared_from_this<AdsSdk> {
  public:
-  struct AdapterSpec {
+  struct AdapterSetting {
     std::string name;
     bool ready = true;
   };
@@ -50,7 +50,7 @@ class AdsSdk : public std::enable_shared_from_this<AdsSdk> {
     bool autoClose = true;
     float latency = 0.5f;
     float duration = 3.f;
-    std::vector<AdapterSpec> adapters = DefaultAdapters();
+    std::vector<AdapterSetting> adapters = DefaultAdapters();
     // Paid value of one impression, per format, in micro units of `currency`.
     std::int64_t paidBannerMicros = 200;
     std::int64_t paidInterstitialMicros = 4500;
@@ -61,7 +61,7 @@ class AdsSdk : public std::enable_shared_from_this<AdsSdk> {
 
     // Missing keys keep the defaults above; bad values are logged and keep them too.
     static Config FromSettings(const Settings& settings);
-    static std::vector<AdapterSpec> DefaultAdapters();
+    static std::vector<AdapterSetting> DefaultAdapters();
   };
   struct ShowingInfo {
     AdFormat format;
