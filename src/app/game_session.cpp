@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/sdk/sdk_system.h"
 
 namespace stuntcar {
 namespace {
@@ -44,8 +45,9 @@ bool PrepareDataFolder(const fs::path& folder, std::string* error) {
 }
 
 // Later branches add their systems (physics, audio, input...) here.
-void AddSystems(engine::World& world) {
+void AddSystems(engine::World& world, const fs::path& data_folder) {
   world.AddSystem(std::make_unique<engine::SceneManager>(world));
+  world.AddSystem(std::make_unique<engine::SdkSystem>(world)).SetDataFolder(data_folder);
 }
 
 }  // namespace
@@ -112,7 +114,7 @@ bool GameSession::Start(std::string* error) {
   engine::SetDevMode(line_.dev);
   world_ = std::make_unique<engine::World>(line_.seed);
   world_->MakeCurrent();
-  AddSystems(*world_);
+  AddSystems(*world_, data_folder);
 
   engine::Log::Infof("stuntcar {}: seed {}{}", STUNTCAR_VERSION, line_.seed,
                      line_.dev ? ", developer mode" : "");
