@@ -52,7 +52,7 @@ void BM_SoftwareMixer(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   const double block_ms = 1000.0 * kBlock / kOutRate;
-  state.counters["source_ms_per_ms"] =
+  state.counters["realtime_sources"] =
       benchmark::Counter(sources * block_ms * static_cast<double>(state.iterations()) / 1000.0,
                          benchmark::Counter::kIsRate);
   state.counters["us_per_audio_ms"] = benchmark::Counter(
