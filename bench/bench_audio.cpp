@@ -61,11 +61,15 @@ void BM_SoftwareMixer(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareMixer)->Arg(4)->Arg(16)->Arg(32);
 
+// range(1): 0 the recording backend (headless), 1 the software mixer (window).
 void BM_AudioSystemFrame(benchmark::State& state) {
   engine::World world;
   world.MakeCurrent();
   auto& system = world.AddSystem(std::make_unique<engine::AudioSystem>(world));
-  system.AddBackend(std::make_shared<engine::SoftwareMixer>(kOutRate));
+  if (state.range(1))
+    system.AddBackend(std::make_shared<engine::SoftwareMixer>(kOutRate));
+  else
+    system.AddBackend(std::make_shared<engine::RecordingAudio>());
   engine::Random random(3);
   engine::AudioClipPtr clip = NoiseClip(random, 1.5f);
   for (int i = 0; i < state.range(0); ++i) {
@@ -78,6 +82,6 @@ void BM_AudioSystemFrame(benchmark::State& state) {
   for (auto _ : state) world.Frame(1.f / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AudioSystemFrame)->Arg(4)->Arg(16)->Arg(32);
+BENCHMARK(BM_AudioSystemFrame)->ArgsProduct({{16, 80}, {0, 1}});
 
 }  // namespace

@@ -16,6 +16,8 @@ class AudioBackend {
   virtual void OnEvent(const AudioEvent& event) {}
   // Every voice still sounding after this frame's playback advance.
   virtual void Submit(std::span<const VoiceState> voices) {}
+  // False when the backend only counts voices: the system then skips working out their gains.
+  virtual bool WantsVoiceDetail() const { return true; }
 };
 
 }  // namespace engine

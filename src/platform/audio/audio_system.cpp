@@ -75,7 +75,10 @@ void AudioSystem::Spatialise(const AudioSource& source, const AudioListener* lis
 
 void AudioSystem::LateFrame() {
   const float dt = world_.clock().unscaledDeltaTime();
-  const AudioListener* listener = AudioListener::Active(world_);
+  // Headless backends only count voices; gains, pan and filters are then not worked out.
+  bool detail = always_detail_ || backends_.empty();
+  for (const auto& b : backends_) detail = detail || b->WantsVoiceDetail();
+  const AudioListener* listener = detail ? AudioListener::Active(world_) : nullptr;
   voices_.clear();
   std::erase_if(tracked_, [&](const Ref<AudioSource>& r) {
     AudioSource* source = r.Get();
@@ -83,13 +86,17 @@ void AudioSystem::LateFrame() {
     const bool held = listener_paused_ && !source->ignoreListenerPause;
     source->Advance(held ? 0.f : dt);
     if (!source->HasVoices()) return true;
-    float left = 1, right = 1;
-    Spatialise(*source, listener, left, right);
-    const float gain = source->EffectiveVolume() * listener_volume_;
-    const GameObject& object = source->gameObject();
     const std::size_t first = voices_.size();
-    source->CollectVoices(gain * left, gain * right, CutoffOn<AudioLowPassFilter>(object),
-                          CutoffOn<AudioHighPassFilter>(object), voices_);
+    if (detail) {
+      float left = 1, right = 1;
+      Spatialise(*source, listener, left, right);
+      const float gain = source->EffectiveVolume() * listener_volume_;
+      const GameObject& object = source->gameObject();
+      source->CollectVoices(gain * left, gain * right, CutoffOn<AudioLowPassFilter>(object),
+                            CutoffOn<AudioHighPassFilter>(object), voices_);
+    } else {
+      source->CollectVoices(1, 1, 0, 0, voices_);
+    }
     if (held)
       for (std::size_t i = first; i < voices_.size(); ++i) voices_[i].paused = true;
     return false;

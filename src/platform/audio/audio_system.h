@@ -42,8 +42,10 @@ class AudioSystem : public System {
   bool listenerPaused() const { return listener_paused_; }
   void SetListenerPaused(bool paused) { listener_paused_ = paused; }
 
-  // The voices handed to the backends by the last frame.
+  // The voices handed to the backends by the last frame. When every backend only counts them
+  // (headless) their gains and filters are left at 1 and off, unless `SetVoiceDetail(true)`.
   std::span<const VoiceState> Voices() const { return voices_; }
+  void SetVoiceDetail(bool always) { always_detail_ = always; }
 
   // Source side: a source with something to play asks to be driven; events go to the backends.
   void Track(AudioSource& source);
@@ -59,6 +61,7 @@ class AudioSystem : public System {
   std::vector<VoiceState> voices_;
   float listener_volume_ = 1;
   bool listener_paused_ = false;
+  bool always_detail_ = false;
 };
 
 }  // namespace engine

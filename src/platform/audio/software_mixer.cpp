@@ -44,15 +44,26 @@ void SoftwareMixer::Configure(Voice& v) const {
 
 void SoftwareMixer::Submit(std::span<const VoiceState> voices) {
   std::lock_guard lock(mutex_);
+  // Voices mostly come in the same order frame after frame: try the next old voice first and
+  // build the id index only when that guess misses.
   index_.clear();
-  for (std::size_t i = 0; i < voices_.size(); ++i) index_[voices_[i].state.id] = i;
+  std::size_t next = 0;
   merged_.clear();
   for (const VoiceState& s : voices) {
     if (!s.clip || s.clip->empty()) continue;
-    auto it = index_.find(s.id);
+    std::size_t found = voices_.size();
+    if (next < voices_.size() && voices_[next].state.id == s.id) {
+      found = next;
+    } else {
+      if (index_.empty())
+        for (std::size_t i = 0; i < voices_.size(); ++i) index_[voices_[i].state.id] = i;
+      auto it = index_.find(s.id);
+      if (it != index_.end()) found = it->second;
+    }
     Voice v;
-    if (it != index_.end()) {
-      v = std::move(voices_[it->second]);
+    if (found < voices_.size() && voices_[found].state.clip) {
+      next = found + 1;
+      v = std::move(voices_[found]);
       if (v.state.seek != s.seek) {
         v.cursor = s.position;
         v.finished = false;

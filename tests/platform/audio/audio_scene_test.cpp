@@ -35,6 +35,7 @@ TEST_F(AudioSceneTest, AuthoredSourcePlaysOnAwakeThroughItsGroup) {
   auto& system = world.AddSystem(std::make_unique<AudioSystem>(world));
   auto recording = std::make_shared<RecordingAudio>();
   system.AddBackend(recording);
+  system.SetVoiceDetail(true);  // the recording backend alone only counts voices
 
   SceneBuilder builder(world, "inline");
   builder.BuildList(Json::parse(R"([
