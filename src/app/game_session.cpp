@@ -6,6 +6,8 @@
 
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/recording_audio.h"
 #include "platform/core/dev_mode.h"
 #include "platform/core/journal.h"
 #include "platform/core/log.h"
@@ -48,6 +50,9 @@ bool PrepareDataFolder(const fs::path& folder, std::string* error) {
 void AddSystems(engine::World& world, const fs::path& data_folder) {
   world.AddSystem(std::make_unique<engine::SceneManager>(world));
   world.AddSystem(std::make_unique<engine::SdkSystem>(world)).SetDataFolder(data_folder);
+  // Headless, sound is recorded (what played where); the window frontend adds the mixer.
+  world.AddSystem(std::make_unique<engine::AudioSystem>(world))
+      .AddBackend(std::make_shared<engine::RecordingAudio>());
 }
 
 }  // namespace
