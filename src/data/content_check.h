@@ -28,8 +28,8 @@ class ContentCheck {
   bool Enum(std::string_view path, E value) {
     const int v = static_cast<int>(value);
     if (IsEnumValue<E>(v)) return true;
-    return Fail(path, std::to_string(v) + " is not a " + std::string(EnumInfoOf(E{}).TypeName()) +
-                          " value");
+    return Fail(
+        path, std::to_string(v) + " is not a value of " + std::string(EnumInfoOf(E{}).TypeName()));
   }
 
   static std::string At(std::string_view field, std::size_t index) {

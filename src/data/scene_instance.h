@@ -29,20 +29,22 @@ class SceneInstance {
   bool operator==(const T* other) const { return Get() == other; }
 
  private:
-  // A miss is remembered until the world changes (a frame passes or components are added), so
-  // raisers in scenes without a T stay cheap.
+  // A miss is remembered until the world changes (a frame passes, components are added, a new
+  // root object appears), so raisers in scenes without a T stay cheap.
   struct MissKey {
     const engine::World* world = nullptr;
     long long frame = -1, steps = -1;
     std::size_t components = 0;
+    std::uint64_t last_root = 0;
     bool operator==(const MissKey&) const = default;
   };
 
   T* Lookup() const {
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
+    const auto& roots = world->Roots();
     const MissKey key{world, world->clock().frameCount(), world->clock().fixedStepCount(),
-                      world->ComponentCount()};
+                      world->ComponentCount(), roots.empty() ? 0 : roots.back()->InstanceId()};
     if (key == miss_) return nullptr;
     for (T* t : world->FindObjectsOfType<T>()) {
       if (t->IsDestroyPending()) continue;
