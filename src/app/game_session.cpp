@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_system.h"
 
 namespace stuntcar {
@@ -50,6 +51,7 @@ bool PrepareDataFolder(const fs::path& folder, std::string* error) {
 void AddSystems(engine::World& world, const fs::path& data_folder) {
   world.AddSystem(std::make_unique<engine::SceneManager>(world));
   world.AddSystem(std::make_unique<engine::SdkSystem>(world)).SetDataFolder(data_folder);
+  engine::InstallAnalytics(world, data_folder);
   // Headless, sound is recorded (what played where); the window frontend adds the mixer.
   world.AddSystem(std::make_unique<engine::AudioSystem>(world))
       .AddBackend(std::make_shared<engine::RecordingAudio>());
