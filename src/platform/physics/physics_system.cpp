@@ -12,6 +12,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -871,9 +872,9 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     int triangle;
   };
   std::vector<Found> found;
+  int current_child = -1;  // compound child under test
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  bool Wants(const btCollisionObject* obj) const {
     const Owner* o = OwnerOf(obj);
     if (!o) return false;
     if (ignore && o->body == ignore) return false;
@@ -881,29 +882,79 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     return true;
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    Collider* c = ResultCollider(r.m_collisionObject, r.m_localShapeInfo);
-    if (!c || !impl->Accepts(*c, mask, triggers)) return m_closestHitFraction;
-    btVector3 n = normal_in_world
-                      ? r.m_hitNormalLocal
-                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+  void Report(const btCollisionObject* obj, int child, float f, btVector3 n, int tri) {
+    const Owner* o = OwnerOf(obj);
+    Collider* c = ColliderAt(*o, child);
+    if (!c || !impl->Accepts(*c, mask, triggers)) return;
     if (n.length2() > 0) n.normalize();
-    const int tri = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart != -1
-                        ? r.m_localShapeInfo->m_triangleIndex
-                        : -1;
-    const float f = float(r.m_hitFraction);
-    auto it =
-        std::find_if(found.begin(), found.end(), [c](const Found& x) { return x.collider == c; });
     if (!all) {
       if (found.empty() || f < found.front().fraction) found.assign(1, {c, f, n, tri});
-      m_closestHitFraction = r.m_hitFraction;
-      m_collisionObject = r.m_collisionObject;
-    } else if (it == found.end()) {
-      found.push_back({c, f, n, tri});
-    } else if (f < it->fraction) {
-      *it = {c, f, n, tri};
+      m_closestHitFraction = f;
+      return;
     }
+    auto it =
+        std::find_if(found.begin(), found.end(), [c](const Found& x) { return x.collider == c; });
+    if (it == found.end())
+      found.push_back({c, f, n, tri});
+    else if (f < it->fraction)
+      *it = {c, f, n, tri};
+  }
+
+  // Meshes and hulls go through Bullet; it reports back here.
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    const btVector3 n =
+        normal_in_world ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const int tri = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Report(r.m_collisionObject, current_child, float(r.m_hitFraction), n, tri);
     return m_closestHitFraction;
+  }
+
+  void TestShape(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& t,
+                 int child) {
+    btScalar f;
+    btVector3 n;
+    const auto r = physics_detail::RayPrimitive(*shape, t.invXform(from), t.invXform(to), f, n);
+    if (r == physics_detail::RayShapeResult::Hit) {
+      if (f <= m_closestHitFraction || all) Report(obj, child, float(f), t.getBasis() * n, -1);
+    } else if (r == physics_detail::RayShapeResult::Unsupported) {
+      current_child = child;
+      const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+      btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), shape, t, *this);
+      current_child = -1;
+    }
+  }
+
+  void TestObject(const btCollisionObject* obj) {
+    const btCollisionShape* shape = obj->getCollisionShape();
+    const btTransform& t = obj->getWorldTransform();
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        TestShape(obj, compound->getChildShape(i), t * compound->getChildTransform(i), i);
+    } else {
+      TestShape(obj, shape, t, -1);
+    }
+  }
+};
+
+// Walks the broadphase boxes along the ray and tests each candidate exactly.
+struct RayWalk : btBroadphaseRayCallback {
+  RayQuery& q;
+  explicit RayWalk(RayQuery& query) : q(query) {
+    btVector3 dir = q.to - q.from;
+    m_lambda_max = dir.length();
+    dir /= m_lambda_max;
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] =
+          dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (q.Wants(obj)) q.TestObject(obj);
+    return true;
   }
 };
 
@@ -1078,7 +1129,8 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   q.from = ToBt(origin);
   q.to = ToBt(origin + dir * dist);
   q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  impl_->world.rayTest(q.from, q.to, q);
+  RayWalk walk(q);
+  impl_->broadphase.rayTest(q.from, q.to, walk);
   if (q.found.empty()) return false;
   if (hit) {
     const auto& f = q.found.front();
@@ -1107,7 +1159,8 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin,
   q.from = ToBt(origin);
   q.to = ToBt(origin + dir * dist);
   q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  impl_->world.rayTest(q.from, q.to, q);
+  RayWalk walk(q);
+  impl_->broadphase.rayTest(q.from, q.to, walk);
   std::stable_sort(q.found.begin(), q.found.end(),
                    [](const RayQuery::Found& a, const RayQuery::Found& b) {
                      if (a.fraction != b.fraction) return a.fraction < b.fraction;

@@ -1,0 +1,127 @@
+#include "platform/physics/ray_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics_detail {
+namespace {
+
+RayShapeResult RayBox(const btVector3& half, const btVector3& from, const btVector3& to,
+                      btScalar& fraction, btVector3& normal) {
+  const btVector3 d = to - from;
+  btScalar t_enter = -BT_LARGE_FLOAT, t_exit = BT_LARGE_FLOAT;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < btScalar(1e-12)) {
+      if (from[i] < -half[i] || from[i] > half[i]) return RayShapeResult::Miss;
+      continue;
+    }
+    btScalar t0 = (-half[i] - from[i]) / d[i];
+    btScalar t1 = (half[i] - from[i]) / d[i];
+    btScalar s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > t_enter) {
+      t_enter = t0;
+      axis = i;
+      side = s;
+    }
+    t_exit = std::min(t_exit, t1);
+    if (t_enter > t_exit) return RayShapeResult::Miss;
+  }
+  if (axis < 0 || t_enter < 0 || t_enter > 1) return RayShapeResult::Miss;
+  fraction = t_enter;
+  normal = btVector3(0, 0, 0);
+  normal[axis] = side;
+  return RayShapeResult::Hit;
+}
+
+// Ray against a sphere at `c`; t in segment units.
+bool RaySphere(const btVector3& c, btScalar r, const btVector3& from, const btVector3& d,
+               btScalar& t) {
+  const btVector3 m = from - c;
+  const btScalar a = d.dot(d);
+  const btScalar b = m.dot(d);
+  const btScalar cc = m.dot(m) - r * r;
+  if (cc <= 0) return false;  // starts inside
+  const btScalar disc = b * b - a * cc;
+  if (disc < 0 || a <= 0) return false;
+  t = (-b - std::sqrt(disc)) / a;
+  return t >= 0 && t <= 1;
+}
+
+RayShapeResult RayCapsule(btScalar r, btScalar half, int axis, const btVector3& from,
+                          const btVector3& to, btScalar& fraction, btVector3& normal) {
+  const btVector3 d = to - from;
+  btVector3 a(0, 0, 0), b(0, 0, 0);
+  a[axis] = -half;
+  b[axis] = half;
+  // Inside the capsule: no hit.
+  const btScalar along = std::clamp(from[axis], -half, half);
+  btVector3 nearest(0, 0, 0);
+  nearest[axis] = along;
+  if ((from - nearest).length2() <= r * r) return RayShapeResult::Miss;
+  btScalar best = BT_LARGE_FLOAT;
+  // Side: the cylinder around the axis.
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  const btScalar qa = d[u] * d[u] + d[v] * d[v];
+  if (qa > btScalar(1e-12)) {
+    const btScalar qb = from[u] * d[u] + from[v] * d[v];
+    const btScalar qc = from[u] * from[u] + from[v] * from[v] - r * r;
+    const btScalar disc = qb * qb - qa * qc;
+    if (disc >= 0) {
+      const btScalar t = (-qb - std::sqrt(disc)) / qa;
+      const btScalar h = from[axis] + d[axis] * t;
+      if (t >= 0 && t <= 1 && h >= -half && h <= half) {
+        best = t;
+        normal = btVector3(0, 0, 0);
+        normal[u] = from[u] + d[u] * t;
+        normal[v] = from[v] + d[v] * t;
+      }
+    }
+  }
+  for (const btVector3& cap : {a, b}) {
+    btScalar t;
+    if (RaySphere(cap, r, from, d, t) && t < best) {
+      best = t;
+      normal = from + d * t - cap;
+    }
+  }
+  if (best > 1) return RayShapeResult::Miss;
+  fraction = best;
+  if (normal.length2() > 0) normal.normalize();
+  return RayShapeResult::Hit;
+}
+
+}  // namespace
+
+RayShapeResult RayPrimitive(const btCollisionShape& shape, const btVector3& from,
+                            const btVector3& to, btScalar& fraction, btVector3& normal) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto& box = static_cast<const btBoxShape&>(shape);
+      return RayBox(box.getHalfExtentsWithMargin(), from, to, fraction, normal);
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const auto& sphere = static_cast<const btSphereShape&>(shape);
+      btScalar t;
+      if (!RaySphere(btVector3(0, 0, 0), sphere.getRadius(), from, to - from, t))
+        return RayShapeResult::Miss;
+      fraction = t;
+      normal = (from + (to - from) * t).normalized();
+      return RayShapeResult::Hit;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      return RayCapsule(capsule.getRadius(), capsule.getHalfHeight(), capsule.getUpAxis(), from, to,
+                        fraction, normal);
+    }
+    default:
+      return RayShapeResult::Unsupported;
+  }
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,18 @@
+#pragma once
+// Engine-internal: exact ray tests against boxes, spheres and capsules. Bullet's general convex
+// ray cast loses precision on large primitives (a 2 km ground box reads centimetres off), and the
+// wheels and AI rays hit such primitives every step.
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine::physics_detail {
+
+enum class RayShapeResult { Miss, Hit, Unsupported };
+
+// Ray from `from` to `to` in the shape's local frame. On a hit, `fraction` is the part of the
+// segment travelled and `normal` the local surface normal. A ray that starts inside a primitive
+// does not hit it.
+RayShapeResult RayPrimitive(const btCollisionShape& shape, const btVector3& from,
+                            const btVector3& to, btScalar& fraction, btVector3& normal);
+
+}  // namespace engine::physics_detail
