@@ -31,6 +31,16 @@ namespace {
 constexpr float kContactOffset = 0.01f;
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
+constexpr float kMinMass = 1e-7f;
+// A ray whose box is this thin (second-largest side, m) tests mesh triangles by box overlap
+// instead of walking the tree ray by node.
+constexpr float kSlenderRay = 2.f;
+
+bool Slender(const btVector3& d) {
+  float e[3] = {std::fabs(float(d.x())), std::fabs(float(d.y())), std::fabs(float(d.z()))};
+  std::sort(e, e + 3);
+  return e[1] <= kSlenderRay;
+}
 
 Owner* OwnerOf(const btCollisionObject* o) {
   return static_cast<Owner*>(o->getUserPointer());
@@ -271,9 +281,23 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     singles.push_back(&c);
   }
 
+  // Sleeping bodies near geometry that moved or went away wake up, so none hangs in the air.
+  void WakeAround(btCollisionObject* o) {
+    if (!o->getBroadphaseHandle()) return;
+    const btVector3 mn = o->getBroadphaseHandle()->m_aabbMin - btVector3(0.1f, 0.1f, 0.1f);
+    const btVector3 mx = o->getBroadphaseHandle()->m_aabbMax + btVector3(0.1f, 0.1f, 0.1f);
+    for (Rigidbody* rb : bodies) {
+      btRigidBody* body = rb->State()->rb.get();
+      if (body->getActivationState() != ISLAND_SLEEPING || !body->getBroadphaseHandle()) continue;
+      const btBroadphaseProxy* p = body->getBroadphaseHandle();
+      if (TestAabbAgainstAabb2(mn, mx, p->m_aabbMin, p->m_aabbMax)) body->activate(true);
+    }
+  }
+
   void RemoveSingle(Collider& c) {
     ColliderState& s = *c.State();
     if (s.object) {
+      if (!s.body) WakeAround(s.object.get());
       world.removeCollisionObject(s.object.get());
       s.object.reset();
     }
@@ -296,6 +320,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   void AddBody(Rigidbody& rb) {
     BodyState& s = *rb.State();
     s.system = self;
+    if (!(rb.Mass() >= kMinMass)) {
+      Log::Warningf("Rigidbody on '{}': mass {} is not positive; using {}", rb.transform().Path(),
+                    rb.Mass(), kMinMass);
+      rb.SetMass(kMinMass);
+    }
     s.compound = std::make_unique<btCompoundShape>(true, 4);
     s.owner = Owner{};
     s.owner.kind = OwnerKind::Body;
@@ -563,8 +592,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     }
     s.pos = p;
     s.rot = q;
+    if (!s.body) WakeAround(s.object.get());
     s.object->setWorldTransform(SinglePose(c, s));
     world.updateSingleAabb(s.object.get());
+    if (!s.body) WakeAround(s.object.get());
   }
 
   void Rebuild(Collider& c) {
@@ -615,8 +646,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     if (rb.UseGravity()) v += gravity * dt;
     glm::vec3 w = s.angular + inv_i * (rb.torque_ * dt + rb.angular_impulse_) +
                   rb.angular_accel_ * dt + rb.ang_vel_change_;
-    v /= 1.f + rb.Drag() * dt;
-    w /= 1.f + rb.AngularDrag() * dt;
+    // A negative drag speeds the body up (the game uses one on ramps); the divisor stays above
+    // one half so no value can stop time or turn the velocity round.
+    v /= std::max(1.f + rb.Drag() * dt, 0.5f);
+    w /= std::max(1.f + rb.AngularDrag() * dt, 0.5f);
     const int c = rb.Constraints();
     for (int axis = 0; axis < 3; ++axis) {
       if (c & (RigidbodyConstraints::FreezePositionX << axis)) v[axis] = 0.f;
@@ -917,6 +950,15 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     const auto r = physics_detail::RayPrimitive(*shape, t.invXform(from), t.invXform(to), f, n);
     if (r == physics_detail::RayShapeResult::Hit) {
       if (f <= m_closestHitFraction || all) Report(obj, child, float(f), t.getBasis() * n, -1);
+    } else if (r == physics_detail::RayShapeResult::Unsupported &&
+               shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && Slender(to - from)) {
+      // Rays whose box is nearly a line (wheels, rays down) only visit the triangles in it.
+      physics_detail::TriangleRay tr(t.invXform(from), t.invXform(to), m_closestHitFraction);
+      btVector3 mn = tr.from, mx = tr.from;
+      mn.setMin(tr.to);
+      mx.setMax(tr.to);
+      static_cast<const btConcaveShape*>(shape)->processAllTriangles(&tr, mn, mx);
+      if (tr.triangle >= 0) Report(obj, child, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
     } else if (r == physics_detail::RayShapeResult::Unsupported) {
       current_child = child;
       const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
@@ -1101,6 +1143,11 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
   // Existing pairs are filtered again.
   for (Rigidbody* rb : impl_->bodies) impl_->Refilter(rb->State()->rb.get());
   for (Collider* c : impl_->singles) impl_->Refilter(c->State()->object.get());
+}
+
+int PhysicsSystem::CollisionMask(int layer) const {
+  if (layer < 0 || layer >= kLayerCount) return kAllLayers;
+  return ~static_cast<int>(impl_->ignore[layer]);
 }
 
 bool PhysicsSystem::LayersIgnored(int a, int b) const {

@@ -41,6 +41,8 @@ class PhysicsSystem : public System {
   void SetGravity(const glm::vec3& g);
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool LayersIgnored(int a, int b) const;
+  // Layers that colliders on `layer` meet.
+  int CollisionMask(int layer) const;
   bool queriesHitTriggers = false;
 
   // Queries (see Physics). `ignore` skips one body's colliders (a wheel's own car).

@@ -98,6 +98,23 @@ RayShapeResult RayCapsule(btScalar r, btScalar half, int axis, const btVector3& 
 
 }  // namespace
 
+void TriangleRay::processTriangle(btVector3* t, int, int index) {
+  const btVector3 d = to - from;
+  const btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+  const btScalar dn = d.dot(n);
+  if (dn >= 0) return;  // parallel, or seen from behind
+  const btScalar f = (t[0] - from).dot(n) / dn;
+  if (f < 0 || f > best) return;
+  const btVector3 p = from + d * f;
+  const btScalar tolerance = -btScalar(1e-7) * n.length2();
+  if ((t[1] - t[0]).cross(p - t[0]).dot(n) < tolerance) return;
+  if ((t[2] - t[1]).cross(p - t[1]).dot(n) < tolerance) return;
+  if ((t[0] - t[2]).cross(p - t[2]).dot(n) < tolerance) return;
+  best = f;
+  normal = n.normalized();
+  triangle = index;
+}
+
 RayShapeResult RayPrimitive(const btCollisionShape& shape, const btVector3& from,
                             const btVector3& to, btScalar& fraction, btVector3& normal) {
   switch (shape.getShapeType()) {

@@ -15,4 +15,15 @@ enum class RayShapeResult { Miss, Hit, Unsupported };
 RayShapeResult RayPrimitive(const btCollisionShape& shape, const btVector3& from,
                             const btVector3& to, btScalar& fraction, btVector3& normal);
 
+// Segment against triangles (front faces only), keeping the nearest hit below `best`.
+struct TriangleRay : btTriangleCallback {
+  TriangleRay(const btVector3& a, const btVector3& b, btScalar limit)
+      : from(a), to(b), best(limit) {}
+  void processTriangle(btVector3* triangle, int part, int index) override;
+  btVector3 from, to;
+  btScalar best;
+  btVector3 normal{0, 0, 0};
+  int triangle = -1;
+};
+
 }  // namespace engine::physics_detail

@@ -80,11 +80,7 @@ bool WheelCollider::Probe(float dt) {
   ground_velocity_ = glm::vec3(0.f);
   const float reach = std::max(suspensionDistance, 0.f) + std::max(radius, 0.f);
   RaycastHit h;
-  int mask = 0;
-  const int layer = gameObject().Layer();
-  if (system)
-    for (int l = 0; l < kLayerCount; ++l)
-      if (!system->LayersIgnored(layer, l)) mask |= 1 << l;
+  const int mask = system ? system->CollisionMask(gameObject().Layer()) : 0;
   if (!system || reach <= 0.f ||
       !system->Raycast(origin_, -up_, reach, mask, QueryTriggerInteraction::Ignore, &h, rb)) {
     grounded_ = false;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "physics_test_util.h"
+#include <cmath>
+
+#include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/sphere_collider.h"
@@ -93,16 +96,43 @@ TEST_P(DragTest, EachStepDividesVelocityByOnePlusDragTimesStep) {
   rb.SetDrag(c.drag);
   rb.SetAngularDrag(c.drag);
   rb.SetVelocity(glm::vec3(10.f, 0.f, 0.f));
-  rb.SetAngularVelocity(glm::vec3(0.f, 2.f, 0.f));
+  rb.SetAngularVelocity(glm::vec3(0.f, 1.f, 0.f));
   Steps(world, c.steps);
-  const float factor = std::pow(1.f / (1.f + c.drag * kStep), float(c.steps));
+  const float factor = std::pow(1.f / std::max(1.f + c.drag * kStep, 0.5f), float(c.steps));
   EXPECT_NEAR(rb.Velocity().x, 10.f * factor, 1e-4f);
-  EXPECT_NEAR(rb.AngularVelocity().y, 2.f * factor, 1e-5f);
+  EXPECT_NEAR(rb.AngularVelocity().y, 1.f * factor, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragTest,
                          ::testing::Values(DragCase{0.f, 5}, DragCase{0.25f, 1},
-                                           DragCase{2.25f, 10}, DragCase{10.f, 3}));
+                                           DragCase{2.25f, 10}, DragCase{10.f, 3},
+                                           // Negative drag (ramps) speeds up, never blows up.
+                                           DragCase{-0.5f, 4}, DragCase{-1000.f, 2}));
+
+TEST_F(RigidbodyTest, AuthoredZeroMassIsRaisedWithAWarning) {
+  LogCapture log;
+  GameObject& g = world.CreateObject("Weightless");
+  g.AddComponent<BoxCollider>();
+  Rigidbody* rb = g.AddComponent<Rigidbody>();
+  ASSERT_TRUE(rb->State() != nullptr);
+  rb->SetEnabled(false);
+  // As a scene file would write it, before the body joins the scene.
+  struct Writer {
+    static void Zero(Rigidbody& r) {
+      r.VisitFields([](std::string_view name, auto& field) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, float>)
+          if (name == "mass") field = 0.f;
+      });
+    }
+  };
+  Writer::Zero(*rb);
+  rb->SetEnabled(true);
+  EXPECT_GT(rb->Mass(), 0.f);
+  EXPECT_TRUE(log.Contains("Weightless"));
+  rb->AddForce(glm::vec3(1.f, 0.f, 0.f));
+  Steps(world, 1);
+  EXPECT_TRUE(std::isfinite(rb->Velocity().x));
+}
 
 TEST_F(RigidbodyTest, GravityAndFrozenAxes) {
   Rigidbody& rb = FreeBody(1.f);
