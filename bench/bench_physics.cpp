@@ -53,8 +53,8 @@ struct CarScene {
     car.AddComponent<BoxCollider>()->SetSize(glm::vec3(1.8f, 0.5f, 4.f));
     body = car.AddComponent<Rigidbody>();
     body->SetMass(1500.f);
-    const glm::vec3 spots[4] = {{-0.8f, 0.f, 1.3f}, {0.8f, 0.f, 1.3f}, {-0.8f, 0.f, -1.3f},
-                                {0.8f, 0.f, -1.3f}};
+    const glm::vec3 spots[4] = {
+        {-0.8f, 0.f, 1.3f}, {0.8f, 0.f, 1.3f}, {-0.8f, 0.f, -1.3f}, {0.8f, 0.f, -1.3f}};
     for (int i = 0; i < 4; ++i) {
       GameObject& w = world.CreateObject("Wheel", &car.transform());
       w.transform().SetLocalPosition(spots[i]);

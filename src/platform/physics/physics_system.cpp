@@ -958,7 +958,8 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
       mn.setMin(tr.to);
       mx.setMax(tr.to);
       static_cast<const btConcaveShape*>(shape)->processAllTriangles(&tr, mn, mx);
-      if (tr.triangle >= 0) Report(obj, child, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
+      if (tr.triangle >= 0)
+        Report(obj, child, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
     } else if (r == physics_detail::RayShapeResult::Unsupported) {
       current_child = child;
       const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);

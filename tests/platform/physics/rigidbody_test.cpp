@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "physics_test_util.h"
 #include <cmath>
+#include "physics_test_util.h"
 
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -195,6 +195,31 @@ TEST_F(RigidbodyTest, SystemComesWithTheFirstBodyAndStepsOnceAFixedStep) {
   EXPECT_EQ(rb.transform().Position().x, 0.f);
   world.Frame(0.03f);  // two steps due
   EXPECT_NEAR(rb.transform().Position().x, 2.f * kStep, 1e-6f);
+}
+
+// Scene loads happen in a system's EndOfFrame; the first collider there adds the physics system
+// while the world is walking its systems.
+class LoaderSystem : public System {
+ public:
+  void EndOfFrame() override {
+    if (loaded_) return;
+    loaded_ = true;
+    World& w = *World::Current();
+    BodyBox(w, "Loaded", glm::vec3(0.f, 10.f, 0.f), glm::vec3(1.f));
+  }
+
+ private:
+  bool loaded_ = false;
+};
+
+TEST(PhysicsSystemTest, FirstBodyOfASceneLoadedAtEndOfFrameAddsTheSystemSafely) {
+  World world;
+  world.MakeCurrent();
+  world.AddSystem(std::make_unique<LoaderSystem>());
+  world.Frame(kStep);
+  ASSERT_NE(world.GetSystem<PhysicsSystem>(), nullptr);
+  Steps(world, 10);
+  EXPECT_LT(world.Find("Loaded")->transform().Position().y, 10.f);
 }
 
 }  // namespace
