@@ -62,7 +62,7 @@ struct ColliderState {
   glm::vec3 pos{0.f};
   glm::quat rot{1.f, 0.f, 0.f, 0.f};
   glm::vec3 scale{1.f};
-  float shape_key[3] = {0.f, 0.f, 0.f};  // controller size (height, radius, centre y)
+  float shape_key[5] = {0.f, 0.f, 0.f, 0.f, 0.f};  // controller height, radius, centre
 };
 
 struct BodyState {

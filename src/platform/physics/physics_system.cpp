@@ -266,7 +266,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
       s.object->setActivationState(DISABLE_DEACTIVATION);
       s.shape_key[0] = controller->height;
       s.shape_key[1] = controller->radius;
-      s.shape_key[2] = controller->center.y;
+      s.shape_key[2] = controller->center.x;
+      s.shape_key[3] = controller->center.y;
+      s.shape_key[4] = controller->center.z;
     } else if (body) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;  // follows its body, never solved
       s.object->setActivationState(DISABLE_DEACTIVATION);
@@ -368,7 +370,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     s.rb.reset();
     s.compound.reset();
     s.system = nullptr;
-    // Its colliders stay as static geometry (or join a body further up).
+    // Its colliders stay behind as static geometry.
     for (Collider* c : moved) {
       DetachCollider(*c);
       AttachCollider(*c);
@@ -512,7 +514,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   void Sync() {
     sync_needed = false;
     for (Rigidbody* rb : bodies) SyncBody(*rb);
-    for (Collider* c : singles) SyncSingle(*c);
+    std::vector<Collider*> rebuild;
+    for (Collider* c : singles)
+      if (!SyncSingle(*c)) rebuild.push_back(c);
+    for (Collider* c : rebuild) Rebuild(*c);
   }
 
   void SyncBody(Rigidbody& rb) {
@@ -568,7 +573,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     }
   }
 
-  void SyncSingle(Collider& c) {
+  // False when the shape must be rebuilt (the caller does it after the walk).
+  bool SyncSingle(Collider& c) {
     ColliderState& s = *c.State();
     Transform& t = c.transform();
     const int layer = c.gameObject().Layer();
@@ -577,25 +583,20 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
       Refilter(s.object.get());
     }
     if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
-      if (cc->height != s.shape_key[0] || cc->radius != s.shape_key[1] ||
-          cc->center.y != s.shape_key[2]) {
-        Rebuild(c);
-        return;
-      }
+      const float key[5] = {cc->height, cc->radius, cc->center.x, cc->center.y, cc->center.z};
+      if (!std::equal(key, key + 5, s.shape_key)) return false;
     }
+    if (t.LossyScale() != s.scale) return false;
     const glm::vec3 p = t.Position();
     const glm::quat q = t.Rotation();
-    if (p == s.pos && q == s.rot) return;
-    if (t.LossyScale() != s.scale) {
-      Rebuild(c);
-      return;
-    }
+    if (p == s.pos && q == s.rot) return true;
     s.pos = p;
     s.rot = q;
     if (!s.body) WakeAround(s.object.get());
     s.object->setWorldTransform(SinglePose(c, s));
     world.updateSingleAabb(s.object.get());
     if (!s.body) WakeAround(s.object.get());
+    return true;
   }
 
   void Rebuild(Collider& c) {
@@ -718,7 +719,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         Collider* a = flip ? c1 : c0;
         Collider* b = flip ? c0 : c1;
         const PairKey key{a->InstanceId(), b->InstanceId()};
-        auto it = std::find_if(now.begin(), now.end(), [&](const Pair& p) { return p.key == key; });
+        // Points of one pair come together, so the last pair is the likely one.
+        auto it =
+            !now.empty() && now.back().key == key
+                ? now.end() - 1
+                : std::find_if(now.begin(), now.end(), [&](const Pair& p) { return p.key == key; });
         if (it == now.end()) {
           now.push_back(Pair{key, Ref<Collider>(a), Ref<Collider>(b), trigger, {}});
           it = now.end() - 1;
