@@ -197,7 +197,8 @@ void WheelCollider::ApplyForces(float dt, int grounded_wheels) {
   hit_.forwardSlip = forward_slip;
   hit_.sidewaysSlip = sideways_slip;
 
-  const glm::vec3 force = fwd * fx + side * fy + n * load_;
+  // The spring pushes along the suspension axis, the tyre along the ground.
+  const glm::vec3 force = fwd * fx + side * fy + up_ * load_;
   const glm::vec3 at = hit_.point + up_ * forceAppPointDistance;
   rb->AddForceAtPosition(force, at);
   if (ground_body_) ground_body_->AddForceAtPosition(-force, hit_.point);

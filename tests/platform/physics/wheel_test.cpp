@@ -188,6 +188,23 @@ INSTANTIATE_TEST_SUITE_P(BrakeOrNot, ParkedCarTest,
                          ::testing::Values(ParkCase{0.f, false}, ParkCase{500.f, false},
                                            ParkCase{0.f, true}, ParkCase{500.f, true}));
 
+TEST_F(WheelTest, BrakedCarHoldsOnASlopeAndRollsDownWithout) {
+  Car car = Car::Build(world);
+  // Tilt the ground 6 degrees, nose up along +Z.
+  GameObject* ground = world.Find("Ground");
+  ground->transform().SetRotation(glm::angleAxis(glm::radians(-6.f), glm::vec3(1, 0, 0)));
+  car.root->transform().SetRotation(glm::angleAxis(glm::radians(-6.f), glm::vec3(1, 0, 0)));
+  car.Drive(0.f, 1500.f);
+  Steps(world, 150);
+  const glm::vec3 held = car.root->transform().Position();
+  Steps(world, 1000);
+  EXPECT_LT(glm::length(car.root->transform().Position() - held), 2e-3f);
+  car.Drive(0.f, 0.f);
+  car.body->WakeUp();
+  Steps(world, 100);
+  EXPECT_LT(car.root->transform().Position().z, held.z - 0.5f);  // rolls back down
+}
+
 TEST_F(WheelTest, SleepingCarWakesForMotorTorque) {
   Car car = Car::Build(world);
   Steps(world, 300);
