@@ -127,3 +127,25 @@ void BM_RaycastTrackMeshAlongPath(benchmark::State& state) {
 BENCHMARK(BM_RaycastTrackMeshAlongPath);
 
 }  // namespace
+
+namespace {
+
+// The opponents' target scan: every collider within 600 m, once a second per car.
+void BM_OverlapSphereLargeOnTrack(benchmark::State& state) {
+  using namespace engine;
+  World world;
+  world.MakeCurrent();
+  GameObject& track = world.CreateObject("Track");
+  track.AddComponent<MeshCollider>()->SetMesh(TrackMesh());
+  for (int i = 0; i < 50; ++i) {
+    GameObject& prop = world.CreateObject("Prop");
+    prop.transform().SetPosition(
+        glm::vec3(float(i * 13 % 400) - 200.f, 1.f, float(i * 29 % 400) - 200.f));
+    prop.AddComponent<BoxCollider>();
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Physics::OverlapSphere(glm::vec3(0.f, 1.f, 0.f), 600.f).size());
+}
+BENCHMARK(BM_OverlapSphereLargeOnTrack)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1230,20 +1230,65 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, flo
                                                     QueryTriggerInteraction triggers) {
   if (!(radius > 0.f)) return {};
   if (impl_->sync_needed) impl_->Sync();
+  RayQuery filter;  // reuses the ray's object filter
+  filter.impl = impl_.get();
+  filter.mask = layer_mask;
+  filter.triggers = impl_->HitTriggers(triggers);
+  filter.ignore = nullptr;
+  struct Candidates : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+      objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  } candidates;
+  const btVector3 c = ToBt(center), e(radius, radius, radius);
+  impl_->broadphase.aabbTest(c - e, c + e, candidates);
+
+  std::vector<Collider*> found;
+  auto add = [&](const btCollisionObject* obj, int child) {
+    Collider* col = ColliderAt(*OwnerOf(obj), child);
+    if (col && impl_->Accepts(*col, layer_mask, filter.triggers) &&
+        std::find(found.begin(), found.end(), col) == found.end())
+      found.push_back(col);
+  };
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapQuery q;
-  q.impl = impl_.get();
-  q.probe = &probe;
-  q.mask = layer_mask;
-  q.triggers = impl_->HitTriggers(triggers);
-  impl_->world.contactTest(&probe, q);
-  std::stable_sort(q.found.begin(), q.found.end(), [](Collider* a, Collider* b) {
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+  for (const btCollisionObject* obj : candidates.objects) {
+    if (!filter.Wants(obj)) continue;
+    const btCollisionShape* shape = obj->getCollisionShape();
+    const btTransform& t = obj->getWorldTransform();
+    bool fallback = false;
+    auto test = [&](const btCollisionShape* s, const btTransform& st, int child) {
+      const auto r = physics_detail::SphereTouches(*s, st.invXform(c), radius);
+      if (r == physics_detail::SphereShapeResult::Touching) add(obj, child);
+      if (r == physics_detail::SphereShapeResult::Unsupported) fallback = true;
+    };
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        test(compound->getChildShape(i), t * compound->getChildTransform(i), i);
+    } else {
+      test(shape, t, -1);
+    }
+    if (fallback) {
+      // Hulls: Bullet's exact pair test.
+      OverlapQuery q;
+      q.impl = impl_.get();
+      q.probe = &probe;
+      q.mask = layer_mask;
+      q.triggers = filter.triggers;
+      impl_->world.contactPairTest(&probe, const_cast<btCollisionObject*>(obj), q);
+      for (Collider* col : q.found)
+        if (std::find(found.begin(), found.end(), col) == found.end()) found.push_back(col);
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](Collider* a, Collider* b) {
     return a->CreationOrder() < b->CreationOrder();
   });
-  return q.found;
+  return found;
 }
 
 bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

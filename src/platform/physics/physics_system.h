@@ -3,7 +3,8 @@
 // transforms moved by code are pushed to the bodies, wheels apply their forces, pending forces
 // and gravity are integrated with drag, Bullet steps once, the bodies' poses are written back,
 // and then collision and trigger callbacks go to every component (enabled or not) of the objects
-// involved and of their bodies' objects. Created by the first body or collider of a world.
+// involved and of their bodies' objects. A collider that is disabled or destroyed leaves its
+// pairs without an exit call. Created by the first body or collider of a world.
 
 #include <memory>
 #include <vector>

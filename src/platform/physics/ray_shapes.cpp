@@ -115,6 +115,86 @@ void TriangleRay::processTriangle(btVector3* t, int, int index) {
   triangle = index;
 }
 
+namespace {
+
+// Closest point on triangle abc to p (Ericson, Real-Time Collision Detection 5.1.5).
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b,
+                            const btVector3& c) {
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+    return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const btScalar denom = 1 / (va + vb + vc);
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct SphereNearTriangles : btTriangleCallback {
+  btVector3 center;
+  btScalar r2;
+  bool found = false;
+  void processTriangle(btVector3* t, int, int) override {
+    if (found) return;
+    if ((ClosestOnTriangle(center, t[0], t[1], t[2]) - center).length2() <= r2) found = true;
+  }
+};
+
+}  // namespace
+
+SphereShapeResult SphereTouches(const btCollisionShape& shape, const btVector3& c, btScalar r) {
+  auto result = [](bool touching) {
+    return touching ? SphereShapeResult::Touching : SphereShapeResult::Apart;
+  };
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      btVector3 q = c;
+      q.setMax(-h);
+      q.setMin(h);
+      return result((q - c).length2() <= r * r);
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar R = static_cast<const btSphereShape&>(shape).getRadius() + r;
+      return result(c.length2() <= R * R);
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& cap = static_cast<const btCapsuleShape&>(shape);
+      const int axis = cap.getUpAxis();
+      btVector3 q(0, 0, 0);
+      q[axis] = std::clamp(c[axis], -cap.getHalfHeight(), cap.getHalfHeight());
+      const btScalar R = cap.getRadius() + r;
+      return result((q - c).length2() <= R * R);
+    }
+    case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+      const auto& mesh = static_cast<const btConcaveShape&>(shape);
+      SphereNearTriangles near;
+      near.center = c;
+      near.r2 = r * r;
+      // Boxes growing from the centre: a big sphere over a big mesh is usually settled by the
+      // triangles right under it.
+      for (btScalar h = std::min(r, btScalar(1));; h = std::min(r, h * 8)) {
+        const btVector3 e(h, h, h);
+        mesh.processAllTriangles(&near, c - e, c + e);
+        if (near.found || h >= r) break;
+      }
+      return result(near.found);
+    }
+    default:
+      return SphereShapeResult::Unsupported;
+  }
+}
+
 RayShapeResult RayPrimitive(const btCollisionShape& shape, const btVector3& from,
                             const btVector3& to, btScalar& fraction, btVector3& normal) {
   switch (shape.getShapeType()) {

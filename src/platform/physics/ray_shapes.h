@@ -26,4 +26,11 @@ struct TriangleRay : btTriangleCallback {
   int triangle = -1;
 };
 
+enum class SphereShapeResult { Apart, Touching, Unsupported };
+
+// Does a sphere (centre in the shape's local frame) touch the shape? Primitives exactly; triangle
+// meshes by their triangles, searching outward from the centre so a hit nearby ends it early.
+SphereShapeResult SphereTouches(const btCollisionShape& shape, const btVector3& center,
+                                btScalar radius);
+
 }  // namespace engine::physics_detail

@@ -145,6 +145,22 @@ TEST_F(QueryTest, OverlapSphereAndSphereCast) {
   EXPECT_NEAR(hit.distance, 1.f, 0.05f);
 }
 
+TEST_F(QueryTest, OverlapSphereMeetsMeshesByTheirTriangles) {
+  GameObject& floor = world.CreateObject("Floor");
+  floor.AddComponent<MeshCollider>()->SetMesh(Grid(100, 5.f));
+  GameObject& rock = world.CreateObject("Rock");
+  rock.transform().SetPosition(glm::vec3(30.f, 3.f, 0.f));
+  auto* hull = rock.AddComponent<MeshCollider>();
+  hull->SetConvex(true);
+  hull->SetMesh(Grid(1, 2.f));  // a flat hull, 2 m square
+  auto count = [](const glm::vec3& c, float r) { return Physics::OverlapSphere(c, r).size(); };
+  EXPECT_EQ(count(glm::vec3(3.f, 0.5f, 3.f), 0.6f), 1u);
+  EXPECT_EQ(count(glm::vec3(3.f, 2.f, 3.f), 0.6f), 0u);  // inside the mesh box, off its faces
+  EXPECT_EQ(count(glm::vec3(0.f, 50.f, 0.f), 600.f), 2u);
+  EXPECT_EQ(count(glm::vec3(30.f, 3.5f, 0.f), 0.6f), 1u);
+  EXPECT_EQ(count(glm::vec3(30.f, 4.f, 0.f), 0.6f), 0u);
+}
+
 TEST_F(QueryTest, LayerNames) {
   EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
   EXPECT_EQ(LayerMask::NameToLayer("TrafficCarVolume"), -1);
