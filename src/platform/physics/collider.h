@@ -68,7 +68,8 @@ class Collider : public Component {
 
   // Engine internals.
   physics_detail::ColliderState* State() const { return state_.get(); }
-  // Rebuilds the Bullet shape after a geometry change.
+  // Rebuilds the shape after a geometry change. A body's colliders keep the place they had in
+  // the body when it formed: call this after moving one relative to its body.
   void ShapeChanged();
 
  protected:

@@ -871,6 +871,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
   // A ray never needs to reach past the farthest corner of the scene.
   float ClampDistance(const glm::vec3& origin, float distance) {
+    if (distance <= 1e4f) return distance;
     btVector3 mn, mx;
     broadphase.getBroadphaseAabb(mn, mx);
     float far = 0.f;

@@ -102,7 +102,7 @@ bool WheelCollider::Probe(float dt) {
   const float force =
       suspensionSpring.spring * (rest - extension_) + suspensionSpring.damper * compression_speed;
   load_ = std::max(force, 0.f);
-  const float g = glm::length(gameObject().world().GetSystem<PhysicsSystem>()->Gravity());
+  const float g = glm::length(system->Gravity());
   sprung_mass_ = g > 0.f ? load_ / g : 0.f;
 
   hit_ = WheelHit{};
@@ -169,8 +169,14 @@ void WheelCollider::ApplyForces(float dt, int grounded_wheels) {
   // Never push the contact past standstill in one step: this is what holds a parked car still
   // and keeps low-speed grip from ringing.
   const float share = 1.f / float(std::max(grounded_wheels, 1));
-  const float m_long = rb->EffectiveMass(hit_.point, fwd) * share;
-  const float m_lat = rb->EffectiveMass(hit_.point, side) * share;
+  const glm::mat3 inv_inertia = rb->InverseInertiaWorld();
+  const glm::vec3 arm = hit_.point - rb->WorldCenterOfMass();
+  auto effective_mass = [&](const glm::vec3& dir) {
+    const glm::vec3 axd = glm::cross(arm, dir);
+    return share / (1.f / rb->Mass() + glm::dot(axd, inv_inertia * axd));
+  };
+  const float m_long = effective_mass(fwd);
+  const float m_lat = effective_mass(side);
   const float fy_max = std::fabs(v_lat) * m_lat / dt;
   fy = std::clamp(fy, -fy_max, fy_max);
   const float r2_i = radius * radius / inertia;
