@@ -52,6 +52,18 @@ TEST_F(ContactTest, FallingBoxEntersOnceStaysWhileRestingAndExitsWhenLifted) {
   EXPECT_EQ(ground_rec->exit, 1);
 }
 
+TEST_F(ContactTest, BodyOnBodyContactNamesTheOtherBody) {
+  StaticBox(world, "Ground", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(10.f, 1.f, 10.f));
+  GameObject& bottom = BodyBox(world, "Bottom", glm::vec3(0.f, 0.5f, 0.f), glm::vec3(1.f), 5.f);
+  GameObject& top = BodyBox(world, "Top", glm::vec3(0.f, 2.5f, 0.f), glm::vec3(1.f));
+  auto* rec = top.AddComponent<Recorder>();
+  Steps(world, 80);
+  ASSERT_EQ(rec->enter, 1);
+  EXPECT_EQ(rec->first_enter.rigidbody, bottom.GetComponent<Rigidbody>());
+  EXPECT_EQ(rec->first_enter.transform, &bottom.transform());
+  EXPECT_NEAR(top.transform().Position().y, 1.5f, 0.05f);
+}
+
 TEST_F(ContactTest, CollisionsReachTheBodysObjectFromAChildCollider) {
   StaticBox(world, "Ground", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(10.f, 1.f, 10.f));
   GameObject& car = world.CreateObject("Car");
