@@ -108,7 +108,7 @@ bool NavSystemImpl::Place(NavMeshAgent& a, const glm::vec3& foot) {
   rt.has_path = false;
   rt.boundary.reset();
   if (!query) return false;
-  const dtQueryFilter filter = FilterFor(a.areaMask);
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const glm::vec3 ext = AgentExtents(a);
   dtPolyRef ref = 0;
   float nearest[3];
@@ -126,7 +126,7 @@ bool NavSystemImpl::Plan(NavMeshAgent& a) {
   rt.has_path = false;
   rt.status = NavMeshPathStatus::PathInvalid;
   if (!query || !rt.placed || !rt.has_destination) return false;
-  const dtQueryFilter filter = FilterFor(a.areaMask);
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const glm::vec3 ext = AgentExtents(a);
   dtPolyRef end_ref = 0;
   float end[3];
@@ -183,7 +183,7 @@ bool NavSystemImpl::Warp(NavMeshAgent& a, const glm::vec3& pivot) {
 
 void NavSystemImpl::Follow(NavMeshAgent& a, const glm::vec3& foot) {
   AgentRuntime& rt = a.runtime();
-  const dtQueryFilter filter = FilterFor(a.areaMask);
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
   rt.corridor.movePosition(&foot.x, query.get(), &filter);
   const glm::vec3 moved = V(rt.corridor.getPos());
   // A move the surface walk could not follow is a jump: place the agent again.
@@ -222,7 +222,7 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
     rt.remaining = rt.has_destination ? std::numeric_limits<float>::infinity() : 0.f;
     return;
   }
-  const dtQueryFilter filter = FilterFor(a.areaMask);
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
   rt.topology_timer += dt;
   if (rt.topology_timer >= 0.5f) {
     rt.topology_timer = 0.f;
@@ -250,8 +250,13 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
   if (n > 0) {
     rt.steering = V(corners);
     rt.heading_to_end = n == 1 && ends;
-    const int next = std::min(1, n - 1);
-    rt.corridor.optimizePathVisibility(corners + next * 3, a.radius * 30.f, query.get(), &filter);
+    // Shortcuts that moving off the planned line opened up, a few times a second.
+    rt.visibility_timer += dt;
+    if (rt.visibility_timer >= 0.25f) {
+      rt.visibility_timer = 0.f;
+      const int next = std::min(1, n - 1);
+      rt.corridor.optimizePathVisibility(corners + next * 3, a.radius * 30.f, query.get(), &filter);
+    }
   } else {
     rt.heading_to_end = true;
   }
@@ -313,8 +318,10 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     const glm::vec3 v = ob->velocity();
     avoidance->addCircle(&c.x, r, &v.x, &v.x);
   }
-  const dtQueryFilter filter = FilterFor(a.areaMask);
-  if (HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > a.radius * 0.25f ||
+  // Nothing that moves nearby: the corridor alone keeps the agent on its way.
+  if (avoidance->getObstacleCircleCount() == 0) return;
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
+  if (HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f ||
       !rt.boundary.isValid(query.get(), &filter))
     rt.boundary.update(rt.corridor.getFirstPoly(), &rt.pos.x, range, query.get(), &filter);
   for (int i = 0; i < rt.boundary.getSegmentCount(); ++i) {
@@ -393,7 +400,7 @@ void NavSystemImpl::Commit(NavMeshAgent& a, float dt) {
   if (!rt.placed) return;
   Transform& t = a.transform();
   if (a.updatePosition) {
-    const dtQueryFilter filter = FilterFor(a.areaMask);
+    const dtQueryFilter& filter = rt.Filter(a.areaMask);
     rt.corridor.movePosition(&rt.next.x, query.get(), &filter);
     rt.pos = V(rt.corridor.getPos());
     t.SetPosition(rt.pos + glm::vec3(0, a.baseOffset, 0));

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <DetourLocalBoundary.h>
+#include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 #include <glm/vec3.hpp>
 
@@ -40,7 +41,24 @@ struct AgentRuntime {
   float remaining = std::numeric_limits<float>::infinity();
   bool heading_to_end = false;  // the next corner is the end of the path
   float topology_timer = 0.f;
+  float visibility_timer = 0.f;
   bool registered = false;
+
+  // The query filter for the agent's area mask, rebuilt when the mask changes.
+  const dtQueryFilter& Filter(int area_mask) {
+    if (!filter_ready || filter_mask != area_mask) {
+      filter = dtQueryFilter();
+      filter.setIncludeFlags(
+          static_cast<unsigned short>(static_cast<unsigned>(area_mask) & 0xFFFFu));
+      filter.setExcludeFlags(0);
+      filter_mask = area_mask;
+      filter_ready = true;
+    }
+    return filter;
+  }
+  dtQueryFilter filter;
+  int filter_mask = -1;
+  bool filter_ready = false;
 };
 
 }  // namespace engine::detail

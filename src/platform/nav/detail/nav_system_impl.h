@@ -28,7 +28,7 @@ struct NavSystemImpl {
   static constexpr int kMaxQueryPolys = 4096;
   static constexpr int kMaxQueryCorners = 2048;
   static constexpr int kMaxAgentCorners = 16;
-  static constexpr int kMaxNeighbours = 16;
+  static constexpr int kMaxNeighbours = 6;  // nearest agents each one avoids
 
   NavSystemImpl();
 
