@@ -104,48 +104,73 @@ void BM_PathQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_PathQuery)->Arg(2)->Arg(50);
 
-// Eight agents lapping the track on a route of waypoints 30 units apart (the next one is taken
-// within 10 units, as the opponent driver does), with the player's car as an obstacle. Arg: the
-// avoidance quality.
-void BM_AgentStep8(benchmark::State& state) {
-  World world;
-  NavSystem& nav = NavSystem::Of(world);
-  nav.SetNavMesh(Track());
-  constexpr int kWaypoints = 63;
+// Eight agents starting a race as a pack on a route of waypoints 30 units apart (the next one is
+// taken within 10 units, as the opponent driver does), with the player's car as an obstacle. The
+// race restarts every 10 s so every run measures the same mix. Arg: the avoidance quality.
+class Pack {
+ public:
+  explicit Pack(ObstacleAvoidance quality) : nav_(NavSystem::Of(world_)) {
+    nav_.SetNavMesh(Track());
+    for (int i = 0; i < 8; ++i) {
+      GameObject& g = world_.CreateObject("AICAR" + std::to_string(i + 1));
+      const glm::vec3 side = (i % 2 ? 3.f : -3.f) * glm::normalize(Centre(0.f));
+      g.transform().SetPosition(Centre(0.002f * (i / 2)) + side + glm::vec3(0, 0.5f, 0));
+      NavMeshAgent* a = g.AddComponent<NavMeshAgent>();
+      a->radius = 3.f;
+      a->height = 1.f;
+      a->speed = 11.f + 0.25f * i;
+      a->acceleration = 10.f;
+      a->angularSpeed = 10.f;
+      a->obstacleAvoidanceType = quality;
+      drivers_.push_back({a, 1});
+    }
+    GameObject& player = world_.CreateObject("Player");
+    player.transform().SetPosition(Centre(0.01f));
+    player.AddComponent<NavMeshObstacle>()->size = {2, 1.5f, 4.5f};
+  }
+  void Step() {
+    for (Driver& d : drivers_) {
+      const glm::vec3 w = Centre(static_cast<float>(d.waypoint) / kWaypoints);
+      if (glm::distance(d.agent->transform().Position(), w) < 10.f)
+        d.waypoint = (d.waypoint + 1) % kWaypoints;
+      d.agent->SetDestination(Centre(static_cast<float>(d.waypoint) / kWaypoints));
+    }
+    nav_.Step(1 / 60.f);
+  }
+  int WaypointsPassed() const {
+    int n = 0;
+    for (const Driver& d : drivers_) n += d.waypoint - 1;
+    return n;
+  }
+
+ private:
+  static constexpr int kWaypoints = 63;
   struct Driver {
     NavMeshAgent* agent;
     int waypoint;
   };
-  std::vector<Driver> drivers;
-  for (int i = 0; i < 8; ++i) {
-    GameObject& g = world.CreateObject("AICAR" + std::to_string(i + 1));
-    g.transform().SetPosition(Centre(i * 0.004f) + glm::vec3(0, 0.5f, 0));
-    NavMeshAgent* a = g.AddComponent<NavMeshAgent>();
-    a->radius = 3.f;
-    a->height = 1.f;
-    a->speed = 12.f;
-    a->acceleration = 10.f;
-    a->angularSpeed = 10.f;
-    a->obstacleAvoidanceType = static_cast<ObstacleAvoidance>(state.range(0));
-    drivers.push_back({a, 1});
-  }
-  GameObject& player = world.CreateObject("Player");
-  player.transform().SetPosition(Centre(0.01f));
-  player.AddComponent<NavMeshObstacle>()->size = {2, 1.5f, 4.5f};
-  const float dt = 1 / 60.f;
-  long long laps = 0;
+  World world_;
+  NavSystem& nav_;
+  std::vector<Driver> drivers_;
+};
+
+void BM_AgentStep8(benchmark::State& state) {
+  const auto quality = static_cast<ObstacleAvoidance>(state.range(0));
+  auto pack = std::make_unique<Pack>(quality);
+  int steps = 0;
+  long long passed = 0, races = 0;
   for (auto _ : state) {
-    for (Driver& d : drivers) {
-      const glm::vec3 w = Centre(static_cast<float>(d.waypoint) / kWaypoints);
-      if (glm::distance(d.agent->transform().Position(), w) < 10.f) {
-        d.waypoint = (d.waypoint + 1) % kWaypoints;
-        laps += d.waypoint == 0;
-      }
-      d.agent->SetDestination(Centre(static_cast<float>(d.waypoint) / kWaypoints));
+    pack->Step();
+    if (++steps == 600) {
+      state.PauseTiming();
+      passed += pack->WaypointsPassed();
+      ++races;
+      pack = std::make_unique<Pack>(quality);
+      steps = 0;
+      state.ResumeTiming();
     }
-    nav.Step(dt);
   }
-  state.counters["laps"] = static_cast<double>(laps);
+  if (races) state.counters["waypoints_per_10s"] = static_cast<double>(passed) / races;
   state.SetItemsProcessed(state.iterations() * 8);
 }
 BENCHMARK(BM_AgentStep8)->Arg(0)->Arg(1)->Arg(4);
