@@ -220,3 +220,40 @@ TEST_F(NavAgents, ANewNavmeshPlacesAgentsAgain) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Scene loads happen in a system's EndOfFrame; the first agent of a scene then creates the
+// world's NavSystem while the world walks its systems.
+class LoaderSystem : public System {
+ public:
+  explicit LoaderSystem(World& w) : world(w) {}
+  void EndOfFrame() override {
+    ++calls;
+    if (calls == 1) world.CreateObject("Navigator").AddComponent<NavMeshAgent>();
+  }
+  int Order() const override { return -10; }  // walks first, others after it
+  World& world;
+  int calls = 0;
+};
+class IdleSystem : public System {
+ public:
+  void EndOfFrame() override { ++calls; }
+  int calls = 0;
+};
+
+TEST(NavSystemOnDemand, CreatedSafelyWhileTheWorldWalksItsSystems) {
+  World world;
+  auto& first = world.AddSystem(std::make_unique<IdleSystem>());
+  auto& loader = world.AddSystem(std::make_unique<LoaderSystem>(world));
+  world.Frame(kFrame);
+  ASSERT_NE(world.GetSystem<NavSystem>(), nullptr);
+  EXPECT_EQ(loader.calls, 1) << "the loader is not called twice in one frame";
+  EXPECT_EQ(first.calls, 1);
+  world.Frame(kFrame);
+  EXPECT_EQ(loader.calls, 2);
+}
+
+}  // namespace
+}  // namespace engine

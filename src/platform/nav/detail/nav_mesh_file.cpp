@@ -105,6 +105,12 @@ void VisitSettings(NavBuildSettings& s, Visit&& v) {
   v(s.detailSampleMaxError);
 }
 
+// Copies the next `out.size()` elements from `p` (memcpy wants real pointers, also for none).
+template <class T>
+void CopyOut(std::vector<T>& out, const unsigned char* p) {
+  if (!out.empty()) std::memcpy(out.data(), p, sizeof(T) * out.size());
+}
+
 bool Finite(const float* v, int n) {
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(v[i])) return false;
@@ -149,24 +155,24 @@ std::string TileProblem(const unsigned char* data, std::size_t size, int max_pol
 
   const unsigned char* p = data + header_size;
   std::vector<float> verts(static_cast<std::size_t>(h.vertCount) * 3);
-  std::memcpy(verts.data(), p, sizeof(float) * verts.size());
+  CopyOut(verts, p);
   if (!Finite(verts.data(), static_cast<int>(verts.size()))) return "has non-finite vertices";
   p += verts_size;
   std::vector<dtPoly> polys(static_cast<std::size_t>(h.polyCount));
-  std::memcpy(polys.data(), p, sizeof(dtPoly) * polys.size());
+  CopyOut(polys, p);
   p += polys_size + links_size;
   std::vector<dtPolyDetail> details(static_cast<std::size_t>(h.detailMeshCount));
-  std::memcpy(details.data(), p, sizeof(dtPolyDetail) * details.size());
+  CopyOut(details, p);
   p += dmesh_size;
   std::vector<float> dverts(static_cast<std::size_t>(h.detailVertCount) * 3);
-  std::memcpy(dverts.data(), p, sizeof(float) * dverts.size());
+  CopyOut(dverts, p);
   if (!Finite(dverts.data(), static_cast<int>(dverts.size())))
     return "has non-finite detail vertices";
   p += dverts_size;
   const unsigned char* dtris = p;
   p += dtris_size;
   std::vector<dtBVNode> nodes(static_cast<std::size_t>(h.bvNodeCount));
-  std::memcpy(nodes.data(), p, sizeof(dtBVNode) * nodes.size());
+  CopyOut(nodes, p);
 
   for (int i = 0; i < h.polyCount; ++i) {
     const dtPoly& poly = polys[i];
