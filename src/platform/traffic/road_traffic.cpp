@@ -70,6 +70,11 @@ void RoadTraffic::CollectLanes() {
 
 void RoadTraffic::OnEnable() {
   CollectLanes();
+  if (!(minSpawnDistance <= maxSpawnDistance))
+    Log::Errorf(
+        "RoadTraffic on {}: maxSpawnDistance {} is below minSpawnDistance {}; no vehicle "
+        "can appear",
+        transform().Path(), maxSpawnDistance, minSpawnDistance);
   spawn_timer_ = spawnInterval;  // the first vehicle may appear at once
 }
 

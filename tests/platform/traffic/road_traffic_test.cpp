@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "platform/assets/component_registry.h"
 #include "platform/assets/temp_assets.h"
 #include "platform/core/log.h"
@@ -63,7 +65,7 @@ class TrafficScene {
   TrafficLane* Lane(const char* name, std::vector<glm::vec3> points, bool loop = false) {
     GameObject& lane = world.CreateObject(name, &root->transform());
     for (std::size_t i = 0; i < points.size(); ++i)
-      world.CreateObject("W" + std::to_string(i), &lane.transform())
+      world.CreateObject(fmt::format("W{}", i), &lane.transform())
           .transform()
           .SetPosition(points[i]);
     TrafficLane* l = lane.AddComponent<TrafficLane>();
@@ -303,6 +305,14 @@ TEST_F(RoadTrafficTest, SwitchedOffWithItsObjectAndSafeWithoutPlayerOrTemplates)
   bad.traffic->player.Clear();
   bad.Run(1.f);
   EXPECT_EQ(log.Count("no player set"), 1);
+
+  TrafficScene inverted;
+  inverted.traffic->minSpawnDistance = 500.f;
+  inverted.Straight("Road", 200, 1200, 50, 0);
+  inverted.On();
+  inverted.Run(1.f);
+  EXPECT_TRUE(inverted.traffic->ActiveVehicles().empty());
+  EXPECT_EQ(log.Count("Traffic: maxSpawnDistance 400 is below minSpawnDistance 500"), 1);
 }
 
 TEST_F(RoadTrafficTest, SameSeedSameTraffic) {
