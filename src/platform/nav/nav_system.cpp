@@ -181,17 +181,29 @@ bool NavSystemImpl::Warp(NavMeshAgent& a, const glm::vec3& pivot) {
   return true;
 }
 
-void NavSystemImpl::Follow(NavMeshAgent& a, const glm::vec3& foot) {
+void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
   AgentRuntime& rt = a.runtime();
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
-  rt.corridor.movePosition(&foot.x, query.get(), &filter);
-  const glm::vec3 moved = V(rt.corridor.getPos());
+  const dtPolyRef* path = rt.corridor.getPath();
+  corridor_before.assign(path, path + rt.corridor.getPathCount());
+  rt.corridor.movePosition(&to.x, query.get(), &filter);
+  rt.pos = V(rt.corridor.getPos());
+  // Off the corridor's polygons the corridor would lead back to where it was left: plan anew.
+  if (rt.has_path && std::find(corridor_before.begin(), corridor_before.end(),
+                               rt.corridor.getFirstPoly()) == corridor_before.end())
+    Plan(a);
+}
+
+void NavSystemImpl::Follow(NavMeshAgent& a, const glm::vec3& foot) {
+  AgentRuntime& rt = a.runtime();
+  const glm::vec3 before = rt.pos;
+  MoveInCorridor(a, foot);
+  const glm::vec3 moved = rt.pos;
   // A move the surface walk could not follow is a jump: place the agent again.
   if (HorizontalDistance(moved, foot) > std::max(1.f, a.radius)) {
+    rt.pos = before;
     if (Place(a, foot) && rt.has_destination) Plan(a);
-    return;
   }
-  rt.pos = moved;
 }
 
 void NavSystemImpl::Sync(NavMeshAgent& a, float dt) {
@@ -308,9 +320,11 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     const AgentRuntime& ort = near[i].agent->runtime();
     avoidance->addCircle(&ort.pos.x, near[i].agent->radius, &ort.vel.x, &ort.desired.x);
   }
+  Transform* own_root = a.transform().Root();
   for (const Ref<NavMeshObstacle>& ref : obstacles) {
     NavMeshObstacle* ob = ref.Get();
-    if (!ob || !ob->IsActiveAndEnabled()) continue;
+    // An agent riding on a car never avoids that car's own obstacle.
+    if (!ob || !ob->IsActiveAndEnabled() || ob->transform().Root() == own_root) continue;
     glm::vec3 c = ob->WorldCenter();
     const float r = ob->FootprintRadius();
     if (HorizontalDistance(c, rt.pos) > range + r) continue;
@@ -382,9 +396,10 @@ void NavSystemImpl::Separate(const std::vector<NavMeshAgent*>& active) {
       push(b, -dx * overlap * share_b, -dz * overlap * share_b);
     }
     if (!a.updatePosition) continue;
+    Transform* own_root = a.transform().Root();
     for (const Ref<NavMeshObstacle>& ref : obstacles) {
       NavMeshObstacle* ob = ref.Get();
-      if (!ob || !ob->IsActiveAndEnabled()) continue;
+      if (!ob || !ob->IsActiveAndEnabled() || ob->transform().Root() == own_root) continue;
       const glm::vec3 c = ob->WorldCenter();
       float dx = ra.next.x - c.x, dz = ra.next.z - c.z;
       const float d = std::sqrt(dx * dx + dz * dz);
@@ -400,9 +415,7 @@ void NavSystemImpl::Commit(NavMeshAgent& a, float dt) {
   if (!rt.placed) return;
   Transform& t = a.transform();
   if (a.updatePosition) {
-    const dtQueryFilter& filter = rt.Filter(a.areaMask);
-    rt.corridor.movePosition(&rt.next.x, query.get(), &filter);
-    rt.pos = V(rt.corridor.getPos());
+    MoveInCorridor(a, rt.next);
     t.SetPosition(rt.pos + glm::vec3(0, a.baseOffset, 0));
     rt.written = t.Position();
     rt.has_written = true;

@@ -7,7 +7,7 @@
 // move itself), steer toward the next corner of its path with braking before the end, avoid the
 // other agents and the obstacles (velocity sampling), then move along the navmesh and write the
 // transform when it moves itself. Agents avoid agents of equal or higher priority (lower number)
-// and every obstacle.
+// and every obstacle except one on the agent's own object tree (the car it rides on).
 
 #include <memory>
 

@@ -110,17 +110,26 @@ TEST_F(NavAgents, ABodyDrivingOnTheDesiredVelocityArrives) {
 TEST_F(NavAgents, FollowsAParentThatMovesItAndReplansFromThere) {
   Use(open_);
   GameObject& car = world.CreateObject("Car");
-  car.transform().SetPosition({5, 0, 15});
+  // Just off the tile row the path runs in, so the ride leaves the path's polygons.
+  car.transform().SetPose({5, 0, 16.3f}, Transform::LookRotation({1, 0, 0}));
+  car.AddComponent<NavMeshObstacle>()->size = {2, 1.5f, 4.5f};  // its own car: not avoided
   GameObject& nav = world.CreateObject("Navigator", &car.transform());
+  nav.transform().SetLocalPosition({0, 0, 1.3f});  // at the front axle
   NavMeshAgent* a = nav.AddComponent<NavMeshAgent>();
   a->speed = 3.f;
+  a->updateRotation = false;
   ASSERT_TRUE(a->SetDestination({55, 0, 15}));
   world.Frame(kFrame);
+  glm::vec3 ahead = a->steeringTarget() - a->nextPosition();
+  ahead.y = 0.f;
+  EXPECT_GT(glm::dot(glm::normalize(a->desiredVelocity()), glm::normalize(ahead)), 0.9999f)
+      << "heads for its corner, not deflected by the car it rides on";
   const float before = a->remainingDistance();
-  car.transform().SetPosition({25, 0, 15});  // the car drove; the agent rides along
+  car.transform().SetPosition({25, 0, 16.3f});  // the car drove; the agent rides along
   world.Frame(kFrame);
-  EXPECT_NEAR(a->nextPosition().x, 25.f, 0.2f);
+  EXPECT_NEAR(a->nextPosition().x, 26.3f, 0.2f);
   EXPECT_NEAR(a->remainingDistance(), before - 20.f, 0.5f);
+  EXPECT_GT(a->steeringTarget().x, a->nextPosition().x) << "the path leads on, not back";
   car.transform().SetPosition({25, 0, 300});  // thrown far off the mesh
   world.Frame(kFrame);
   EXPECT_FALSE(a->isOnNavMesh());

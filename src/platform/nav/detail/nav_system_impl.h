@@ -44,6 +44,7 @@ struct NavSystemImpl {
   std::vector<float> straight;
   std::vector<unsigned char> straight_flags;
   std::vector<dtPolyRef> straight_refs;
+  std::vector<dtPolyRef> corridor_before;
 
   void SetData(std::shared_ptr<const NavMeshData> d);
   glm::vec3 QueryExtents() const;
@@ -58,6 +59,7 @@ struct NavSystemImpl {
  private:
   void Sync(NavMeshAgent& a, float dt);
   void Follow(NavMeshAgent& a, const glm::vec3& foot);
+  void MoveInCorridor(NavMeshAgent& a, const glm::vec3& to);
   void FollowPath(NavMeshAgent& a, float dt);
   void Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& active);
   void Integrate(NavMeshAgent& a, float dt);
