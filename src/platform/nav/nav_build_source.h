@@ -1,5 +1,5 @@
 #pragma once
-// One piece of geometry a navmesh is baked from: a shared triangle mesh placed in the world.
+// A triangle mesh a navmesh is baked from, placed in the world.
 
 #include <glm/mat4x4.hpp>
 
