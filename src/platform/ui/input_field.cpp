@@ -78,9 +78,9 @@ void InputField::Update() {
   if (!focused_) return;
   if (!IsInteractable()) return DeactivateInputField();
   std::string next = text;
+  if (Input::GetKeyDown("backspace")) PopCharacter(next);
   for (char c : Input::TypedText())
     if (c != '\n' && c != '\r') next.push_back(c);
-  if (Input::GetKeyDown("backspace")) PopCharacter(next);
   SetText(next);
   // A press elsewhere (after the one that focused it) ends the edit, as does Return.
   const bool pressed_elsewhere =

@@ -94,7 +94,8 @@ void ScrollRect::MoveContent(glm::vec2 delta) {
 }
 
 void ScrollRect::OnBeginDrag(const PointerData& data) {
-  drag_start_pointer_ = ToLocal(*View(), glm::vec3(data.position, 0.f));
+  // From where the finger went down, so the content stays under it.
+  drag_start_pointer_ = ToLocal(*View(), glm::vec3(data.pressPosition, 0.f));
   const Bounds b = Measure();
   drag_start_content_ = b.valid ? b.content_min : glm::vec2(0.f);
 }

@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/assets/component_registry.h"
+
 namespace engine {
 namespace {
 
@@ -83,6 +85,12 @@ bool UiValueToString(const Json& v, std::string& out) {
 
 }  // namespace detail
 
+std::string_view UiHandlers::SceneName(const Component& c) {
+  if (const ComponentRegistry::Entry* e = ComponentRegistry::FindByType(std::type_index(typeid(c))))
+    return e->name;
+  return c.TypeName();
+}
+
 bool UiHandlers::Add(Entry entry) {
   Key key{entry.type, entry.method};
   return Table().emplace(std::move(key), std::move(entry)).second;
@@ -111,7 +119,7 @@ bool UiHandlers::Call(Component& component, std::string_view method, const Json*
     return true;
   }
   if (error)
-    *error = std::string(component.TypeName()) + " has no UI handler or invokable method '" +
+    *error = std::string(SceneName(component)) + " has no UI handler or invokable method '" +
              std::string(method) + "'";
   return false;
 }

@@ -67,6 +67,8 @@ class UiHandlers {
   };
 
   static bool Add(Entry entry);
+  // The component's name in scene files: its registered name, else its C++ name.
+  static std::string_view SceneName(const Component& component);
   static const Entry* Find(std::type_index type, std::string_view method);
 
   // Calls `method` on `component`: a registered handler of its type, else an INVOKABLE method.

@@ -26,7 +26,7 @@ bool UiListener::Invoke(const Json* event_value, std::string_view where) const {
     return true;
   }
   for (const auto& c : object->Components()) {
-    if (!c->IsAlive() || c->TypeName() != component) continue;
+    if (!c->IsAlive() || UiHandlers::SceneName(*c) != component) continue;
     std::string error;
     if (UiHandlers::Call(*c, method, authored, event_value, &error)) return true;
     Log::Errorf("{}: listener {} on {}: {}", where, call, path, error);
