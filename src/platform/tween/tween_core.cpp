@@ -8,7 +8,9 @@ namespace engine::detail {
 bool TweenCore::Alive() const {
   for (const LifeWatch& w : lives)
     if (w.expired()) return false;
-  return true;
+  // A destroy request stops the tween at once; the object itself goes at the end of the frame.
+  // (`target` is alive here: its watch is among `lives`.)
+  return !(target && target->IsDestroyPending());
 }
 
 void TweenCore::Startup() {

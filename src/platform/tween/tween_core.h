@@ -52,7 +52,7 @@ class TweenCore {
   bool real_time = false;
   bool auto_kill = true;
   bool relative = false;
-  const Object* target = nullptr;  // compared only, never dereferenced
+  const Object* target = nullptr;  // read only while its watch in `lives` holds
   std::vector<LifeWatch> lives;    // the target and any linked objects
   TweenCallback on_start, on_update, on_step_complete, on_complete, on_kill;
 
@@ -68,7 +68,7 @@ class TweenCore {
   double position = 0;  // time played inside the loops
   int completed_loops = 0;
 
-  // The target and every linked object still exist.
+  // The target and every linked object still exist, and the target is not being destroyed.
   bool Alive() const;
   void Link(const Object& object) { lives.push_back(object.Life()); }
   double LoopsDuration() const {
