@@ -164,6 +164,12 @@ bool UiSystem::IsPointerOverUi(int pointer_id) const {
   return it != pointers_.end() && it->second.over_ui;
 }
 
+bool UiSystem::IsAnyPointerOverUi() const {
+  for (const auto& [id, s] : pointers_)
+    if (s.over_ui) return true;
+  return false;
+}
+
 void UiSystem::SyncLayout() {
   for (Canvas* c : LiveCanvases()) SyncTree(c->gameObject());
 }

@@ -60,8 +60,11 @@ class UiSystem : public System {
   std::vector<UiHit> RaycastAll(glm::vec2 screen_point);
   GameObject* Raycast(glm::vec2 screen_point);
   bool IsPointerOverUi(glm::vec2 screen_point) { return Raycast(screen_point) != nullptr; }
-  // True while the pointer (finger id, or -1 for the mouse) is held on the UI.
+  // True while the pointer (finger id, or -1 for the mouse) is held down on the UI.
   bool IsPointerOverUi(int pointer_id) const;
+  // True while any held pointer went down on the UI (a drag that starts on a panel is not a
+  // drag of the scene behind it).
+  bool IsAnyPointerOverUi() const;
 
   // Whether a tap can reach `target` (or something inside it); on success the screen point to
   // tap, else in `why` what stops it: inactive, not on a canvas, off screen, covered by another

@@ -10,6 +10,7 @@
 #include "platform/input/input_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/scroll_rect.h"
@@ -96,6 +97,7 @@ TEST_F(Widgets, OnlyAnInteractableButtonReleasedOverItselfClicks) {
   TapAt(play);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(b.State(), SelectableState::Disabled);
+  EXPECT_EQ(Get<Image>("Canvas/Play").Tint(), b.colors.disabledColor);
 
   b.SetInteractable(true);
   At("Canvas").AddComponent<CanvasGroup>()->interactable = false;
