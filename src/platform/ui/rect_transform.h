@@ -8,7 +8,9 @@
 // when the parent's size changes the object moves with its anchors. Under a screen-space canvas
 // world positions are screen pixels, so a panel can be put where a marker object stands.
 //
-// A UI object without a RectTransform fills its parent's rectangle around its own origin.
+// In scene files a UI object is placed by its RectTransform: a "position" given as well is
+// replaced when it is first laid out. A UI object without a RectTransform fills its parent's
+// rectangle around its own origin.
 
 #include <array>
 #include <cstdint>
