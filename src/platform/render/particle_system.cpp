@@ -136,10 +136,14 @@ void ParticleSystem::EmitBetween(double from, double to) {
   const double end = main.loop ? std::numeric_limits<double>::infinity() : d;
   const double lo = std::max(from, 0.0), hi = std::min(to, end);
   if (hi > lo && emission.rateOverTime > 0) {
-    rate_carry_ += emission.rateOverTime * (hi - lo);
+    const double rate = emission.rateOverTime;
+    const double carry = rate_carry_;
+    rate_carry_ += rate * (hi - lo);
     const double n = std::floor(rate_carry_);
     rate_carry_ -= n;
-    for (int i = 0; i < static_cast<int>(n); ++i) Spawn({});
+    // The k-th particle leaves when the running count reaches k.
+    for (int k = 1; k <= static_cast<int>(n); ++k)
+      Spawn({}, static_cast<float>(to - (lo + (k - carry) / rate)));
   }
   for (const ParticleBurst& burst : emission.bursts) {
     if (burst.time < 0 || burst.time > d) continue;
@@ -148,17 +152,18 @@ void ParticleSystem::EmitBetween(double from, double to) {
     for (double c = first; c <= last; ++c) {
       const double t = c * d + burst.time;
       if (t >= from && t < to && t >= 0 && t <= end)
-        for (int i = 0; i < burst.count; ++i) Spawn({});
+        for (int i = 0; i < burst.count; ++i) Spawn({}, static_cast<float>(to - t));
     }
   }
 }
 
-void ParticleSystem::Spawn(const ParticleEmitParams& params) {
+void ParticleSystem::Spawn(const ParticleEmitParams& params, float age) {
   if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
   Particle p;
   p.startLifetime = params.startLifetime.value_or(main.startLifetime);
-  if (p.startLifetime <= 0) return;
-  p.remainingLifetime = p.startLifetime;
+  age = std::max(age, 0.f);
+  p.remainingLifetime = p.startLifetime - age;
+  if (p.remainingLifetime <= 0) return;
   const Transform& t = transform();
   p.position = params.position.value_or(t.Position());
   if (params.velocity) {
@@ -171,6 +176,7 @@ void ParticleSystem::Spawn(const ParticleEmitParams& params) {
     const glm::vec3 local(sin_theta * std::cos(phi), sin_theta * std::sin(phi), cos_theta);
     p.velocity = t.Rotation() * local * main.startSpeed;
   }
+  p.position += p.velocity * age;
   p.startSize = params.startSize.value_or(main.startSize);
   p.startColor = params.startColor.value_or(main.startColor);
   particles_.push_back(p);

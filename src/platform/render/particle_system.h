@@ -86,7 +86,8 @@ class ParticleSystem : public Component {
   std::vector<ParticleSystem*> Family(bool withChildren);
   void Simulate(float dt);
   void EmitBetween(double from, double to);
-  void Spawn(const ParticleEmitParams& params);
+  // `age`: how long ago within this frame the particle left (it has flown and aged that much).
+  void Spawn(const ParticleEmitParams& params, float age = 0.f);
 
   State state_ = State::Stopped;
   double elapsed_ = 0;  // since Play, including the start delay
