@@ -19,6 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/settings.h"
+#include "platform/os/screen.h"
+
 namespace engine {
 
 class World;
@@ -57,6 +60,19 @@ class Os {
   static void SetPlatformName(std::string name);
   static std::string DeviceModel();
   static void SetDeviceModel(std::string model);
+
+  // Start-up: "os.online" (default true), "device.platform" (default "Android"),
+  // "device.model", and the screen's "screen.width", "screen.height" and "screen.dpi".
+  static void Configure(const Settings& settings) {
+    SetInternetReachability(settings.GetBool("os.online", true)
+                                ? NetworkReachability::ViaLocalArea
+                                : NetworkReachability::NotReachable);
+    SetPlatformName(settings.GetString("device.platform", "Android"));
+    SetDeviceModel(settings.GetString("device.model", "Headless"));
+    Screen::SetSize(settings.GetInt("screen.width", Screen::kDefaultWidth),
+                    settings.GetInt("screen.height", Screen::kDefaultHeight));
+    Screen::SetDpi(settings.GetFloat("screen.dpi", Screen::kDefaultDpi));
+  }
 
   // Back to the start-up state: online, nothing opened, browser off, not quitting, not paused
   // (tests and the start of a run).

@@ -9,6 +9,8 @@
 #include "platform/core/world.h"
 #include "platform/os/screen.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
+#include "platform/render/virtual_camera.h"
 
 namespace engine {
 namespace {
@@ -128,6 +130,37 @@ TEST_F(CameraTest, FrustumKeepsWhatIsInFrontAndWithinTheClipPlanes) {
     EXPECT_EQ(f.Intersects(c.box), c.seen)
         << c.box.min.x << "," << c.box.min.z << " .. " << c.box.max.x << "," << c.box.max.z;
   }
+}
+
+TEST_F(CameraTest, BrainFollowsTheLiveVirtualCamera) {
+  Camera& main = Make("Main", "MainCamera");
+  auto* brain = main.gameObject().AddComponent<CameraBrain>();
+  auto shot = [&](const char* name, glm::vec3 at, float fov, int priority) {
+    GameObject& g = world.CreateObject(name);
+    g.transform().SetPosition(at);
+    auto* v = g.AddComponent<VirtualCamera>();
+    v->fieldOfView = fov;
+    v->priority = priority;
+    return v;
+  };
+  main.transform().SetPosition({1, 1, 1});
+  world.Frame(0.02f);
+  EXPECT_EQ(main.transform().Position(), glm::vec3(1, 1, 1)) << "no shot: left alone";
+
+  VirtualCamera* wide = shot("Wide", {0, 50, 0}, 70, 10);
+  VirtualCamera* close = shot("Close", {0, 2, -5}, 35, 20);
+  world.Frame(0.02f);
+  EXPECT_EQ(brain->activeCamera(), close);
+  EXPECT_EQ(main.transform().Position(), glm::vec3(0, 2, -5));
+  EXPECT_EQ(main.fieldOfView, 35);
+
+  close->gameObject().SetActive(false);
+  world.Frame(0.02f);
+  EXPECT_EQ(brain->activeCamera(), wide);
+  EXPECT_EQ(main.fieldOfView, 70);
+  VirtualCamera* later = shot("Later", {9, 9, 9}, 50, 10);
+  world.Frame(0.02f);
+  EXPECT_EQ(brain->activeCamera(), later) << "equal priority: the one enabled last";
 }
 
 }  // namespace
