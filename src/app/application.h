@@ -2,7 +2,9 @@
 
 namespace stuntcar {
 
-// Parses the command line and runs the game, the headless runner or a shell command.
+// The program: parses the command line (app/command_line.h) and runs the game, the headless
+// runner or `stuntcar prefs`. Returns the exit code: 0 done, 1 a failure (a script line, a
+// settings file, the data folder...), 2 a usage error.
 int RunApplication(int argc, char** argv);
 
 }  // namespace stuntcar

@@ -1,11 +1,11 @@
 #include "app/prefs_command.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "app/value_text.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -46,23 +46,6 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-std::optional<int> ParseInt(std::string_view text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
-// Finite only: "nan" or "inf" typed as a value is far more likely a name than a number.
-std::optional<float> ParseFloat(std::string_view text) {
-  float value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() ||
-      !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
-
 std::optional<PrefsStore::Entry> Find(const PrefsStore& store, std::string_view key) {
   for (PrefsStore::Entry& e : store.List())
     if (e.key == key) return std::move(e);
@@ -81,17 +64,17 @@ int Set(const std::filesystem::path& data_folder, std::string_view flag, const s
   std::optional<int> as_int;
   std::optional<float> as_float;
   if (flag == "--int") {
-    if (!(as_int = ParseInt(text))) {
+    if (!(as_int = ParseInt32(text))) {
       err << "prefs: \"" << text << "\" is not a 32-bit integer\n";
       return 2;
     }
   } else if (flag == "--float") {
-    if (!(as_float = ParseFloat(text))) {
+    if (!(as_float = ParseFiniteFloat(text))) {
       err << "prefs: \"" << text << "\" is not a finite float\n";
       return 2;
     }
   } else if (flag.empty()) {
-    if (!(as_int = ParseInt(text))) as_float = ParseFloat(text);
+    if (!(as_int = ParseInt32(text))) as_float = ParseFiniteFloat(text);
   } else if (flag != "--string") {
     err << "prefs: unknown option " << flag << '\n';
     Usage(err);

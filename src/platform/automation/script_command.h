@@ -12,6 +12,11 @@
 // A command that fails returns ScriptStatus::Fail("what was seen instead"); the runner prints the
 // script file, line and text with it and exits 1. An unknown first word fails with
 // "unknown command".
+//
+// The usage string also gives the word count the runner checks before the game starts: the name,
+// then one word per argument, `[X]` or `[X=default]` for an optional one, a last `X...` for any
+// number more ("await-log TEXT [TIMEOUT=10]", "drag PATH DX DY"). A usage in another form is not
+// checked up front, and the command checks its words itself.
 
 #include <functional>
 #include <string>

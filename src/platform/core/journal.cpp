@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/world.h"
 
@@ -13,7 +15,11 @@ namespace {
 struct JournalState {
   std::mutex mutex;
   std::ofstream out;
-  std::chrono::steady_clock::time_point start;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  // Held while observers run, so RemoveObserver returns only once no call to it is in flight.
+  std::recursive_mutex observers_mutex;
+  std::map<int, Journal::Observer> observers;
+  int next_observer = 1;
 };
 
 JournalState& State() {
@@ -21,7 +27,7 @@ JournalState& State() {
   return *s;
 }
 
-// Game time rounded to microseconds so the text does not depend on float noise in printing.
+// Rounded to microseconds so the text does not depend on float noise in printing.
 double Round6(double v) {
   return std::round(v * 1e6) / 1e6;
 }
@@ -57,19 +63,45 @@ bool Journal::IsOpen() {
 
 void Journal::Record(std::string_view kind, const nlohmann::ordered_json& fields) {
   JournalState& s = State();
-  std::lock_guard lock(s.mutex);
-  if (!s.out.is_open()) return;
+  std::unique_lock observers_lock(s.observers_mutex);
+  const bool observed = !s.observers.empty();
   nlohmann::ordered_json line;
-  line["kind"] = kind;
-  World* w = World::Current();
-  line["frame"] = w ? w->clock().frameCount() : 0;
-  line["time"] = w ? Round6(w->clock().time()) : 0.0;
-  line["real"] =
-      Round6(std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count());
-  if (fields.is_object())
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  s.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  s.out.flush();
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.out.is_open() && !observed) return;
+    line["kind"] = kind;
+    World* w = World::Current();
+    line["frame"] = w ? w->clock().frameCount() : 0;
+    line["time"] = w ? Round6(w->clock().time()) : 0.0;
+    line["real"] = w ? Round6(w->clock().unscaledTime()) : 0.0;
+    line["wall"] =
+        Round6(std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count());
+    if (fields.is_object())
+      for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (s.out.is_open()) {
+      s.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+      s.out.flush();
+    }
+  }
+  if (!observed) return;
+  // A copy: an observer may remove itself.
+  std::vector<Observer> observers;
+  for (const auto& [id, o] : s.observers) observers.push_back(o);
+  for (const Observer& o : observers) o(line);
+}
+
+int Journal::AddObserver(Observer observer) {
+  JournalState& s = State();
+  std::lock_guard lock(s.observers_mutex);
+  const int id = s.next_observer++;
+  s.observers.emplace(id, std::move(observer));
+  return id;
+}
+
+void Journal::RemoveObserver(int id) {
+  JournalState& s = State();
+  std::lock_guard lock(s.observers_mutex);
+  s.observers.erase(id);
 }
 
 }  // namespace engine

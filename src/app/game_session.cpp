@@ -1,0 +1,134 @@
+#include "app/game_session.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/assets/resource_path.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/recording_audio.h"
+#include "platform/core/dev_mode.h"
+#include "platform/core/journal.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/core/world.h"
+#include "platform/prefs/data_folder.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/sdk/sdk_system.h"
+
+namespace stuntcar {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Creates the folder and proves a file can be written in it (the store would fail later, with a
+// vaguer message).
+bool PrepareDataFolder(const fs::path& folder, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    *error = "data folder " + folder.string() +
+             " cannot be created: " + (ec ? ec.message() : "a file is in the way");
+    return false;
+  }
+  const fs::path probe = folder / (".write-test-" + std::to_string(::getpid()));
+  {
+    std::ofstream out(probe, std::ios::trunc);
+    out << "ok";
+    if (!out.flush()) {
+      *error = "data folder " + folder.string() + " is not writable";
+      fs::remove(probe, ec);
+      return false;
+    }
+  }
+  fs::remove(probe, ec);
+  return true;
+}
+
+// Later branches add their systems (physics, audio, input...) here.
+void AddSystems(engine::World& world, const fs::path& data_folder) {
+  world.AddSystem(std::make_unique<engine::SceneManager>(world));
+  world.AddSystem(std::make_unique<engine::SdkSystem>(world)).SetDataFolder(data_folder);
+  // Headless, sound is recorded (what played where); the window frontend adds the mixer.
+  world.AddSystem(std::make_unique<engine::AudioSystem>(world))
+      .AddBackend(std::make_shared<engine::RecordingAudio>());
+}
+
+}  // namespace
+
+GameSession::GameSession(CommandLine line) : line_(std::move(line)) {}
+
+GameSession::~GameSession() {
+  Quit();
+  // The world goes first: OnDestroy handlers may still log and read settings or prefs.
+  world_.reset();
+  if (log_sink_) engine::Log::RemoveSink(log_sink_);
+  if (journal_open_) engine::Journal::Close();
+  if (prefs_) engine::PrefsStore::SetCurrent(nullptr);
+  if (settings_) engine::Settings::SetCurrent(nullptr);
+  engine::SetDevMode(false);
+  engine::Log::SetEcho(engine::LogLevel::Warning, true);
+}
+
+void GameSession::Quit() {
+  if (!world_ || quit_sent_) return;
+  quit_sent_ = true;
+  world_->NotifyQuit();
+}
+
+bool GameSession::LoadSettings(const fs::path& data_folder, std::string* error) {
+  auto settings = std::make_unique<engine::Settings>();
+  const fs::path defaults = engine::AssetsRoot() / "settings.json";
+  if (!settings->LoadDefaults(defaults, error)) return false;
+  if (line_.settings) {
+    // Asked for by name: a bad file ends the run.
+    if (!settings->LoadOverrides(*line_.settings, error)) return false;
+  } else {
+    const fs::path user = data_folder / "settings.json";
+    std::error_code ec;
+    std::string why;
+    if (fs::exists(user, ec) && !settings->LoadOverrides(user, &why))
+      engine::Log::Errorf("{}; the defaults are used", why);
+  }
+  settings->ApplyEnvironment();
+  settings_ = std::move(settings);
+  engine::Settings::SetCurrent(settings_.get());
+  return true;
+}
+
+bool GameSession::Start(std::string* error) {
+  engine::Log::SetEcho(line_.print_log ? engine::LogLevel::Info : engine::LogLevel::Warning, true);
+
+  const fs::path data_folder = line_.data_dir ? *line_.data_dir : engine::DefaultDataFolder();
+  if (!PrepareDataFolder(data_folder, error)) return false;
+  if (!LoadSettings(data_folder, error)) return false;
+
+  prefs_ = engine::PrefsStore::Open(engine::PrefsFileIn(data_folder), error);
+  if (!prefs_) return false;
+  engine::PrefsStore::SetCurrent(prefs_.get());
+
+  if (line_.events) {
+    if (!engine::Journal::Open(*line_.events, error)) return false;
+    journal_open_ = true;
+  }
+  log_sink_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+    engine::Journal::Record("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
+  });
+
+  engine::SetDevMode(line_.dev);
+  world_ = std::make_unique<engine::World>(line_.seed);
+  world_->MakeCurrent();
+  AddSystems(*world_, data_folder);
+
+  engine::Log::Infof("stuntcar {}: seed {}{}", STUNTCAR_VERSION, line_.seed,
+                     line_.dev ? ", developer mode" : "");
+  engine::SceneManager& scenes = *world_->GetSystem<engine::SceneManager>();
+  if (scenes.BuildList().empty())
+    engine::Log::Error("the scene build list is empty: there is nothing to play");
+  else
+    scenes.LoadSceneNow(scenes.BuildList().front());
+  return true;
+}
+
+}  // namespace stuntcar

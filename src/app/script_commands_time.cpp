@@ -1,0 +1,48 @@
+// Script commands that pass time or end the run: wait, wait-real, frames, quit.
+
+#include <string>
+
+#include "app/value_text.h"
+#include "platform/automation/script_command.h"
+#include "platform/core/world.h"
+
+namespace stuntcar {
+namespace {
+
+using engine::ScriptArgs;
+using engine::ScriptContext;
+using engine::ScriptStatus;
+
+// Clock sums carry float noise; a wait counts as over a hair early rather than a frame late.
+constexpr double kTimeSlack = 1e-6;
+
+ScriptStatus WaitOn(const ScriptArgs& a, double elapsed) {
+  std::optional<double> seconds = ParseNonNegative(a[1]);
+  if (!seconds) return ScriptStatus::Fail("'" + a[1] + "' is not a number of seconds >= 0");
+  return elapsed + kTimeSlack >= *seconds ? ScriptStatus::Done() : ScriptStatus::Pending();
+}
+
+REGISTER_SCRIPT_COMMAND("wait", "wait SECONDS", [](const ScriptArgs& a, ScriptContext& ctx) {
+  // Game time: stands still while the time scale is 0.
+  return WaitOn(a, ctx.world.clock().time() - ctx.line_start_game_time);
+})
+
+REGISTER_SCRIPT_COMMAND("wait-real", "wait-real SECONDS",
+                        [](const ScriptArgs& a, ScriptContext& ctx) {
+                          // Unscaled time: the frame clock, so a headless run repeats exactly.
+                          return WaitOn(
+                              a, ctx.world.clock().unscaledTime() - ctx.line_start_real_time);
+                        })
+
+REGISTER_SCRIPT_COMMAND("frames", "frames N", [](const ScriptArgs& a, ScriptContext& ctx) {
+  std::optional<long long> n = ParseCount(a[1]);
+  if (!n) return ScriptStatus::Fail("'" + a[1] + "' is not a whole number of frames >= 0");
+  return ctx.world.clock().frameCount() - ctx.line_start_frame >= *n ? ScriptStatus::Done()
+                                                                     : ScriptStatus::Pending();
+})
+
+REGISTER_SCRIPT_COMMAND("quit", "quit",
+                        [](const ScriptArgs&, ScriptContext&) { return ScriptStatus::Quit(); })
+
+}  // namespace
+}  // namespace stuntcar
