@@ -145,7 +145,6 @@ void RectTransform::Sync() {
 
 void RectTransform::SyncWith(const UiFrame& parent) {
   GameObject& object = gameObject();
-  Transform& t = object.transform();
   if (Canvas* c = object.GetComponent<Canvas>(); c && c->IsScreenSpace()) {
     // The canvas itself covers the screen.
     c->SyncPlacement();
