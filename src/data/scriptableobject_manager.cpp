@@ -30,13 +30,15 @@ bool InRange(int index, const std::vector<T>& list) {
 GameKeys& ScriptableobjectManager::Keys() {
   if (ScriptableobjectManager* store = instance.Get())
     if (store->GameData) return store->GameData->_GameData;
-  static GameKeys defaults;
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
-    engine::Log::Warning("No data store is loaded; using the built-in configuration record");
+  // Before the store wakes (start-up applies remote values first) the shared asset is the one
+  // the store will hold, so nothing written to it now is lost.
+  static std::shared_ptr<GameDataScriptableObject> unloadable;  // tried once, already logged
+  if (!unloadable) {
+    if (auto shared = engine::LoadDataAsset<GameDataScriptableObject>(kGameData))
+      return shared->_GameData;
+    unloadable = std::make_shared<GameDataScriptableObject>();
   }
-  return defaults;
+  return unloadable->_GameData;
 }
 
 void ScriptableobjectManager::Awake() {

@@ -48,8 +48,8 @@ class ScriptableobjectManager : public engine::Component {
   std::shared_ptr<BoostersScriptableObject> BoostersScriptableObjectData;
   std::shared_ptr<GameDataScriptableObject> GameData;
 
-  // The configuration record of the live store, or the built-in defaults (with a warning, once)
-  // when there is no store.
+  // The configuration record of the live store; before the store exists, the same shared record
+  // (the built-in defaults only when the game-data asset cannot be loaded).
   static GameKeys& Keys();
 
   void Awake() override;

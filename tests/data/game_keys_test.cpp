@@ -17,7 +17,7 @@ class GameKeysTest : public ::testing::Test {
  protected:
   GameKeysTest() {
     std::string error;
-    EXPECT_TRUE(settings.LoadDefaults(engine::AssetsRoot() / "settings.data.json", &error))
+    EXPECT_TRUE(settings.LoadDefaults(engine::AssetsRoot() / "settings.json", &error))
         << error;
     engine::Settings::SetCurrent(&settings);
   }

@@ -186,5 +186,34 @@ TEST_F(GAManagerTest, AutoEventGeneratorSendsOnEnableOrOnEveryPress) {
             (std::vector<std::string>{"", "MainMenu:Store:Clicked", "MainMenu:Store:Clicked"}));
 }
 
+// Start-up applies remote values before the managers' object is switched on.
+TEST(GAManagerStartupTest, RemoteControlsAppliedBeforeTheStoreExistsReachIt) {
+  engine::ClearDataAssetCache();
+  engine::Settings settings;
+  engine::Settings::SetCurrent(&settings);
+  engine::AnalyticsSdk sdk;
+  engine::AnalyticsSdk::SetCurrent(&sdk);
+  settings.Set("remote.defaultControls", "0");
+  sdk.Initialize();
+  sdk.Tick(10.0);
+  std::string error;
+  auto store = engine::PrefsStore::Open(":memory:", &error);
+  engine::PrefsStore::SetCurrent(store.get());
+  {
+    engine::World world;
+    GAManager::GetRemoteConfigsValue();
+    engine::GameObject& managers = world.CreateObject("Managers");
+    managers.AddComponent<ScriptableobjectManager>();
+    auto* profile = managers.AddComponent<EconomyManager>();
+    EXPECT_EQ(profile->SelectedControls(), Controls::TILETOSTEER);
+  }
+  engine::PrefsStore::SetCurrent(nullptr);
+  engine::AnalyticsSdk::SetCurrent(nullptr);
+  engine::Settings::SetCurrent(nullptr);
+  engine::MainThreadQueue::Shared().Clear();
+  UserPrefs::ResetRunState();
+  engine::ClearDataAssetCache();
+}
+
 }  // namespace
 }  // namespace stuntcar::test

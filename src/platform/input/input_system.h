@@ -1,7 +1,8 @@
 #pragma once
 // Feeds the Input service: events queued by the window backend or the automation script are
-// applied at the start of each frame's update (before the UI routes pointers and before any
-// component's Update), so key and touch edges last exactly one frame.
+// applied at the start of each frame's update (after the frame's fixed steps, before the UI
+// routes pointers and before any component's Update), so key and touch edges last exactly one
+// frame.
 
 #include <map>
 #include <string>

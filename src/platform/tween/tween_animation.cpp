@@ -28,7 +28,7 @@ bool TweenAnimation::Create(bool play) {
       if (RectTransform* r = g.GetComponent<RectTransform>())
         t = Tweens::AnchorPos(*r, {endValue.x, endValue.y}, duration);
       else
-        missing = "RectTransform";
+        missing = "a RectTransform";
       break;
     case TweenAnimationType::Rotate:
       t = Tweens::Rotate(g, endValue, duration, RotateMode::Beyond360);
@@ -45,19 +45,19 @@ bool TweenAnimation::Create(bool play) {
       else if (CanvasGroup* cg = g.GetComponent<CanvasGroup>())
         t = Tweens::Fade(*cg, endValue.x, duration);
       else
-        missing = "Image, Text or CanvasGroup";
+        missing = "an Image, a Text or a CanvasGroup";
       break;
     case TweenAnimationType::Color:
       if (Graphic* gr = g.GetComponent<Graphic>())
         t = Tweens::ColorTo(*gr, endColor, duration);
       else
-        missing = "Image or Text";
+        missing = "an Image or a Text";
       break;
     case TweenAnimationType::Fill:
       if (Image* im = g.GetComponent<Image>())
         t = Tweens::Fill(*im, endValue.x, duration);
       else
-        missing = "Image";
+        missing = "an Image";
       break;
     case TweenAnimationType::ShakePosition:
       t = Tweens::ShakePosition(g, duration, endValue, vibrato, randomness);
@@ -70,7 +70,7 @@ bool TweenAnimation::Create(bool play) {
       break;
   }
   if (missing) {
-    Log::Errorf("{}: TweenAnimation needs a {} on its object", g.transform().Path(), missing);
+    Log::Errorf("{}: TweenAnimation needs {} on its object", g.transform().Path(), missing);
     return false;
   }
   if (!t) return false;

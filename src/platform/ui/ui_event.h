@@ -15,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/ui_handlers.h"
 #include "platform/ui/ui_listener.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ class UiEvent {
 
   std::string Where() const {
     std::string w = owner_ && owner_->IsAlive() ? owner_->gameObject().transform().Path() + " " +
-                                                      std::string(owner_->TypeName())
+                                                      std::string(UiHandlers::SceneName(*owner_))
                                                 : std::string("UI event");
     return w + "." + slot_;
   }

@@ -133,3 +133,26 @@ TEST_F(HitTest, RotatedAndOffCentreRectanglesAreHitWhereTheyAre) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(HitTest, ACutOutOverlayLetsTapsThroughItsHoleOnly) {
+  // A tutorial highlight: a ring with a mask over the button, and under it a full-screen
+  // cut-out overlay that is there only outside the ring.
+  Build(
+      R"([{"name": "Tutorial", "components": [{"type": "Canvas", "sortingOrder": 30}], "children": [
+    {"name": "Circle", "components": [
+      {"type": "RectTransform", "sizeDelta": {"x": 220, "y": 120}},
+      {"type": "Image", "raycastTarget": false}, {"type": "Mask"}],
+     "children": [{"name": "Cutout", "components": [
+       {"type": "RectTransform", "sizeDelta": {"x": 1920, "y": 1080}},
+       {"type": "Image", "cutout": true}]}]}]}])");
+  EXPECT_EQ(TopAt(centre), "Canvas/Panel/Button/Label") << "through the hole";
+  EXPECT_EQ(TopAt({200, 200}), "Tutorial/Circle/Cutout") << "the rest of the menu is blocked";
+  At("Tutorial/Circle").GetComponent<Mask>()->SetEnabled(false);
+  EXPECT_EQ(TopAt(centre), "Tutorial/Circle/Cutout") << "no mask, no hole";
+}
+
+}  // namespace
+}  // namespace engine::test

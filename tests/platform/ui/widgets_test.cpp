@@ -10,6 +10,7 @@
 #include "platform/input/input_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/scroll_rect.h"
@@ -48,6 +49,7 @@ const char* kScene = R"([{"name": "Canvas", "components": [{"type": "Canvas"}], 
         {"target": "Canvas/Manager", "component": "WidgetProbe", "method": "Missing"},
         {"target": "Canvas/Manager", "component": "WidgetProbe", "method": "Close"},
         {"target": "Canvas/Manager", "component": "WidgetProbe", "method": "SelectLevel", "argument": "3"},
+        {"target": "Canvas/Manager", "component": "WidgetProbe", "method": "SelectLevel", "argument": "third"},
         {"target": "Canvas/Popup", "component": "GameObject", "method": "SetActive", "argument": false}]}]},
   {"name": "Volume", "components": [
      {"type": "RectTransform", "anchoredPosition": {"x": 0, "y": -300}, "sizeDelta": {"x": 400, "y": 40}},
@@ -84,6 +86,7 @@ TEST_F(Widgets, TapRunsAuthoredListenersThenRunTimeOnesAndReportsBadOnes) {
   EXPECT_FALSE(At("Canvas/Popup").ActiveSelf()) << "GameObject.SetActive(false)";
   EXPECT_EQ(log.Count("Canvas/Play Button.onClick: listener WidgetProbe.Missing"), 1)
       << "a broken listener is reported with the button's path and the others still run";
+  EXPECT_EQ(log.Count("WidgetProbe.SelectLevel on Canvas/Manager: cannot use string \"third\""), 1);
 }
 
 TEST_F(Widgets, OnlyAnInteractableButtonReleasedOverItselfClicks) {
@@ -96,6 +99,7 @@ TEST_F(Widgets, OnlyAnInteractableButtonReleasedOverItselfClicks) {
   TapAt(play);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(b.State(), SelectableState::Disabled);
+  EXPECT_EQ(Get<Image>("Canvas/Play").Tint(), b.colors.disabledColor);
 
   b.SetInteractable(true);
   At("Canvas").AddComponent<CanvasGroup>()->interactable = false;
