@@ -264,9 +264,11 @@ def settings_panel():
 
     option_tabs = obj("Tabs", [rect(0, 300, 1200, 80)], [
         button(n, "", -400 + i * 400, 0, 360, 80, children=[]) for i, n in enumerate(options)])
-    # The option buttons' first child is their label.
+    # The option buttons' first child is their label; it takes the taps while the unchosen
+    # buttons' own images are switched off.
     for b in option_tabs["children"]:
         b["children"][0]["components"][1]["text"] = b["name"].upper()
+        b["children"][0]["components"][1]["raycastTarget"] = True
     return panel("SettingsPanel", [manager], [
         obj("Tabs", [rect(0, 0, 1920, 200)], [tab_button(n, -600 + i * 400) for i, n in enumerate(sections)]),
         obj("Sections", [rect(0, 0, 1920, 1080)], [
@@ -281,7 +283,9 @@ def settings_panel():
                 obj("PrivacyPolicy", [rect(0, 0, 1200, 500)], [
                     button("PrivacyBtn", "PRIVACY POLICY", 0, 60, 420, 90,
                            on_click=[call(s[:-1], "SettingsManager", "OpenPrivacyPanel")]),
-                    button("WithdrawConsent", "WITHDRAW CONSENT", 0, -60, 420, 90)], active=False),
+                    button("WithdrawConsent", "WITHDRAW CONSENT", 0, -60, 420, 90, on_click=[
+                        call("PluginsManager/ConsentCanvas/ConsentPopup",
+                             "ConsentPopupEventistener", "WithDrawConsent")])], active=False),
             ]),
             obj("Race", [rect(0, -100, 1200, 600)], [
                 button("QuitBtn", "QUIT", -200, 0, 300, 100),
@@ -326,6 +330,8 @@ def scene():
             {"name": "UIManager", "components": [manager]},
             main_menu_panel(), garage_panel(), mode_panel(), level_selection_panel(),
             level_info_panel(), loading_panel(), settings_panel(), exit_panel()]},
+        # Developer tool: switches itself off without --dev.
+        {"name": "DevAdsPanel", "components": [{"type": "AdsTestPanel"}]},
     ]}
 
 

@@ -1,13 +1,18 @@
 #include "ui/menus/menu_ads.h"
 
-#include "platform/core/log.h"
-
-// Bound to the advertising manager when it lands in this tree.
 namespace MenuAds {
 
-void RequestBanner(BannerPosition) {}
-void ShowInterstitial(std::string_view) {}
-void ShowRewarded(RewardsType, std::string_view) {}
-engine::Event<RewardsType>* RewardEvent() { return nullptr; }
+void RequestBottomBanner() {
+  if (AdsManager* ads = AdsManager::Instance.Get()) ads->RequestBannerAd(engine::BannerPosition::Bottom);
+}
+
+void ShowInterstitial(std::string_view placement) {
+  if (AdsManager* ads = AdsManager::Instance.Get())
+    ads->ShowInterstitialAd(RewardsType::None, nullptr, placement);
+}
+
+void ShowRewarded(RewardsType reward, std::string_view placement) {
+  if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowRewardedAd(reward, placement);
+}
 
 }  // namespace MenuAds

@@ -1,37 +1,29 @@
 #pragma once
-// The menus' calls into the advertising manager, in one place: each does nothing when the scene
-// has no manager (navigation goes on without ads), and a reward listener is added at most once
-// and removed with its owner's disabling.
+// The menus' calls into the advertising manager, in one place: each does nothing when there is no
+// manager (navigation goes on without ads). Reward listeners go on the manager's reward event,
+// at most once per (owner, method); panels remove theirs when disabled.
 
-#include <string>
 #include <string_view>
 
 #include "data/enumerations.h"
-#include "platform/core/event.h"
+#include "services/ads_manager.h"
 
 namespace MenuAds {
 
-enum class BannerPosition : int { Top = 0, Bottom = 1 };
-
-void RequestBanner(BannerPosition position);
+void RequestBottomBanner();
 // An interstitial with no reward and no callback.
 void ShowInterstitial(std::string_view placement);
-// A rewarded ad for `reward`; the reward reaches the listeners of RewardEvent().
+// A rewarded ad for `reward`; the reward reaches the listeners of the manager's reward event.
 void ShowRewarded(RewardsType reward, std::string_view placement);
-// The manager's reward slot, or null without a manager.
-engine::Event<RewardsType>* RewardEvent();
 
 template <class T>
 void ListenForReward(T* owner, void (T::*method)(RewardsType)) {
-  if (engine::Event<RewardsType>* e = RewardEvent()) {
-    e->Remove(owner, method);
-    e->Add(owner, method);
-  }
+  AdsManager::rewardUser.Add(owner, method);
 }
 
 template <class T>
 void StopListeningForReward(T* owner, void (T::*method)(RewardsType)) {
-  if (engine::Event<RewardsType>* e = RewardEvent()) e->Remove(owner, method);
+  AdsManager::rewardUser.Remove(owner, method);
 }
 
 }  // namespace MenuAds

@@ -115,7 +115,7 @@ void UIManager::Start() {
     sound->CurrentTypeOfBgSound = BgType::MainMenuBg;
     sound->PlaySound(SoundNames::MainMenuBg, SoundType::BackGround, 1, false);
   }
-  MenuAds::RequestBanner(MenuAds::BannerPosition::Bottom);
+  MenuAds::RequestBottomBanner();
 
   GameKeys& keys = ScriptableobjectManager::Keys();
   if (keys.IsHomeButtonClicked) {
