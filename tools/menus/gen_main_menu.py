@@ -14,6 +14,13 @@ def rect(x=0, y=0, w=200, h=80):
             "sizeDelta": {"x": w, "y": h}}
 
 
+def left_pinned(w, h):
+    # A scroll view's content that grows to the right from the view's left edge.
+    return {"type": "RectTransform", "anchorMin": {"x": 0, "y": 0.5}, "anchorMax": {"x": 0, "y": 0.5},
+            "pivot": {"x": 0, "y": 0.5}, "anchoredPosition": {"x": 0, "y": 0},
+            "sizeDelta": {"x": w, "y": h}}
+
+
 def colour(c):
     return {"r": c[0], "g": c[1], "b": c[2], "a": c[3]}
 
@@ -188,7 +195,7 @@ def level_selection_panel():
         text("Stars", "0", 780, 460, 200, 60),
         obj("Scroll", [rect(0, 0, 1800, 500), {"type": "ScrollRect", "content": p + "Scroll/Content",
                                                 "vertical": False}],
-            [obj("Content", [rect(0, 0, 1800, 500),
+            [obj("Content", [left_pinned(1800, 500),
                              {"type": "LayoutGroup", "kind": 0, "spacing": {"x": 24, "y": 0},
                               "childAlignment": 3, "fitContent": True}])]),
         button("NextBtn", "NEXT", 700, -450, 300, 80, active=False),

@@ -101,8 +101,12 @@ void GarageManager::OnDisable() {
   MenuAds::StopListeningForReward(this, &GarageManager::AdsManager_rewardUser);
 }
 
-void GarageManager::NextCar() { Browse(+1); }
-void GarageManager::PreviousCar() { Browse(-1); }
+void GarageManager::NextCar() {
+  Browse(+1);
+}
+void GarageManager::PreviousCar() {
+  Browse(-1);
+}
 
 void GarageManager::Browse(int step) {
   Menu::PlayEffect(SoundNames::Click);
@@ -119,8 +123,12 @@ void GarageManager::Browse(int step) {
   Menu::DesignEvent(EventPrefix() + ":Clicked");
 }
 
-void GarageManager::PlayCarChangeSound() { Menu::PlayEffect(SoundNames::CarChangeSound); }
-void GarageManager::CarChangeEffectDone() { IsCarChangeParticleRunning = false; }
+void GarageManager::PlayCarChangeSound() {
+  Menu::PlayEffect(SoundNames::CarChangeSound);
+}
+void GarageManager::CarChangeEffectDone() {
+  IsCarChangeParticleRunning = false;
+}
 
 void GarageManager::UpdateCarProperties(int CarIndex) {
   const int count = CarCount();
@@ -239,16 +247,15 @@ void GarageManager::FillBars(const CarModel& browsed, const CarModel& equipped) 
   auto stats = [&](const CarModel& c) {
     const TuningUpdates& t = c.CarTuningAttributes;
     auto share = [](float value, float top) { return top > 0 ? value / top : 0.f; };
-    return std::vector<float>{
-        share(c.Acceleration + per * t.Acceleration, highest.Acceleration),
-        share(c.TopSpeed + per * t.Speed, highest.TopSpeed),
-        share(c.Handling + per * t.Handling, highest.Handling),
-        share(c.Nitro + per * t.Nitro, highest.Nitro)};
+    return std::vector<float>{share(c.Acceleration + per * t.Acceleration, highest.Acceleration),
+                              share(c.TopSpeed + per * t.Speed, highest.TopSpeed),
+                              share(c.Handling + per * t.Handling, highest.Handling),
+                              share(c.Nitro + per * t.Nitro, highest.Nitro)};
   };
   EquippedCarBarsAmount = stats(browsed);
   CurrentCarBar = stats(equipped);
-  const std::size_t n = std::min({CurrentEquippedCarBar.size(), NewEquippedCarBar.size(),
-                                  std::size_t{4}});
+  const std::size_t n =
+      std::min({CurrentEquippedCarBar.size(), NewEquippedCarBar.size(), std::size_t{4}});
   for (std::size_t k = 0; k < n; ++k) {
     engine::Image* current = CurrentEquippedCarBar[k].Get();
     engine::Image* next = NewEquippedCarBar[k].Get();

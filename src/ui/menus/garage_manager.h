@@ -49,9 +49,9 @@ class GarageManager : public engine::Component {
   RECORD_FIELDS(CarName, Acceleration, TopSpeed, Handling, Nitro, RankText, RankImage,
                 CurrentCarIndex, LeftBtn, RightBtn, BackButton, NextButton, TuningBtn, PaintBtn,
                 AdsNextButton, AdsQuantity, CurrentEquippedCarBar, NewEquippedCarBar, Delay,
-                IsFirstTimeOpened, IsFromMainMenuButton, CurrencyImg, SelectButtonImg,
-                CurrencyTxt, WithoutCurrencyIconTextPosition, WithCurrencyIconTextPosition,
-                GemsBuySprite, CoinsBuySprite, GemSprite, CoinSprite, SelectSprite, SelectedSprite,
+                IsFirstTimeOpened, IsFromMainMenuButton, CurrencyImg, SelectButtonImg, CurrencyTxt,
+                WithoutCurrencyIconTextPosition, WithCurrencyIconTextPosition, GemsBuySprite,
+                CoinsBuySprite, GemSprite, CoinSprite, SelectSprite, SelectedSprite,
                 IncreasedStatsSprite, DecreasedStatsSprite, SelectedTextColour, SelectTextColour,
                 CarBuyParticle, CarChangeParticle, IsCarChangeParticleRunning, Lock,
                 CarBuyIndication, ArrowButtons)

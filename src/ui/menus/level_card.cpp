@@ -97,7 +97,8 @@ void LevelCard::AdsManager_rewardUser(RewardsType reward) {
   if (store) {
     if (ModeModel* mode = store->GetMode(static_cast<int>(LevelMode))) {
       for (int i = 0; i < LevelNumber && i < static_cast<int>(mode->LevelsData.size()); ++i)
-        if (mode->LevelsData[i].CompletedStarsCount == 0) mode->LevelsData[i].CompletedStarsCount = 1;
+        if (mode->LevelsData[i].CompletedStarsCount == 0)
+          mode->LevelsData[i].CompletedStarsCount = 1;
     }
     store->SaveData(ScriptAbleObjectDataType::LevelsData);
   }

@@ -110,9 +110,9 @@ void LevelInfoManager::OnEnable() {
       SetText(LevelInfoDescriptions[i], (*lines)[i]);
   if (!MapsSprites.empty() && MapImg) {
     const int index = economy->SelectedEnvironment();
-    const std::size_t at = index < 0 ? 0
-                                     : std::min<std::size_t>(static_cast<std::size_t>(index),
-                                                             MapsSprites.size() - 1);
+    const std::size_t at =
+        index < 0 ? 0
+                  : std::min<std::size_t>(static_cast<std::size_t>(index), MapsSprites.size() - 1);
     MapImg->sprite = MapsSprites[at];
   }
 }

@@ -3,7 +3,8 @@
 namespace MenuAds {
 
 void RequestBottomBanner() {
-  if (AdsManager* ads = AdsManager::Instance.Get()) ads->RequestBannerAd(engine::BannerPosition::Bottom);
+  if (AdsManager* ads = AdsManager::Instance.Get())
+    ads->RequestBannerAd(engine::BannerPosition::Bottom);
 }
 
 void ShowInterstitial(std::string_view placement) {

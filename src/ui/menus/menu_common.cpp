@@ -22,8 +22,14 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
   if (engine::GameObject* o = object.Get()) o->SetActive(on);
 }
 
-EconomyManager* Economy() { return EconomyManager::instance.Get(); }
-ScriptableobjectManager* Store() { return ScriptableobjectManager::instance.Get(); }
-EventManager* Hub() { return EventManager::instance.Get(); }
+EconomyManager* Economy() {
+  return EconomyManager::instance.Get();
+}
+ScriptableobjectManager* Store() {
+  return ScriptableobjectManager::instance.Get();
+}
+EventManager* Hub() {
+  return EventManager::instance.Get();
+}
 
 }  // namespace Menu

@@ -141,11 +141,14 @@ void ModeLockModel::StartMode() {
   if (ModeSelection* panel = Panel()) panel->StartMode();
 }
 
-void ModeLockModel::StartModeOf() { SelectMode(ModeType); }
+void ModeLockModel::StartModeOf() {
+  SelectMode(ModeType);
+}
 
 void ModeLockModel::EndlessModeRewardAdUnlock() {
   MenuAds::ListenForReward(this, &ModeLockModel::AdsManager_rewardUser);
-  MenuAds::ShowRewarded(RewardsType::ModeUnlock, UtilityClass::GetEnumName(ModeType) + "ModeUnlock");
+  MenuAds::ShowRewarded(RewardsType::ModeUnlock,
+                        UtilityClass::GetEnumName(ModeType) + "ModeUnlock");
 }
 
 void ModeLockModel::AdsManager_rewardUser(RewardsType reward) {

@@ -56,8 +56,7 @@ engine::Routine ModeSelection::PopIn() {
 
 void ModeSelection::SelectMode(Mode ModeNumber) {
   Menu::PlayEffect(SoundNames::Click);
-  Menu::DesignEvent("MainMenu:ModeSelection:" + UtilityClass::GetEnumName(ModeNumber) +
-                    ":Clicked");
+  Menu::DesignEvent("MainMenu:ModeSelection:" + UtilityClass::GetEnumName(ModeNumber) + ":Clicked");
   if (EconomyManager* economy = Menu::Economy())
     economy->SetSelectedMode(static_cast<int>(ModeNumber));
   CurrentSelectedModeNumber = static_cast<int>(ModeNumber);

@@ -100,7 +100,8 @@ void NewLevelSelectionManager::SelectLevel(int index) {
     if (engine::GameObject* previous = InstantiatedCards[CurrentSelectedLevelIndex].Get()) {
       LevelCard* card = previous->GetComponent<LevelCard>();
       if (auto* image = previous->GetComponent<engine::Image>()) {
-        const bool starred = card && card->_LevelModel && card->_LevelModel->CompletedStarsCount > 0;
+        const bool starred =
+            card && card->_LevelModel && card->_LevelModel->CompletedStarsCount > 0;
         image->sprite = starred ? PlayedLevelSprite : NormalLevelSprite;
       }
       if (card) Menu::SetActive(card->BoundaryEffect, false);

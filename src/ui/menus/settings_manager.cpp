@@ -39,8 +39,8 @@ const engine::Color kOptionLabel{0x2B / 255.f, 0x02 / 255.f, 0x5B / 255.f, 1};
 constexpr float kSelectedOptionFont = 75, kOptionFont = 66;
 
 engine::GameObject* FirstChild(engine::GameObject& object) {
-  engine::Transform* child = object.transform().ChildCount() > 0 ? object.transform().Child(0)
-                                                                  : nullptr;
+  engine::Transform* child =
+      object.transform().ChildCount() > 0 ? object.transform().Child(0) : nullptr;
   return child ? &child->gameObject() : nullptr;
 }
 
@@ -142,7 +142,9 @@ void SettingsManager::OpenPanel(int panel) {
   RefreshSections();
 }
 
-void SettingsManager::SwitchPanelButtonManually(int i) { SelectOption(i); }
+void SettingsManager::SwitchPanelButtonManually(int i) {
+  SelectOption(i);
+}
 
 void SettingsManager::SwtichOptionButtonManually(int i) {
   CurrentPanelIndex = i;
@@ -205,17 +207,19 @@ void SettingsManager::SetControls(int ctrl) {
   engine::PrefsStore::Current().SetInt(ScriptableobjectManager::Keys().ControlsKey, ctrl);
   CurrentSelectedControls = ctrl;
   RefreshControls();
-  if (EventManager* hub = Menu::Hub()) hub->OnControlsChangeEvent.Invoke(static_cast<Controls>(ctrl));
+  if (EventManager* hub = Menu::Hub())
+    hub->OnControlsChangeEvent.Invoke(static_cast<Controls>(ctrl));
   const std::string name = UtilityClass::GetEnumName(static_cast<Controls>(ctrl));
-  Menu::DesignEvent((InLevel() ? "GamePlay:Settings:ControlsChange:"
-                               : "MainMenu:Settings:ControlsChange:") +
-                    name);
+  Menu::DesignEvent(
+      (InLevel() ? "GamePlay:Settings:ControlsChange:" : "MainMenu:Settings:ControlsChange:") +
+      name);
 }
 
 void SettingsManager::OpenPrivacyPanel() {
   const std::string url = engine::Settings::Current().GetString("web.privacyPolicyUrl", "");
   if (url.empty())
-    engine::Log::Error("SettingsManager: no privacy-policy address in setting \"web.privacyPolicyUrl\"");
+    engine::Log::Error(
+        "SettingsManager: no privacy-policy address in setting \"web.privacyPolicyUrl\"");
   else
     engine::Os::OpenUrl(url);
 }

@@ -85,8 +85,12 @@ void UIManager::OnDestroy() {
   if (instance.Peek() == this) instance.Clear();
 }
 
-void UIManager::OnEnable() { Subscribe(); }
-void UIManager::OnDisable() { Unsubscribe(); }
+void UIManager::OnEnable() {
+  Subscribe();
+}
+void UIManager::OnDisable() {
+  Unsubscribe();
+}
 
 void UIManager::Subscribe() {
   EventManager* hub = EventManager::instance.Get();
@@ -133,7 +137,9 @@ void UIManager::DelayedLoadCacheGameplayBG() {
     sound->CacheTheGameplaySound(BgType::GamePlayBg);
 }
 
-void UIManager::ShowMenuInterstitial() { MenuAds::ShowInterstitial("MenuIADs"); }
+void UIManager::ShowMenuInterstitial() {
+  MenuAds::ShowInterstitial("MenuIADs");
+}
 
 void UIManager::SetPanel(const engine::Ref<engine::GameObject>& panel, bool on) {
   Menu::SetActive(panel, on);
@@ -384,4 +390,6 @@ void UIManager::LoadScene() {
   if (asyncOperation) asyncOperation->allowSceneActivation = true;
 }
 
-void UIManager::ExitTheGame() { engine::Os::Quit(); }
+void UIManager::ExitTheGame() {
+  engine::Os::Quit();
+}

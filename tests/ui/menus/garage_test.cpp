@@ -43,8 +43,9 @@ TEST_F(GarageTest, AShortfallOnlySendsItsEvent) {
   OpenGarageAt(kCoinCar);
   const std::size_t before = Events().size();
   Tap("Canvas/GaragePanel/NextBtn");
-  EXPECT_EQ(EventsFrom(before), (std::vector<std::string>{"MainMenu:Garage:Car2:Buy:Clicked",
-                                                          "MainMenu:Garage:Car2:Buy:NotEnoughCoins"}));
+  EXPECT_EQ(EventsFrom(before),
+            (std::vector<std::string>{"MainMenu:Garage:Car2:Buy:Clicked",
+                                      "MainMenu:Garage:Car2:Buy:NotEnoughCoins"}));
   EXPECT_EQ(prefs().GetInt("Coins", -1), 2499);
   EXPECT_FALSE(Car(kCoinCar).IsUnlocked);
   EXPECT_FALSE(prefs().HasKey("CarsData"));

@@ -99,8 +99,7 @@ TEST_F(ModesAndLevelsTest, FreshCountersReadNoneOfAll) {
   OpenMenu();
   OpenModes();
   const int total = Store().GetTotalLevels(static_cast<int>(Mode::Racing));
-  EXPECT_EQ(TextAt(std::string(kModes) + "Racing/Footer/FooterText"),
-            "0/" + std::to_string(total));
+  EXPECT_EQ(TextAt(std::string(kModes) + "Racing/Footer/FooterText"), "0/" + std::to_string(total));
 }
 
 TEST_F(ModesAndLevelsTest, AFreshModeHasANextCardAnAdCardAndLocks) {

@@ -43,8 +43,8 @@ TEST_F(NavigationTest, PanelsOpenAndCloseByTheirTables) {
   EXPECT_TRUE(Active("Canvas/ModePanel"));
   const std::size_t before = Events().size();
   Nav().ClosePanel("ModeSelection");
-  EXPECT_EQ(EventsFrom(before), (std::vector<std::string>{"MainMenu:ModeSelection:Close",
-                                                          "MainMenu:Garage:Clicked"}));
+  EXPECT_EQ(EventsFrom(before),
+            (std::vector<std::string>{"MainMenu:ModeSelection:Close", "MainMenu:Garage:Clicked"}));
   EXPECT_TRUE(Active(kGarage));
   EXPECT_FALSE(Active("Canvas/ModePanel"));
 
