@@ -106,14 +106,18 @@ TEST_F(SoundManagerTest, TheGameplayTrackIsPreparedInTheMenuAndKeptFromLevelToLe
 
   for (int level = 0; level < 2; ++level) {
     Sound().OnGameStart();
+    Sound().AddCarSound(
+        world().CreateObject("Engine Sound AudioSource").AddComponent<engine::AudioSource>());
     const engine::AudioEvent* music = LastPlay(Recorded(), "BGSource");
     ASSERT_TRUE(music);
     EXPECT_EQ(music->clip, "Sounds/GamePlay/GamePlay4");
     EXPECT_NEAR(music->volume, 0.5f * 0.6f, 1e-5f);
     EXPECT_TRUE(Sound().IsGameplayRunning);
     EXPECT_NEAR(Sound().EngineVolumePercentageDecrease, 0.5f * 0.4f, 1e-6f);
+    EXPECT_EQ(Sound().AllCarsSounds.size(), 1u);
     Sound().OnGameEnd();
     EXPECT_FALSE(Sound().IsGameplayRunning);
+    EXPECT_TRUE(Sound().AllCarsSounds.empty());
   }
 
   // The music slider acts at once on the playing track's level.
