@@ -8,13 +8,12 @@ GAME_ENUM(SoundNames, Click, MainMenuBg, GamePlayBg, CountDownTimer, PaintSound,
           CarEngineSound, ClickClose, OnGameStart, OnItemPurchase, ClockTicking, ToastGood,
           ToastBad, LevelComplete, LevelFailure, PropsHitCollisionSound, NitroDoubleBoosterStart,
           DriftingSound, NitroCollectiblePickup, BeachEnvCutSceneAmbiance,
-          DesertEnvCutSceneAmbiance, WinterEnvCutSceneAmbiance, Whoosh, StarSound,
-          CarThrottleSound, LevelFailureNew, TypeWritingSound, CarChangeSound, CarSpawnSound,
-          CarBurnOutSound, CarIdleEngineSound, FlameThrowerSound, CountDownTimer3,
-          CountDownTimer2, CountDownTimer1, NarrationWritingSound, GirlAppearingSound,
-          CashMovement, ConfettiSound, LevelEndCutsceneSound, WaterSplashSound, MudParticle,
-          StoneBreakingParticle, AirHitImpactSound, BowlingPin, PoolBalls, CoinPickup,
-          PortalEngine, Springjump, WindSound)
+          DesertEnvCutSceneAmbiance, WinterEnvCutSceneAmbiance, Whoosh, StarSound, CarThrottleSound,
+          LevelFailureNew, TypeWritingSound, CarChangeSound, CarSpawnSound, CarBurnOutSound,
+          CarIdleEngineSound, FlameThrowerSound, CountDownTimer3, CountDownTimer2, CountDownTimer1,
+          NarrationWritingSound, GirlAppearingSound, CashMovement, ConfettiSound,
+          LevelEndCutsceneSound, WaterSplashSound, MudParticle, StoneBreakingParticle,
+          AirHitImpactSound, BowlingPin, PoolBalls, CoinPickup, PortalEngine, Springjump, WindSound)
 
 // The number of entries in the sound table.
 inline constexpr int kSoundNamesCount = 50;

@@ -38,13 +38,15 @@ void SoundManager::Awake() {
 
   const std::string where = transform().Path();
   if (!BGSource || !EffectsSource || !UISource || !CollisionSound)
-    engine::Log::Errorf("SoundManager on {}: a source is not set (BGSource, EffectsSource, "
-                        "UISource, CollisionSound); its sounds are skipped",
-                        where);
+    engine::Log::Errorf(
+        "SoundManager on {}: a source is not set (BGSource, EffectsSource, "
+        "UISource, CollisionSound); its sounds are skipped",
+        where);
   if (gameSounds.size() != static_cast<std::size_t>(kSoundNamesCount))
-    engine::Log::Errorf("SoundManager on {}: gameSounds holds {} entries, not {}; the missing "
-                        "ones play nothing",
-                        where, gameSounds.size(), kSoundNamesCount);
+    engine::Log::Errorf(
+        "SoundManager on {}: gameSounds holds {} entries, not {}; the missing "
+        "ones play nothing",
+        where, gameSounds.size(), kSoundNamesCount);
 }
 
 bool SoundManager::IsService() const {
@@ -107,8 +109,7 @@ engine::AudioClipPtr SoundManager::TableClip(SoundNames name) const {
   return gameSounds[static_cast<std::size_t>(i)].clip;
 }
 
-void SoundManager::PlaySound(SoundNames name, SoundType type, float volumeScale,
-                             bool isLooping) {
+void SoundManager::PlaySound(SoundNames name, SoundType type, float volumeScale, bool isLooping) {
   float volume = volumeScale;
   if (type == SoundType::Effect || type == SoundType::UISource) volume *= SoundVolume;
 
@@ -209,9 +210,10 @@ void SoundManager::CacheTheGameplaySound(BgType Type) {
       if (profile && profile->IsGamePlayTutorial()) {
         constexpr int kTutorialTrack = 3;
         if (kTutorialTrack >= static_cast<int>(GamePlayBgSounds.size())) {
-          engine::Log::Errorf("SoundManager on {}: the gameplay tutorial plays track {}, but "
-                              "GamePlayBgSounds holds {}; a random track plays",
-                              transform().Path(), kTutorialTrack, GamePlayBgSounds.size());
+          engine::Log::Errorf(
+              "SoundManager on {}: the gameplay tutorial plays track {}, but "
+              "GamePlayBgSounds holds {}; a random track plays",
+              transform().Path(), kTutorialTrack, GamePlayBgSounds.size());
         } else {
           i = kTutorialTrack;
         }

@@ -57,12 +57,11 @@ class SoundManager : public engine::Component {
   bool IsGameplayRunning = false;
   float SuppresingGameplayBgSound = 0;
   engine::AudioClipPtr CacheGameplayClip;
-  RECORD_FIELDS(MainMenuBgSounds, GamePlayBgSounds, CurrentSelectedBgIndex,
-                MainMenuBgSound_Default, GamePlayBgSound_Default, MusicVolume, SoundVolume,
-                EngineVolumePercentageDecrease, InitlPercentageDecrease, volumeChangeSpeed,
-                BGSource, EffectsSource, UISource, CollisionSound, gameSounds, AllCarsSounds,
-                CurrentTypeOfBgSound, IsGameplayRunning, SuppresingGameplayBgSound,
-                CacheGameplayClip)
+  RECORD_FIELDS(MainMenuBgSounds, GamePlayBgSounds, CurrentSelectedBgIndex, MainMenuBgSound_Default,
+                GamePlayBgSound_Default, MusicVolume, SoundVolume, EngineVolumePercentageDecrease,
+                InitlPercentageDecrease, volumeChangeSpeed, BGSource, EffectsSource, UISource,
+                CollisionSound, gameSounds, AllCarsSounds, CurrentTypeOfBgSound, IsGameplayRunning,
+                SuppresingGameplayBgSound, CacheGameplayClip)
 
   // Music (the id is then ignored) or a table sound on one of the other three sources.
   void PlaySound(SoundNames name, SoundType type, float volumeScale, bool isLooping);

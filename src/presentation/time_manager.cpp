@@ -6,6 +6,8 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/sdk/sdk_system.h"
 
 REGISTER_COMPONENT(TimeManager)
 
@@ -33,7 +35,12 @@ void TimeManager::OnDisable() {
 }
 
 bool TimeManager::IsRecoveryHeld() const {
-  return game_paused_ || (hooks.isFullScreenAdOpen && hooks.isFullScreenAdOpen());
+  if (game_paused_) return true;
+  if (hooks.isFullScreenAdOpen) return hooks.isFullScreenAdOpen();
+  // Without the ads layer's word, the ad service itself knows whether one covers the screen.
+  engine::World* world = engine::World::Current();
+  engine::SdkSystem* sdks = world ? world->GetSystem<engine::SdkSystem>() : nullptr;
+  return sdks && sdks->ads().ShowingAd().has_value();
 }
 
 void TimeManager::DoSlowmotion(SlowMotionScenario Scenario, float slowdownFactor,

@@ -18,7 +18,7 @@
 // What slow motion reaches in other layers, set by them. Plain functions, so they hold nothing
 // across scenes.
 struct SlowMotionHooks {
-  // The ads layer: a full-screen ad is showing.
+  // The ads layer: a full-screen ad is showing. Unset, the ad service is asked.
   bool (*isFullScreenAdOpen)() = nullptr;
   // The chase camera enters (true) or leaves (false) its wreck view.
   void (*changeWreckageState)(bool) = nullptr;
