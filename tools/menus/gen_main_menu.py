@@ -239,7 +239,9 @@ CONTROLS = ["TILETOSTEER", "TILTANDICONS", "ONSCREENCONTROLS", "TAPTOSTEER"]
 
 
 def settings_panel():
-    s = "Canvas/SettingsPanel/"
+    # A template: its paths start at its own root. The main menu and the levels' pause panel
+    # both use it.
+    s = "SettingsPanel/"
     sections = ["Resume", "Restart", "Option", "Race"]
     options = ["Sound", "Control", "PrivacyPolicy"]
     controls = [obj(c, [rect(-450 + i * 300, -20, 260, 200)], [
@@ -299,7 +301,6 @@ def settings_panel():
                 button("NoBtn", "NO", 200, 0, 300, 100)], active=False),
         ]),
         text("Version", "", 780, -500, 300, 40, 22),
-        button("CloseBtn", "X", 860, 470, 100, 100, on_click=[nav("ClosePanel", "Settings")]),
         obj("Loading", [rect(0, 0, 1920, 1080), {"type": "Image", "color": colour((0, 0, 0, 1))}],
             [text("Label", "LOADING...", 0, 0, 600, 80, 48)], active=False),
     ])
@@ -336,7 +337,11 @@ def scene():
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "UIManager", "components": [manager]},
             main_menu_panel(), garage_panel(), mode_panel(), level_selection_panel(),
-            level_info_panel(), loading_panel(), settings_panel(), exit_panel()]},
+            level_info_panel(), loading_panel(),
+            {"template": "Prefabs/UI/SettingsPanel", "name": "SettingsPanel", "active": False,
+             "children": [button("CloseBtn", "X", 860, 470, 100, 100,
+                                 on_click=[nav("ClosePanel", "Settings")])]},
+            exit_panel()]},
         # Developer tool: switches itself off without --dev.
         {"name": "DevAdsPanel", "components": [{"type": "AdsTestPanel"}]},
     ]}
@@ -373,3 +378,4 @@ def write(path, data):
 if __name__ == "__main__":
     write("assets/scenes/MainMenu.json", scene())
     write("assets/Prefabs/UI/LevelCard.json", level_card())
+    write("assets/Prefabs/UI/SettingsPanel.json", {"object": settings_panel()})
