@@ -163,19 +163,24 @@ void UIManager::MoveCamera(const engine::Ref<engine::GameObject>& station,
       .OnComplete(std::move(then));
 }
 
+// The design event of a panel button, then its panel type; false (nothing more to do) for an
+// empty name, and for a name that is no panel, which is an error of the scene's buttons.
+bool UIManager::Announce(const std::string& name, const char* suffix, const char* handler,
+                         PanelType& type) {
+  if (name.empty()) return false;
+  DesignEvent("MainMenu:" + name + suffix);
+  if (PanelFromName(name, type)) return true;
+  engine::Log::Errorf("UIManager.{}: \"{}\" is not a panel name", handler, name);
+  return false;
+}
+
 void UIManager::OpenPanel(std::string panelName) {
   if (IgnorePanelSound)
     IgnorePanelSound = false;
   else
     PlayEffect(SoundNames::Click);
-  if (panelName.empty()) return;
-  DesignEvent("MainMenu:" + panelName + ":Clicked");
-
   PanelType type;
-  if (!PanelFromName(panelName, type)) {
-    engine::Log::Errorf("UIManager.OpenPanel: \"{}\" is not a panel name", panelName);
-    return;
-  }
+  if (!Announce(panelName, ":Clicked", "OpenPanel", type)) return;
   switch (type) {
     case PanelType::MainMenu:
       break;
@@ -248,10 +253,8 @@ void UIManager::OpenPanel(std::string panelName) {
 
 void UIManager::ClosePanel(std::string panelName) {
   PlayEffect(SoundNames::ClickClose);
-  if (panelName.empty()) return;
-  DesignEvent("MainMenu:" + panelName + ":Close");
   PanelType type;
-  if (!PanelFromName(panelName, type)) return;
+  if (!Announce(panelName, ":Close", "ClosePanel", type)) return;
   switch (type) {
     case PanelType::Settings:
       SetPanel(SettingsPanel, false);
@@ -298,10 +301,8 @@ void UIManager::ClosePanel(std::string panelName) {
 
 void UIManager::ClosePanelWithAnimation(std::string panelName) {
   PlayEffect(SoundNames::Click);
-  if (panelName.empty()) return;
-  DesignEvent("MainMenu:" + panelName + ":Close");
   PanelType type;
-  if (!PanelFromName(panelName, type)) return;
+  if (!Announce(panelName, ":Close", "ClosePanelWithAnimation", type)) return;
   switch (type) {
     case PanelType::Settings:
       SetPanel(SettingsPanel, false);

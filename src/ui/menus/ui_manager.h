@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/enumerations.h"
 #include "data/scene_instance.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -68,6 +69,7 @@ class UIManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  bool Announce(const std::string& name, const char* suffix, const char* handler, PanelType& type);
   void ShowMenuInterstitial();
   void SetPanel(const engine::Ref<engine::GameObject>& panel, bool on);
   // Moves the menu camera to a station; `then` runs when it arrives.
