@@ -1,0 +1,21 @@
+# Runs clip_synth into a scratch folder and compares every file with the committed one.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${TOOL} ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "clip_synth failed (${rc})")
+endif()
+file(GLOB_RECURSE made RELATIVE ${WORK} ${WORK}/Sounds/*)
+file(GLOB_RECURSE committed RELATIVE ${ASSETS} ${ASSETS}/Sounds/*)
+list(SORT made)
+list(SORT committed)
+if(NOT made STREQUAL committed)
+  message(FATAL_ERROR "assets/Sounds does not hold exactly the clips the tool makes; "
+                      "run clip_synth assets")
+endif()
+foreach(f ${made})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${f} ${ASSETS}/${f}
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "assets/${f} differs from what clip_synth makes; run clip_synth assets")
+  endif()
+endforeach()
