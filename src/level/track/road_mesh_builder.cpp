@@ -1,10 +1,12 @@
 #include "level/track/road_mesh_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "level/track/mesh_writer.h"
 

@@ -31,6 +31,25 @@ struct FieldCodec<track::HexColor> {
   }
 };
 
+// Named entries: a JSON object whose keys are the names.
+template <class T>
+struct FieldCodec<std::map<std::string, T>> {
+  static void Write(const std::map<std::string, T>& m, Json& j) {
+    j = Json::object();
+    for (const auto& [key, value] : m) FieldCodec<T>::Write(value, j[key]);
+  }
+  static bool Read(const Json& j, std::map<std::string, T>& m, ReadContext& ctx) {
+    if (!detail::ExpectObject(j, ctx)) return false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      auto scope = ctx.Field(it.key());
+      T value{};
+      if (!FieldCodec<T>::Read(it.value(), value, ctx)) return false;
+      m[it.key()] = std::move(value);
+    }
+    return true;
+  }
+};
+
 namespace {
 
 bool ReadFloats(const Json& j, std::size_t min, std::size_t max, float* out, ReadContext& ctx) {
@@ -93,8 +112,12 @@ struct FieldCodec<track::ControlPoint> {
       }
     }
     float f[3] = {0, 0, 0};
-    auto scope = j.is_object() ? std::optional<ReadContext::Scope>(ctx.Field("at")) : std::nullopt;
-    if (!ReadFloats(*at, 2, 3, f, ctx)) return false;
+    if (j.is_object()) {
+      auto scope = ctx.Field("at");
+      if (!ReadFloats(*at, 2, 3, f, ctx)) return false;
+    } else if (!ReadFloats(*at, 2, 3, f, ctx)) {
+      return false;
+    }
     // [x, z] lies on the ground; [x, y, z] gives the height.
     p.position = at->size() == 2 ? glm::vec3(f[0], 0.f, f[1]) : glm::vec3(f[0], f[1], f[2]);
     return true;
