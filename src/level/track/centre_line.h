@@ -28,8 +28,8 @@ struct CentreSample {
   float bank = 0;       // degrees; positive lowers the right edge
   float curvature = 0;  // 1/m in the horizontal plane; positive bends right
   RoadType surface = RoadType::Road;
-  bool solid = true;  // road from here to the next sample (false over a gap)
-  bool loop = false;  // inside a loop
+  bool solid = true;     // road from here to the next sample (false over a gap)
+  bool loop = false;     // inside a loop
   float wallHeight = 0;  // barriers from here to the next sample (0: none)
   bool wallLeft = false, wallRight = false;
 };
