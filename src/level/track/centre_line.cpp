@@ -229,11 +229,14 @@ std::vector<Base> SampleCurve(const RoadDescription& road, const glm::vec3& orig
 }  // namespace
 
 std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const glm::vec3& origin,
-                                            const std::string& where, std::string* error) {
+                                            const std::string& where, std::string* error,
+                                            std::optional<float> floor) {
   CentreLine line;
   line.name_ = road.name;
   line.closed_ = road.closed;
-  const std::vector<Base> base = SampleCurve(road, origin, line.drawn_length_);
+  std::vector<Base> base = SampleCurve(road, origin, line.drawn_length_);
+  if (floor)
+    for (Base& b : base) b.position.y = std::max(b.position.y, *floor + 0.02f);
   Profile profile;
   if (!BuildProfile(road, line.drawn_length_, where, profile, error)) return std::nullopt;
   const std::size_t n = base.size();
@@ -375,6 +378,9 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
     const float b = glm::radians(s.bank);
     s.right = std::cos(b) * right - std::sin(b) * up;
     s.up = std::cos(b) * up + std::sin(b) * right;
+    // Banking turns the road about its lower edge, which stays at the drawn height: a banked
+    // road on the ground never dips into it.
+    if (!s.loop) s.position += up * (std::abs(std::sin(b)) * (s.width / 2 + 1.5f));
   }
 
   // Surfaces, gaps and walls by drawn distance.

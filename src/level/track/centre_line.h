@@ -52,8 +52,11 @@ class CentreLine {
  public:
   // nullopt with an error naming `where` (the road's place in the description) when a feature
   // does not fit the road.
+  // `floor`: the ground height; the drawn curve never dips below it (a curve through points
+  // close to the ground can swing under them).
   static std::optional<CentreLine> Build(const RoadDescription& road, const glm::vec3& origin,
-                                         const std::string& where, std::string* error);
+                                         const std::string& where, std::string* error,
+                                         std::optional<float> floor = std::nullopt);
 
   const std::string& name() const { return name_; }
   bool closed() const { return closed_; }

@@ -171,8 +171,8 @@ class Builder {
 
   bool BuildLines(std::string* error) {
     for (std::size_t i = 0; i < d_.roads.size(); ++i) {
-      std::optional<CentreLine> line =
-          CentreLine::Build(d_.roads[i], glm::vec3(0.f), fmt::format("roads[{}]", i), error);
+      std::optional<CentreLine> line = CentreLine::Build(
+          d_.roads[i], glm::vec3(0.f), fmt::format("roads[{}]", i), error, Ground());
       if (!line) return Fail(error, error ? *error : "");
       AddLine(d_.roads[i].name, d_.roads[i], std::move(*line), "");
     }
@@ -181,8 +181,8 @@ class Builder {
       if (!l.course) continue;
       if (LineNamed(l.name))
         return Fail(error, fmt::format("layouts[{}].name: \"{}\" is also a road", i, l.name));
-      std::optional<CentreLine> line =
-          CentreLine::Build(*l.course, l.origin.v, fmt::format("layouts[{}].course", i), error);
+      std::optional<CentreLine> line = CentreLine::Build(
+          *l.course, l.origin.v, fmt::format("layouts[{}].course", i), error, Ground());
       if (!line) return Fail(error, error ? *error : "");
       AddLine(l.name, *l.course, std::move(*line), l.name);
     }
@@ -691,13 +691,22 @@ class Builder {
       Fail(error, where + ": the start is not on drivable road with a checkpoint ahead");
       return std::nullopt;
     }
+    // A lap ends where it starts; a run (an open road, or `end` on a closed one) at the last
+    // checkpoint before its end.
     int last = first;
-    if (!c.closed()) {
-      const float end = d.end ? c.DistanceOfDrawn(*d.end) : c.length();
+    if (!c.closed() || d.end) {
+      const float first_at = l->checkpoints[static_cast<std::size_t>(first)];
+      const float span =
+          d.end ? c.Ahead(first_at, c.DistanceOfDrawn(*d.end)) : c.length() - first_at;
       last = -1;
-      for (std::size_t k = 0; k < l->checkpoints.size(); ++k)
-        if (l->checkpoints[k] <= end + 0.5f && static_cast<int>(k) > first)
+      float best = -1;
+      for (std::size_t k = 0; k < l->checkpoints.size(); ++k) {
+        const float ahead = c.Ahead(first_at, l->checkpoints[k]);
+        if (static_cast<int>(k) != first && ahead > 0 && ahead <= span + 0.5f && ahead > best) {
+          best = ahead;
           last = static_cast<int>(k);
+        }
+      }
       if (last < 0) {
         Fail(error, where + ": no checkpoint between the start and the end");
         return std::nullopt;

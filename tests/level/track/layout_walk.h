@@ -2,8 +2,8 @@
 // Checks one level layout the way a level starts it: the layout template and the environment's
 // waypoint set are instantiated into the loaded scene; the player's start pose must stand on
 // solid road, and the layout's end checkpoint must be reachable from its start checkpoint over
-// the checkpoint graph (for a lap, the walk must come back to the line after more than 6 passes,
-// or no lap could ever count).
+// the checkpoint graph more than 6 passes after the start (the lap gate: nearer, crossing it could
+// never count). Both instances are destroyed again afterwards.
 
 #include <deque>
 #include <map>
@@ -28,12 +28,12 @@ inline std::string WalkLayout(engine::World& world, const std::string& layout_re
                               const std::string& waypoints_resource) {
   engine::LogCapture log;
   std::string problems;
+  engine::GameObject* layout = engine::Instantiate(layout_resource);
+  engine::GameObject* waypoints = engine::Instantiate(waypoints_resource);
+  world.Frame(0.02f);
   const std::string result = [&]() -> std::string {
-    engine::GameObject* layout = engine::Instantiate(layout_resource);
     if (!layout) return "no layout template " + layout_resource;
-    engine::GameObject* waypoints = engine::Instantiate(waypoints_resource);
     if (!waypoints) return "no waypoint template " + waypoints_resource;
-    world.Frame(0.02f);
     auto* model = layout->GetComponent<StartingPointModel>();
     if (!model) return layout_resource + " has no StartingPointModel";
     auto* set = waypoints->GetComponent<WayPointsManager>();
@@ -45,7 +45,10 @@ inline std::string WalkLayout(engine::World& world, const std::string& layout_re
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(start + up * 1.f, -up, &hit, 4.f) ||
         !dynamic_cast<engine::MeshCollider*>(hit.collider))
-      return layout_resource + ": the player start is not on the road";
+      return layout_resource + ": the player start is not on the road (" +
+             (hit.collider ? "it stands on " + hit.collider->gameObject().transform().Path()
+                           : std::string("nothing below")) +
+             ")";
 
     const auto& points = set->PlayerWayPoint->waypoints;
     const int first = model->PlayerStartingIndexOfWayPoint,
@@ -67,13 +70,16 @@ inline std::string WalkLayout(engine::World& world, const std::string& layout_re
       queue.pop_front();
       for (const auto& next : c->NextPossibleCheckPoint) {
         if (!next) continue;
-        if (next.Get() == end && (first != last || passes[c] + 1 > 6)) return "";
+        if (next.Get() == end && passes[c] + 1 > 6) return "";
         if (passes.emplace(next.Get(), passes[c] + 1).second) queue.push_back(next.Get());
       }
     }
     return layout_resource + ": the end checkpoint " + std::to_string(last) +
            " cannot be reached from the start " + std::to_string(first);
   }();
+  if (layout) world.Destroy(*layout);
+  if (waypoints) world.Destroy(*waypoints);
+  world.Frame(0.02f);
   for (const auto& line : log.Lines())
     if (line.level == engine::LogLevel::Error) problems += "\n  logged: " + line.text;
   return result + problems;

@@ -61,12 +61,14 @@ class TrackTool : public ::testing::Test {
     }
     std::ofstream(root / "scenes/build.json") << R"(["Mini"])";
     std::vector<engine::NavBuildSource> sources;
-    for (const engine::Mesh& m : built.navInput) sources.push_back({std::make_shared<const engine::Mesh>(m)});
+    for (const engine::Mesh& m : built.navInput)
+      sources.push_back({std::make_shared<const engine::Mesh>(m)});
     std::string error;
     auto nav = engine::NavMeshData::Build(sources, engine::NavBuildSettings{}, &error);
     ASSERT_TRUE(nav) << error;
     std::filesystem::create_directories(root / "NavMesh");
-    ASSERT_TRUE(nav->Save(root / ("NavMesh/Mini" + std::string(engine::NavMeshData::kFileExtension)), &error));
+    ASSERT_TRUE(nav->Save(
+        root / ("NavMesh/Mini" + std::string(engine::NavMeshData::kFileExtension)), &error));
   }
 
   std::filesystem::path root, old_root;
