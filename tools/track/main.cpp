@@ -32,7 +32,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 }
 
 // Writes, or in check mode compares with what is there.
-bool Emit(const std::filesystem::path& file, const std::string& text, bool check, std::string* error) {
+bool Emit(const std::filesystem::path& file, const std::string& text, bool check,
+          std::string* error) {
   if (check) {
     if (ReadFile(file) != text) {
       *error = file.string() + " differs from what the description makes (run track_tool)";
