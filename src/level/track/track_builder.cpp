@@ -584,7 +584,10 @@ class Builder {
                                             {{"track", "CamPath"}, {"path", "OverviewCam"}}})}});
     Json cam = ObjectJson("OverviewCam", glm::vec3(0.f));
     cam["active"] = false;
-    AddComponent(cam, {{"type", "Camera"}, {"fieldOfView", 50}, {"farClipPlane", 3000}});
+    AddComponent(cam, {{"type", "Camera"},
+                       {"fieldOfView", 50},
+                       {"farClipPlane", 3000},
+                       {"backgroundColor", ColorJson(d_.palette.background.value)}});
     AddChild(overview, cam);
     Json cutscene = ObjectJson("CutSceneObjects", glm::vec3(0.f));
     cutscene["active"] = false;
