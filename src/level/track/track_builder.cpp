@@ -785,7 +785,7 @@ class Builder {
         const float ahead = c.Ahead(start, l->racePoints[i]);
         if (ahead >= 0 && ahead < best) {
           best = ahead;
-          race_start = l->firstRacePoint + static_cast<int>(i);
+          race_start = static_cast<int>(i);  // within the road's ring (LayoutRoute narrows to it)
         }
       }
     }
@@ -804,7 +804,10 @@ class Builder {
                   {"ForceAiPathNumber", !forced.empty()},
                   {"ForcedAIPathWayPointsIndex", forced}};
     AddComponent(o, model);
-    AddComponent(o, {{"type", "LayoutLapLine"}, {"CheckPointIndex", l->firstCheckpoint + last}});
+    AddComponent(o, {{"type", "LayoutRoute"},
+                     {"CheckPointIndex", l->firstCheckpoint + last},
+                     {"RaceWayPointsFrom", std::max(l->firstRacePoint, 0)},
+                     {"RaceWayPointsCount", static_cast<int>(l->racePoints.size())}});
 
     if (d.course) {
       Json course = ObjectJson("Course", glm::vec3(0.f));
