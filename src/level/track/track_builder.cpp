@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "level/track/centre_line.h"
 #include "level/track/mesh_writer.h"
@@ -217,6 +218,21 @@ class Builder {
       l.firstCheckpoint = next;
       next += static_cast<int>(l.checkpoints.size());
     }
+    // Checkpoints of two roads close together would count a car on one road as passing the
+    // other's (and change its path rule and surface): roads and courses keep apart.
+    for (std::size_t a = 0; a < lines_.size(); ++a)
+      for (std::size_t b = a + 1; b < lines_.size(); ++b)
+        for (float da : lines_[a].checkpoints)
+          for (float db : lines_[b].checkpoints) {
+            const glm::vec3 pa = lines_[a].line.At(da).position,
+                            pb = lines_[b].line.At(db).position;
+            const glm::vec2 flat(pa.x - pb.x, pa.z - pb.z);
+            if (glm::length(flat) < 30 && std::abs(pa.y - pb.y) < 10)
+              return Fail(
+                  error,
+                  fmt::format("the checkpoints of \"{}\" and \"{}\" overlap near ({:.0f}, {:.0f})",
+                              lines_[a].name, lines_[b].name, pa.x, pa.z));
+          }
     return true;
   }
 

@@ -114,6 +114,7 @@ TEST_F(TrackTool, DescriptionsThatCannotMakeATrackAreRefused) {
       {R"("opponents": 0,)", R"("opponents": 0, "start": 73,)",
        "layout \"Level2\": the start is not on drivable road"},
       {R"("seed": 3)", R"("seed": 3, "weather": 1)", "weather"},
+      {R"("origin": [0, 30, 300])", R"("origin": [150, 0, 20])", "overlap near"},
   };
   for (const Case& c : cases) {
     std::string text = kDescription;
