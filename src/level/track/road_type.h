@@ -14,11 +14,14 @@ namespace track {
 using RoadType = ::RoadType;
 
 inline std::optional<RoadType> RoadTypeNamed(std::string_view name) {
-  for (RoadType t : {RoadType::Road, RoadType::None, RoadType::Dirt, RoadType::Snow, RoadType::WinterRoad})
+  for (RoadType t :
+       {RoadType::Road, RoadType::None, RoadType::Dirt, RoadType::Snow, RoadType::WinterRoad})
     if (EnumName(t) == name) return t;
   return std::nullopt;
 }
 
-inline std::string RoadTypeName(RoadType type) { return std::string(EnumName(type)); }
+inline std::string RoadTypeName(RoadType type) {
+  return std::string(EnumName(type));
+}
 
 }  // namespace track

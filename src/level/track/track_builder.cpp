@@ -129,7 +129,9 @@ class Builder {
     if (!BuildLines(error) || !PlaceCheckpoints(error)) return std::nullopt;
     PlaceRoutes();
     Json scene = Scene();
-    out_.files["scenes/" + env_ + ".json"] = Dump(Json{{"objects", Json::array({scene})}});
+    Json objects = Json::array({scene});
+    for (const std::string& t : d_.templates) objects.push_back({{"template", t}});
+    out_.files["scenes/" + env_ + ".json"] = Dump(Json{{"objects", objects}});
     out_.files["Waypoints/" + env_ + ".json"] = Dump(Json{{"object", Waypoints()}});
     out_.files["Timelines/" + env_ + "/Overview.json"] = Dump(Overview());
     for (const LayoutDescription& l : d_.layouts) {

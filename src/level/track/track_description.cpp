@@ -297,6 +297,9 @@ bool TrackDescription::Validate(std::string* error) const {
       return Fail(error, where + ".name: \"" + roads[i].name + "\" is used twice");
   }
   if (!ValidateProps(props, "props", error)) return false;
+  for (std::size_t i = 0; i < templates.size(); ++i)
+    if (!IsResourcePath(templates[i]))
+      return Fail(error, fmt::format("templates[{}]: must be a resource path of plain names", i));
   if (layouts.empty()) return Fail(error, "layouts: at least one layout");
   std::set<std::string> layout_names;
   for (std::size_t i = 0; i < layouts.size(); ++i) {

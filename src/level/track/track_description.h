@@ -175,8 +175,11 @@ struct TrackDescription {
   std::vector<PropGroup> props;
   std::vector<LayoutDescription> layouts;
   bool boundaries = true;  // boundary walls around the whole environment
+  // Templates placed at the scene's root after the environment (the level's gameplay objects:
+  // its controller, cameras, HUD), so a rebuilt scene keeps them.
+  std::vector<std::string> templates;
   RECORD_FIELDS(environment, ambiance, seed, turnOffFogOnCutscene, overviewDuration, palette,
-                ground, roads, props, layouts, boundaries)
+                ground, roads, props, layouts, boundaries, templates)
 
   // Parses and checks; nullopt with an error naming `source` and the field.
   static std::optional<TrackDescription> Parse(const std::string& json_text,
