@@ -1,6 +1,7 @@
 #pragma once
-// What checkpoint progress reads from the running level: the game state, the mode and the start
-// of the player's checkpoint path, and how it ends the gameplay tutorial. The level
+// What checkpoint progress reads from the running level: the game state, the mode, the lap type
+// (for the race record's lap, which `IgnoreLaps` levels leave alone), the start of the player's
+// checkpoint path, and how it ends the gameplay tutorial. The level
 // controller registers itself for as long as it lives; with none registered the level has not
 // started, so no lap counts and progress waits at its empty start.
 
@@ -18,6 +19,7 @@ class CheckpointLevel {
 
   virtual GameState CheckpointGameState() const = 0;
   virtual Mode CheckpointMode() const = 0;
+  virtual LapType CheckpointLapType() const = 0;
   // The checkpoint at the layout's player start index, and the player's start position.
   virtual WayPointCheckPoint* PlayerStartCheckPoint() const = 0;
   virtual glm::vec3 PlayerStartPosition() const = 0;

@@ -31,6 +31,7 @@ class TestLevel : public engine::Component, public CheckpointLevel {
   void Awake() override { CheckpointLevel::Register(*this, this); }
   GameState CheckpointGameState() const override { return state; }
   Mode CheckpointMode() const override { return mode; }
+  LapType CheckpointLapType() const override { return LapType::Finite; }
   WayPointCheckPoint* PlayerStartCheckPoint() const override { return start.Get(); }
   glm::vec3 PlayerStartPosition() const override { return {0, 0, -10}; }
   void CompleteTutorialLevel() override { ++tutorialCompleted; }
