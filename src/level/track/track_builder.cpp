@@ -408,7 +408,9 @@ class Builder {
   }
 
   Json Scene() {
-    Json env = ObjectJson(env_, glm::vec3(0.f));
+    // The same root name in every environment, so the level's shared templates find
+    // "Environment/AITraffic" and "Environment/EnvironmentBoundaries" in each.
+    Json env = ObjectJson("Environment", glm::vec3(0.f));
     const PaletteDescription& p = d_.palette;
     AddComponent(env, {{"type", "SceneRenderSettings"},
                        {"fog", p.fog},

@@ -90,7 +90,7 @@ TEST_F(TrackTool, BuiltLayoutsLoadStandOnTheRoadAndReachTheirEnd) {
   auto& scenes = world.AddSystem(std::make_unique<engine::SceneManager>(world));
   ASSERT_TRUE(scenes.LoadSceneNow("Mini"));
   // Traffic waits switched off, with two looping lanes along the closed road.
-  engine::GameObject* traffic = world.Find("Mini/AITraffic", true);
+  engine::GameObject* traffic = world.Find("Environment/AITraffic", true);
   ASSERT_NE(traffic, nullptr);
   EXPECT_FALSE(traffic->ActiveSelf());
   EXPECT_NE(traffic->GetComponent<engine::RoadTraffic>(), nullptr);
@@ -120,7 +120,7 @@ TEST_F(TrackTool, SceneTemplatesFollowTheEnvironment) {
   ASSERT_TRUE(built) << error;
   const auto scene = nlohmann::ordered_json::parse(built->files.at("scenes/Mini.json"));
   ASSERT_EQ(scene["objects"].size(), 3u);
-  EXPECT_EQ(scene["objects"][0]["name"], "Mini");
+  EXPECT_EQ(scene["objects"][0]["name"], "Environment");
   EXPECT_EQ(scene["objects"][1], (nlohmann::ordered_json{{"template", "Level/GamePlay"}}));
   EXPECT_EQ(scene["objects"][2], (nlohmann::ordered_json{{"template", "Level/Hud"}}));
 }
