@@ -23,9 +23,7 @@ class LevelComplete : public HudFixture {
     level.PrizePosition = 1;
     Profile().SetCoins(1000);
   }
-  GameComplete_UiManager& Screen() {
-    return *At(kPanel).GetComponent<GameComplete_UiManager>();
-  }
+  GameComplete_UiManager& Screen() { return *At(kPanel).GetComponent<GameComplete_UiManager>(); }
   // The level ends completed and the presentation plays out.
   void Complete() {
     level.CurrentLevelState = LevelState::Completed;
@@ -96,9 +94,12 @@ TEST_F(LevelComplete, RewardRowsByType) {
   level.AICarsWrecked = 2;
   level.TrafficCarsWrecked = 1;
   const Case cases[] = {
-      {0, false, "Level Reward", 200},      {1, false, "Air Time: 2 sec", 40},
-      {2, false, "Opponent Cars Wreckage", 1000}, {3, false, "Traffic Cars Wreckage", 500},
-      {1, true, "Air Time: 2 sec", 0},      {3, true, "Traffic Cars Wreckage", 0},
+      {0, false, "Level Reward", 200},
+      {1, false, "Air Time: 2 sec", 40},
+      {2, false, "Opponent Cars Wreckage", 1000},
+      {3, false, "Traffic Cars Wreckage", 500},
+      {1, true, "Air Time: 2 sec", 0},
+      {3, true, "Traffic Cars Wreckage", 0},
   };
   for (const Case& c : cases) {
     engine::GameObject* row = engine::Instantiate("Prefabs/UI/RewardRow");
@@ -118,8 +119,8 @@ TEST_F(LevelComplete, AirTimeRoundsHalvesToTheEvenSecond) {
     float air;
     int seconds;
   };
-  for (Case c : {Case{0.f, 0}, {0.5f, 0}, {1.5f, 2}, {2.4f, 2}, {2.5f, 2}, {2.6f, 3}, {3.5f, 4},
-                 {-1.f, 0}})
+  for (Case c :
+       {Case{0.f, 0}, {0.5f, 0}, {1.5f, 2}, {2.4f, 2}, {2.5f, 2}, {2.6f, 3}, {3.5f, 4}, {-1.f, 0}})
     EXPECT_EQ(LevelStateModel::AirSeconds(c.air), c.seconds) << c.air;
 }
 

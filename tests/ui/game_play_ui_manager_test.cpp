@@ -23,8 +23,7 @@ class HudTest : public HudFixture {
 };
 
 TEST_F(HudTest, TheSceneBuildsCleanlyAndTheHubDrivesTheWidgets) {
-  for (const auto& line : log.Lines())
-    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
   ASSERT_NE(GamePlayUiManager::instance.Get(), nullptr);
 
   Hub().OnWrongPathWarningStart.Invoke();
@@ -210,14 +209,13 @@ TEST_P(HudPauseButton, IsHiddenDuringTheOnboardingLevels) {
   EXPECT_EQ(Active("GamePlayCanvas/PauseButton"), shown) << EnumName(state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, HudPauseButton,
-    ::testing::Values(std::pair{TutorialState::GamePlayTutorial, false},
-                      std::pair{TutorialState::RaceLevel1, false},
-                      std::pair{TutorialState::RaceLevel2, false},
-                      std::pair{TutorialState::TimeTrailLevel1, false},
-                      std::pair{TutorialState::Narration2, true},
-                      std::pair{TutorialState::Completed, true}));
+INSTANTIATE_TEST_SUITE_P(States, HudPauseButton,
+                         ::testing::Values(std::pair{TutorialState::GamePlayTutorial, false},
+                                           std::pair{TutorialState::RaceLevel1, false},
+                                           std::pair{TutorialState::RaceLevel2, false},
+                                           std::pair{TutorialState::TimeTrailLevel1, false},
+                                           std::pair{TutorialState::Narration2, true},
+                                           std::pair{TutorialState::Completed, true}));
 
 }  // namespace
 }  // namespace stuntcar::test

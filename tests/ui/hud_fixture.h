@@ -38,8 +38,7 @@ namespace stuntcar::test {
 class HudFixture : public ::testing::Test {
  protected:
   static std::filesystem::path Root() {
-    return std::filesystem::temp_directory_path() /
-           ("stuntcar-hud-" + std::to_string(::getpid()));
+    return std::filesystem::temp_directory_path() / ("stuntcar-hud-" + std::to_string(::getpid()));
   }
 
   static void SetUpTestSuite() {
@@ -50,11 +49,12 @@ class HudFixture : public ::testing::Test {
     fs::create_directories(root / "scenes");
     fs::copy(shipped / "ScriptableObject", root / "ScriptableObject", fs::copy_options::recursive);
     fs::copy(shipped / "Prefabs", root / "Prefabs", fs::copy_options::recursive);
-    const std::vector<std::string> scenes = {"Desert", "MainMenu", "Beach",   "Winter",
-                                             "NightBeach", "Stunt", "AirBorne", "Endless"};
+    const std::vector<std::string> scenes = {"Desert",     "MainMenu", "Beach",    "Winter",
+                                             "NightBeach", "Stunt",    "AirBorne", "Endless"};
     nlohmann::json build = scenes;
     std::ofstream(root / "scenes/build.json") << build.dump();
-    for (const std::string& s : scenes) std::ofstream(root / "scenes" / (s + ".json")) << R"({"objects": []})";
+    for (const std::string& s : scenes)
+      std::ofstream(root / "scenes" / (s + ".json")) << R"({"objects": []})";
     std::ofstream(root / "scenes/Desert.json") << R"({"objects": [
       {"name": "Managers", "components": [{"type": "ScriptableobjectManager"},
         {"type": "EconomyManager"}, {"type": "EventManager"}]},
@@ -81,7 +81,8 @@ class HudFixture : public ::testing::Test {
     LevelLink::StopSound = [this](SoundChannel c) {
       sounds.push_back("stop@" + std::to_string(static_cast<int>(c)));
     };
-    LevelLink::ShowInterstitialAd = [this](std::string_view placement, std::function<void()> closed) {
+    LevelLink::ShowInterstitialAd = [this](std::string_view placement,
+                                           std::function<void()> closed) {
       ads.push_back("interstitial " + std::string(placement));
       if (closed) closed();
     };

@@ -29,8 +29,8 @@ class Image : public Graphic {
   bool fillClockwise = true;
   bool preserveAspect = false;
   bool cutout = false;  // drawn and hit only outside the mask above
-  RECORD_FIELDS_WITH_BASE(Graphic, sprite, imageType, fillMethod, fillOrigin, fillAmount, fillClockwise,
-                          preserveAspect, cutout)
+  RECORD_FIELDS_WITH_BASE(Graphic, sprite, imageType, fillMethod, fillOrigin, fillAmount,
+                          fillClockwise, preserveAspect, cutout)
 
   float FillAmount() const { return fillAmount < 0 ? 0.f : (fillAmount > 1 ? 1.f : fillAmount); }
   void SetFillAmount(float amount) { fillAmount = amount < 0 ? 0.f : (amount > 1 ? 1.f : amount); }

@@ -54,11 +54,11 @@ class GamePlayUiManager : public engine::Component {
   engine::Ref<engine::GameObject> DriftBtn;
   engine::Ref<engine::RectTransform> CoinsBarRectTransform;
   RECORD_FIELDS(TimerTxt, LapTxt, SettingsPanel, LevelCompletePanel, LevelFailedPanel, Warning,
-                PositionGameObj, CurrentPosition, ChasedCarObj, ChasedCarStats, ToastObj,
-                ToastImg, ToastTxt, ToastSpriteComplete, ToastSpriteFail, NitroBarImage,
+                PositionGameObj, CurrentPosition, ChasedCarObj, ChasedCarStats, ToastObj, ToastImg,
+                ToastTxt, ToastSpriteComplete, ToastSpriteFail, NitroBarImage,
                 NitroBarIncreaseImage, StatsNotificationObj, StatsText, IgnoreFirstToast,
-                NitroImage, VxtCameraObj, PauseButton, safeArea_Controls, ChasePromptText,
-                DriftBtn, CoinsBarRectTransform)
+                NitroImage, VxtCameraObj, PauseButton, safeArea_Controls, ChasePromptText, DriftBtn,
+                CoinsBarRectTransform)
 
   // Buttons of the HUD.
   INVOKABLE(GamePlayUiManager, OpenPausePanel, SkipCarCutScene, SkipEnvironmentOverviewCutScene,

@@ -1,7 +1,7 @@
 #include "ui/level_complete/game_complete_ui_manager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "data/economy_manager.h"
 #include "data/scriptableobject_manager.h"
@@ -216,12 +216,10 @@ void GameComplete_UiManager::OnRewardUser(RewardsType type) {
   LevelLink::Play("StarSound", SoundChannel::Effects);
   if (LevelStateModel* total = LevelCompleteAnimProperties.FinalPropertyPrefab.Get()) {
     engine::GameObject& row = total->gameObject();
-    engine::Tweens::Scale(row, 1.13f, 0.85f)
-        .SetEase(Ease::InOutBounce)
-        .OnComplete(this, [this] {
-          if (LevelStateModel* t = LevelCompleteAnimProperties.FinalPropertyPrefab.Get())
-            engine::Tweens::Scale(t->gameObject(), 1.f, 0.85f);
-        });
+    engine::Tweens::Scale(row, 1.13f, 0.85f).SetEase(Ease::InOutBounce).OnComplete(this, [this] {
+      if (LevelStateModel* t = LevelCompleteAnimProperties.FinalPropertyPrefab.Get())
+        engine::Tweens::Scale(t->gameObject(), 1.f, 0.85f);
+    });
     total->CountUp(static_cast<float>(static_cast<int>(TotalPrize) * 2), 0.35f, 0.4f);
   }
   SetActive(ObjectOf(RewardButton.Get()), false);
@@ -310,8 +308,9 @@ void GameComplete_UiManager::LoadNextLevel(bool isTutorial) {
       in_range = false;
   }
   if (!in_range) {
-    engine::Log::Error("GameComplete_UiManager: the next level is outside the mode's list; "
-                       "Racing level 1 instead");
+    engine::Log::Error(
+        "GameComplete_UiManager: the next level is outside the mode's list; "
+        "Racing level 1 instead");
     profile->SetSelectedMode(racing);
     profile->SetSelectedLevel(0);
   }

@@ -17,9 +17,10 @@ LevelStateModel* LevelCompleteProperties::CreateRow() const {
   }
   auto* model = row->GetComponent<LevelStateModel>();
   if (!model) {
-    engine::Log::Errorf("LevelCompleteProperties: the reward row template '{}' has no "
-                        "LevelStateModel",
-                        PropertyPrefab);
+    engine::Log::Errorf(
+        "LevelCompleteProperties: the reward row template '{}' has no "
+        "LevelStateModel",
+        PropertyPrefab);
     engine::Object::Destroy(row);
   }
   return model;

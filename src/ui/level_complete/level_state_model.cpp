@@ -1,7 +1,7 @@
 #include "ui/level_complete/level_state_model.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "data/economy_manager.h"
 #include "data/scriptableobject_manager.h"
@@ -95,10 +95,9 @@ void LevelStateModel::Initialize(int Type, bool IsFailure) {
 engine::Tween LevelStateModel::CountUp(float to, float delay, float duration) {
   count_.Kill();
   SetText(QuantityText, "0");
-  count_ = engine::Tweens::Float(this, 0.f, to, duration,
-                                 [this](float v) {
-                                   SetText(QuantityText, std::to_string(static_cast<int>(v)));
-                                 })
+  count_ = engine::Tweens::Float(
+               this, 0.f, to, duration,
+               [this](float v) { SetText(QuantityText, std::to_string(static_cast<int>(v))); })
                .SetDelay(delay)
                .SetEase(engine::Ease::OutQuad)
                .OnComplete(this, [this, to] {

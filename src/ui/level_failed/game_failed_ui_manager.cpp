@@ -216,10 +216,9 @@ void GameFailed_UiManager::OnRewardUser(RewardsType type) {
 void GameFailed_UiManager::DoRevive() {
   result_screen::SendDesignEvent("GamePlay:LevelFailed:Revive:Clicked");
   if (const EconomyManager* profile = EconomyManager::instance.Get())
-    result_screen::SendDesignEvent(
-        fmt::format("GamePlay:Mode_{}:Level{}:Revived",
-                    EnumName(static_cast<Mode>(profile->SelectedMode())),
-                    profile->SelectedLevel() + 1));
+    result_screen::SendDesignEvent(fmt::format("GamePlay:Mode_{}:Level{}:Revived",
+                                               EnumName(static_cast<Mode>(profile->SelectedMode())),
+                                               profile->SelectedLevel() + 1));
   SetScale(ObjectOf(Home.Get()), 0);
   SetScale(ObjectOf(Retry.Get()), 0);
   if (LevelLink::ReviveLevel) LevelLink::ReviveLevel();

@@ -38,8 +38,8 @@ class GameFailed_UiManager : public engine::Component {
   engine::Ref<engine::Image> TimerFillBarImg;
   engine::Ref<engine::GameObject> Skelton;
   RECORD_FIELDS(Result, Next, Home, Retry, IsLevelCompleteScreen, LevelCompleteAnimProperties,
-                Title, FailureDescriptionTxt, Panel, LoadingPanel, ReviveButton, TimerTxt,
-                TimerObj, TimerFillBarImg, Skelton)
+                Title, FailureDescriptionTxt, Panel, LoadingPanel, ReviveButton, TimerTxt, TimerObj,
+                TimerFillBarImg, Skelton)
 
   INVOKABLE(GameFailed_UiManager, Revive, DelayedButtonsOn, NextBtnOperation, HomeBtnOperation,
             RetryBtnOperation)
