@@ -239,6 +239,30 @@ TEST_F(LevelComplete, NextPastTheStarredLevelsOfAnUnfinishedOnboardingFallsBackT
   EXPECT_EQ(Scenes().ActiveSceneName(), "Stunt") << "the environment selected so far";
 }
 
+TEST_F(LevelComplete, NextInTheGamePlayTutorialLeadsHomeWhileTheNarrationIsOn) {
+  struct Case {
+    bool tutorial, narration;
+    const char* placement;
+  };
+  const Case cases[] = {{true, true, "HomeBtnOperation"},
+                        {true, false, "NextBtnOperation"},
+                        {false, true, "NextBtnOperation"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Scenes().LoadSceneNow("Desert"));
+    Profile().SetIsGamePlayTutorial(c.tutorial);
+    UserPrefs::ShowNarration = c.narration;
+    level.CurrentLevelState = LevelState::Completed;
+    Hub().OnLevelComplete.Invoke();
+    Frames(1);
+    At(kScreen + "Next").SetActive(true);
+    Tap(kScreen + "Next");
+    EXPECT_EQ(ads.back(), std::string("interstitial ") + c.placement)
+        << c.tutorial << " " << c.narration;
+    Frames(1);  // the scene it asked for loads
+  }
+  UserPrefs::ShowNarration = true;
+}
+
 TEST_F(LevelComplete, RetryRestartsTheSceneBehindItsAd) {
   Complete();
   const int loads = Scenes().LoadCount();
