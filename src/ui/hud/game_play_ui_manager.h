@@ -28,6 +28,8 @@ class GamePlayUiManager : public engine::Component {
 
   engine::Ref<engine::Text> TimerTxt;
   engine::Ref<engine::Text> LapTxt;
+  // The coins box's label ("Coins" in modes that count pickups).
+  engine::Ref<engine::Text> ContainerTxt;
   engine::Ref<engine::GameObject> SettingsPanel;
   engine::Ref<engine::GameObject> LevelCompletePanel;
   engine::Ref<engine::GameObject> LevelFailedPanel;
@@ -46,19 +48,23 @@ class GamePlayUiManager : public engine::Component {
   engine::Ref<engine::GameObject> StatsNotificationObj;
   engine::Ref<engine::Text> StatsText;
   bool IgnoreFirstToast = true;
+  // The objects of the on-screen nitro button and of the controls canvas (the vehicle's
+  // controls put their components there).
+  engine::Ref<engine::GameObject> NitroBtn;
   engine::Ref<engine::Image> NitroImage;
   engine::Ref<engine::GameObject> VxtCameraObj;
+  engine::Ref<engine::GameObject> VXT_DashBoard;
   engine::Ref<engine::GameObject> PauseButton;
   engine::Ref<engine::GameObject> safeArea_Controls;
   engine::Ref<engine::GameObject> ChasePromptText;
   engine::Ref<engine::GameObject> DriftBtn;
   engine::Ref<engine::RectTransform> CoinsBarRectTransform;
-  RECORD_FIELDS(TimerTxt, LapTxt, SettingsPanel, LevelCompletePanel, LevelFailedPanel, Warning,
-                PositionGameObj, CurrentPosition, ChasedCarObj, ChasedCarStats, ToastObj, ToastImg,
-                ToastTxt, ToastSpriteComplete, ToastSpriteFail, NitroBarImage,
-                NitroBarIncreaseImage, StatsNotificationObj, StatsText, IgnoreFirstToast,
-                NitroImage, VxtCameraObj, PauseButton, safeArea_Controls, ChasePromptText, DriftBtn,
-                CoinsBarRectTransform)
+  RECORD_FIELDS(TimerTxt, LapTxt, ContainerTxt, SettingsPanel, LevelCompletePanel, LevelFailedPanel,
+                Warning, PositionGameObj, CurrentPosition, ChasedCarObj, ChasedCarStats, ToastObj,
+                ToastImg, ToastTxt, ToastSpriteComplete, ToastSpriteFail, NitroBarImage,
+                NitroBarIncreaseImage, StatsNotificationObj, StatsText, IgnoreFirstToast, NitroBtn,
+                NitroImage, VxtCameraObj, VXT_DashBoard, PauseButton, safeArea_Controls,
+                ChasePromptText, DriftBtn, CoinsBarRectTransform)
 
   // Buttons of the HUD.
   INVOKABLE(GamePlayUiManager, OpenPausePanel, SkipCarCutScene, SkipEnvironmentOverviewCutScene,
