@@ -105,23 +105,32 @@ bool Screenshots::WritePng(const std::filesystem::path& file, int width, int hei
   return true;
 }
 
-REGISTER_SCRIPT_COMMAND("screenshot", "screenshot FILE",
-                        [](const ScriptArgs& a, ScriptContext& ctx) -> ScriptStatus {
-                          const std::string& file = a[1];
-                          if (ctx.calls == 0) {
-                            if (!EndsWithPng(file))
-                              return ScriptStatus::Fail("a screenshot is a .png file, not " + file);
-                            if (!Screenshots::WindowOpen()) {
-                              std::cerr << "screenshot " << file
-                                        << ": no window in this run; skipped\n";
-                              return ScriptStatus::Done();
-                            }
-                            Screenshots::Request(file);
-                            return ScriptStatus::Pending();
-                          }
-                          if (std::optional<std::string> r = Screenshots::TakeResult())
-                            return r->empty() ? ScriptStatus::Done() : ScriptStatus::Fail(*r);
-                          return ScriptStatus::Pending();
-                        })
+namespace {
+
+// Headless the command still takes the frame a window would take to draw the picture, so a script
+// gives the same event log in both kinds of run.
+ScriptStatus RunScreenshot(const ScriptArgs& a, ScriptContext& ctx) {
+  const std::string& file = a[1];
+  if (ctx.calls == 0) {
+    if (!EndsWithPng(file)) return ScriptStatus::Fail("a screenshot is a .png file, not " + file);
+    if (Screenshots::WindowOpen())
+      Screenshots::Request(file);
+    else
+      std::cerr << "screenshot " << file << ": no window in this run; skipped\n";
+    return ScriptStatus::Pending();
+  }
+  if (!Screenshots::WindowOpen() && !Screenshots::Wanted()) {
+    // Headless, or the window went away: an answer may still be waiting.
+    std::optional<std::string> r = Screenshots::TakeResult();
+    return r && !r->empty() ? ScriptStatus::Fail(*r) : ScriptStatus::Done();
+  }
+  if (std::optional<std::string> r = Screenshots::TakeResult())
+    return r->empty() ? ScriptStatus::Done() : ScriptStatus::Fail(*r);
+  return ScriptStatus::Pending();
+}
+
+}  // namespace
+
+REGISTER_SCRIPT_COMMAND("screenshot", "screenshot FILE", RunScreenshot)
 
 }  // namespace engine
