@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,12 +26,18 @@
 
 #include "platform/assets/scene_builder.h"
 #include "platform/automation/script_command.h"
+#include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
+#include "platform/sdk/ads_sdk.h"
+#include "platform/sdk/full_screen_ad.h"
+#include "platform/sdk/sdk_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/ui_setup.h"
+#include "platform/window/overlay_layout.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_host.h"
 
@@ -144,35 +152,50 @@ bool UnderDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-TEST(WindowDisplay, DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot) {
-  // Kept after the run (in the test's working folder) for people to look at.
-  const fs::path dir = fs::current_path() / "window-artefacts";
-  const fs::path file = dir / "scene.png";
-  if (!UnderDisplay()) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "no display and no xvfb-run (scripts/install-deps installs xvfb): the "
-                      "window is not tested here";
-    // The same test in a child process with a virtual display; it leaves the picture behind.
-    const std::string command =
-        "xvfb-run -a -s '-screen 0 640x480x24' '" + fs::read_symlink("/proc/self/exe").string() +
-        "' "
-        "--gtest_filter=WindowDisplay.DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot "
-        "> " +
-        (dir / "scene.log").string() + " 2>&1";
-    fs::create_directories(dir);
-    setenv("STUNTCAR_WINDOW_SHOT", file.string().c_str(), 1);
-    const int code = std::system(command.c_str());
-    std::ifstream log(dir / "scene.log");
-    std::string text((std::istreambuf_iterator<char>(log)), {});
-    ASSERT_EQ(code, 0) << text;
-    ASSERT_FALSE(text.find("[  SKIPPED ]") != std::string::npos) << text;
-  } else {
-    const char* wanted = std::getenv("STUNTCAR_WINDOW_SHOT");
-    const fs::path out = wanted ? fs::path(wanted) : file;
-    fs::create_directories(out.parent_path());
-    DrawAndShoot(out);
-    if (wanted) return;  // the parent looks at the picture
+// Kept after the run (beside the test program) for people to look at.
+fs::path Artefact(const std::string& name) {
+  const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "window-artefacts";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+enum class Where { Here, InChild, NoDisplay };
+
+// Without a display the current test runs again in a child process under xvfb-run; its failures
+// are reported here.
+Where RunUnderDisplay() {
+  if (UnderDisplay()) return Where::Here;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Where::NoDisplay;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  const fs::path log = Artefact(std::string(info->name()) + ".log");
+  const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' '" +
+                              fs::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_filter=" + name + " > '" + log.string() + "' 2>&1";
+  const int code = std::system(command.c_str());
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(code, 0) << text;
+  EXPECT_EQ(text.find("[  SKIPPED ]"), std::string::npos) << text;
+  return Where::InChild;
+}
+
+#define UNDER_DISPLAY()                                                                       \
+  switch (RunUnderDisplay()) {                                                                \
+    case Where::NoDisplay:                                                                    \
+      GTEST_SKIP() << "no display and no xvfb-run (scripts/install-deps installs xvfb): the " \
+                      "window is not tested here";                                            \
+    case Where::InChild:                                                                      \
+      return;                                                                                 \
+    case Where::Here:                                                                         \
+      break;                                                                                  \
   }
+
+TEST(WindowDisplay, DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot) {
+  UNDER_DISPLAY();
+  const fs::path file = Artefact("scene.png");
+  DrawAndShoot(file);
+  if (HasFatalFailure()) return;
 
   const Picture pic = Load(file);
   ASSERT_EQ(pic.width, kWidth);
@@ -193,6 +216,97 @@ TEST(WindowDisplay, DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot) {
   for (int y = 0; y < 35; ++y)
     for (int x = 0; x < 150; ++x) white += pic.Near(x, y, 255, 255, 255, 30);
   EXPECT_GT(white, 50) << "the label's white letters";
+}
+
+// A full-screen button below an ad: the ad's overlay takes the first click (its close button) and
+// the button below takes the next one.
+TEST(WindowDisplay, AnAdOverlayTakesTapsUntilItsCloseButtonClosesIt) {
+  UNDER_DISPLAY();
+  World world;
+  world.MakeCurrent();
+  world.AddSystem(std::make_unique<RenderSystem>(world));
+  AddUiSystems(world);
+  Settings settings;
+  settings.Set("ads.latency", "0");
+  settings.Set("ads.duration", "0");  // plays until closed
+  settings.Set("ads.autoClose", "false");
+  SdkSystem& sdks = world.AddSystem(std::make_unique<SdkSystem>(world, settings));
+  sdks.SetOnlineHook([] { return true; });
+  sdks.SetDataFolder(Artefact("sdk-data"));
+
+  WindowHost host;
+  WindowHostOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.sound = false;
+  options.fixed_frame_seconds = 1.f / 60;
+  std::string why;
+  ASSERT_TRUE(host.Open(options, &why)) << why;
+  SceneBuilder builder(world, "window test");
+  builder.BuildList(Json::parse(R"([{"name": "Canvas", "components": [{"type": "Canvas"}],
+    "children": [{"name": "Under", "components": [
+      {"type": "RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
+       "sizeDelta": {"x": 0, "y": 0}},
+      {"type": "Image", "color": {"r": 1, "g": 1, "b": 0, "a": 1}}, {"type": "PointerEvents"}]}]}])"),
+                    nullptr);
+  ASSERT_EQ(builder.ErrorCount(), 0);
+  int clicks_below = 0;
+  world.Find("Canvas/Under")
+      ->GetComponent<PointerEvents>()
+      ->Add(PointerEventKind::Click, nullptr, [&](const PointerData&) { ++clicks_below; });
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      ASSERT_TRUE(host.BeginFrame(world));
+      world.Frame(host.FrameSeconds());
+      host.EndFrame(world);
+    }
+  };
+  // A click where the close button sits, in window points from the top left.
+  const Rect close = OverlayLayout::CloseButton(kWidth, kHeight);
+  auto click = [&] {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<int>(close.x + close.width / 2);
+      e.button.y = kHeight - static_cast<int>(close.y + close.height / 2);
+      SDL_PushEvent(&e);
+      frames(1);
+    }
+  };
+
+  sdks.ads().Initialize(nullptr, [](const InitStatus&) {});
+  std::shared_ptr<FullScreenAd> ad;
+  frames(2);
+  sdks.ads().Load(AdFormat::Interstitial, "unit/interstitial", {}, nullptr,
+                  [&](std::shared_ptr<FullScreenAd> loaded, const std::optional<AdError>&) {
+                    ad = std::move(loaded);
+                  });
+  frames(3);
+  ASSERT_TRUE(ad);
+  ad->Show();
+  frames(3);
+  ASSERT_TRUE(sdks.ads().ShowingAd());
+
+  const fs::path file = Artefact("ad-overlay.png");
+  Screenshots::Request(file);
+  frames(1);
+  ASSERT_EQ(Screenshots::TakeResult(), std::optional<std::string>(""));
+  const Picture pic = Load(file);
+  ASSERT_EQ(pic.width, kWidth);
+  EXPECT_TRUE(pic.Near(40, 40, 13, 13, 20))
+      << "the dark overlay hides the yellow panel: " << pic.Describe(40, 40);
+  EXPECT_TRUE(pic.Near(static_cast<int>(close.x + 2), static_cast<int>(close.y + 2), 242, 242, 242))
+      << "the close button: "
+      << pic.Describe(static_cast<int>(close.x + 2), static_cast<int>(close.y + 2));
+
+  click();
+  frames(2);
+  EXPECT_FALSE(sdks.ads().ShowingAd()) << "the close button closed the ad";
+  EXPECT_EQ(clicks_below, 0) << "the overlay kept the click from the panel below";
+  click();
+  EXPECT_EQ(clicks_below, 1) << "with the ad gone the panel takes clicks again";
 }
 
 }  // namespace
