@@ -1,4 +1,4 @@
-// The window under a real display: a small scene (sky, a lit cube, a line, particles) with a
+// The window under a real display: a small scene (sky, a lit cube, a line, a particle) with a
 // widget tree over it (panels, a half-filled bar, a masked child, coloured text) is drawn for a
 // few frames and taken as a screenshot, and the picture shows what the state says. CI has no
 // display: the test runs itself again under xvfb-run (Mesa's software GL) when that is installed,
@@ -29,6 +29,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/render/light.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/sdk/ads_sdk.h"
@@ -56,6 +57,12 @@ const char* kScene = R"([
   {"name": "Box", "position": [0, 1, 0], "rotation": [0, 30, 0], "scale": [2, 2, 2],
    "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
                   {"type": "MeshRenderer", "sharedMaterials": [{"colors": {"_Color": "#E02020"}}]}]},
+  {"name": "Rail", "components": [{"type": "LineRenderer",
+    "positions": [{"x": -5, "y": -0.2, "z": 0}, {"x": 5, "y": -0.2, "z": 0}],
+    "startWidth": 0.25, "endWidth": 0.25,
+    "colorGradient": {"colorKeys": [{"color": {"r": 1, "g": 0, "b": 1, "a": 1}, "time": 0}],
+                      "alphaKeys": [{"alpha": 1, "time": 0}]}}]},
+  {"name": "Sparks", "components": [{"type": "ParticleSystem", "rendererEnabled": true}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Bar", "components": [
        {"type": "RectTransform", "anchorMin": {"x": 0, "y": 1}, "anchorMax": {"x": 0, "y": 1},
@@ -130,6 +137,13 @@ void DrawAndShoot(const fs::path& file) {
   // Fields named "type" cannot stand in a scene file beside the component's own "type".
   world.Find("Sun")->GetComponent<Light>()->type = LightType::Directional;
   world.Find("Canvas/Bar")->GetComponent<Image>()->type = ImageType::Filled;
+  ParticleEmitParams spark;
+  spark.position = glm::vec3(-2.5f, 2.2f, 0);
+  spark.velocity = glm::vec3(0);
+  spark.startSize = 0.6f;
+  spark.startColor = Color(0, 1, 1, 1);
+  spark.startLifetime = 100;
+  world.Find("Sparks")->GetComponent<ParticleSystem>()->Emit(spark, 1);
 
   const ScriptCommands::Entry* shot = ScriptCommands::Find("screenshot");
   ASSERT_NE(shot, nullptr);
@@ -212,6 +226,8 @@ TEST(WindowDisplay, DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot) {
   const unsigned char* box = pic.At(160, 120);
   EXPECT_GT(box[0], 2 * box[2]) << "the red cube in the middle: " << pic.Describe(160, 120);
   EXPECT_GT(pic.At(160, 200)[2], pic.At(160, 200)[0]) << "sky above it: " << pic.Describe(160, 200);
+  EXPECT_TRUE(pic.Near(20, 69, 255, 0, 255)) << "the line: " << pic.Describe(20, 69);
+  EXPECT_TRUE(pic.Near(53, 171, 0, 255, 255)) << "the particle: " << pic.Describe(53, 171);
   int white = 0;
   for (int y = 0; y < 35; ++y)
     for (int x = 0; x < 150; ++x) white += pic.Near(x, y, 255, 255, 255, 30);
