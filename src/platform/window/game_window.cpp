@@ -45,6 +45,15 @@ bool GameWindow::Open(const WindowOptions& options, std::string* why) {
     return false;
   }
   sdl_video_ = true;
+  // When the desktop cannot be reached SDL falls back to drivers that show nothing; those count
+  // only when asked for by name (SDL_VIDEODRIVER).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!SDL_getenv("SDL_VIDEODRIVER") &&
+      (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    if (why) *why = "no display can be reached (SDL found only its " + driver + " driver)";
+    Close();
+    return false;
+  }
   RequestContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
