@@ -23,6 +23,10 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Probe(std::string* why) {
+  // The display connection stays open after a probe that succeeded: an X server resets when its
+  // last client leaves, and a window opened during that reset would find no display.
+  static bool kept = false;
+  if (!kept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) kept = true;
   GameWindow probe;
   WindowOptions options;
   options.hidden = true;

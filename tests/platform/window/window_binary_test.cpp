@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -67,12 +69,15 @@ TEST(WindowBinary, ScriptedRunInTheWindowMatchesTheHeadlessRun) {
       << headless.err;
   EXPECT_FALSE(std::filesystem::exists(work / "shots"));
 
-  const std::string command = "cd '" + work.path().string() +
-                              "' && xvfb-run -a -s '-screen 0 800x600x24' '" STUNTCAR_BINARY
+  const std::string command = "cd '" + work.path().string() + "' && xvfb-run -a -n " +
+                              std::to_string(100 + ::getpid() % 5000 + 1) +
+                              " -s '-screen 0 800x600x24' '" STUNTCAR_BINARY
                               "' --script run.script --settings window.json --data-dir "
                               "data-window --events window.jsonl > window.out 2> window.err";
   const int code = std::system(command.c_str());
-  ASSERT_EQ(code, 0) << ReadText(work / "window.err");
+  const std::string err = ReadText(work / "window.err");
+  ASSERT_EQ(code, 0) << err;
+  ASSERT_EQ(err.find("running headless"), std::string::npos) << err;
   for (const char* shot : {"shots/first.png", "shots/second.png"}) {
     SCOPED_TRACE(shot);
     EXPECT_EQ(PngSize(work / shot), (std::pair{400, 300}));

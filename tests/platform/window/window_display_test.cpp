@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -183,7 +185,9 @@ Where RunUnderDisplay() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(info->test_suite_name()) + "." + info->name();
   const fs::path log = Artefact(std::string(info->name()) + ".log");
-  const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' '" +
+  // Tests run side by side: each starts looking for a free display at a number of its own.
+  const std::string command = "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 5000) +
+                              " -s '-screen 0 640x480x24' '" +
                               fs::read_symlink("/proc/self/exe").string() +
                               "' --gtest_filter=" + name + " > '" + log.string() + "' 2>&1";
   const int code = std::system(command.c_str());
