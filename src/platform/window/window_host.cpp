@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -40,6 +41,21 @@ struct WindowHost::Impl {
   bool sensor_subsystem = false;
   TiltEmulator tilt;
   std::set<int> swallowed;  // buttons and fingers whose press an overlay took
+  // Device finger ids can be any 64-bit number; the game sees small ones, below the ids scripted
+  // fingers use (100 and up).
+  std::map<SDL_FingerID, int> fingers;
+  int FingerFor(SDL_FingerID id, bool down) {
+    if (auto it = fingers.find(id); it != fingers.end()) return it->second;
+    if (!down) return -1;
+    int next = 0;
+    for (bool taken = true; taken && next < 99;) {
+      taken = false;
+      for (const auto& [k, v] : fingers) taken |= v == next;
+      if (taken) ++next;
+    }
+    fingers[id] = next;
+    return next;
+  }
   bool left_held = false, right_held = false;
   bool minimized = false;
   Uint64 last_counter = 0;
@@ -238,7 +254,9 @@ void WindowHost::Impl::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const int finger = static_cast<int>(e.tfinger.fingerId & 0x7FFF);
+      const int finger = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (finger < 0) break;  // a finger that went down before the window saw it
+      if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
       const glm::vec2 at{e.tfinger.x * Width(), (1.f - e.tfinger.y) * Height()};
       if (e.type == SDL_FINGERDOWN) {
         if (OverlayDrawer::Press(*world, at, Width(), Height(), Screen::dpi())) {

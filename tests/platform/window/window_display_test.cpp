@@ -239,7 +239,7 @@ TEST(WindowDisplay, DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot) {
 }
 
 // A full-screen button below an ad: the ad's overlay takes the first click (its close button) and
-// the button below takes the next one.
+// the button below takes the next ones, by mouse and by touch.
 TEST(WindowDisplay, AnAdOverlayTakesTapsUntilItsCloseButtonClosesIt) {
   UNDER_DISPLAY();
   World world;
@@ -327,6 +327,18 @@ TEST(WindowDisplay, AnAdOverlayTakesTapsUntilItsCloseButtonClosesIt) {
   EXPECT_EQ(clicks_below, 0) << "the overlay kept the click from the panel below";
   click();
   EXPECT_EQ(clicks_below, 1) << "with the ad gone the panel takes clicks again";
+  // A finger with a device id far above the ones the game hands out.
+  for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 0x7654321012345LL;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.5f;
+    SDL_PushEvent(&e);
+    frames(1);
+  }
+  EXPECT_EQ(clicks_below, 2) << "a tap with a finger";
 }
 
 }  // namespace
