@@ -69,11 +69,14 @@ TEST(WindowBinary, ScriptedRunInTheWindowMatchesTheHeadlessRun) {
       << headless.err;
   EXPECT_FALSE(std::filesystem::exists(work / "shots"));
 
-  const std::string command = "cd '" + work.path().string() + "' && xvfb-run -a -n " +
-                              std::to_string(100 + ::getpid() % 5000 + 1) +
-                              " -s '-screen 0 800x600x24' '" STUNTCAR_BINARY
-                              "' --script run.script --settings window.json --data-dir "
-                              "data-window --events window.jsonl > window.out 2> window.err";
+  // The display's libraries (D-Bus, the GL driver) keep memory past exit, which is not ours.
+  const std::string command =
+      "cd '" + work.path().string() +
+      "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -n " +
+      std::to_string(100 + ::getpid() % 5000 + 1) +
+      " -s '-screen 0 800x600x24' '" STUNTCAR_BINARY
+      "' --script run.script --settings window.json --data-dir "
+      "data-window --events window.jsonl > window.out 2> window.err";
   const int code = std::system(command.c_str());
   const std::string err = ReadText(work / "window.err");
   ASSERT_EQ(code, 0) << err;
