@@ -54,6 +54,11 @@ constexpr int kWidth = 320, kHeight = 240;
 const char* kScene = R"([
   {"name": "Cam", "tag": "MainCamera", "position": [0, 1, -6],
    "components": [{"type": "Camera", "fieldOfView": 50}]},
+  {"name": "MapCam", "position": [0, 20, 0], "rotation": [90, 0, 0],
+   "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 2, "depth": 1,
+                   "clearFlags": "SolidColor", "backgroundColor": {"r": 0, "g": 0, "b": 0, "a": 1},
+                   "rect": {"x": 0.75, "y": 0.75, "width": 0.25, "height": 0.25},
+                   "countsForVisibility": false}]},
   {"name": "Sun", "rotation": [50, 30, 0],
    "components": [{"type": "Light", "intensity": 1}]},
   {"name": "Box", "position": [0, 1, 0], "rotation": [0, 30, 0], "scale": [2, 2, 2],
@@ -232,6 +237,9 @@ TEST(WindowDisplay, DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot) {
   const unsigned char* box = pic.At(160, 120);
   EXPECT_GT(box[0], 2 * box[2]) << "the red cube in the middle: " << pic.Describe(160, 120);
   EXPECT_GT(pic.At(160, 200)[2], pic.At(160, 200)[0]) << "sky above it: " << pic.Describe(160, 200);
+  // The map camera's corner: black around the cube seen from above, in its middle.
+  EXPECT_TRUE(pic.Near(244, 184, 0, 0, 0)) << "map corner: " << pic.Describe(244, 184);
+  EXPECT_GT(pic.At(280, 210)[0], 100) << "the cube from above: " << pic.Describe(280, 210);
   EXPECT_TRUE(pic.Near(20, 69, 255, 0, 255)) << "the line: " << pic.Describe(20, 69);
   EXPECT_TRUE(pic.Near(53, 171, 0, 255, 255)) << "the particle: " << pic.Describe(53, 171);
   int white = 0;
