@@ -61,7 +61,7 @@ struct WindowHost::Impl {
   Uint64 last_counter = 0;
   float frame_seconds = 0;
   // Developer overlay: wall milliseconds of the last frame, and sums over the run.
-  double frame_ms = 0, render_ms = 0, sum_frame_ms = 0, sum_render_ms = 0;
+  double frame_ms = 0, render_ms = 0, sum_frame_ms = 0, sum_render_ms = 0, sum_present_ms = 0;
   long long frames = 0;
   std::chrono::steady_clock::time_point frame_start;
 
@@ -84,9 +84,11 @@ WindowHost::~WindowHost() {
   m.Detach();
   if (m.options.dev_overlay && m.frames > 0)
     std::cerr << fmt::format(
-        "stuntcar: {} frames in the window, {:.2f} ms a frame, {:.2f} ms of "
-        "it drawing\n",
-        m.frames, m.sum_frame_ms / m.frames, m.sum_render_ms / m.frames);
+        "stuntcar: {} frames in the window, {:.2f} ms a frame: game {:.2f} ms (updates and "
+        "physics), drawing {:.2f} ms, presenting {:.2f} ms\n",
+        m.frames, m.sum_frame_ms / m.frames,
+        std::max(0.0, m.sum_frame_ms - m.sum_render_ms - m.sum_present_ms) / m.frames,
+        m.sum_render_ms / m.frames, m.sum_present_ms / m.frames);
   if (m.accelerometer) SDL_SensorClose(m.accelerometer);
   if (m.sensor_subsystem) SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }
@@ -323,6 +325,7 @@ void WindowHost::EndFrame(World& world) {
   const double present_ms = std::chrono::duration<double, std::milli>(end - before_swap).count();
   m.sum_frame_ms += m.frame_ms;
   m.sum_render_ms += m.render_ms;
+  m.sum_present_ms += present_ms;
   ++m.frames;
   if (m.renderer && m.options.dev_overlay)
     m.renderer->SetStatusText(

@@ -33,8 +33,9 @@ void WindowRenderer::Render(World& world) {
   overlays_.Draw(world, ui_, static_cast<float>(w), static_cast<float>(h), Screen::dpi());
   if (!status_.empty()) {
     const float size = std::max(14.f, h / 45.f);
-    ui_.FillRect({0, h - size * 1.6f, size * 22, size * 1.6f}, Color(0, 0, 0, 0.6f));
-    ui_.DrawText(status_, {size * 0.4f, h - size * 1.6f, size * 22, size * 1.6f}, size,
+    ui_.FillRect({0, h - size * 1.6f, static_cast<float>(w), size * 1.6f}, Color(0, 0, 0, 0.6f));
+    // No width: one line, never wrapped.
+    ui_.DrawText(status_, {size * 0.4f, h - size * 1.6f, 0, size * 1.6f}, size,
                  Color(0.7f, 1.f, 0.7f, 1.f), TextAlignment::MiddleLeft);
   }
   batch_.End();
