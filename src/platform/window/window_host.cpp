@@ -63,6 +63,7 @@ struct WindowHost::Impl {
   // Developer overlay: wall milliseconds of the last frame, and sums over the run.
   double frame_ms = 0, render_ms = 0, sum_frame_ms = 0, sum_render_ms = 0, sum_present_ms = 0;
   long long frames = 0;
+  long long last_steps = 0;  // fixed steps run before this frame
   std::chrono::steady_clock::time_point frame_start;
 
   void Attach(World& w);
@@ -106,6 +107,11 @@ WindowHostOptions WindowHost::OptionsFromSettings() {
   o.fixed_frame_seconds = fixed > 0 && fixed <= 1 ? fixed : 0.f;
   o.sound = s.GetBool("window.sound", true);
   o.dev_overlay = DevMode();
+  auto inset = [&s](const char* key) { return std::clamp(s.GetFloat(key, 0.f), 0.f, 4096.f); };
+  o.safe_left = inset("window.safeInset.left");
+  o.safe_bottom = inset("window.safeInset.bottom");
+  o.safe_right = inset("window.safeInset.right");
+  o.safe_top = inset("window.safeInset.top");
   return o;
 }
 
@@ -175,7 +181,15 @@ void WindowHost::Impl::Resized() {
   const int w = window.drawableWidth(), h = window.drawableHeight();
   if (w <= 0 || h <= 0) return;
   Screen::SetSize(w, h);
-  if (UiSystem* ui = world->GetSystem<UiSystem>()) ui->SetScreenSize({w, h});
+  if (UiSystem* ui = world->GetSystem<UiSystem>()) {
+    ui->SetScreenSize({w, h});
+    const WindowHostOptions& o = options;
+    if (o.safe_left + o.safe_bottom + o.safe_right + o.safe_top > 0) {
+      const float sw = std::max(1.f, w - o.safe_left - o.safe_right);
+      const float sh = std::max(1.f, h - o.safe_bottom - o.safe_top);
+      ui->SetSafeArea({std::min(o.safe_left, w - 1.f), std::min(o.safe_bottom, h - 1.f), sw, sh});
+    }
+  }
 }
 
 glm::vec2 WindowHost::Impl::MousePixels(int x, int y) const {
@@ -329,9 +343,10 @@ void WindowHost::EndFrame(World& world) {
   ++m.frames;
   if (m.renderer && m.options.dev_overlay)
     m.renderer->SetStatusText(
-        fmt::format("game {:.1f} ms  draw {:.1f} ms  present {:.1f} ms  ({} physics steps)",
+        fmt::format("game {:.1f} ms  draw {:.1f} ms  present {:.1f} ms  physics steps {}",
                     std::max(0.0, m.frame_ms - m.render_ms - present_ms), m.render_ms, present_ms,
-                    world.clock().fixedStepCount()));
+                    world.clock().fixedStepCount() - m.last_steps));
+  m.last_steps = world.clock().fixedStepCount();
 }
 
 }  // namespace engine
