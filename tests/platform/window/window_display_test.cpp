@@ -64,6 +64,9 @@ const char* kScene = R"([
   {"name": "Box", "position": [0, 1, 0], "rotation": [0, 30, 0], "scale": [2, 2, 2],
    "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
                   {"type": "MeshRenderer", "sharedMaterials": [{"colors": {"_Color": "#E02020"}}]}]},
+  {"name": "FarBall", "position": [40, 1, 80], "scale": [20, 20, 20],
+   "components": [{"type": "MeshFilter", "sharedMesh": "Sphere"},
+                  {"type": "MeshRenderer", "sharedMaterials": [{"colors": {"_Color": "#0000FF"}}]}]},
   {"name": "Rail", "components": [{"type": "LineRenderer",
     "positions": [{"x": -5, "y": -0.2, "z": 0}, {"x": 5, "y": -0.2, "z": 0}],
     "startWidth": 0.25, "endWidth": 0.25,
@@ -129,6 +132,11 @@ void DrawAndShoot(const fs::path& file) {
   AddUiSystems(world);
   RenderSettings::ambientSkyColor = Color(0.2f, 0.4f, 0.9f);
   RenderSettings::ambientEquatorColor = Color(0.7f, 0.8f, 0.95f);
+  RenderSettings::fog = true;
+  RenderSettings::fogMode = FogMode::Linear;
+  RenderSettings::fogStartDistance = 0;
+  RenderSettings::fogEndDistance = 100;
+  RenderSettings::fogColor = Color(0, 0.8f, 0);
 
   WindowHost host;
   WindowHostOptions options;
@@ -237,6 +245,8 @@ TEST(WindowDisplay, DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot) {
   const unsigned char* box = pic.At(160, 120);
   EXPECT_GT(box[0], 2 * box[2]) << "the red cube in the middle: " << pic.Describe(160, 120);
   EXPECT_GT(pic.At(160, 200)[2], pic.At(160, 200)[0]) << "sky above it: " << pic.Describe(160, 200);
+  const unsigned char* far = pic.At(280, 120);
+  EXPECT_GT(far[1], 2 * far[2]) << "the far blue ball is mostly fog: " << pic.Describe(280, 120);
   // The map camera's corner: black around the cube seen from above, in its middle.
   EXPECT_TRUE(pic.Near(244, 184, 0, 0, 0)) << "map corner: " << pic.Describe(244, 184);
   EXPECT_GT(pic.At(280, 210)[0], 100) << "the cube from above: " << pic.Describe(280, 210);
