@@ -30,6 +30,8 @@
 #include "platform/automation/script_command.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
+#include "platform/os/os.h"
+#include "platform/os/screen.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
@@ -40,6 +42,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/ui_setup.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/overlay_layout.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_host.h"
@@ -359,6 +362,53 @@ TEST(WindowDisplay, AnAdOverlayTakesTapsUntilItsCloseButtonClosesIt) {
     frames(1);
   }
   EXPECT_EQ(clicks_below, 2) << "a tap with a finger";
+}
+
+// Window events reach the game: minimising pauses the application and restoring resumes it, and
+// a resize changes the screen the cameras and the UI lay out on.
+TEST(WindowDisplay, WindowEventsPauseResumeAndResize) {
+  UNDER_DISPLAY();
+  World world;
+  world.MakeCurrent();
+  world.AddSystem(std::make_unique<RenderSystem>(world));
+  UiSystems ui = AddUiSystems(world);
+  Os::Reset();
+  WindowHost host;
+  WindowHostOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.sound = false;
+  options.fixed_frame_seconds = 1.f / 60;
+  std::string why;
+  ASSERT_TRUE(host.Open(options, &why)) << why;
+  auto frame = [&] {
+    ASSERT_TRUE(host.BeginFrame(world));
+    world.Frame(host.FrameSeconds());
+    host.EndFrame(world);
+  };
+  frame();
+  EXPECT_EQ(Screen::width(), kWidth);
+  EXPECT_EQ(ui.ui->ScreenSize(), glm::vec2(kWidth, kHeight));
+
+  auto window_event = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&e);
+    frame();
+  };
+  window_event(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(Os::ApplicationPaused());
+  window_event(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(Os::ApplicationPaused());
+
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 200, 150);
+  for (int i = 0; i < 20 && Screen::width() != 200; ++i) frame();
+  EXPECT_EQ(Screen::width(), 200);
+  EXPECT_EQ(Screen::height(), 150);
+  EXPECT_EQ(ui.ui->ScreenSize(), glm::vec2(200, 150));
+  Os::Reset();
 }
 
 }  // namespace
