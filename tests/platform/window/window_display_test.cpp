@@ -195,16 +195,20 @@ enum class Where { Here, InChild, NoDisplay };
 
 // Without a display the current test runs again in a child process under xvfb-run; its failures
 // are reported here.
+// A virtual display is preferred even on a desktop: no windows flash up while the tests run, and
+// the pictures come from the same software GL everywhere.
 Where RunUnderDisplay() {
-  if (UnderDisplay()) return Where::Here;
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Where::NoDisplay;
+  if (std::getenv("STUNTCAR_WINDOW_TEST_CHILD")) return Where::Here;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    return UnderDisplay() ? Where::Here : Where::NoDisplay;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(info->test_suite_name()) + "." + info->name();
   const fs::path log = Artefact(std::string(info->name()) + ".log");
   // Tests run side by side: each starts looking for a free display at a number of its own. The
   // display's libraries (D-Bus, the GL driver) keep memory past exit, which is not ours to find.
   const std::string command =
-      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -n " +
+      "STUNTCAR_WINDOW_TEST_CHILD=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+      "xvfb-run -a -n " +
       std::to_string(100 + ::getpid() % 5000) + " -s '-screen 0 640x480x24' '" +
       fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter=" + name + " > '" +
       log.string() + "' 2>&1";
