@@ -31,7 +31,6 @@ void UiDrawer::Draw(World& world) {
     return a->EffectiveSortOrder() < b->EffectiveSortOrder();
   });
   for (Canvas* c : canvases) {
-    c->SyncPlacement();
     masks_.clear();
     DrawObject(c->gameObject());
   }

@@ -106,6 +106,7 @@ WindowHostOptions WindowHost::OptionsFromSettings() {
   const float fixed = s.GetFloat("window.frameTime", 0.f);
   o.fixed_frame_seconds = fixed > 0 && fixed <= 1 ? fixed : 0.f;
   o.sound = s.GetBool("window.sound", true);
+  o.browser = s.GetBool("window.browser", true);
   o.dev_overlay = DevMode();
   auto inset = [&s](const char* key) { return std::clamp(s.GetFloat(key, 0.f), 0.f, 4096.f); };
   o.safe_left = inset("window.safeInset.left");
@@ -148,7 +149,7 @@ void WindowHost::Impl::Attach(World& w) {
   if (UiSystem* ui = w.GetSystem<UiSystem>()) ui->layoutEachFrame = true;
   if (InputSystem* input = w.GetSystem<InputSystem>())
     input->state().SetHasAccelerometer(accelerometer != nullptr);
-  Os::SetBrowserEnabled(true);
+  Os::SetBrowserEnabled(options.browser);
   Resized();
   if (options.sound) {
     if (AudioSystem* audio_system = w.GetSystem<AudioSystem>()) {

@@ -22,6 +22,7 @@ struct WindowHostOptions {
   bool hidden = false;
   float fixed_frame_seconds = 0;  // 0: the wall clock
   bool sound = true;
+  bool browser = true;       // web pages the game opens go to the desktop's browser
   bool dev_overlay = false;  // frame and render times in the corner, and on stderr at the end
   // Pixels kept clear at each edge, as a phone's notch would (desktop screens have none): lets
   // the safe-area layout be tried on a desktop.
@@ -38,7 +39,8 @@ class WindowHost {
   // Whether a window can be opened here; else `why`.
   static bool Usable(std::string* why);
   // Options from the settings ("window.width", "window.height", "window.frameTime",
-  // "window.sound", "window.safeInset.left|bottom|right|top") and the developer switch.
+  // "window.sound", "window.browser", "window.safeInset.left|bottom|right|top") and the developer
+  // switch.
   static WindowHostOptions OptionsFromSettings();
 
   // Opens the window and builds the renderer. False with `why`.

@@ -27,7 +27,7 @@ quit
 
 // A fixed frame time, so the window's frames are the headless ones.
 const char* kSettings =
-    R"({"window": {"width": 400, "height": 300, "frameTime": 0.016666667, "sound": false}})";
+    R"({"window": {"width": 400, "height": 300, "frameTime": 0.016666667, "sound": false, "browser": false}})";
 
 // The event log without its wall-clock stamps.
 std::string Events(const std::filesystem::path& file) {
