@@ -1,8 +1,9 @@
-// The window under a real display: a small scene (sky, a lit cube, a line, a particle) with a
-// widget tree over it (panels, a half-filled bar, a masked child, coloured text) is drawn for a
-// few frames and taken as a screenshot, and the picture shows what the state says. CI has no
-// display: the test runs itself again under xvfb-run (Mesa's software GL) when that is installed,
-// and is skipped with a message otherwise.
+// The window under a real display: a small scene (sky, a lit cube, a line, a trail, a particle,
+// fog, a corner camera) with a widget tree over it (panels, a half-filled bar, a masked child,
+// coloured text) is drawn for a few frames and taken as a screenshot, and the picture shows what
+// the state says; an ad's overlay takes taps first; window events pause, resume and resize. CI has
+// no display: the test runs itself again under xvfb-run (Mesa's software GL) when that is
+// installed, and is skipped with a message otherwise.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,10 @@ const char* kScene = R"([
     "positions": [{"x": -5, "y": -0.2, "z": 0}, {"x": 5, "y": -0.2, "z": 0}],
     "startWidth": 0.25, "endWidth": 0.25,
     "colorGradient": {"colorKeys": [{"color": {"r": 1, "g": 0, "b": 1, "a": 1}, "time": 0}],
+                      "alphaKeys": [{"alpha": 1, "time": 0}]}}]},
+  {"name": "Streak", "position": [-0.6, 1.7, -3], "components": [{"type": "TrailRenderer",
+    "startWidth": 0.1, "endWidth": 0.1, "minVertexDistance": 0.05,
+    "colorGradient": {"colorKeys": [{"color": {"r": 1, "g": 0.5, "b": 0, "a": 1}, "time": 0}],
                       "alphaKeys": [{"alpha": 1, "time": 0}]}}]},
   {"name": "Sparks", "components": [{"type": "ParticleSystem", "rendererEnabled": true}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -176,6 +181,9 @@ void DrawAndShoot(const fs::path& file) {
     }
     world.Frame(host.FrameSeconds());
     host.EndFrame(world);
+    // The trail's object moves right along the top of the cube.
+    Transform& streak = world.Find("Streak")->transform();
+    streak.SetPosition(streak.Position() + glm::vec3(0.15f, 0, 0));
   }
   ASSERT_EQ(status.kind, ScriptStatus::kDone) << status.message;
 }
@@ -257,6 +265,7 @@ TEST(WindowDisplay, DrawsTheSceneAndTheWidgetTreeIntoTheScreenshot) {
   // The map camera's corner: black around the cube seen from above, in its middle.
   EXPECT_TRUE(pic.Near(244, 184, 0, 0, 0)) << "map corner: " << pic.Describe(244, 184);
   EXPECT_GT(pic.At(280, 210)[0], 100) << "the cube from above: " << pic.Describe(280, 210);
+  EXPECT_TRUE(pic.Near(140, 180, 255, 128, 0)) << "the trail: " << pic.Describe(140, 180);
   EXPECT_TRUE(pic.Near(20, 69, 255, 0, 255)) << "the line: " << pic.Describe(20, 69);
   EXPECT_TRUE(pic.Near(53, 171, 0, 255, 255)) << "the particle: " << pic.Describe(53, 171);
   int white = 0;
