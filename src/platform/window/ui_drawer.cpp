@@ -85,7 +85,7 @@ void UiDrawer::DrawImage(Image& image) {
     return;
   }
 
-  if (image.type != ImageType::Filled || image.FillAmount() >= 1.f) {
+  if (image.imageType != ImageType::Filled || image.FillAmount() >= 1.f) {
     batch_.Quad(texture, Batch2D::Mode::Rgba, k, {0, 0}, {1, 1}, color);
     return;
   }

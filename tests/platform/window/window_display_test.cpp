@@ -159,7 +159,7 @@ void DrawAndShoot(const fs::path& file) {
   ASSERT_EQ(builder.ErrorCount(), 0);
   // Fields named "type" cannot stand in a scene file beside the component's own "type".
   world.Find("Sun")->GetComponent<Light>()->type = LightType::Directional;
-  world.Find("Canvas/Bar")->GetComponent<Image>()->type = ImageType::Filled;
+  world.Find("Canvas/Bar")->GetComponent<Image>()->imageType = ImageType::Filled;
   ParticleEmitParams spark;
   spark.position = glm::vec3(-2.5f, 2.2f, 0);
   spark.velocity = glm::vec3(0);
