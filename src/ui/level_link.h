@@ -1,10 +1,10 @@
 #pragma once
 // What the in-level HUD and the result screens read from the running level, and what they ask of
-// the level flow, the sound service and the advertising manager. Each owner fills its hooks when
-// it starts and clears them when it goes; a hook left empty is skipped:
+// the level flow and the advertising manager. Each owner fills its hooks when it starts and
+// clears them when it goes; a hook left empty is skipped:
 //   - no level: `Read` gives the defaults below (an ongoing racing level with nothing counted);
-//   - no sound service: nothing plays;
 //   - no advertising manager: an interstitial's callback runs at once and no rewarded ad shows.
+// Sounds go to the sound service (`SoundManager::Instance`) unless a test records them.
 // Hooks are static and outlive scenes, so they capture nothing that dies with one.
 
 #include <functional>
@@ -12,6 +12,7 @@
 
 #include "data/enumerations.h"
 #include "platform/core/event.h"
+#include "presentation/sound_enums.h"
 
 // The running level as the screens see it.
 struct LevelFacts {
@@ -37,9 +38,6 @@ struct LevelFacts {
   bool DoubleCreditsActive = false;
 };
 
-// The sources of the sound service, numbered as the service numbers them.
-enum class SoundChannel : int { Music = 0, Effects = 1, Interface = 2 };
-
 struct LevelLink {
   // Level flow.
   static inline std::function<LevelFacts()> Read;
@@ -55,10 +53,9 @@ struct LevelLink {
   static inline std::function<void()> SkipEnvironmentOverviewCutScene;
   static inline std::function<void()> SwitchCamTest;
 
-  // Sound service: a table sound by its name ("ToastGood") on a source.
-  static inline std::function<void(std::string_view sound, SoundChannel channel, float scale)>
-      PlaySound;
-  static inline std::function<void(SoundChannel channel)> StopSound;
+  // In place of the sound service (tests record what plays).
+  static inline std::function<void(SoundNames sound, SoundType source, float scale)> PlaySound;
+  static inline std::function<void(SoundType source)> StopSound;
 
   // Advertising manager. `closed` runs when the interstitial closes, or at once when none shows.
   static inline std::function<void(std::string_view placement, std::function<void()> closed)>
@@ -70,12 +67,9 @@ struct LevelLink {
 
   // The level's facts, or the defaults when no level runs.
   static LevelFacts Facts() { return Read ? Read() : LevelFacts{}; }
-  static void Play(std::string_view sound, SoundChannel channel, float scale = 1.f) {
-    if (PlaySound) PlaySound(sound, channel, scale);
-  }
-  static void Stop(SoundChannel channel) {
-    if (StopSound) StopSound(channel);
-  }
+  // A table sound once on a source of the sound service; nothing when there is none.
+  static void Play(SoundNames sound, SoundType source, float scale = 1.f);
+  static void Stop(SoundType source);
   static void Interstitial(std::string_view placement, std::function<void()> closed) {
     if (ShowInterstitialAd)
       ShowInterstitialAd(placement, std::move(closed));

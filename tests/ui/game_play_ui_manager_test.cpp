@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "hud_fixture.h"
+#include "platform/assets/scene_builder.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/recording_audio.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
+#include "presentation/sound_manager.h"
 
 namespace stuntcar::test {
 namespace {
@@ -80,6 +85,26 @@ TEST_F(HudTest, ANewToastReplacesTheOldOneAndRestartsItsWait) {
   EXPECT_TRUE(ToastShown()) << "the second toast has its own full second";
   Seconds(0.35f);
   EXPECT_FALSE(ToastShown());
+}
+
+TEST_F(HudTest, ToastSoundsPlayOnTheSoundServicesSources) {
+  LevelLink::PlaySound = nullptr;
+  auto recorded = std::make_shared<engine::RecordingAudio>();
+  world().AddSystem(std::make_unique<engine::AudioSystem>(world())).AddBackend(recorded);
+  ASSERT_NE(engine::Instantiate("Templates/SoundManager"), nullptr);
+  Frames(1);
+  Hud().ShowToast(ToastType::Bad, "Wrong way", false, 1.f, true, false);
+  Frames(1);
+  const engine::AudioEvent* bad = recorded->LastPlay("SoundManager/UISource");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_EQ(bad->clip, "Sounds/Effects/ToastBad");
+  EXPECT_FLOAT_EQ(bad->volume, 0.7f * Profile().SoundVolume());
+  Hud().ShowToast(ToastType::Good, "Nice", false, 1.f, true, false);
+  Frames(1);
+  const engine::AudioEvent* good = recorded->LastPlay("SoundManager/EffectsSource");
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->clip, "Sounds/Effects/ToastGood");
+  engine::AudioClip::ClearCache();
 }
 
 TEST_F(HudTest, ToastsAreDroppedUnlessTheLevelIsOngoing) {

@@ -48,7 +48,8 @@ class HudFixture : public ::testing::Test {
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     fs::copy(shipped / "ScriptableObject", root / "ScriptableObject", fs::copy_options::recursive);
-    fs::copy(shipped / "Prefabs", root / "Prefabs", fs::copy_options::recursive);
+    for (const char* dir : {"Prefabs", "Templates", "Sounds"})
+      fs::copy(shipped / dir, root / dir, fs::copy_options::recursive);
     const std::vector<std::string> scenes = {"Desert",     "MainMenu", "Beach",    "Winter",
                                              "NightBeach", "Stunt",    "AirBorne", "Endless"};
     nlohmann::json build = scenes;
@@ -75,10 +76,10 @@ class HudFixture : public ::testing::Test {
     engine::AnalyticsSdk::SetCurrent(&analytics_);
     LevelLink::Reset();
     LevelLink::Read = [this] { return level; };
-    LevelLink::PlaySound = [this](std::string_view s, SoundChannel c, float) {
-      sounds.push_back(std::string(s) + "@" + std::to_string(static_cast<int>(c)));
+    LevelLink::PlaySound = [this](SoundNames s, SoundType c, float) {
+      sounds.push_back(std::string(EnumName(s)) + "@" + std::to_string(static_cast<int>(c)));
     };
-    LevelLink::StopSound = [this](SoundChannel c) {
+    LevelLink::StopSound = [this](SoundType c) {
       sounds.push_back("stop@" + std::to_string(static_cast<int>(c)));
     };
     LevelLink::ShowInterstitialAd = [this](std::string_view placement,

@@ -106,11 +106,11 @@ void GamePlayUiManager::ShowToast(ToastType Type, std::string Text, bool ShowOve
   switch (Type) {
     case ToastType::Bad:
       if (engine::Image* img = ToastImg.Get()) img->sprite = ToastSpriteFail;
-      if (PlaySound) LevelLink::Play("ToastBad", SoundChannel::Interface, 0.7f);
+      if (PlaySound) LevelLink::Play(SoundNames::ToastBad, SoundType::UISource, 0.7f);
       break;
     case ToastType::Good:
       if (engine::Image* img = ToastImg.Get()) img->sprite = ToastSpriteComplete;
-      if (PlaySound) LevelLink::Play("ToastGood", SoundChannel::Effects, 0.7f);
+      if (PlaySound) LevelLink::Play(SoundNames::ToastGood, SoundType::Effect, 0.7f);
       break;
     case ToastType::Neutral:
       break;
@@ -244,7 +244,7 @@ void GamePlayUiManager::OnLevelFailed() {
 }
 
 void GamePlayUiManager::OpenPausePanel() {
-  LevelLink::Play("Click", SoundChannel::Effects, 1.f);
+  LevelLink::Play(SoundNames::Click, SoundType::Effect, 1.f);
   SetActive(SettingsPanel, true);
   if (EventManager* hub = EventManager::instance.Get()) hub->OnGamePaused.Invoke();
 }

@@ -80,8 +80,8 @@ void GameComplete_UiManager::BindButtons() {
 }
 
 void GameComplete_UiManager::PlayVictoryAnimation() {
-  LevelLink::Stop(SoundChannel::Music);
-  LevelLink::Play("LevelComplete", SoundChannel::Interface);
+  LevelLink::Stop(SoundType::BackGround);
+  LevelLink::Play(SoundNames::LevelComplete, SoundType::UISource);
   const int position = InGamePlayTutorial() ? 1 : LevelLink::Facts().PrizePosition;
   LevelCompleteProperties& p = LevelCompleteAnimProperties;
   SetActive(ObjectOf(p.FinalPropertyPrefab.Get()), false);
@@ -108,7 +108,7 @@ void GameComplete_UiManager::OnTrophyShown(int position) {
   if (engine::Text* t = p.StarsCountTxt.Get()) t->SetText(fmt::format("YOU WON {} STARS", won));
   for (int k = 0; k < won; ++k) {
     engine::GameObject* star = p.Stars[k].Get();
-    LevelLink::Play("StarSound", SoundChannel::Effects);
+    LevelLink::Play(SoundNames::StarSound, SoundType::Effect);
     if (!star) continue;
     star->SetActive(true);
     engine::Tweens::Scale(*star, 1.f, 0.55f).SetDelay(0.1f * k).SetEase(Ease::OutElastic);
@@ -119,7 +119,7 @@ void GameComplete_UiManager::OnTrophyShown(int position) {
     ScaleTo(*this, q.StarsCountContainer.Get(), 1, 0.5f, 0, Ease::OutElastic);
     SetScale(PositionTxtContainer.Get(), 1);
     ScaleTo(*this, PositionContainer.Get(), 1, 0.45f, 0.065f, Ease::OutElastic, [this] {
-      LevelLink::Play("ToastGood", SoundChannel::Effects);
+      LevelLink::Play(SoundNames::ToastGood, SoundType::Effect);
       StartCoroutine(ShowRows());
     });
   };
@@ -139,7 +139,7 @@ engine::Routine GameComplete_UiManager::ShowRows() {
   const bool doubleCredits = LevelLink::Facts().DoubleCreditsActive;
   float extra = 0;
   for (int i = 0; i < 2; ++i) {
-    LevelLink::Play("Whoosh", SoundChannel::Effects);
+    LevelLink::Play(SoundNames::Whoosh, SoundType::Effect);
     if (LevelStateModel* row = p.CreateRow()) {
       SetScale(&row->gameObject(), 0);
       engine::Tweens::Scale(row->gameObject(), 1.f, 0.55f).SetEase(Ease::InOutCubic);
@@ -180,7 +180,7 @@ void GameComplete_UiManager::ShowTotalRow() {
 }
 
 void GameComplete_UiManager::OnTotalRowShown() {
-  LevelLink::Play("ToastGood", SoundChannel::Effects);
+  LevelLink::Play(SoundNames::ToastGood, SoundType::Effect);
   SetActive(ObjectOf(Next.Get()), true);
   ScaleTo(*this, ObjectOf(Home.Get()), 1, 0.4f, 0.6f, Ease::InOutElastic);
   if (!IsTutorial) {
@@ -213,7 +213,7 @@ void GameComplete_UiManager::OnRewardUser(RewardsType type) {
   StopListeningForReward();
   if (EconomyManager* profile = EconomyManager::instance.Get())
     profile->SetCoins(profile->Coins() + static_cast<int>(TotalPrize));
-  LevelLink::Play("StarSound", SoundChannel::Effects);
+  LevelLink::Play(SoundNames::StarSound, SoundType::Effect);
   if (LevelStateModel* total = LevelCompleteAnimProperties.FinalPropertyPrefab.Get()) {
     engine::GameObject& row = total->gameObject();
     engine::Tweens::Scale(row, 1.13f, 0.85f).SetEase(Ease::InOutBounce).OnComplete(this, [this] {
@@ -256,7 +256,7 @@ void GameComplete_UiManager::RetryBtnOperation() {
 void GameComplete_UiManager::NextBtnOperation() {
   SetActive(PanelParent.Get(), false);
   SetActive(LoadingPanel.Get(), true);
-  LevelLink::Play("Click", SoundChannel::Effects);
+  LevelLink::Play(SoundNames::Click, SoundType::Effect);
   result_screen::SendDesignEvent(result_screen::ClickEventName(IsLevelCompleteScreen, "Next"));
   const bool tutorial = IsTutorial;
   LevelLink::Interstitial("NextBtnOperation", [tutorial] { LoadNextLevel(tutorial); });

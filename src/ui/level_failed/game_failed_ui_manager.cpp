@@ -78,8 +78,8 @@ void GameFailed_UiManager::OnEnable() {
     SetActive(rows, true);
     SetActive(ObjectOf(ReviveButton.Get()), false);
   }
-  LevelLink::Stop(SoundChannel::Music);
-  LevelLink::Play("LevelFailureNew", SoundChannel::Interface);
+  LevelLink::Stop(SoundType::BackGround);
+  LevelLink::Play(SoundNames::LevelFailureNew, SoundType::UISource);
   const LevelFacts level = LevelLink::Facts();
   StartCoroutine(TypeDescription(FailureDescription(level.mode, level.PlayerHealth)));
 }
@@ -110,7 +110,7 @@ void GameFailed_UiManager::BindButtons() {
 
 engine::Routine GameFailed_UiManager::TypeDescription(std::string text) {
   if (engine::Text* t = FailureDescriptionTxt.Get()) t->SetText("");
-  LevelLink::Play("TypeWritingSound", SoundChannel::Effects, 0.6f);
+  LevelLink::Play(SoundNames::TypeWritingSound, SoundType::Effect, 0.6f);
   // One character per 0.01 s of game time, however long the frames are.
   std::size_t shown = 0;
   float due = 0;
@@ -123,10 +123,10 @@ engine::Routine GameFailed_UiManager::TypeDescription(std::string text) {
     }
     if (engine::Text* t = FailureDescriptionTxt.Get()) t->SetText(text.substr(0, shown));
   }
-  LevelLink::Stop(SoundChannel::Effects);
+  LevelLink::Stop(SoundType::Effect);
   if (IsReviveLayout()) {
-    LevelLink::Stop(SoundChannel::Music);
-    LevelLink::Play("LevelFailure", SoundChannel::Interface);
+    LevelLink::Stop(SoundType::BackGround);
+    LevelLink::Play(SoundNames::LevelFailure, SoundType::UISource);
     for (engine::GameObject* b : {ObjectOf(Home.Get()), ObjectOf(Retry.Get())}) {
       SetScale(b, 0);
       SetActive(b, true);
@@ -136,8 +136,8 @@ engine::Routine GameFailed_UiManager::TypeDescription(std::string text) {
   } else {
     SetActive(ObjectOf(ReviveButton.Get()), false);
     SetActive(TimerObj.Get(), false);
-    LevelLink::Stop(SoundChannel::Music);
-    LevelLink::Play("LevelFailure", SoundChannel::Interface);
+    LevelLink::Stop(SoundType::BackGround);
+    LevelLink::Play(SoundNames::LevelFailure, SoundType::UISource);
     co_await ShowRows();
   }
 }
@@ -156,14 +156,14 @@ engine::Routine GameFailed_UiManager::Countdown(float seconds) {
   SetActive(Skelton.Get(), true);
   ScaleTo(*this, ObjectOf(Home.Get()), 1, 0.55f, 0, Ease::OutBack);
   ScaleTo(*this, ObjectOf(Retry.Get()), 1, 0.55f, 0, Ease::OutBack);
-  LevelLink::Play("ToastGood", SoundChannel::Interface);
+  LevelLink::Play(SoundNames::ToastGood, SoundType::UISource);
   countdown_ = {};
 }
 
 engine::Routine GameFailed_UiManager::ShowRows() {
   LevelCompleteProperties& p = LevelCompleteAnimProperties;
   for (int i = 1; i <= 3; ++i) {
-    LevelLink::Play("Whoosh", SoundChannel::Effects);
+    LevelLink::Play(SoundNames::Whoosh, SoundType::Effect);
     if (LevelStateModel* row = p.CreateRow()) {
       SetScale(&row->gameObject(), 1);
       row->Initialize(i, true);
@@ -234,7 +234,7 @@ void GameFailed_UiManager::DelayedButtonsOn() {
 }
 
 void GameFailed_UiManager::HomeBtnOperation() {
-  LevelLink::Play("Click", SoundChannel::Effects);
+  LevelLink::Play(SoundNames::Click, SoundType::Effect);
   ScriptableobjectManager::Keys().IsHomeButtonClicked = true;
   SetActive(Panel.Get(), false);
   SetActive(LoadingPanel.Get(), true);
@@ -243,7 +243,7 @@ void GameFailed_UiManager::HomeBtnOperation() {
 }
 
 void GameFailed_UiManager::RetryBtnOperation() {
-  LevelLink::Play("Click", SoundChannel::Effects);
+  LevelLink::Play(SoundNames::Click, SoundType::Effect);
   SetActive(Panel.Get(), false);
   SetActive(LoadingPanel.Get(), true);
   result_screen::SendDesignEvent(result_screen::ClickEventName(IsLevelCompleteScreen, "Retry"));
@@ -251,7 +251,7 @@ void GameFailed_UiManager::RetryBtnOperation() {
 }
 
 void GameFailed_UiManager::NextBtnOperation() {
-  LevelLink::Play("Click", SoundChannel::Effects);
+  LevelLink::Play(SoundNames::Click, SoundType::Effect);
   result_screen::SendDesignEvent(result_screen::ClickEventName(IsLevelCompleteScreen, "Next"));
   LevelLink::Interstitial("NextBtnOperation", [] { result_screen::LoadScene("MainMenu"); });
 }
