@@ -160,6 +160,18 @@ TEST_F(LevelComplete, TheDoubledPrizeIsCreditedOnceThroughItsOwnReward) {
   EXPECT_FLOAT_EQ(Scale(kScreen + "TotalRow"), 1.f);
 }
 
+TEST_F(LevelComplete, AnAdThatGrantedNothingLeavesTheDoubledPrizeOnOffer) {
+  Complete();
+  const int before = Profile().Coins();
+  Tap(kScreen + "RewardButton");
+  LevelLink::rewardUser.Clear();  // the manager empties its list after an ad without reward
+  Tap(kScreen + "RewardButton");
+  Tap(kScreen + "RewardButton");
+  EXPECT_EQ(LevelLink::rewardUser.Count(), 1);
+  LevelLink::rewardUser.Invoke(RewardsType::DoublePrize);
+  EXPECT_EQ(Profile().Coins(), before + 500);
+}
+
 TEST_F(LevelComplete, ARewardListenerIsGoneOnceTheScreenIsDisabled) {
   Complete();
   const int before = Profile().Coins();

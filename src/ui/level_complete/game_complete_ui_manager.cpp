@@ -195,16 +195,13 @@ void GameComplete_UiManager::DoubleTheReward() {
     engine::Log::Warning("GameComplete_UiManager: no advertising manager; no doubled prize");
     return;
   }
-  if (!listening_for_reward_) {
-    listening_for_reward_ = true;
-    LevelLink::rewardUser.Add(this, &GameComplete_UiManager::OnRewardUser);
-  }
+  // At most once, even when the advertising manager emptied its list since the last show.
+  LevelLink::rewardUser.Remove(this, &GameComplete_UiManager::OnRewardUser);
+  LevelLink::rewardUser.Add(this, &GameComplete_UiManager::OnRewardUser);
   LevelLink::ShowRewardedAd(RewardsType::DoublePrize, "DoubleReward");
 }
 
 void GameComplete_UiManager::StopListeningForReward() {
-  if (!listening_for_reward_) return;
-  listening_for_reward_ = false;
   LevelLink::rewardUser.Remove(this, &GameComplete_UiManager::OnRewardUser);
 }
 

@@ -64,5 +64,4 @@ class GameComplete_UiManager : public engine::Component {
   void BindButtons();
 
   bool reward_button_shown_ = false;
-  bool listening_for_reward_ = false;
 };

@@ -194,16 +194,13 @@ void GameFailed_UiManager::Revive() {
     DoRevive();
     return;
   }
-  if (!listening_for_reward_) {
-    listening_for_reward_ = true;
-    LevelLink::rewardUser.Add(this, &GameFailed_UiManager::OnRewardUser);
-  }
+  // At most once, even when the advertising manager emptied its list since the last show.
+  LevelLink::rewardUser.Remove(this, &GameFailed_UiManager::OnRewardUser);
+  LevelLink::rewardUser.Add(this, &GameFailed_UiManager::OnRewardUser);
   LevelLink::ShowRewardedAd(RewardsType::Revive, "Revive");
 }
 
 void GameFailed_UiManager::StopListeningForReward() {
-  if (!listening_for_reward_) return;
-  listening_for_reward_ = false;
   LevelLink::rewardUser.Remove(this, &GameFailed_UiManager::OnRewardUser);
 }
 

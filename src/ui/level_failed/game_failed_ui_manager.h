@@ -69,5 +69,4 @@ class GameFailed_UiManager : public engine::Component {
   void StopListeningForReward();
 
   engine::RoutineHandle countdown_;
-  bool listening_for_reward_ = false;
 };
