@@ -235,10 +235,7 @@ void PlayerController::GameOver() {
     ui->HideGamePlayControls();
   }
   if (SoundsController* sounds = SoundsController::Instance.Get()) sounds->ChangeBgVolume(0.f, 3.f);
-  const int previous = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const long km = std::lrint(transform().Position().z / 1000.f);
-  std::fesetround(previous);
+  const long km = DistanceKm(transform().Position().z);
   const std::string mode = ModeName();
   const std::string level = "Level" + std::to_string(_virtualLevelNum);
   engine::AnalyticsSdk::Current().NewProgressionEvent(Status::Complete, "Mode" + mode, level,
@@ -246,6 +243,14 @@ void PlayerController::GameOver() {
   DesignEvent(fmt::format("GamePlay:Mode_{0}:Level{1}:Distance:{2}", mode, _virtualLevelNum, km));
   DesignEvent("GamePlay:Mode_" + mode + ":" + level + ":Success");
   UserPrefs::SetValue(kEndlessLevelKey, _virtualLevelNum + 1);
+}
+
+long PlayerController::DistanceKm(float z) {
+  const int previous = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const long km = std::lrint(static_cast<double>(z) / 1000.0);
+  std::fesetround(previous);
+  return km;
 }
 
 engine::GameObject* PlayerController::ActiveLane() const {

@@ -60,6 +60,9 @@ class PlayerController : public engine::Component {
   int _virtualLevelNum = 0;
   engine::Ref<BonusItem> _activeBonus;
 
+  // Kilometres reported at game over: z / 1000 to the nearest whole number, halves to even.
+  static long DistanceKm(float z);
+
   bool canCauseDamage() const { return _isCrashable; }
   bool isInBonusMode() const { return static_cast<bool>(_activeBonus); }
 
