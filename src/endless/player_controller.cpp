@@ -110,8 +110,12 @@ void PlayerController::LoadCarModel() {
     return;
   }
   model->transform().SetLocalPose(glm::vec3(0.f, 0.f, 2.f), glm::quat(1.f, 0.f, 0.f, 0.f));
-  for (engine::BoxCollider* box : model->GetComponentsInChildren<engine::BoxCollider>(true))
+  // Off at once: destruction waits for the end of the frame, and the car must not meet its own
+  // model's boxes before then.
+  for (engine::BoxCollider* box : model->GetComponentsInChildren<engine::BoxCollider>(true)) {
+    box->SetEnabled(false);
     model->world().Destroy(*box);
+  }
   auto spin = [](GameObject& wheel) {
     Tweens::LocalRotate(wheel, glm::vec3(360.f, 0.f, 0.f), 3.f, engine::RotateMode::Beyond360)
         .SetRelative()
