@@ -50,7 +50,8 @@ TEST_F(PlayerControllerTest, RunStartCountsTheRunAndReadsItsNumber) {
 TEST_F(PlayerControllerTest, TheSelectedCarsModelOrTheDefaultWithAWarning) {
   Load();
   engine::Transform& holder = At("Player/CarModel/CarHolder").transform();
-  const std::string first = Data().CarsScriptableObjectData->CarsData[0].name;
+  const int selected = Profile().SelectedCar();
+  const std::string first = Data().CarsScriptableObjectData->CarsData.at(selected).name;
   ASSERT_EQ(holder.ChildCount(), 1);
   engine::GameObject& model = holder.Child(0)->gameObject();
   EXPECT_EQ(model.Name(), first);
@@ -61,7 +62,7 @@ TEST_F(PlayerControllerTest, TheSelectedCarsModelOrTheDefaultWithAWarning) {
   EXPECT_TRUE(engine::Tweens::IsTweening(At(model_path + "/WheelFL/Tyre")));
   EXPECT_TRUE(engine::Tweens::IsTweening(At(model_path + "/WheelRL")));
 
-  Data().CarsScriptableObjectData->CarsData[0].name = "NoSuchCar";
+  Data().CarsScriptableObjectData->CarsData[selected].name = "NoSuchCar";
   Player().LoadCarModel();
   EXPECT_TRUE(Logged("no endless model for car 'NoSuchCar'"));
   EXPECT_EQ(holder.Child(holder.ChildCount() - 1)->gameObject().Name(), "Default");
