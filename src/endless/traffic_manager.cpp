@@ -2,6 +2,7 @@
 
 #include "endless/bouncy_traffic_car.h"
 #include "endless/my_utils.h"
+#include "endless/traffic_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/core/log.h"
@@ -79,7 +80,9 @@ void TrafficManager::ReAlignTraffic(BouncyTrafficCar& car) {
   const float ahead = static_cast<float>(random.Range(300, 900));
   g.transform().SetPose(glm::vec3(marker.x, marker.y, ReferenceZ() + ahead),
                         glm::quat(1.f, 0.f, 0.f, 0.f));
+  // Every component that answers the realign message hears it.
   car.OnReAligned();
+  if (auto* driven = g.GetComponent<TrafficCarController>()) driven->OnReAligned();
   if (const engine::BoxCollider* box = car.triggerCollider.Get())
     if (CheckIfClipping(*box)) g.SetActive(false);
 }
