@@ -188,12 +188,13 @@ def canvas():
 def player():
     lanes = ["Lanes/Lane%d" % i for i in range(len(LANES_X))]
     shells = ["Shells/Shell%d" % i for i in range(SHELLS)]
-    tank = {"name": "Tank", "active": False, "children": [
+    hull = {"name": "Hull", "children": [
         box("Body", [0, 0.8, 0], [2.4, 1.2, 4.2], "#4B5320"),
         box("Turret", [0, 1.7, 0.2], [1.2, 0.7, 1.6], "#3A4119",
             {"children": [box("Barrel", [0, 0, 1.6], [0.25, 0.25, 2.4], "#2A3010")]}),
-        {"name": "FirePosition", "position": [0, 1.7, 3]},
-        wheel("TyreFL", [-1.2, 0.4, 1.4], True), wheel("TyreFR", [1.2, 0.4, 1.4], True)]}
+        {"name": "FirePosition", "position": [0, 1.7, 3]}]}
+    tank = {"name": "Tank", "active": False, "children": [
+        hull, wheel("TyreFL", [-1.2, 0.4, 1.4], True), wheel("TyreFR", [1.2, 0.4, 1.4], True)]}
     car = {"name": "CarModel", "components": [
         {"type": "UiAnimator", "clips": [{"name": "Crash", "trigger": "crash", "duration": 0.5}]}],
         "children": [{"name": "CarHolder"}]}
@@ -201,7 +202,7 @@ def player():
             "components": [
                 {"type": "CharacterController", "height": 2, "radius": 0.9},
                 {"type": "EndlessRacer::Movements", "lanes": lanes, "_currentLane": START_LANE,
-                 "_CarBody": "Player/CarModel/CarHolder", "TankBody": "Player/Tank",
+                 "_CarBody": "Player/CarModel/CarHolder", "TankBody": "Player/Tank/Hull",
                  "TankFrontTyres": ["Player/Tank/TyreFL", "Player/Tank/TyreFR"],
                  "ShiftSpeed": 8, "fwdSpeedIncreaser": 2, "ForwardMoveSpeed": 2,
                  "ForwardShiftSpeed": 10},
@@ -211,8 +212,8 @@ def player():
                 {"type": "EndlessRacer::PlayerController", "inputs": "Player", "movements": "Player",
                  "Tank": "Player/Tank", "CarModel": "Player/CarModel",
                  "CarHolder": "Player/CarModel/CarHolder",
-                 "FirePosition": "Player/Tank/FirePosition", "FirePower": 40,
-                 "TankProjectile": shells, "TankTurret": "Player/Tank/Turret",
+                 "FirePosition": "Player/Tank/Hull/FirePosition", "FirePower": 40,
+                 "TankProjectile": shells, "TankTurret": "Player/Tank/Hull/Turret",
                  "CoinPickUpEffects": [pack("CoinPickup")], "turretFireEffect": pack("TurretFire"),
                  "tankCrashEffect": pack("TankCrash"), "carCrashEffect": pack("CarCrash"),
                  "tankLandEffect": pack("TankLand"), "carAnim": "Player/CarModel",
@@ -285,7 +286,10 @@ def scene():
              "trafficMixer": {"mixer": MIXER, "group": "Traffic"},
              "bgMixer": {"mixer": MIXER, "group": "BG"},
              "miscMixer": {"mixer": MIXER, "group": "Misc"},
-             "UIMixer": {"mixer": MIXER, "group": "UI"}, "randomAudio": "Sounds"}]},
+             "UIMixer": {"mixer": MIXER, "group": "UI"}, "randomAudio": "Sounds"}],
+         "children": [{"name": "Music", "components": [
+             {"type": "AudioSource", "clip": "Sounds/GamePlay/GamePlay2", "loop": True,
+              "volume": 0.5, "outputAudioMixerGroup": {"mixer": MIXER, "group": "BG"}}]}]},
         canvas()]
     return {"objects": objects}
 

@@ -193,8 +193,8 @@ void TrafficCarController::OnReAligned() {
 
 void TrafficCarController::ChangeLines() {
   if (changingLines != ChangingLines::Straight) return;
-  changingLines = gameObject().world().random().Range(0, 2) == 0 ? ChangingLines::Right
-                                                                  : ChangingLines::Left;
+  changingLines =
+      gameObject().world().random().Range(0, 2) == 0 ? ChangingLines::Right : ChangingLines::Left;
 }
 
 }  // namespace EndlessRacer

@@ -51,7 +51,8 @@ TEST_F(BonusTest, TheFirstBonusIsPlacedAt5sFarAheadInALane) {
   EXPECT_LE(p.z, CameraZ() + 899);
   EXPECT_EQ(p.y, 1.f);
   bool on_lane = false;
-  for (const auto& l : Get<TrafficManager>("Traffic").lines) on_lane |= l->transform().Position().x == p.x;
+  for (const auto& l : Get<TrafficManager>("Traffic").lines)
+    on_lane |= l->transform().Position().x == p.x;
   EXPECT_TRUE(on_lane);
   // Passed unpicked by more than 30: placed ahead again at once.
   Bonus().transform().SetPosition(glm::vec3(p.x, 1.f, CameraZ() - 31.f));
@@ -69,7 +70,8 @@ TEST_F(BonusTest, CoinRowsOfTenAt2sAnd7s) {
   EXPECT_EQ(ActiveCoins(), 20);
   const auto& coins = Get<CoinSpawner>("Coins")._spawnedCoins;
   const float spacing = Get<CoinSpawner>("Coins").consectiveCoinsDistance;
-  EXPECT_NEAR(coins[1]->transform().Position().z - coins[0]->transform().Position().z, spacing, 1e-3f);
+  EXPECT_NEAR(coins[1]->transform().Position().z - coins[0]->transform().Position().z, spacing,
+              1e-3f);
   EXPECT_EQ(coins[0]->transform().Position().x, coins[9]->transform().Position().x);
 }
 

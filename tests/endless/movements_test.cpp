@@ -6,8 +6,8 @@
 
 #include "endless/game_play_screen.h"
 #include "endless/player_keyboard_input.h"
-#include "platform/ui/text.h"
 #include "endless_fixture.h"
+#include "platform/ui/text.h"
 
 namespace stuntcar::test {
 namespace {

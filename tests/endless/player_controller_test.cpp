@@ -150,8 +150,8 @@ TEST_F(PlayerControllerTest, GameOverFadesTheMusicOut) {
 }
 
 TEST(PlayerControllerKm, RoundsHalvesToEven) {
-  const std::pair<float, long> cases[] = {{0, 0}, {1234, 1}, {1500, 2}, {2500, 2}, {3500, 4},
-                                          {3501, 4}, {499, 0}};
+  const std::pair<float, long> cases[] = {{0, 0},    {1234, 1}, {1500, 2}, {2500, 2},
+                                          {3500, 4}, {3501, 4}, {499, 0}};
   for (auto [z, km] : cases) EXPECT_EQ(PlayerController::DistanceKm(z), km) << z;
 }
 

@@ -175,8 +175,8 @@ TEST_F(ScreensTest, RetryReloadsTheRunAndNextOnlyClicks) {
 }
 
 TEST(SoundsControllerDecibels, ZeroIsSilenceAndOneIsFull) {
-  const std::pair<float, float> cases[] = {
-      {0.f, -80.f}, {-1.f, -80.f}, {0.0001f, -80.f}, {0.5f, -6.0206f}, {1.f, 0.f}, {2.f, 0.f}};
+  const std::pair<float, float> cases[] = {{0.f, -80.f},     {-1.f, -80.f}, {0.0001f, -80.f},
+                                           {0.5f, -6.0206f}, {1.f, 0.f},    {2.f, 0.f}};
   for (auto [v, db] : cases) EXPECT_NEAR(SoundsController::ToDecibels(v), db, 1e-3f) << v;
 }
 

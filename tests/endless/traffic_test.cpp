@@ -93,8 +93,8 @@ TEST_F(TrafficTest, HitDirections) {
   const struct {
     float x, z;
     Hit want;
-  } cases[] = {{-2, 100, Hit::Left}, {2, 100, Hit::Right}, {0.5f, 95, Hit::Rear},
-               {0.5f, 105, Hit::Front}, {0, 100, Hit::Rear}, {-1.5f, 90, Hit::Left}};
+  } cases[] = {{-2, 100, Hit::Left},    {2, 100, Hit::Right}, {0.5f, 95, Hit::Rear},
+               {0.5f, 105, Hit::Front}, {0, 100, Hit::Rear},  {-1.5f, 90, Hit::Left}};
   for (const auto& c : cases)
     EXPECT_EQ(car.DetermineHitDirection(Other("Hurdle", c.x, c.z)), c.want) << c.x << "," << c.z;
 }
