@@ -62,6 +62,8 @@ void BouncyTrafficCar::Update() {
 void BouncyTrafficCar::OnReAligned() {
   _immobalized = false;
   _stayTime = 0;
+  // A blow-up still rising must not switch the car off at its new place.
+  Tweens::Kill(gameObject());
   KillBump();
   _currentSpeed = Speed;
   slide_target_.reset();

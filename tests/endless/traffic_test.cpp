@@ -153,6 +153,15 @@ TEST_F(TrafficTest, ThePlayerBumpsOnlyWhileCrashableAndBlowsUpInBonusMode) {
   EXPECT_TRUE(car._immobalized);
   Seconds(0.3f);
   EXPECT_FALSE(car.gameObject().ActiveSelf()) << "rose and switched off";
+
+  // Placed again while still rising from a blow-up: it stays on at its new place.
+  car.SendCarUp();
+  Seconds(0.1f);
+  Traffic().ReAlignTraffic(car);
+  const float y = car.transform().Position().y;
+  Seconds(0.3f);
+  EXPECT_TRUE(car.gameObject().ActiveSelf());
+  EXPECT_EQ(car.transform().Position().y, y);
 }
 
 TEST_F(TrafficTest, TheBlastReachesEveryCarAheadOfAPointBehind) {
