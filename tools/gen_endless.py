@@ -100,6 +100,10 @@ def rect(x=0.0, y=0.0, w=200, h=100, anchor=(0.5, 0.5)):
             "anchoredPosition": {"x": x, "y": y}, "sizeDelta": {"x": w, "y": h}}
 
 
+def image(alpha=0.55, grey=0.05):
+    return {"type": "Image", "color": {"r": grey, "g": grey, "b": grey, "a": alpha}}
+
+
 def text(name, value, r, size=48):
     return {"name": name, "components": [r, {"type": "Text", "text": value, "fontSize": size}]}
 
@@ -109,7 +113,7 @@ def call(target, component, method):
 
 
 def button(name, r, listeners):
-    return {"name": name, "components": [r, {"type": "Image"},
+    return {"name": name, "components": [r, image(),
                                          {"type": "Button", "onClick": listeners}],
             "children": [text("Label", name.replace("Btn", ""), rect(w=200, h=80), 36)]}
 
@@ -117,7 +121,7 @@ def button(name, r, listeners):
 def lane_button(name, r, press, release):
     inputs = "Player"
     return {"name": name, "components": [
-        r, {"type": "Image"},
+        r, image(),
         {"type": "PointerEvents", "triggers": [
             {"kind": 0, "listeners": [call(inputs, "EndlessRacer::PlayerKeyboardInput", press)]},
             {"kind": 1, "listeners": [call(inputs, "EndlessRacer::PlayerKeyboardInput", release)]}]}]}
@@ -125,7 +129,7 @@ def lane_button(name, r, press, release):
 
 def slider(name, r, method):
     return {"name": name, "components": [
-        r, {"type": "Image"},
+        r, image(),
         {"type": "Slider", "value": 1,
          "onValueChanged": [call("EndlessCanvas/PauseScreen", "EndlessRacer::PauseScreen", method)]}]}
 
@@ -142,9 +146,9 @@ def canvas():
          "ControlBtnLeft": ui + "/GamePlayScreen/ControlBtnLeft",
          "ControlBtnRight": ui + "/GamePlayScreen/ControlBtnRight"}],
         "children": [
-            {"name": "DistanceBar", "components": [rect(750, 480, 360, 90), {"type": "Image"}],
+            {"name": "DistanceBar", "components": [rect(750, 480, 360, 90), image()],
              "children": [text("DistanceText", "0.00 km", rect(w=340, h=80))]},
-            {"name": "CoinsBar", "components": [rect(750, 380, 360, 90), {"type": "Image"}],
+            {"name": "CoinsBar", "components": [rect(750, 380, 360, 90), image()],
              "children": [text("CoinsText", "0", rect(w=340, h=80))]},
             lane_button("ControlBtnLeft", rect(-760, -380, 300, 260), "OnLeftKeyPressed",
                         "OnLeftKeyReleased"),
@@ -153,7 +157,7 @@ def canvas():
             button("PauseBtn", rect(-850, 480, 120, 100), [call(ui, manager, "ShowPauseScreen")])]}
     pause_type = "EndlessRacer::PauseScreen"
     pause = {"name": "PauseScreen", "active": False, "components": [
-        rect(w=1920, h=1080), {"type": "Image"},
+        rect(w=1920, h=1080), image(),
         {"type": pause_type, "BGSlider": ui + "/PauseScreen/MusicSlider",
          "SoundSlider": ui + "/PauseScreen/SoundSlider"}],
         "children": [
@@ -164,7 +168,7 @@ def canvas():
             button("QuitBtn", rect(0, -280, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnQuitBtnPressed")])]}
     over_type = "EndlessRacer::GameOverScreen"
     over = {"name": "GameOverScreen", "active": False, "components": [
-        rect(w=1920, h=1080), {"type": "Image"},
+        rect(w=1920, h=1080), image(),
         {"type": over_type, "distanceTravelledText": ui + "/GameOverScreen/DistanceText"}],
         "children": [
             text("Title", "GAME OVER", rect(0, 300, 800, 140), 96),
