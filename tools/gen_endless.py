@@ -248,7 +248,11 @@ def scene():
              "BonusCollect": "Sounds/Endless/TankLand"}
     objects = [
         {"name": "Managers", "components": [{"type": "ScriptableobjectManager"},
-                                             {"type": "EconomyManager"}]},
+                                             {"type": "EconomyManager"},
+                                             {"type": "VibrationManager"}]},
+        # The game's sound service; when one came along from an earlier scene this copy removes
+        # itself.
+        {"template": "Templates/SoundManager"},
         {"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 50, "farClipPlane": 1200},
             {"type": "PlayerCamera", "playerCar": "Player"}]},

@@ -1,6 +1,7 @@
 #include "endless/endless_ui_manager.h"
 
 #include "data/scriptableobject_manager.h"
+#include "endless/endless_sounds.h"
 #include "endless/service_links.h"
 #include "endless/sounds_controller.h"
 #include "platform/assets/component_registry.h"
@@ -17,9 +18,7 @@ namespace EndlessRacer {
 
 using engine::Tweens;
 
-namespace {
-constexpr int kEffectSource = 1;
-}  // namespace
+namespace {}  // namespace
 
 void EndlessUIManager::Awake() {
   instance = this;
@@ -97,7 +96,7 @@ void EndlessUIManager::OnResumeClicked() {
 void EndlessUIManager::ShowPauseScreen() {
   // A new pause wins over a resume still counting down.
   CancelResume();
-  ServiceLinks::PlaySound("Click", kEffectSource);
+  EndlessSounds::Click();
   if (pauseScreen) pauseScreen->OpenScreenByUser();
   if (GAManager* ga = GAManager::Instance()) ga->NewDesignEvent("GamePlay:Settings:Clicked");
 }

@@ -1,5 +1,6 @@
 #include "endless/game_over_screen.h"
 
+#include "endless/endless_sounds.h"
 #include "endless/endless_ui_manager.h"
 #include "endless/game_play_screen.h"
 #include "endless/service_links.h"
@@ -12,8 +13,6 @@ REGISTER_COMPONENT(EndlessRacer::GameOverScreen)
 namespace EndlessRacer {
 
 namespace {
-constexpr int kEffectSource = 1;
-constexpr int kUiSource = 2;
 void DesignEvent(const char* name) {
   if (GAManager* ga = GAManager::Instance()) ga->NewDesignEvent(name);
 }
@@ -21,8 +20,8 @@ void DesignEvent(const char* name) {
 
 void GameOverScreen::Open() {
   ShowScreen();
-  ServiceLinks::StopBackground();
-  ServiceLinks::PlaySound("LevelComplete", kUiSource);
+  EndlessSounds::Stop(SoundType::BackGround);
+  EndlessSounds::Play(SoundNames::LevelComplete, SoundType::UISource);
 }
 
 void GameOverScreen::SetDitanceTravelled(float z) {
@@ -38,19 +37,19 @@ void GameOverScreen::AnimateDistanceTravelledText(float z, float delay) {
 }
 
 void GameOverScreen::HomeBtnClicked() {
-  ServiceLinks::PlaySound("Click", kEffectSource);
+  EndlessSounds::Click();
   if (EndlessUIManager* ui = EndlessUIManager::Instance()) ui->OnHomeButtonClicked();
   DesignEvent("GamePlay:LevelComplete:MainMenu:Clicked");
 }
 
 void GameOverScreen::ReplayClicked() {
-  ServiceLinks::PlaySound("Click", kEffectSource);
+  EndlessSounds::Click();
   if (EndlessUIManager* ui = EndlessUIManager::Instance()) ui->OnRetryButtonClicked();
   DesignEvent("GamePlay:LevelComplete:Retry:Clicked");
 }
 
 void GameOverScreen::NextBtnClicked() {
-  ServiceLinks::PlaySound("Click", kEffectSource);
+  EndlessSounds::Click();
 }
 
 }  // namespace EndlessRacer

@@ -1,6 +1,7 @@
 #include "endless/pause_screen.h"
 
 #include "data/economy_manager.h"
+#include "endless/endless_sounds.h"
 #include "endless/endless_ui_manager.h"
 #include "endless/service_links.h"
 #include "endless/sounds_controller.h"
@@ -13,12 +14,11 @@ REGISTER_COMPONENT(EndlessRacer::PauseScreen)
 namespace EndlessRacer {
 
 namespace {
-constexpr int kEffectSource = 1;
 void DesignEvent(const char* name) {
   if (GAManager* ga = GAManager::Instance()) ga->NewDesignEvent(name);
 }
 void Click() {
-  ServiceLinks::PlaySound("Click", kEffectSource);
+  EndlessSounds::Click();
 }
 }  // namespace
 

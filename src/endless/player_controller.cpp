@@ -8,6 +8,7 @@
 #include "data/user_prefs.h"
 #include "data/utility_class.h"
 #include "endless/bonus_item.h"
+#include "endless/endless_sounds.h"
 #include "endless/endless_ui_manager.h"
 #include "endless/game_over_screen.h"
 #include "endless/game_play_screen.h"
@@ -77,11 +78,11 @@ void PlayerController::OnCountDownEnded() {
 }
 
 void PlayerController::OnEnable() {
-  ServiceLinks::MuteMusic(true);
+  EndlessSounds::MuteMusic(true);
 }
 
 void PlayerController::OnDisable() {
-  ServiceLinks::MuteMusic(false);
+  EndlessSounds::MuteMusic(false);
 }
 
 void PlayerController::OnDestroy() {
@@ -190,7 +191,7 @@ void PlayerController::PickCoin(GameObject& coin) {
   const glm::vec3 at = coin.transform().Position();
   for (const ParticleSoundPack& pack : CoinPickUpEffects) {
     pack.DoEmitAndSound(at, 1, 2.f);
-    engine::Haptics::Light();
+    EndlessSounds::LightPattern(0.1f);
   }
   ++_coins;
   if (EndlessUIManager* ui = EndlessUIManager::Instance()) ui->UpdateCoinDisplay(_coins);
@@ -207,7 +208,7 @@ void PlayerController::HandleTrafficCollision(engine::Collider& other) {
   }
   m->ResetToCrashSpeed();
   health -= 1;
-  engine::Haptics::Heavy();
+  EndlessSounds::HeavyPattern(1.f);
   if (health <= 0) {
     GameOver();
     return;
@@ -302,7 +303,7 @@ void PlayerController::RevealTank() {
           traffic->DestroyTrafficInRadius(transform(), 300.f);
         Invoke("AllowCrashes", 1.f);
         if (tank_ref) tank_ref->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-        engine::Haptics::Heavy();
+        EndlessSounds::HeavyPattern(1.f);
       });
   ChangeEngineSound(tankEngineSound, tankeEngineVolume);
 }

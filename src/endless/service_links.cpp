@@ -10,18 +10,6 @@ void Skipped(std::string_view what) {
 }
 }  // namespace
 
-void ServiceLinks::MuteMusic(bool muted) {
-  if (muteMusic) muteMusic(muted);
-}
-
-void ServiceLinks::PlaySound(std::string_view sound, int soundType) {
-  if (playSound) playSound(sound, soundType);
-}
-
-void ServiceLinks::StopBackground() {
-  if (stopBackground) stopBackground();
-}
-
 void ServiceLinks::RequestBottomBanner() {
   if (requestBottomBanner)
     requestBottomBanner();
@@ -46,9 +34,6 @@ void ServiceLinks::ShowInterstitial(std::string_view placement, std::function<vo
 }
 
 void ServiceLinks::Reset() {
-  muteMusic = nullptr;
-  playSound = nullptr;
-  stopBackground = nullptr;
   requestBottomBanner = nullptr;
   loadInterstitial = nullptr;
   showInterstitial = nullptr;

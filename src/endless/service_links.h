@@ -1,7 +1,7 @@
 #pragma once
-// The run's calls into the game's sound service and advertising manager. Those services connect
-// themselves here; while a link is empty the call is skipped (logged once per kind), and a
-// leave-the-run request with no advertising manager goes on at once, as when no ad can show.
+// The run's calls into the advertising manager. It connects itself here; while a link is empty
+// the call is skipped (logged), and a leave-the-run request with no advertising manager goes on
+// at once, as when no ad can show.
 //
 //   ServiceLinks::showInterstitial = [](std::string_view placement, std::function<void()> next) {
 //     AdsManager::instance->ShowInterstitialAd(RewardType::None, std::move(next), placement);
@@ -14,13 +14,6 @@
 namespace EndlessRacer {
 
 struct ServiceLinks {
-  // Sound service: mute or unmute its music source.
-  static inline std::function<void(bool muted)> muteMusic;
-  // Sound service: play a named sound ("Click", "LevelComplete") on a source by sound type
-  // (1 effects, 2 interface), at volume scale 1 without looping.
-  static inline std::function<void(std::string_view sound, int soundType)> playSound;
-  // Sound service: stop its background source.
-  static inline std::function<void()> stopBackground;
   // Advertising manager: a banner at the bottom of the screen.
   static inline std::function<void()> requestBottomBanner;
   // Advertising manager: load an interstitial after `delay` seconds.
@@ -31,9 +24,6 @@ struct ServiceLinks {
       showInterstitial;
 
   // The calls the run makes; each skips an empty link.
-  static void MuteMusic(bool muted);
-  static void PlaySound(std::string_view sound, int soundType);
-  static void StopBackground();
   static void RequestBottomBanner();
   static void LoadInterstitial(float delay);
   static void ShowInterstitial(std::string_view placement, std::function<void()> next);

@@ -39,8 +39,7 @@ class EndlessFixture : public DataFixture {
   void Load() {
     engine::World& w = world();
     w.AddSystem(std::make_unique<engine::SceneManager>(w));
-    w.AddSystem(std::make_unique<engine::AudioSystem>(w))
-        .AddBackend(std::make_shared<engine::RecordingAudio>());
+    w.AddSystem(std::make_unique<engine::AudioSystem>(w)).AddBackend(audio);
     w.AddSystem(std::make_unique<engine::RenderSystem>(w));
     engine::AddUiSystems(w);
     ASSERT_TRUE(w.GetSystem<engine::SceneManager>()->LoadSceneNow("Endless"));
@@ -69,6 +68,16 @@ class EndlessFixture : public DataFixture {
   EndlessRacer::PlayerController& Player() { return Get<EndlessRacer::PlayerController>("Player"); }
   EndlessRacer::Movements& Runner() { return Get<EndlessRacer::Movements>("Player"); }
 
+  // Clips played on the source at `source` (object path), in order.
+  std::vector<std::string> Played(const std::string& source) const {
+    std::vector<std::string> out;
+    for (const engine::AudioEvent& e : audio->Events())
+      if (e.source == source &&
+          (e.kind == engine::AudioEvent::Kind::Play || e.kind == engine::AudioEvent::Kind::OneShot))
+        out.push_back(e.clip);
+    return out;
+  }
+
   int LogCount(const std::string& line) const {
     return static_cast<int>(std::count(log.begin(), log.end(), line));
   }
@@ -78,6 +87,7 @@ class EndlessFixture : public DataFixture {
   }
 
   std::vector<std::string> log;
+  std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
 
  private:
   int sink_ = 0;

@@ -25,7 +25,6 @@ using EndlessRacer::SoundsController;
 class ScreensTest : public EndlessFixture {
  protected:
   void SetUp() override {
-    ServiceLinks::playSound = [this](std::string_view s, int) { sounds.emplace_back(s); };
     Load();
     Player().DisableCrashes();
   }
@@ -38,7 +37,7 @@ class ScreensTest : public EndlessFixture {
   float Z() { return At("Player").transform().Position().z; }
   void RealSeconds(float s) { Seconds(s); }  // frames advance real time whatever the scale
 
-  std::vector<std::string> sounds;
+  std::vector<std::string> Clicks() { return Played("SoundManager/EffectsSource"); }
   std::vector<std::string> placements;
   std::function<void()> pending_ad;
   void HoldAds() {
@@ -87,7 +86,7 @@ TEST_F(ScreensTest, PauseFreezesAndSilencesResumeCountsDownFirst) {
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
   Seconds(0.2f);
   EXPECT_GT(Z(), z);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"Click", "Click"}));
+  EXPECT_EQ(Clicks(), (std::vector<std::string>(2, "Sounds/Effects/Click")));
 }
 
 TEST_F(ScreensTest, ResumeCountsDownFromWhenTheAdCloses) {
@@ -166,7 +165,7 @@ TEST_F(ScreensTest, RetryReloadsTheRunAndNextOnlyClicks) {
   over.NextBtnClicked();
   Frames(1);
   EXPECT_EQ(scenes.LoadCount(), loads);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"Click"}));
+  EXPECT_EQ(Clicks(), (std::vector<std::string>{"Sounds/Effects/Click"}));
   over.ReplayClicked();  // no ad linked: goes on at once
   Frames(1);
   EXPECT_EQ(scenes.LoadCount(), loads + 1);
