@@ -47,6 +47,16 @@ TEST_F(PlayerControllerTest, RunStartCountsTheRunAndReadsItsNumber) {
   EXPECT_TRUE(At("EndlessCanvas/GamePlayScreen").ActiveSelf());
 }
 
+TEST_F(PlayerControllerTest, RunStartAsksForABottomBannerAndAnInterstitialIn2s) {
+  int banners = 0;
+  std::vector<float> loads;
+  EndlessRacer::ServiceLinks::requestBottomBanner = [&] { ++banners; };
+  EndlessRacer::ServiceLinks::loadInterstitial = [&](float delay) { loads.push_back(delay); };
+  Load();
+  EXPECT_EQ(banners, 1);
+  EXPECT_EQ(loads, std::vector<float>{2.f});
+}
+
 TEST_F(PlayerControllerTest, TheSelectedCarsModelOrTheDefaultWithAWarning) {
   Load();
   engine::Transform& holder = At("Player/CarModel/CarHolder").transform();
