@@ -120,7 +120,8 @@ def button(name, r, listeners):
 
 def lane_button(name, r, press, release):
     inputs = "Player"
-    return {"name": name, "components": [
+    return {"name": name, "children": [text("Arrow", "<" if "Left" in name else ">", rect(w=200, h=200), 120)],
+            "components": [
         r, image(),
         {"type": "PointerEvents", "triggers": [
             {"kind": 0, "listeners": [call(inputs, "EndlessRacer::PlayerKeyboardInput", press)]},
@@ -128,7 +129,8 @@ def lane_button(name, r, press, release):
 
 
 def slider(name, r, method):
-    return {"name": name, "components": [
+    label = text("Label", name.replace("Slider", ""), rect(-420, 0, 240, 60), 36)
+    return {"name": name, "children": [label], "components": [
         r, image(),
         {"type": "Slider", "value": 1,
          "onValueChanged": [call("EndlessCanvas/PauseScreen", "EndlessRacer::PauseScreen", method)]}]}
@@ -256,6 +258,10 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 50, "farClipPlane": 1200},
             {"type": "PlayerCamera", "playerCar": "Player"}]},
+        {"name": "Sky", "components": [
+            {"type": "SceneRenderSettings", "ambientIntensity": 2.6, "fog": True,
+             "fogColor": {"r": 0.55, "g": 0.62, "b": 0.7, "a": 1}, "fogMode": "Linear",
+             "fogStartDistance": 150, "fogEndDistance": 900}]},
         {"name": "Lanes", "children": [{"name": "Lane%d" % i, "position": [x, 0, 0]}
                                        for i, x in enumerate(LANES_X)]},
         {"name": "Road", "components": [
