@@ -250,6 +250,15 @@ void World::RunPhase(std::vector<Component*>& list, F&& call) {
   }
 }
 
+// A system may be added while systems run (the first collider of a scene loaded in EndOfFrame
+// adds the physics system), so each phase walks a copy.
+std::vector<System*> World::SystemsSnapshot() const {
+  std::vector<System*> out;
+  out.reserve(systems_.size());
+  for (const auto& s : systems_) out.push_back(s.get());
+  return out;
+}
+
 void World::Frame(float unscaled_delta) {
   MakeCurrent();
   clock_.BeginFrame(unscaled_delta);
@@ -261,18 +270,18 @@ void World::Frame(float unscaled_delta) {
     RunPhase(fixed_list_,
              [](Component* c) { Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     const float dt = clock_.fixedDeltaTime();
-    for (auto& system : systems_) system->FixedStep(dt);
+    for (System* system : SystemsSnapshot()) system->FixedStep(dt);
     clock_.EndFixedStep();
     RunRoutines(WaitKind::FixedStep);
   }
 
   RunStarts();
-  for (auto& system : systems_) system->BeginUpdate();
+  for (System* system : SystemsSnapshot()) system->BeginUpdate();
   RunPhase(update_list_, [](Component* c) { Guarded(*c, "Update", [c] { c->Update(); }); });
   RunRoutines(WaitKind::None);
   RunDelayedCalls();
   RunPhase(late_list_, [](Component* c) { Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); }); });
-  for (auto& system : systems_) system->LateFrame();
+  for (System* system : SystemsSnapshot()) system->LateFrame();
 
   // Timed destroys that are due.
   if (!timed_destroys_.empty()) {
@@ -288,7 +297,7 @@ void World::Frame(float unscaled_delta) {
     timed_destroys_ = std::move(keep);
   }
   FlushDestroys();
-  for (auto& system : systems_) system->EndOfFrame();
+  for (System* system : SystemsSnapshot()) system->EndOfFrame();
 }
 
 // ---------------------------------------------------------------- destruction

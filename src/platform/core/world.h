@@ -126,6 +126,7 @@ class World {
     double due;
   };
 
+  std::vector<System*> SystemsSnapshot() const;
   void RunStarts();
   void MergePending();
   template <class F>

@@ -1,0 +1,25 @@
+#pragma once
+// A triangle mesh (the track, ramps, buildings). Static and kinematic meshes collide with their
+// triangles; on a moving (dynamic) body, or with `convex` set, the mesh's convex hull is used.
+// The mesh is shared, never copied (SetMesh); a collider without a mesh collides with nothing.
+
+#include "platform/physics/collider.h"
+
+namespace engine {
+
+class MeshCollider : public Collider {
+ public:
+  const SharedMesh& SharedMeshData() const { return mesh_; }
+  void SetMesh(SharedMesh mesh);
+  bool Convex() const { return convex; }
+  void SetConvex(bool c);
+  ColliderShape Shape() const override;
+
+  RECORD_FIELDS_WITH_BASE(Collider, convex)
+
+ private:
+  bool convex = false;
+  SharedMesh mesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Queries and settings of the current world's physics (World::Current()). Layer masks select
+// the layers a query sees; trigger colliders are skipped unless asked for (or unless
+// queriesHitTriggers is set). Without a physics system in the world, queries find nothing.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/physics/physics_types.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace engine {
+
+class Collider;
+
+class Physics {
+ public:
+  static constexpr float kInfinity = 1e30f;
+
+  // Closest hit along the ray within max_distance; `direction` need not be normalised.
+  static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                      float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                      float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // One hit per collider, nearest first.
+  static std::vector<RaycastHit> RaycastAll(
+      const glm::vec3& origin, const glm::vec3& direction, float max_distance = kInfinity,
+      int layer_mask = kDefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Colliders touching the sphere, in creation order.
+  static std::vector<Collider*> OverlapSphere(
+      const glm::vec3& center, float radius, int layer_mask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // First hit of a sphere swept along the ray (hits at the start count only when moving in).
+  static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                         RaycastHit* hit, float max_distance = kInfinity,
+                         int layer_mask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+  // The collision matrix: colliders on ignored layer pairs pass through each other.
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
+
+  static glm::vec3 gravity();
+  static void SetGravity(const glm::vec3& g);
+  static bool queriesHitTriggers();
+  static void SetQueriesHitTriggers(bool hit);
+
+  // Pushes transform changes made since the last step to the physics scene (queries do this
+  // themselves once per step and frame).
+  static void SyncTransforms();
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Engine-internal: exact ray tests against boxes, spheres and capsules. Bullet's general convex
+// ray cast loses precision on large primitives (a 2 km ground box reads centimetres off), and the
+// wheels and AI rays hit such primitives every step.
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine::physics_detail {
+
+enum class RayShapeResult { Miss, Hit, Unsupported };
+
+// Ray from `from` to `to` in the shape's local frame. On a hit, `fraction` is the part of the
+// segment travelled and `normal` the local surface normal. A ray that starts inside a primitive
+// does not hit it.
+RayShapeResult RayPrimitive(const btCollisionShape& shape, const btVector3& from,
+                            const btVector3& to, btScalar& fraction, btVector3& normal);
+
+// Segment against triangles (front faces only), keeping the nearest hit below `best`.
+struct TriangleRay : btTriangleCallback {
+  TriangleRay(const btVector3& a, const btVector3& b, btScalar limit)
+      : from(a), to(b), best(limit) {}
+  void processTriangle(btVector3* triangle, int part, int index) override;
+  btVector3 from, to;
+  btScalar best;
+  btVector3 normal{0, 0, 0};
+  int triangle = -1;
+};
+
+enum class SphereShapeResult { Apart, Touching, Unsupported };
+
+// Does a sphere (centre in the shape's local frame) touch the shape? Primitives exactly; triangle
+// meshes by their triangles, searching outward from the centre so a hit nearby ends it early.
+SphereShapeResult SphereTouches(const btCollisionShape& shape, const btVector3& center,
+                                btScalar radius);
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,122 @@
+#pragma once
+// A simulated body. Its colliders are those on its object and children (down to the next body).
+// Forces and impulses add up and act in the next fixed step: velocity += forces / mass * dt
+// (+ gravity), then drag (v <- v / (1 + drag * dt)), then contacts are solved. Moving the
+// object's transform teleports the body; a kinematic body follows its transform (or
+// MovePosition/MoveRotation) and pushes dynamic bodies without being pushed.
+
+#include <memory>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/assets/fields.h"
+#include "platform/core/component.h"
+#include "platform/physics/physics_types.h"
+
+namespace engine {
+
+class PhysicsSystem;
+
+namespace physics_detail {
+struct BodyState;
+}
+
+class Rigidbody : public Component {
+ public:
+  Rigidbody();
+  ~Rigidbody() override;
+
+  float Mass() const { return mass; }
+  void SetMass(float m);  // kept above 1e-7
+  float Drag() const { return drag; }
+  void SetDrag(float d) { drag = d; }
+  float AngularDrag() const { return angularDrag; }
+  void SetAngularDrag(float d) { angularDrag = d; }
+  bool UseGravity() const { return useGravity; }
+  void SetUseGravity(bool g) { useGravity = g; }
+  bool IsKinematic() const { return isKinematic; }
+  void SetKinematic(bool k);
+  int Constraints() const { return constraints; }
+  void SetConstraints(int c);
+  float MaxAngularVelocity() const { return maxAngularVelocity; }
+  void SetMaxAngularVelocity(float w) { maxAngularVelocity = w; }
+  CollisionDetectionMode DetectionMode() const { return collisionDetectionMode; }
+  void SetDetectionMode(CollisionDetectionMode m);
+  RigidbodyInterpolation Interpolation() const { return interpolation; }
+  void SetInterpolation(RigidbodyInterpolation i) { interpolation = i; }
+
+  // Centre of mass in the object's local frame; may move every step (the car's COM assist).
+  glm::vec3 CenterOfMass() const { return centerOfMass; }
+  void SetCenterOfMass(const glm::vec3& local);
+  glm::vec3 WorldCenterOfMass() const;
+  // Principal moments about the centre of mass (from the colliders' bounds).
+  glm::vec3 InertiaTensor() const;
+
+  glm::vec3 Velocity() const;
+  void SetVelocity(const glm::vec3& v);
+  glm::vec3 AngularVelocity() const;  // rad/s, world axes
+  void SetAngularVelocity(const glm::vec3& w);
+  // Velocity of a world point moving with the body.
+  glm::vec3 GetPointVelocity(const glm::vec3& world_point) const;
+  glm::vec3 GetRelativePointVelocity(const glm::vec3& local_point) const;
+
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  // Kinematic: moves there during the next step (with the matching velocity). Dynamic: placed
+  // there at the next step, keeping its velocity.
+  void MovePosition(const glm::vec3& p);
+  void MoveRotation(const glm::quat& q);
+
+  void AddForce(const glm::vec3& f, ForceMode mode = ForceMode::Force);
+  void AddRelativeForce(const glm::vec3& local_f, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const glm::vec3& f, const glm::vec3& world_point,
+                          ForceMode mode = ForceMode::Force);
+  void AddTorque(const glm::vec3& t, ForceMode mode = ForceMode::Force);
+  void AddRelativeTorque(const glm::vec3& local_t, ForceMode mode = ForceMode::Force);
+
+  // A body at rest sleeps (it is not simulated) until touched, pushed or given a velocity.
+  bool IsSleeping() const;
+  void Sleep();
+  void WakeUp();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  RECORD_FIELDS(mass, drag, angularDrag, useGravity, isKinematic, constraints, centerOfMass,
+                maxAngularVelocity, collisionDetectionMode, interpolation)
+
+  // Engine internals.
+  physics_detail::BodyState* State() const { return state_.get(); }
+  // Mass a push along `dir` at `world_point` meets (body mass and turning inertia together).
+  float EffectiveMass(const glm::vec3& world_point, const glm::vec3& dir) const;
+  glm::mat3 InverseInertiaWorld() const;
+
+ private:
+  friend class PhysicsSystem;
+  void Accumulate(const glm::vec3& linear, const glm::vec3& angular, ForceMode mode);
+
+  float mass = 1.f;
+  float drag = 0.f;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  int constraints = RigidbodyConstraints::None;
+  glm::vec3 centerOfMass{0.f};
+  float maxAngularVelocity = 7.f;
+  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+  RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+
+  // Pending for the next step.
+  glm::vec3 force_{0.f}, torque_{0.f};               // continuous (N, N*m)
+  glm::vec3 impulse_{0.f}, angular_impulse_{0.f};    // instant (N*s, N*m*s)
+  glm::vec3 accel_{0.f}, angular_accel_{0.f};        // mass-independent continuous
+  glm::vec3 vel_change_{0.f}, ang_vel_change_{0.f};  // mass-independent instant
+
+  std::unique_ptr<physics_detail::BodyState> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+// Ray casts, sphere overlaps and sweeps, with layer masks and triggers.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "physics_test_util.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace engine::physics_test {
+namespace {
+
+class QueryTest : public ::testing::Test {
+ protected:
+  QueryTest() { world.MakeCurrent(); }
+  World world;
+};
+
+// A flat grid of `n` x `n` cells of size `cell`, facing up, centred on the origin.
+SharedMesh Grid(int n, float cell) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "grid";
+  const float half = n * cell * 0.5f;
+  for (int z = 0; z <= n; ++z)
+    for (int x = 0; x <= n; ++x) m->vertices.emplace_back(x * cell - half, 0.f, z * cell - half);
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      const std::uint32_t i = z * (n + 1) + x;
+      m->indices.insert(m->indices.end(), {i, i + n + 1, i + 1, i + 1, i + n + 1, i + n + 2});
+    }
+  return m;
+}
+
+TEST_F(QueryTest, RaycastFindsTheClosestHitWithItsDetails) {
+  GameObject& near = StaticBox(world, "Near", glm::vec3(0.f, 0.f, 5.f), glm::vec3(1.f));
+  StaticBox(world, "Far", glm::vec3(0.f, 0.f, 10.f), glm::vec3(1.f));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 2.f), &hit));
+  EXPECT_EQ(hit.collider, near.GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.transform, &near.transform());
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), 4.f));
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f), &hit));  // no direction
+}
+
+TEST_F(QueryTest, LayerMasksAndTriggersChooseWhatARaySees) {
+  StaticBox(world, "OnEight", glm::vec3(0.f, 0.f, 5.f), glm::vec3(1.f), 8);
+  StaticBox(world, "OnNine", glm::vec3(0.f, 0.f, 10.f), glm::vec3(1.f), 9);
+  GameObject& zone = StaticBox(world, "Zone", glm::vec3(0.f, 0.f, 2.f), glm::vec3(1.f));
+  zone.GetComponent<BoxCollider>()->SetTrigger(true);
+  StaticBox(world, "Hidden", glm::vec3(0.f, 0.f, 3.f), glm::vec3(1.f), kIgnoreRaycastLayer);
+
+  struct Case {
+    int mask;
+    QueryTriggerInteraction triggers;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "OnEight"},
+      {1 << 9, QueryTriggerInteraction::UseGlobal, "OnNine"},
+      {kAllLayers, QueryTriggerInteraction::UseGlobal, "Hidden"},
+      {kDefaultRaycastLayers, QueryTriggerInteraction::Collide, "Zone"},
+      {1 << 9, QueryTriggerInteraction::Collide, "OnNine"},
+      {1 << 12, QueryTriggerInteraction::Collide, ""},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool found = Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit,
+                                        Physics::kInfinity, c.mask, c.triggers);
+    EXPECT_EQ(found ? hit.collider->gameObject().Name() : "", c.expected) << "mask " << c.mask;
+  }
+  Physics::SetQueriesHitTriggers(true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Zone");
+}
+
+TEST_F(QueryTest, RaycastAllGivesOneHitPerColliderNearestFirst) {
+  StaticBox(world, "C", glm::vec3(0.f, 0.f, 9.f), glm::vec3(1.f));
+  StaticBox(world, "A", glm::vec3(0.f, 0.f, 3.f), glm::vec3(1.f));
+  StaticBox(world, "B", glm::vec3(0.f, 0.f, 6.f), glm::vec3(1.f));
+  GameObject& floor = world.CreateObject("Floor");
+  floor.AddComponent<MeshCollider>()->SetMesh(Grid(4, 5.f));
+  const auto hits = Physics::RaycastAll(glm::vec3(0.f, 0.5f, -1.f), glm::vec3(0.f, -0.05f, 1.f));
+  std::vector<std::string> names;
+  for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "Floor"}));
+  for (size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
+  EXPECT_TRUE(Physics::RaycastAll(glm::vec3(0.f, 5.f, 0.f), glm::vec3(0.f, 1.f, 0.f)).empty());
+}
+
+TEST_F(QueryTest, MeshRayHitsTheUpperFaceAndNotTheUnderside) {
+  GameObject& road = world.CreateObject("Road");
+  road.transform().SetPosition(glm::vec3(0.f, 1.f, 0.f));
+  road.AddComponent<MeshCollider>()->SetMesh(Grid(10, 2.f));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(3.3f, 10.f, -2.7f), glm::vec3(0.f, -1.f, 0.f), &hit));
+  EXPECT_NEAR(hit.point.y, 1.f, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+  EXPECT_GE(hit.triangleIndex, 0);
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(3.3f, -5.f, -2.7f), glm::vec3(0.f, 1.f, 0.f)));
+}
+
+TEST_F(QueryTest, RaysSeeBodiesAndMovedObjectsWithoutWaitingForAStep) {
+  GameObject& car = BodyBox(world, "Car", glm::vec3(0.f, 0.f, 5.f), glm::vec3(2.f));
+  GameObject& child = world.CreateObject("Bumper", &car.transform());
+  child.transform().SetLocalPosition(glm::vec3(0.f, 0.f, -1.5f));
+  child.AddComponent<SphereCollider>()->SetRadius(0.5f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit));
+  EXPECT_EQ(hit.collider, child.GetComponent<SphereCollider>());
+  EXPECT_EQ(hit.rigidbody, car.GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
+  Steps(world, 1);
+  car.transform().SetPosition(glm::vec3(0.f, 0.f, 20.f));
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit));
+  EXPECT_NEAR(hit.point.z, 18.f, 0.05f);
+}
+
+TEST_F(QueryTest, OverlapSphereAndSphereCast) {
+  StaticBox(world, "Near", glm::vec3(2.f, 0.f, 0.f), glm::vec3(1.f));
+  StaticBox(world, "Far", glm::vec3(20.f, 0.f, 0.f), glm::vec3(1.f));
+  GameObject& zone = StaticBox(world, "Zone", glm::vec3(-2.f, 0.f, 0.f), glm::vec3(1.f), 3);
+  zone.GetComponent<BoxCollider>()->SetTrigger(true);
+  auto names = [](const std::vector<Collider*>& cs) {
+    std::vector<std::string> n;
+    for (Collider* c : cs) n.push_back(c->gameObject().Name());
+    return n;
+  };
+  EXPECT_EQ(names(Physics::OverlapSphere(glm::vec3(0.f), 3.f)), (std::vector<std::string>{"Near"}));
+  EXPECT_EQ(names(Physics::OverlapSphere(glm::vec3(0.f), 3.f, kAllLayers,
+                                         QueryTriggerInteraction::Collide)),
+            (std::vector<std::string>{"Near", "Zone"}));
+  EXPECT_TRUE(Physics::OverlapSphere(glm::vec3(0.f), 3.f, 1 << 3).empty());
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast(glm::vec3(0.f), 0.5f, glm::vec3(1.f, 0.f, 0.f), &hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Near");
+  EXPECT_NEAR(hit.distance, 1.f, 0.05f);
+}
+
+TEST_F(QueryTest, OverlapSphereMeetsMeshesByTheirTriangles) {
+  GameObject& floor = world.CreateObject("Floor");
+  floor.AddComponent<MeshCollider>()->SetMesh(Grid(100, 5.f));
+  GameObject& rock = world.CreateObject("Rock");
+  rock.transform().SetPosition(glm::vec3(30.f, 3.f, 0.f));
+  auto* hull = rock.AddComponent<MeshCollider>();
+  hull->SetConvex(true);
+  hull->SetMesh(Grid(1, 2.f));  // a flat hull, 2 m square
+  auto count = [](const glm::vec3& c, float r) { return Physics::OverlapSphere(c, r).size(); };
+  EXPECT_EQ(count(glm::vec3(3.f, 0.5f, 3.f), 0.6f), 1u);
+  EXPECT_EQ(count(glm::vec3(3.f, 2.f, 3.f), 0.6f), 0u);  // inside the mesh box, off its faces
+  EXPECT_EQ(count(glm::vec3(0.f, 50.f, 0.f), 600.f), 2u);
+  EXPECT_EQ(count(glm::vec3(30.f, 3.5f, 0.f), 0.6f), 1u);
+  EXPECT_EQ(count(glm::vec3(30.f, 4.f, 0.f), 0.6f), 0u);
+}
+
+TEST_F(QueryTest, LayerNames) {
+  EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+  EXPECT_EQ(LayerMask::NameToLayer("TrafficCarVolume"), -1);
+  ASSERT_TRUE(LayerMask::SetLayerName(21, "TrafficCarVolume"));
+  EXPECT_EQ(LayerMask::NameToLayer("TrafficCarVolume"), 21);
+  EXPECT_EQ(LayerMask::GetMask({"Default", "TrafficCarVolume", "Nope"}), 1 | (1 << 21));
+  EXPECT_FALSE(LayerMask::SetLayerName(32, "x"));
+  LayerMask::SetLayerName(21, "");
+}
+
+TEST_F(QueryTest, ColliderBoundsAndClosestPoint) {
+  GameObject& g = StaticBox(world, "Box", glm::vec3(1.f, 2.f, 3.f), glm::vec3(2.f, 4.f, 6.f));
+  g.transform().SetLocalScale(glm::vec3(2.f));
+  auto* box = g.GetComponent<BoxCollider>();
+  const Bounds b = box->bounds();
+  EXPECT_NEAR(b.min.x, -1.f, 1e-5f);
+  EXPECT_NEAR(b.max.z, 9.f, 1e-5f);
+  const glm::vec3 p = box->ClosestPoint(glm::vec3(1.f, 100.f, 3.f));
+  EXPECT_NEAR(p.y, 6.f, 1e-5f);
+  const glm::vec3 inside(1.f, 2.f, 3.f);
+  EXPECT_EQ(box->ClosestPoint(inside), inside);
+}
+
+}  // namespace
+}  // namespace engine::physics_test

@@ -1,0 +1,226 @@
+// Rigid bodies: force modes, drag, constraints, teleports and kinematic moves.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include "physics_test_util.h"
+
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace engine::physics_test {
+namespace {
+
+class RigidbodyTest : public ::testing::Test {
+ protected:
+  RigidbodyTest() { world.MakeCurrent(); }
+  // A free body away from everything, without gravity.
+  Rigidbody& FreeBody(float mass) {
+    GameObject& g = world.CreateObject("Body");
+    g.AddComponent<SphereCollider>()->SetRadius(0.5f);
+    Rigidbody* rb = g.AddComponent<Rigidbody>();
+    rb->SetMass(mass);
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0.f);
+    return *rb;
+  }
+  World world;
+};
+
+struct ForceCase {
+  ForceMode mode;
+  float expected_speed;  // after one 0.02 s step, mass 2, push of 1
+};
+
+class ForceModeTest : public RigidbodyTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceModeTest, OnePushOfOneGivesTheModesVelocity) {
+  Rigidbody& rb = FreeBody(2.f);
+  rb.AddForce(glm::vec3(1.f, 0.f, 0.f), GetParam().mode);
+  Steps(world, 1);
+  EXPECT_NEAR(rb.Velocity().x, GetParam().expected_speed, 1e-6f);
+  EXPECT_NEAR(rb.transform().Position().x, GetParam().expected_speed * kStep, 1e-6f);
+  // Pushes are used up by the step.
+  Steps(world, 1);
+  EXPECT_NEAR(rb.Velocity().x, GetParam().expected_speed, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+                         ::testing::Values(ForceCase{ForceMode::Force, 1.f / 2.f * kStep},
+                                           ForceCase{ForceMode::Acceleration, kStep},
+                                           ForceCase{ForceMode::Impulse, 0.5f},
+                                           ForceCase{ForceMode::VelocityChange, 1.f}));
+
+TEST_F(RigidbodyTest, TorqueModesFollowTheInertia) {
+  Rigidbody& rb = FreeBody(2.f);
+  const float inertia = rb.InertiaTensor().y;
+  ASSERT_GT(inertia, 0.f);
+  rb.AddTorque(glm::vec3(0.f, 1.f, 0.f), ForceMode::Impulse);
+  rb.AddTorque(glm::vec3(0.f, 3.f, 0.f), ForceMode::VelocityChange);
+  Steps(world, 1);
+  EXPECT_NEAR(rb.AngularVelocity().y, 1.f / inertia + 3.f, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, ForceAtAnOffsetPointAlsoTurnsTheBody) {
+  Rigidbody& rb = FreeBody(1.f);
+  rb.AddForceAtPosition(glm::vec3(0.f, 0.f, 1.f), glm::vec3(1.f, 0.f, 0.f), ForceMode::Impulse);
+  Steps(world, 1);
+  EXPECT_NEAR(rb.Velocity().z, 1.f, 1e-6f);
+  // r x F = (1,0,0) x (0,0,1) = (0,-1,0).
+  EXPECT_LT(rb.AngularVelocity().y, 0.f);
+  EXPECT_NEAR(rb.AngularVelocity().x, 0.f, 1e-6f);
+}
+
+TEST_F(RigidbodyTest, RelativeForceUsesTheBodysAxes) {
+  Rigidbody& rb = FreeBody(1.f);
+  rb.transform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
+  rb.AddRelativeForce(glm::vec3(0.f, 0.f, 1.f), ForceMode::VelocityChange);
+  Steps(world, 1);
+  // Local forward turned 90 degrees about Y is world +X.
+  EXPECT_NEAR(rb.Velocity().x, 1.f, 1e-5f);
+  EXPECT_NEAR(rb.Velocity().z, 0.f, 1e-5f);
+}
+
+struct DragCase {
+  float drag;
+  int steps;
+};
+
+class DragTest : public RigidbodyTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, EachStepDividesVelocityByOnePlusDragTimesStep) {
+  const DragCase c = GetParam();
+  Rigidbody& rb = FreeBody(1.f);
+  rb.SetDrag(c.drag);
+  rb.SetAngularDrag(c.drag);
+  rb.SetVelocity(glm::vec3(10.f, 0.f, 0.f));
+  rb.SetAngularVelocity(glm::vec3(0.f, 1.f, 0.f));
+  Steps(world, c.steps);
+  const float factor = std::pow(1.f / std::max(1.f + c.drag * kStep, 0.5f), float(c.steps));
+  EXPECT_NEAR(rb.Velocity().x, 10.f * factor, 1e-4f);
+  EXPECT_NEAR(rb.AngularVelocity().y, 1.f * factor, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, DragTest,
+                         ::testing::Values(DragCase{0.f, 5}, DragCase{0.25f, 1},
+                                           DragCase{2.25f, 10}, DragCase{10.f, 3},
+                                           // Negative drag (ramps) speeds up, never blows up.
+                                           DragCase{-0.5f, 4}, DragCase{-1000.f, 2}));
+
+TEST_F(RigidbodyTest, AuthoredZeroMassIsRaisedWithAWarning) {
+  LogCapture log;
+  GameObject& g = world.CreateObject("Weightless");
+  g.AddComponent<BoxCollider>();
+  Rigidbody* rb = g.AddComponent<Rigidbody>();
+  ASSERT_TRUE(rb->State() != nullptr);
+  rb->SetEnabled(false);
+  // As a scene file would write it, before the body joins the scene.
+  struct Writer {
+    static void Zero(Rigidbody& r) {
+      r.VisitFields([](std::string_view name, auto& field) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, float>)
+          if (name == "mass") field = 0.f;
+      });
+    }
+  };
+  Writer::Zero(*rb);
+  rb->SetEnabled(true);
+  EXPECT_GT(rb->Mass(), 0.f);
+  EXPECT_TRUE(log.Contains("Weightless"));
+  rb->AddForce(glm::vec3(1.f, 0.f, 0.f));
+  Steps(world, 1);
+  EXPECT_TRUE(std::isfinite(rb->Velocity().x));
+}
+
+TEST_F(RigidbodyTest, GravityAndFrozenAxes) {
+  Rigidbody& rb = FreeBody(1.f);
+  rb.SetUseGravity(true);
+  Steps(world, 1);
+  EXPECT_NEAR(rb.Velocity().y, -9.81f * kStep, 1e-5f);
+
+  rb.SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+  rb.SetVelocity(glm::vec3(1.f, 0.f, 0.f));
+  const float y = rb.transform().Position().y;
+  rb.AddTorque(glm::vec3(5.f, 5.f, 5.f), ForceMode::VelocityChange);
+  Steps(world, 10);
+  EXPECT_FLOAT_EQ(rb.transform().Position().y, y);
+  EXPECT_NEAR(rb.Velocity().x, 1.f, 1e-5f);
+  EXPECT_EQ(rb.AngularVelocity(), glm::vec3(0.f));
+}
+
+TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
+  Rigidbody& rb = FreeBody(1.f);
+  rb.SetVelocity(glm::vec3(1.f, 0.f, 0.f));
+  Steps(world, 1);
+  rb.transform().SetPosition(glm::vec3(100.f, 5.f, 0.f));
+  Steps(world, 1);
+  EXPECT_NEAR(rb.transform().Position().x, 100.f + kStep, 1e-4f);
+  EXPECT_NEAR(rb.transform().Position().y, 5.f, 1e-5f);
+  EXPECT_NEAR(rb.Velocity().x, 1.f, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, KinematicMovePositionCarriesAVelocityAndPushesBodies) {
+  GameObject& pusher = BodyBox(world, "Pusher", glm::vec3(0.f, 0.f, 0.f), glm::vec3(1.f));
+  Rigidbody& k = *pusher.GetComponent<Rigidbody>();
+  k.SetKinematic(true);
+  GameObject& ball = BodyBox(world, "Ball", glm::vec3(1.2f, 0.f, 0.f), glm::vec3(1.f));
+  ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+  for (int i = 1; i <= 20; ++i) {
+    k.MovePosition(glm::vec3(0.05f * float(i), 0.f, 0.f));
+    Steps(world, 1);
+  }
+  EXPECT_NEAR(pusher.transform().Position().x, 1.f, 1e-5f);
+  EXPECT_NEAR(k.Velocity().x, 0.05f / kStep, 1e-3f);
+  // The dynamic box was shoved ahead and never overlapped the pusher for long.
+  EXPECT_GT(ball.transform().Position().x, 1.8f);
+}
+
+TEST_F(RigidbodyTest, CentreOfMassMovesWithoutMovingTheObject) {
+  Rigidbody& rb = FreeBody(1.f);
+  const glm::vec3 p = rb.transform().Position();
+  rb.SetCenterOfMass(glm::vec3(0.f, -0.6f, 0.f));
+  Steps(world, 1);
+  EXPECT_NEAR(glm::length(rb.transform().Position() - p), 0.f, 1e-6f);
+  EXPECT_NEAR(rb.WorldCenterOfMass().y, p.y - 0.6f, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, SystemComesWithTheFirstBodyAndStepsOnceAFixedStep) {
+  EXPECT_EQ(world.GetSystem<PhysicsSystem>(), nullptr);
+  Rigidbody& rb = FreeBody(1.f);
+  ASSERT_NE(world.GetSystem<PhysicsSystem>(), nullptr);
+  rb.SetVelocity(glm::vec3(1.f, 0.f, 0.f));
+  world.Frame(0.01f);  // shorter than a step: nothing moves
+  EXPECT_EQ(rb.transform().Position().x, 0.f);
+  world.Frame(0.03f);  // two steps due
+  EXPECT_NEAR(rb.transform().Position().x, 2.f * kStep, 1e-6f);
+}
+
+// Scene loads happen in a system's EndOfFrame; the first collider there adds the physics system
+// while the world is walking its systems.
+class LoaderSystem : public System {
+ public:
+  void EndOfFrame() override {
+    if (loaded_) return;
+    loaded_ = true;
+    World& w = *World::Current();
+    BodyBox(w, "Loaded", glm::vec3(0.f, 10.f, 0.f), glm::vec3(1.f));
+  }
+
+ private:
+  bool loaded_ = false;
+};
+
+TEST(PhysicsSystemTest, FirstBodyOfASceneLoadedAtEndOfFrameAddsTheSystemSafely) {
+  World world;
+  world.MakeCurrent();
+  world.AddSystem(std::make_unique<LoaderSystem>());
+  world.Frame(kStep);
+  ASSERT_NE(world.GetSystem<PhysicsSystem>(), nullptr);
+  Steps(world, 10);
+  EXPECT_LT(world.Find("Loaded")->transform().Position().y, 10.f);
+}
+
+}  // namespace
+}  // namespace engine::physics_test
