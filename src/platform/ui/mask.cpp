@@ -1,0 +1,9 @@
+#include "platform/ui/mask.h"
+
+#include "platform/assets/component_registry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Mask)
+
+}  // namespace engine
