@@ -1,0 +1,159 @@
+#include "platform/render/camera.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/os/screen.h"
+#include "platform/render/live_list.h"
+
+namespace engine {
+namespace {
+
+LiveList<Camera>& EnabledCameras() {
+  static auto* list = new LiveList<Camera>();
+  return *list;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(Camera)
+
+void Camera::OnEnable() {
+  EnabledCameras().Add(*this);
+}
+
+void Camera::OnDisable() {
+  EnabledCameras().Remove(*this);
+}
+
+Camera* Camera::main() {
+  for (Camera* c : EnabledCameras().Items(World::Current()))
+    if (c->gameObject().ActiveInHierarchy() && c->gameObject().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  return allCameras(World::Current());
+}
+
+std::vector<Camera*> Camera::allCameras(const World* world) {
+  std::vector<Camera*> out;
+  for (Camera* c : EnabledCameras().Items(world))
+    if (c->gameObject().ActiveInHierarchy()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+glm::vec2 Camera::SurfaceSize() const {
+  if (targetTexture && targetTexture->width() > 0 && targetTexture->height() > 0)
+    return {static_cast<float>(targetTexture->width()),
+            static_cast<float>(targetTexture->height())};
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+int Camera::pixelWidth() const {
+  return std::max(
+      1, static_cast<int>(std::lround(SurfaceSize().x * std::clamp(rect.width, 0.f, 1.f))));
+}
+
+int Camera::pixelHeight() const {
+  return std::max(
+      1, static_cast<int>(std::lround(SurfaceSize().y * std::clamp(rect.height, 0.f, 1.f))));
+}
+
+float Camera::aspect() const {
+  return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+  const Transform& t = transform();
+  return glm::mat4_cast(glm::conjugate(t.Rotation())) *
+         glm::translate(glm::mat4(1.f), -t.Position());
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+  const float near_plane = std::max(nearClipPlane, 1e-4f);
+  const float far_plane = std::max(farClipPlane, near_plane + 1e-3f);
+  if (orthographic) {
+    const float h = orthographicSize, w = orthographicSize * aspect();
+    return glm::orthoLH_NO(-w, w, -h, h, near_plane, far_plane);
+  }
+  const float fov = glm::radians(std::clamp(fieldOfView, 1e-3f, 179.f));
+  return glm::perspectiveLH_NO(fov, aspect(), near_plane, far_plane);
+}
+
+Frustum Camera::frustum() const {
+  return Frustum::FromMatrix(projectionMatrix() * worldToCameraMatrix());
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+  const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.f);
+  const glm::vec4 clip = projectionMatrix() * view;
+  const float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
+  return {(clip.x / w + 1.f) * 0.5f, (clip.y / w + 1.f) * 0.5f, view.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  const glm::vec3 v = WorldToViewportPoint(world);
+  const glm::vec2 size = SurfaceSize();
+  return {(rect.x + v.x * rect.width) * size.x, (rect.y + v.y * rect.height) * size.y, v.z};
+}
+
+glm::vec3 Camera::ViewportToCamera(const glm::vec3& viewport) const {
+  const float nx = viewport.x * 2.f - 1.f, ny = viewport.y * 2.f - 1.f;
+  if (orthographic) return {nx * orthographicSize * aspect(), ny * orthographicSize, viewport.z};
+  const float half = std::tan(glm::radians(fieldOfView) * 0.5f);
+  return {nx * half * aspect() * viewport.z, ny * half * viewport.z, viewport.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+  const Transform& t = transform();
+  return t.Position() + t.Rotation() * ViewportToCamera(viewport);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+  const glm::vec2 size = SurfaceSize();
+  const float vx = (screen.x / size.x - rect.x) / std::max(rect.width, 1e-6f);
+  const float vy = (screen.y / size.y - rect.y) / std::max(rect.height, 1e-6f);
+  return ViewportToWorldPoint({vx, vy, screen.z});
+}
+
+ScreenRay Camera::ViewportPointToRay(const glm::vec2& viewport) const {
+  const glm::vec3 near_point = ViewportToWorldPoint({viewport, nearClipPlane});
+  const glm::vec3 far_point = ViewportToWorldPoint({viewport, nearClipPlane + 1.f});
+  return {near_point, glm::normalize(far_point - near_point)};
+}
+
+ScreenRay Camera::ScreenPointToRay(const glm::vec2& screen) const {
+  const glm::vec2 size = SurfaceSize();
+  return ViewportPointToRay({(screen.x / size.x - rect.x) / std::max(rect.width, 1e-6f),
+                             (screen.y / size.y - rect.y) / std::max(rect.height, 1e-6f)});
+}
+
+bool Camera::Sees(const Frustum& view, const Bounds& box, int layer) const {
+  if (layer < 0 || layer > 31) return false;
+  if (((static_cast<unsigned>(cullingMask) >> layer) & 1u) == 0) return false;
+  if (!view.Intersects(box)) return false;
+  const float limit = layer < static_cast<int>(layerCullDistances.size())
+                          ? layerCullDistances[static_cast<std::size_t>(layer)]
+                          : 0.f;
+  if (limit <= 0) return true;
+  const Transform& t = transform();
+  const glm::vec3 eye = t.Position();
+  if (layerCullSpherical) return glm::length(glm::clamp(eye, box.min, box.max) - eye) <= limit;
+  // Depth of the box's nearest corner along the view axis.
+  const glm::vec3 f = t.Forward();
+  const glm::vec3 corner(f.x >= 0 ? box.min.x : box.max.x, f.y >= 0 ? box.min.y : box.max.y,
+                         f.z >= 0 ? box.min.z : box.max.z);
+  return glm::dot(corner - eye, f) <= limit;
+}
+
+}  // namespace engine

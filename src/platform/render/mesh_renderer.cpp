@@ -1,0 +1,46 @@
+#include "platform/render/mesh_renderer.h"
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/assets/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/render/mesh_filter.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(MeshRenderer)
+
+SharedMesh MeshRenderer::mesh() const {
+  const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
+  return filter ? filter->sharedMesh : nullptr;
+}
+
+Bounds MeshRenderer::bounds() const {
+  const SharedMesh m = mesh();
+  const Transform& t = transform();
+  if (!m || m->vertices.empty()) {
+    const glm::vec3 p = t.Position();
+    return {p, p};
+  }
+  if (bounds_of_.lock() != m) {
+    local_bounds_ = m->ComputeBounds();
+    bounds_of_ = m;
+  }
+  const glm::mat4& world = t.LocalToWorld();
+  Bounds out;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner((i & 1) ? local_bounds_.max.x : local_bounds_.min.x,
+                           (i & 2) ? local_bounds_.max.y : local_bounds_.min.y,
+                           (i & 4) ? local_bounds_.max.z : local_bounds_.min.z);
+    const glm::vec3 p = glm::vec3(world * glm::vec4(corner, 1.f));
+    if (i == 0) {
+      out.min = out.max = p;
+    } else {
+      out.min = glm::min(out.min, p);
+      out.max = glm::max(out.max, p);
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

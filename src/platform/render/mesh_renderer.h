@@ -1,0 +1,25 @@
+#pragma once
+// Draws the mesh of the MeshFilter on its object with its materials (one per sub-mesh; the
+// headless meshes have one, so the first material is the one that counts).
+
+#include "platform/render/renderer.h"
+
+namespace engine {
+
+class MeshFilter;
+
+class MeshRenderer : public Renderer {
+ public:
+  RECORD_FIELDS_WITH_BASE(Renderer)
+
+  // The MeshFilter's mesh, or nullptr.
+  SharedMesh mesh() const;
+  // The mesh's box moved into the world (a point at the object's position without a mesh).
+  Bounds bounds() const override;
+
+ private:
+  mutable std::weak_ptr<const Mesh> bounds_of_;
+  mutable Bounds local_bounds_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "platform/render/render_system.h"
+
+#include <exception>
+#include <unordered_set>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/visibility_listener.h"
+
+namespace engine {
+namespace {
+
+// Calls the hook on every active and enabled listener of the renderer's object.
+void Notify(Renderer& renderer, bool visible) {
+  std::vector<Ref<Component>> listeners;
+  for (const auto& c : renderer.gameObject().Components())
+    if (dynamic_cast<VisibilityListener*>(c.get())) listeners.emplace_back(c.get());
+  for (const Ref<Component>& ref : listeners) {
+    Component* c = ref.Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    auto* listener = dynamic_cast<VisibilityListener*>(c);
+    const char* hook = visible ? "OnBecameVisible" : "OnBecameInvisible";
+    try {
+      if (visible)
+        listener->OnBecameVisible();
+      else
+        listener->OnBecameInvisible();
+    } catch (const std::exception& e) {
+      Log::Errorf("exception in {}.{}: {}", c->TypeName(), hook, e.what());
+    } catch (...) {
+      Log::Errorf("unknown exception in {}.{}", c->TypeName(), hook);
+    }
+  }
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : world_(world) {
+  RenderSettings::Reset();
+}
+
+void RenderSystem::LateFrame() {
+  UpdateVisibility();
+  if (backend_) backend_->Render(world_);
+}
+
+std::vector<Renderer*> RenderSystem::VisibleRenderers() const {
+  std::vector<Renderer*> out;
+  for (const Ref<Renderer>& r : visible_)
+    if (r) out.push_back(r.Get());
+  return out;
+}
+
+void RenderSystem::UpdateVisibility() {
+  struct View {
+    const Camera* camera;
+    Frustum frustum;
+  };
+  std::vector<View> views;
+  for (const Camera* c : Camera::allCameras(&world_))
+    if (c->countsForVisibility) views.push_back({c, c->frustum()});
+
+  std::vector<Ref<Renderer>> now;
+  std::unordered_set<const Renderer*> now_set;
+  for (Renderer* r : Renderer::EnabledRenderers(&world_)) {
+    if (!r->gameObject().ActiveInHierarchy()) continue;
+    const Bounds box = r->bounds();
+    const int layer = r->gameObject().Layer();
+    for (const View& v : views)
+      if (v.camera->Sees(v.frustum, box, layer)) {
+        now.emplace_back(r);
+        now_set.insert(r);
+        break;
+      }
+  }
+
+  std::unordered_set<const Renderer*> before_set;
+  const std::vector<Ref<Renderer>> before = std::move(visible_);
+  visible_ = now;
+  for (const Ref<Renderer>& r : before) {
+    if (!r) continue;
+    before_set.insert(r.Get());
+    if (!now_set.contains(r.Get())) {
+      r->visible_ = false;
+      Notify(*r, false);
+    }
+  }
+  for (const Ref<Renderer>& r : now) {
+    if (!r || before_set.contains(r.Get())) continue;
+    r->visible_ = true;
+    Notify(*r, true);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The render system: after LateUpdate it works out which enabled renderers lie in the view of the
+// cameras that count (Camera::countsForVisibility: the player's camera, not the minimap's) and
+// tells VisibilityListener components on their objects when that changes, then lets the backend
+// draw. Add it once per world: world.AddSystem(std::make_unique<RenderSystem>(world)).
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/core/system.h"
+#include "platform/render/render_backend.h"
+
+namespace engine {
+
+class Renderer;
+class World;
+
+class RenderSystem : public System {
+ public:
+  // Puts the scene-wide render settings back to their defaults.
+  explicit RenderSystem(World& world);
+
+  int Order() const override { return 500; }
+  void LateFrame() override;
+
+  void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+  RenderBackend* backend() const { return backend_.get(); }
+
+  // Renderers seen after the last frame, in enabling order.
+  std::vector<Renderer*> VisibleRenderers() const;
+
+ private:
+  void UpdateVisibility();
+
+  World& world_;
+  std::vector<Ref<Renderer>> visible_;
+  std::unique_ptr<RenderBackend> backend_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Base of everything drawn with materials (meshes, lines, trails). The materials list holds shared
+// materials; `material()` and `materials()` first replace a shared entry with this renderer's own
+// copy, so painting one car does not paint every car that shares its material. Enabled is the
+// component's enabled flag. Visibility is set by the render system's frustum test.
+
+#include <memory>
+#include <vector>
+
+#include <glm/common.hpp>  // before mesh.h, which uses glm::min without it
+#include "platform/assets/fields.h"
+#include "platform/core/component.h"
+
+#include "platform/core/mesh.h"
+#include "platform/render/material.h"
+#include "platform/render/render_codecs.h"
+
+namespace engine {
+
+class World;
+
+class Renderer : public Component {
+ public:
+  std::vector<SharedMaterial> sharedMaterials;
+  RECORD_FIELDS(sharedMaterials)
+
+  // This renderer's own copy of the first material (made on first use); nullptr without one.
+  SharedMaterial material();
+  // Own copies of every material.
+  std::vector<SharedMaterial> materials();
+  // Puts `m` first and treats it as this renderer's own (material() returns it as it is).
+  void SetMaterial(SharedMaterial m);
+  void SetMaterials(std::vector<SharedMaterial> list);
+  SharedMaterial sharedMaterial() const;
+  void SetSharedMaterial(SharedMaterial m);
+  void SetSharedMaterials(std::vector<SharedMaterial> list);
+  // True when the material at `slot` is this renderer's own copy.
+  bool HasOwnMaterial(std::size_t slot) const;
+
+  // World-space box around what is drawn.
+  virtual Bounds bounds() const = 0;
+  bool isVisible() const { return visible_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Enabled renderers of `world`, in enabling order.
+  static std::vector<Renderer*> EnabledRenderers(const World* world);
+
+ private:
+  friend class RenderSystem;
+  SharedMaterial OwnAt(std::size_t slot);
+  std::vector<std::weak_ptr<Material>> own_;
+  bool visible_ = false;
+};
+
+}  // namespace engine

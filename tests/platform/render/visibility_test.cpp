@@ -1,0 +1,124 @@
+// Visibility callbacks: a renderer entering and leaving the view of the cameras that count, and a
+// minimap-like camera that does not count.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitive_mesh.h"
+#include "platform/render/render_system.h"
+#include "platform/render/visibility_listener.h"
+
+namespace engine {
+namespace {
+
+class SeenCounter : public Component, public VisibilityListener {
+ public:
+  void OnBecameVisible() override { events.push_back("visible"); }
+  void OnBecameInvisible() override { events.push_back("invisible"); }
+  std::vector<std::string> events;
+  std::vector<std::string> Take() { return std::exchange(events, {}); }
+};
+
+class VisibilityTest : public ::testing::Test {
+ protected:
+  VisibilityTest() {
+    world.AddSystem(std::make_unique<RenderSystem>(world));
+    GameObject& cam = world.CreateObject("PlayerCam");
+    cam.SetTag("MainCamera");
+    player_cam = cam.AddComponent<Camera>();
+    GameObject& map = world.CreateObject("MinimapCam");
+    map.transform().SetPosition({0, 300, 0});
+    map.transform().SetEulerAngles({90, 0, 0});  // looking straight down
+    minimap = map.AddComponent<Camera>();
+    minimap->orthographic = true;
+    minimap->orthographicSize = 237;
+    minimap->countsForVisibility = false;
+
+    GameObject& car = world.CreateObject("AICar");
+    car.transform().SetPosition({0, 0, 20});
+    car.AddComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cube());
+    renderer = car.AddComponent<MeshRenderer>();
+    counter = car.AddComponent<SeenCounter>();
+  }
+  void Frame() { world.Frame(1.f / 60); }
+
+  World world;
+  Camera* player_cam;
+  Camera* minimap;
+  MeshRenderer* renderer;
+  SeenCounter* counter;
+};
+
+TEST_F(VisibilityTest, EnteringAndLeavingTheViewCallsOncePerChange) {
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"visible"});
+  EXPECT_TRUE(renderer->isVisible());
+  Frame();
+  EXPECT_TRUE(counter->Take().empty()) << "no repeat while it stays in view";
+
+  renderer->transform().SetPosition({0, 0, -20});  // behind the camera
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
+  EXPECT_FALSE(renderer->isVisible());
+  Frame();
+  EXPECT_TRUE(counter->Take().empty());
+
+  renderer->transform().SetPosition({0, 0, 20});
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"visible"});
+
+  // Switching the renderer off or turning the camera away both hide it.
+  renderer->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
+  renderer->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"visible"});
+  player_cam->transform().SetEulerAngles({0, 180, 0});
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
+}
+
+TEST_F(VisibilityTest, MinimapCameraDoesNotCount) {
+  player_cam->SetEnabled(false);
+  ASSERT_TRUE(minimap->Sees(renderer->bounds(), 0)) << "the minimap does see the car";
+  Frame();
+  EXPECT_TRUE(counter->Take().empty());
+  EXPECT_FALSE(renderer->isVisible());
+
+  player_cam->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"visible"});
+  player_cam->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
+}
+
+TEST_F(VisibilityTest, LayerMaskAndCullDistanceHide) {
+  renderer->gameObject().SetLayer(9);
+  player_cam->cullingMask = ~(1 << 9);
+  Frame();
+  EXPECT_TRUE(counter->Take().empty());
+
+  player_cam->cullingMask = -1;
+  player_cam->layerCullDistances.assign(32, 0.f);
+  player_cam->layerCullDistances[9] = 10;  // the car's near face is 19.5 away
+  Frame();
+  EXPECT_TRUE(counter->Take().empty());
+  player_cam->layerCullDistances[9] = 25;
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"visible"});
+}
+
+TEST_F(VisibilityTest, DisabledListenersHearNothing) {
+  counter->SetEnabled(false);
+  Frame();
+  EXPECT_TRUE(renderer->isVisible());
+  EXPECT_TRUE(counter->Take().empty());
+}
+
+}  // namespace
+}  // namespace engine
