@@ -6,6 +6,7 @@
 #include "platform/core/journal.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
+#include "platform/os/os.h"
 
 namespace stuntcar {
 
@@ -55,6 +56,11 @@ int RunGameLoop(GameSession& session, Frontend& frontend, ScriptRunner* script,
     world.Frame(frontend.FrameSeconds());
     frontend.EndFrame(world);
     ++frames;
+    // The game asked to quit (Os::Quit): the frame it asked in is the last.
+    if (engine::Os::QuitRequested()) {
+      end = "quit";
+      break;
+    }
   }
   session.Quit();
   engine::Journal::Record("run", {{"end", end}, {"exit", code}});

@@ -13,10 +13,13 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
+#include "platform/os/os.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/render/render_system.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_system.h"
+#include "platform/ui/ui_setup.h"
 
 namespace stuntcar {
 namespace {
@@ -47,14 +50,22 @@ bool PrepareDataFolder(const fs::path& folder, std::string* error) {
   return true;
 }
 
-// Later branches add their systems (physics, audio, input...) here.
+// Physics, navigation and the minimap registry add themselves when a scene first needs them.
 void AddSystems(engine::World& world, const fs::path& data_folder) {
   world.AddSystem(std::make_unique<engine::SceneManager>(world));
-  world.AddSystem(std::make_unique<engine::SdkSystem>(world)).SetDataFolder(data_folder);
+  auto& sdks = world.AddSystem(std::make_unique<engine::SdkSystem>(world));
+  sdks.SetDataFolder(data_folder);
+  sdks.SetOnlineHook([] { return engine::Os::IsOnline(); });
+  engine::Os::SetPauseHook([&sdks](bool paused) { sdks.NotifyAppPaused(paused); });
   engine::InstallAnalytics(world, data_folder);
+  engine::AnalyticsSdk::Current().SetOnlineHook([] { return engine::Os::IsOnline(); });
   // Headless, sound is recorded (what played where); the window frontend adds the mixer.
   world.AddSystem(std::make_unique<engine::AudioSystem>(world))
       .AddBackend(std::make_shared<engine::RecordingAudio>());
+  // Headless, render state is kept for inspection and the visibility callbacks; no backend draws.
+  world.AddSystem(std::make_unique<engine::RenderSystem>(world));
+  // Input, widget tree and tweens; the script's tap/key/axis commands feed the input system.
+  engine::AddUiSystems(world);
 }
 
 }  // namespace
@@ -64,6 +75,7 @@ GameSession::GameSession(CommandLine line) : line_(std::move(line)) {}
 GameSession::~GameSession() {
   Quit();
   // The world goes first: OnDestroy handlers may still log and read settings or prefs.
+  engine::Os::SetPauseHook(nullptr);
   world_.reset();
   if (log_sink_) engine::Log::RemoveSink(log_sink_);
   if (journal_open_) engine::Journal::Close();
@@ -119,6 +131,8 @@ bool GameSession::Start(std::string* error) {
   });
 
   engine::SetDevMode(line_.dev);
+  engine::Os::Reset();
+  engine::Os::Configure(*settings_);
   world_ = std::make_unique<engine::World>(line_.seed);
   world_->MakeCurrent();
   AddSystems(*world_, data_folder);

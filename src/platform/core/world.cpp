@@ -10,6 +10,23 @@ namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
+// Calls `f` on the systems there are when the phase starts: a system added during the phase (a
+// component enabled by a scene load creating its service) neither breaks the walk nor runs early.
+template <class F>
+void EachSystem(const std::vector<std::unique_ptr<System>>& systems, F&& f) {
+  constexpr std::size_t kInline = 32;
+  System* inline_list[kInline];
+  std::vector<System*> heap_list;
+  System** list = inline_list;
+  if (systems.size() > kInline) {
+    heap_list.resize(systems.size());
+    list = heap_list.data();
+  }
+  const std::size_t n = systems.size();
+  for (std::size_t i = 0; i < n; ++i) list[i] = systems[i].get();
+  for (std::size_t i = 0; i < n; ++i) f(*list[i]);
+}
+
 bool ByOrder(const Component* a, const Component* b) {
   const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
   if (oa != ob) return oa < ob;
@@ -250,15 +267,6 @@ void World::RunPhase(std::vector<Component*>& list, F&& call) {
   }
 }
 
-// A system may be added while systems run (the first collider of a scene loaded in EndOfFrame
-// adds the physics system), so each phase walks a copy.
-std::vector<System*> World::SystemsSnapshot() const {
-  std::vector<System*> out;
-  out.reserve(systems_.size());
-  for (const auto& s : systems_) out.push_back(s.get());
-  return out;
-}
-
 void World::Frame(float unscaled_delta) {
   MakeCurrent();
   clock_.BeginFrame(unscaled_delta);
@@ -270,18 +278,18 @@ void World::Frame(float unscaled_delta) {
     RunPhase(fixed_list_,
              [](Component* c) { Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     const float dt = clock_.fixedDeltaTime();
-    for (System* system : SystemsSnapshot()) system->FixedStep(dt);
+    EachSystem(systems_, [dt](System& system) { system.FixedStep(dt); });
     clock_.EndFixedStep();
     RunRoutines(WaitKind::FixedStep);
   }
 
   RunStarts();
-  for (System* system : SystemsSnapshot()) system->BeginUpdate();
+  EachSystem(systems_, [](System& system) { system.BeginUpdate(); });
   RunPhase(update_list_, [](Component* c) { Guarded(*c, "Update", [c] { c->Update(); }); });
   RunRoutines(WaitKind::None);
   RunDelayedCalls();
   RunPhase(late_list_, [](Component* c) { Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); }); });
-  for (System* system : SystemsSnapshot()) system->LateFrame();
+  EachSystem(systems_, [](System& system) { system.LateFrame(); });
 
   // Timed destroys that are due.
   if (!timed_destroys_.empty()) {
@@ -297,7 +305,7 @@ void World::Frame(float unscaled_delta) {
     timed_destroys_ = std::move(keep);
   }
   FlushDestroys();
-  for (System* system : SystemsSnapshot()) system->EndOfFrame();
+  EachSystem(systems_, [](System& system) { system.EndOfFrame(); });
 }
 
 // ---------------------------------------------------------------- destruction

@@ -126,7 +126,6 @@ class World {
     double due;
   };
 
-  std::vector<System*> SystemsSnapshot() const;
   void RunStarts();
   void MergePending();
   template <class F>

@@ -19,6 +19,7 @@ struct State {
   std::mutex mutex;
   std::vector<std::string> opened;
   std::function<void()> quit_handler;
+  std::function<void(bool)> pause_hook;
   std::string platform = "Android";
   std::string model = "Headless";
 };
@@ -168,6 +169,17 @@ void Os::SetApplicationPaused(World& world, bool paused) {
     world.NotifyPause(false);
     world.NotifyFocus(true);
   }
+  std::function<void(bool)> hook;
+  {
+    std::lock_guard lock(S().mutex);
+    hook = S().pause_hook;
+  }
+  if (hook) hook(paused);
+}
+
+void Os::SetPauseHook(std::function<void(bool paused)> hook) {
+  std::lock_guard lock(S().mutex);
+  S().pause_hook = std::move(hook);
 }
 
 bool Os::ApplicationPaused() {
@@ -202,6 +214,7 @@ void Os::Reset() {
   std::lock_guard lock(S().mutex);
   S().opened.clear();
   S().quit_handler = nullptr;
+  S().pause_hook = nullptr;
   S().platform = "Android";
   S().model = "Headless";
 }

@@ -55,6 +55,8 @@ class Os {
   // Nothing is sent when the state does not change.
   static void SetApplicationPaused(World& world, bool paused);
   static bool ApplicationPaused();
+  // Also told of each change, after the components (the SDK stand-ins' own pause).
+  static void SetPauseHook(std::function<void(bool paused)> hook);
 
   static std::string PlatformName();
   static void SetPlatformName(std::string name);

@@ -3,7 +3,8 @@
 // Forces and impulses add up and act in the next fixed step: velocity += forces / mass * dt
 // (+ gravity), then drag (v <- v / (1 + drag * dt)), then contacts are solved. Moving the
 // object's transform teleports the body; a kinematic body follows its transform (or
-// MovePosition/MoveRotation) and pushes dynamic bodies without being pushed.
+// MovePosition/MoveRotation) and pushes dynamic bodies without being pushed. The collision
+// matrix sees a body by its own object's layer; queries see each of its colliders by theirs.
 
 #include <memory>
 

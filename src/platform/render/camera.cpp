@@ -59,14 +59,19 @@ glm::vec2 Camera::SurfaceSize() const {
   return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
+ViewportRect Camera::visibleRect() const {
+  const float x0 = std::clamp(rect.x, 0.f, 1.f), y0 = std::clamp(rect.y, 0.f, 1.f);
+  const float x1 = std::clamp(rect.x + rect.width, 0.f, 1.f);
+  const float y1 = std::clamp(rect.y + rect.height, 0.f, 1.f);
+  return {x0, y0, std::max(x1 - x0, 0.f), std::max(y1 - y0, 0.f)};
+}
+
 int Camera::pixelWidth() const {
-  return std::max(
-      1, static_cast<int>(std::lround(SurfaceSize().x * std::clamp(rect.width, 0.f, 1.f))));
+  return std::max(1, static_cast<int>(std::lround(SurfaceSize().x * visibleRect().width)));
 }
 
 int Camera::pixelHeight() const {
-  return std::max(
-      1, static_cast<int>(std::lround(SurfaceSize().y * std::clamp(rect.height, 0.f, 1.f))));
+  return std::max(1, static_cast<int>(std::lround(SurfaceSize().y * visibleRect().height)));
 }
 
 float Camera::aspect() const {
@@ -104,7 +109,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   const glm::vec3 v = WorldToViewportPoint(world);
   const glm::vec2 size = SurfaceSize();
-  return {(rect.x + v.x * rect.width) * size.x, (rect.y + v.y * rect.height) * size.y, v.z};
+  const ViewportRect r = visibleRect();
+  return {(r.x + v.x * r.width) * size.x, (r.y + v.y * r.height) * size.y, v.z};
 }
 
 glm::vec3 Camera::ViewportToCamera(const glm::vec3& viewport) const {
@@ -121,8 +127,9 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   const glm::vec2 size = SurfaceSize();
-  const float vx = (screen.x / size.x - rect.x) / std::max(rect.width, 1e-6f);
-  const float vy = (screen.y / size.y - rect.y) / std::max(rect.height, 1e-6f);
+  const ViewportRect r = visibleRect();
+  const float vx = (screen.x / size.x - r.x) / std::max(r.width, 1e-6f);
+  const float vy = (screen.y / size.y - r.y) / std::max(r.height, 1e-6f);
   return ViewportToWorldPoint({vx, vy, screen.z});
 }
 
@@ -134,8 +141,9 @@ ScreenRay Camera::ViewportPointToRay(const glm::vec2& viewport) const {
 
 ScreenRay Camera::ScreenPointToRay(const glm::vec2& screen) const {
   const glm::vec2 size = SurfaceSize();
-  return ViewportPointToRay({(screen.x / size.x - rect.x) / std::max(rect.width, 1e-6f),
-                             (screen.y / size.y - rect.y) / std::max(rect.height, 1e-6f)});
+  const ViewportRect r = visibleRect();
+  return ViewportPointToRay({(screen.x / size.x - r.x) / std::max(r.width, 1e-6f),
+                             (screen.y / size.y - r.y) / std::max(r.height, 1e-6f)});
 }
 
 bool Camera::Sees(const Frustum& view, const Bounds& box, int layer) const {

@@ -75,6 +75,8 @@ class Camera : public Component {
   static std::vector<Camera*> allCameras(const World* world);
   static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
+  // The part of `rect` that lies on the screen (a rect wider than the screen is cut to it).
+  ViewportRect visibleRect() const;
   // The drawn area in pixels.
   int pixelWidth() const;
   int pixelHeight() const;

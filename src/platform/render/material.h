@@ -13,7 +13,8 @@
 //    "textures": {"_MainTex": {"texture": "Textures/Road", "offset": {"x": 0, "y": 0},
 //                              "scale": {"x": 1, "y": 10}}},
 //    "keywords": ["_EMISSION"], "globalIllumination": "RealtimeEmissive"}
-// Every key is optional; unknown keys are errors. Colours are objects or "#RRGGBB[AA]" text.
+// Every key is optional ("name" too: the file name otherwise); unknown keys are errors. Colours
+// are objects or "#RRGGBB[AA]" text.
 // The same object can stand inline in a scene wherever a material is expected.
 
 #include <glm/vec2.hpp>

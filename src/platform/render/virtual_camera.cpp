@@ -23,7 +23,9 @@ void VirtualCamera::OnEnable() {
   EnabledList().Add(*this);
 }
 
-void VirtualCamera::OnDisable() { EnabledList().Remove(*this); }
+void VirtualCamera::OnDisable() {
+  EnabledList().Remove(*this);
+}
 
 VirtualCamera* VirtualCamera::Live(const World* world) {
   VirtualCamera* best = nullptr;

@@ -8,26 +8,28 @@
 //      {"name": "CutsceneCam", "type": "Activation", "clips": [{"start": 0, "end": 6}],
 //       "postPlayback": "Inactive"},
 //      {"name": "CamPath", "type": "Transform", "space": "Local", "interpolation": "Smooth",
-//       "keys": [{"time": 0, "position": {"x": 0, "y": 4, "z": -20}, "rotation": {"x": 10, "y": 0,
-//       "z": 0}},
-//                {"time": 6, "position": {"x": 0, "y": 2, "z": -6}}]},
+//       "keys": [{"time": 0, "position": {"x": 0, "y": 4, "z": -20},
+//                 "rotation": {"x": 10, "y": 0, "z": 0}},
+//                {"time": 6, "position": {"x": 0, "y": 2, "z": -6},
+//                 "rotation": {"x": 0, "y": 0, "z": 0}}]},
 //      {"name": "CamFov", "type": "Float", "component": "Camera", "field": "fieldOfView",
 //       "keys": [{"time": 0, "value": 40}, {"time": 6, "value": 60}]},
 //      {"name": "Glow", "type": "Float", "material": "_EmissionStrength", "materialSlot": 0,
 //       "keys": [...]},
 //      {"name": "Hooks", "type": "Signal",
-//       "signals": [{"time": 2, "hook": "PlayFireParticle"}, {"time": 3, "hook":
-//       "ShowTutorialStep", "arg": 1},
+//       "signals": [{"time": 2, "hook": "PlayFireParticle"},
+//                   {"time": 3, "hook": "ShowTutorialStep", "arg": 1},
 //                   {"time": 6.4, "hook": "StopCarCam"}]}]}
 //
 // Activation tracks show their object inside a clip [start, end) and hide it outside; after the
 // play the object is left as it is, shown, hidden or put back ("postPlayback": LeaveAsIs, Active,
-// Inactive, Revert). Transform tracks move the object through their keys (position and rotation as
-// Euler degrees, either or both; "Local" or "World" space), linearly or smoothly (a curve through
-// the keys that eases in at the first and out at the last). Float tracks set a numeric field of a
-// component on the object (by its registered type name) or a float of the object's renderer's own
-// material. Signal tracks call named hooks on their object (see playable_director.h). The duration
-// defaults to the last clip end, key or signal. Times are seconds from 0.
+// Inactive, Revert). Transform tracks move the object through their keys (position and rotation
+// as Euler degrees, either or both, the same parts in every key; "Local" or "World" space),
+// linearly or smoothly (a curve through the keys that eases in at the first and out at the last).
+// Float tracks set a numeric field of a component on the object (by its registered type name) or a
+// float of the object's renderer's own material. Signal tracks call named hooks on their object
+// (see playable_director.h). The duration defaults to the last clip end, key or signal. Times are
+// seconds from 0.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

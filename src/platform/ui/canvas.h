@@ -19,7 +19,7 @@ namespace engine {
 enum class CanvasRenderMode : int { Overlay = 0, Camera = 1, World = 2 };
 enum class CanvasScaleMode : int { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   CanvasRenderMode renderMode = CanvasRenderMode::Overlay;
   int sortingOrder = 0;

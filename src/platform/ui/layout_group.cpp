@@ -33,7 +33,8 @@ void Place(RectTransform& child, glm::vec2 top_left, glm::vec2 size) {
 
 void LayoutGroup::Arrange() {
   RectTransform* self = gameObject().GetComponent<RectTransform>();
-  if (!self) return;
+  if (!self || arranging_) return;
+  arranging_ = true;
   std::vector<RectTransform*> children;
   for (Transform* t : transform().Children())
     if (t->gameObject().ActiveSelf())
@@ -113,6 +114,7 @@ void LayoutGroup::Arrange() {
     }
     Place(*children[static_cast<std::size_t>(i)], at, s);
   }
+  arranging_ = false;
 }
 
 }  // namespace engine

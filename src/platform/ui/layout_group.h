@@ -26,7 +26,7 @@ enum class LayoutAlignment : int {
 };
 enum class GridConstraint : int { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
-class LayoutGroup : public Component {
+class LayoutGroup final : public Component {
  public:
   LayoutKind kind = LayoutKind::Horizontal;
   float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
@@ -39,8 +39,11 @@ class LayoutGroup : public Component {
   RECORD_FIELDS(kind, paddingLeft, paddingRight, paddingTop, paddingBottom, spacing, cellSize,
                 constraint, constraintCount, childAlignment, fitContent)
 
-  // Places the children now (the UI system also does it every frame).
+  // Places the children now (done whenever the group's frame is synced).
   void Arrange();
+
+ private:
+  bool arranging_ = false;  // children's syncs ask for this group's frame again
 };
 
 }  // namespace engine

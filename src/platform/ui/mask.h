@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Mask : public Component {
+class Mask final : public Component {
  public:
   bool showMaskGraphic = true;
   RECORD_FIELDS(showMaskGraphic)

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <glm/mat4x4.hpp>
+#include <typeinfo>
 
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
@@ -27,33 +29,57 @@ glm::vec2 ScreenSizeOf(const World& world) {
 }
 
 UiFrame FrameOf(GameObject& object) {
-  Canvas* canvas = object.GetComponent<Canvas>();
+  UiFrame parent;
+  if (Transform* p = object.transform().Parent()) parent = FrameOf(p->gameObject());
+  return SyncFrame(object, parent);
+}
+
+UiFrame SyncFrame(GameObject& object, const UiFrame& parent) {
+  // One look at each component: this runs for every UI object in a layout or hit-test pass.
+  Canvas* canvas = nullptr;
+  RectTransform* rect = nullptr;
+  LayoutGroup* layout = nullptr;
+  for (const auto& c : object.Components()) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(RectTransform))
+      rect = static_cast<RectTransform*>(c.get());
+    else if (type == typeid(Canvas))
+      canvas = static_cast<Canvas*>(c.get());
+    else if (type == typeid(LayoutGroup))
+      layout = static_cast<LayoutGroup*>(c.get());
+  }
   if (canvas && canvas->IsScreenSpace()) {
     canvas->SyncPlacement();
+    if (rect) rect->SyncWith(parent);
     return {canvas->Size(), {0.5f, 0.5f}, true};
   }
-  if (RectTransform* r = object.GetComponent<RectTransform>()) return {r->Size(), r->pivot, true};
-  if (Transform* parent = object.transform().Parent()) {
-    UiFrame f = FrameOf(parent->gameObject());
-    return {f.size, {0.5f, 0.5f}, f.valid};
+  if (rect) {
+    rect->Place(parent);
+    // A layout group places its children whenever its frame is asked for, so a child read
+    // straight after it was made is already in its place.
+    if (layout && layout->IsActiveAndEnabled()) layout->Arrange();
+    return {rect->SyncedSize(), rect->pivot, true};
   }
+  if (object.transform().Parent()) return {parent.size, {0.5f, 0.5f}, parent.valid};
   if (canvas) return {canvas->Size(), {0.5f, 0.5f}, true};
   return {};
 }
 
 Rect LocalRectOf(GameObject& object) {
-  const UiFrame f = FrameOf(object);
-  return {-f.pivot.x * f.size.x, -f.pivot.y * f.size.y, f.size.x, f.size.y};
+  return LocalRect(FrameOf(object));
 }
 
-std::array<glm::vec3, 4> WorldCornersOf(GameObject& object) {
-  const Rect r = LocalRectOf(object);
+std::array<glm::vec3, 4> WorldCorners(const GameObject& object, const Rect& r) {
   const glm::mat4& m = object.transform().LocalToWorld();
   const glm::vec2 lo = r.Min(), hi = r.Max();
   const glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
   std::array<glm::vec3, 4> out;
   for (int i = 0; i < 4; ++i) out[i] = glm::vec3(m * glm::vec4(local[i], 0.f, 1.f));
   return out;
+}
+
+std::array<glm::vec3, 4> WorldCornersOf(GameObject& object) {
+  return WorldCorners(object, LocalRectOf(object));
 }
 
 Rect ScreenRectOf(GameObject& object) {
@@ -66,8 +92,7 @@ Rect ScreenRectOf(GameObject& object) {
   return Rect::FromMinMax(lo, hi);
 }
 
-bool ContainsScreenPoint(GameObject& object, glm::vec2 point) {
-  const auto c = WorldCornersOf(object);
+bool QuadContains(const std::array<glm::vec3, 4>& c, glm::vec2 point) {
   glm::vec2 q[4];
   for (int i = 0; i < 4; ++i) q[i] = glm::vec2(c[i]);
   float area = 0;
@@ -77,6 +102,10 @@ bool ContainsScreenPoint(GameObject& object, glm::vec2 point) {
   for (int i = 0; i < 4; ++i)
     if (sign * Cross(q[(i + 1) % 4] - q[i], point - q[i]) < -1e-3f) return false;
   return true;
+}
+
+bool ContainsScreenPoint(GameObject& object, glm::vec2 point) {
+  return QuadContains(WorldCornersOf(object), point);
 }
 
 glm::vec2 RectTransform::AnchoredPosition() {
@@ -109,8 +138,13 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 }
 
 void RectTransform::Sync() {
+  UiFrame parent;
+  if (Transform* p = transform().Parent()) parent = FrameOf(p->gameObject());
+  SyncWith(parent);
+}
+
+void RectTransform::SyncWith(const UiFrame& parent) {
   GameObject& object = gameObject();
-  Transform& t = object.transform();
   if (Canvas* c = object.GetComponent<Canvas>(); c && c->IsScreenSpace()) {
     // The canvas itself covers the screen.
     c->SyncPlacement();
@@ -120,10 +154,13 @@ void RectTransform::Sync() {
     anchoredPosition = glm::vec2(0.f);
     return;
   }
-  UiFrame parent;
-  if (Transform* p = t.Parent()) parent = FrameOf(p->gameObject());
+  Place(parent);
+}
+
+void RectTransform::Place(const UiFrame& parent) {
+  Transform& t = transform();
   size_ = parent.size * (anchorMax - anchorMin) + sizeDelta;
-  if (!parent.valid) return;  // not in a UI tree: the transform is left alone
+  if (!parent.valid || !t.Parent()) return;  // not in a UI tree: the transform is left alone
 
   // Where the pivot sits when anchoredPosition is zero, relative to the parent's pivot.
   const glm::vec2 ref =

@@ -8,7 +8,9 @@
 // when the parent's size changes the object moves with its anchors. Under a screen-space canvas
 // world positions are screen pixels, so a panel can be put where a marker object stands.
 //
-// A UI object without a RectTransform fills its parent's rectangle around its own origin.
+// In scene files a UI object is placed by its RectTransform: a "position" given as well is
+// replaced when it is first laid out. A UI object without a RectTransform fills its parent's
+// rectangle around its own origin.
 
 #include <array>
 #include <cstdint>
@@ -34,6 +36,18 @@ struct UiFrame {
 
 // Syncs `object`'s layout (and its parents') and returns its frame.
 UiFrame FrameOf(GameObject& object);
+// Syncs `object` alone, given its parent's frame, and returns its frame (for passes that walk a
+// tree from the top, handing each child its parent's frame).
+UiFrame SyncFrame(GameObject& object, const UiFrame& parent);
+// The rectangle of a frame in its object's own space: lower-left corner at -pivot * size.
+inline Rect LocalRect(const UiFrame& f) {
+  return {-f.pivot.x * f.size.x, -f.pivot.y * f.size.y, f.size.x, f.size.y};
+}
+// The corners of `local` (a rectangle in `object`'s space) in world space, counter-clockwise from
+// the lower left, and whether a screen point lies inside such a quad (never for a quad scaled
+// to nothing).
+std::array<glm::vec3, 4> WorldCorners(const GameObject& object, const Rect& local);
+bool QuadContains(const std::array<glm::vec3, 4>& corners, glm::vec2 point);
 // `object`'s rectangle in its own local space: lower-left corner at -pivot * size.
 Rect LocalRectOf(GameObject& object);
 // The four corners in world space (screen pixels under a screen-space canvas), counter-clockwise
@@ -47,7 +61,7 @@ bool ContainsScreenPoint(GameObject& object, glm::vec2 point);
 // The screen size used for layout: the UI system's, else the 1920x1080 reference.
 glm::vec2 ScreenSizeOf(const World& world);
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
@@ -70,6 +84,12 @@ class RectTransform : public Component {
 
   // Brings the transform and anchoredPosition in step with the parents' layout.
   void Sync();
+  // The same, given the parent's frame (a top-down pass has it at hand).
+  void SyncWith(const UiFrame& parent);
+  // SyncWith for an object known to carry no screen-space canvas.
+  void Place(const UiFrame& parent);
+  // The size found by the last sync.
+  glm::vec2 SyncedSize() const { return size_; }
 
  private:
   bool placed_ = false;

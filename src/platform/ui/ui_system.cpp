@@ -1,8 +1,10 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <tuple>
+#include <typeinfo>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -27,49 +29,64 @@ struct HitKey {
   int order;
 };
 
+// What one hit-test walk shares; the per-level state is passed down by value.
 struct Walk {
   glm::vec2 point;
-  int sort = 0;
   std::uint64_t canvas = 0;
-  bool blocked = false;
-  std::vector<GameObject*> masks;
-  int* counter = nullptr;
+  int counter = 0;
+  std::vector<std::array<glm::vec3, 4>> masks;  // corners of the masks above
   std::vector<std::pair<UiHit, HitKey>>* out = nullptr;
 };
 
-bool PassesMasks(const std::vector<GameObject*>& masks, glm::vec2 p, bool cutout) {
-  for (std::size_t i = 0; i < masks.size(); ++i) {
-    const bool inside = ContainsScreenPoint(*masks[i], p);
+bool PassesMasks(const Walk& w, bool cutout) {
+  for (std::size_t i = 0; i < w.masks.size(); ++i) {
+    const bool inside = QuadContains(w.masks[i], w.point);
     // A cut-out graphic is the inverse of the nearest mask: it is there only outside it.
-    const bool want_inside = !(cutout && i + 1 == masks.size());
+    const bool want_inside = !(cutout && i + 1 == w.masks.size());
     if (inside != want_inside) return false;
   }
   return true;
 }
 
-void Collect(GameObject& object, Walk w, bool is_root) {
+void Collect(GameObject& object, const UiFrame& parent, Walk& w, int sort, bool blocked,
+             bool is_root) {
   if (!object.ActiveInHierarchy()) return;
-  for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-    if (!g->Enabled()) continue;
-    if (g->ignoreParentGroups) w.blocked = false;
-    if (!g->blocksRaycasts) w.blocked = true;
-  }
-  if (!is_root)
-    if (Canvas* c = object.GetComponent<Canvas>(); c && c->Enabled()) {
-      if (c->overrideSorting) w.sort = c->sortingOrder;
-      if (!c->raycastsEnabled) w.blocked = true;
+  const UiFrame frame = SyncFrame(object, parent);
+  bool masks = false, targets = false;
+  for (const auto& c : object.Components()) {
+    Component* p = c.get();
+    const std::type_info& type = typeid(*p);
+    if (type == typeid(RectTransform)) continue;
+    if (type == typeid(CanvasGroup)) {
+      auto* g = static_cast<CanvasGroup*>(p);
+      if (!g->Enabled()) continue;
+      if (g->ignoreParentGroups) blocked = false;
+      if (!g->blocksRaycasts) blocked = true;
+    } else if (type == typeid(Canvas)) {
+      auto* cv = static_cast<Canvas*>(p);
+      if (!is_root && cv->Enabled()) {
+        if (cv->overrideSorting) sort = cv->sortingOrder;
+        if (!cv->raycastsEnabled) blocked = true;
+      }
+    } else if (type == typeid(Mask)) {
+      masks = masks || p->Enabled();
+    } else if (auto* gr = dynamic_cast<Graphic*>(p)) {
+      targets = targets || (gr->raycastTarget && gr->Enabled());
     }
-  const int order = (*w.counter)++;
-  if (!w.blocked) {
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-      if (!g->raycastTarget || !g->Enabled()) continue;
-      if (!ContainsScreenPoint(object, w.point)) break;
-      if (!PassesMasks(w.masks, w.point, g->IsCutout())) continue;
-      w.out->push_back({UiHit{&object, g, w.sort}, HitKey{w.sort, w.canvas, order}});
-    }
   }
-  if (const Mask* m = object.GetComponent<Mask>(); m && m->Enabled()) w.masks.push_back(&object);
-  for (Transform* child : object.transform().Children()) Collect(child->gameObject(), w, false);
+  const int order = w.counter++;
+  std::array<glm::vec3, 4> corners{};
+  if ((targets && !blocked) || masks) corners = WorldCorners(object, LocalRect(frame));
+  if (targets && !blocked && QuadContains(corners, w.point)) {
+    for (const auto& c : object.Components())
+      if (auto* gr = dynamic_cast<Graphic*>(c.get()))
+        if (gr->raycastTarget && gr->Enabled() && PassesMasks(w, gr->IsCutout()))
+          w.out->push_back({UiHit{&object, gr, sort}, HitKey{sort, w.canvas, order}});
+  }
+  if (masks) w.masks.push_back(corners);
+  for (Transform* child : object.transform().Children())
+    Collect(child->gameObject(), frame, w, sort, blocked, false);
+  if (masks) w.masks.pop_back();
 }
 
 bool InSubtree(const GameObject* object, const GameObject& root) {
@@ -84,12 +101,17 @@ std::string PointText(glm::vec2 p) {
   return buf;
 }
 
-void SyncTree(GameObject& object) {
+void SyncTree(GameObject& object, const UiFrame& parent) {
   if (!object.ActiveInHierarchy()) return;
-  FrameOf(object);
-  if (LayoutGroup* l = object.GetComponent<LayoutGroup>(); l && l->Enabled()) l->Arrange();
-  for (Selectable* s : object.GetComponents<Selectable>()) s->RefreshTint();
-  for (Transform* child : object.transform().Children()) SyncTree(child->gameObject());
+  const UiFrame frame = SyncFrame(object, parent);
+  for (const auto& c : object.Components())
+    if (auto* sel = dynamic_cast<Selectable*>(c.get())) sel->RefreshTint();
+  for (Transform* child : object.transform().Children()) SyncTree(child->gameObject(), frame);
+}
+
+UiFrame ParentFrame(GameObject& object) {
+  Transform* p = object.transform().Parent();
+  return p ? FrameOf(p->gameObject()) : UiFrame{};
 }
 
 }  // namespace
@@ -135,14 +157,11 @@ std::vector<UiHit> UiSystem::RaycastAll(glm::vec2 point) {
   std::vector<std::pair<UiHit, HitKey>> found;
   for (Canvas* c : LiveCanvases()) {
     if (!c->IsScreenSpace() || !c->raycastsEnabled) continue;
-    int counter = 0;
     Walk w;
     w.point = point;
-    w.sort = c->sortingOrder;
     w.canvas = c->CreationOrder();
-    w.counter = &counter;
     w.out = &found;
-    Collect(c->gameObject(), w, true);
+    Collect(c->gameObject(), ParentFrame(c->gameObject()), w, c->sortingOrder, false, true);
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return std::tie(a.second.sort, a.second.canvas, a.second.order) >
@@ -171,11 +190,11 @@ bool UiSystem::IsAnyPointerOverUi() const {
 }
 
 void UiSystem::SyncLayout() {
-  for (Canvas* c : LiveCanvases()) SyncTree(c->gameObject());
+  for (Canvas* c : LiveCanvases()) SyncTree(c->gameObject(), ParentFrame(c->gameObject()));
 }
 
 void UiSystem::LateFrame() {
-  SyncLayout();
+  if (layoutEachFrame) SyncLayout();
 }
 
 bool UiSystem::Send(GameObject& object, PointerEventKind kind, const PointerData& data) {

@@ -1,7 +1,12 @@
 #pragma once
-// The UI's engine service: keeps the canvases' layout in step each frame, finds what lies under
-// a screen point (hit testing) and turns pointer input into press, click and drag events on the
-// widgets.
+// The UI's engine service: finds what lies under a screen point (hit testing), turns pointer
+// input into press, click and drag events on the widgets, and lays the canvases out.
+//
+// Layout is kept in step on demand: reading a rectangle (ScreenRect, AnchoredPosition, hit tests)
+// syncs it and its parents, and anchored moves write the transform at once. A full pass (state
+// tints, children of a parent whose size changed) runs each frame only with `layoutEachFrame`
+// (the window turns it on before drawing); headless it runs on screen changes and when asked,
+// so a frame without UI changes costs nothing.
 //
 // Hit testing looks at the graphics that take hits (raycastTarget on, enabled, on active objects)
 // of every enabled screen-space canvas whose raycasts are on, skipping subtrees behind a canvas
@@ -51,6 +56,7 @@ class UiSystem : public System {
   Rect SafeArea() const;
   void SetSafeArea(Rect area);
   float dragThreshold = 10;
+  bool layoutEachFrame = false;
 
   // Canvases register while enabled.
   void Register(Canvas& canvas);
@@ -71,7 +77,7 @@ class UiSystem : public System {
   // object, raycasts off.
   bool FindTapPoint(GameObject& target, glm::vec2* point, std::string* why);
 
-  // Lays out every canvas now (also done each frame).
+  // Lays out every canvas now.
   void SyncLayout();
 
   // Sends one event to the handlers on `object` itself (no search upwards), as game code that

@@ -153,11 +153,14 @@ TEST_F(OsTest, ScriptCommandsSwitchTheNetworkAndTheAppState) {
   }
 
   auto* listener = world.CreateObject("PluginsManager").AddComponent<AppListener>();
+  Os::SetPauseHook(
+      [&](bool paused) { listener->calls.push_back(paused ? "hook on" : "hook off"); });
   EXPECT_EQ(Run({"app-pause"}).kind, ScriptStatus::kDone);
   EXPECT_TRUE(Os::ApplicationPaused());
   EXPECT_EQ(Run({"app-pause"}).kind, ScriptStatus::kDone);
   EXPECT_EQ(Run({"app-resume"}).kind, ScriptStatus::kDone);
-  EXPECT_EQ(listener->calls, (std::vector<std::string>{"blur", "pause", "unpause", "focus"}))
+  EXPECT_EQ(listener->calls,
+            (std::vector<std::string>{"blur", "pause", "hook on", "unpause", "focus", "hook off"}))
       << "the phone's order, once per change";
   EXPECT_EQ(Run({"app-resume", "now"}).kind, ScriptStatus::kFailed);
 }

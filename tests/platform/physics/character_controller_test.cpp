@@ -29,7 +29,9 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallInsteadOfPassingThrough) {
   StaticBox(world, "Wall", glm::vec3(2.f, 1.f, 0.f), glm::vec3(1.f, 4.f, 100.f));
   for (int i = 0; i < 20; ++i) {
     const int flags = cc->Move(glm::vec3(0.3f, 0.f, 0.5f));
-    if (i > 10) EXPECT_TRUE(flags & CollisionFlags::Sides) << i;
+    if (i > 10) {
+      EXPECT_TRUE(flags & CollisionFlags::Sides) << i;
+    }
     world.Frame(kStep);
   }
   const glm::vec3 p = player->transform().Position();

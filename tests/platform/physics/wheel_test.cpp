@@ -16,7 +16,7 @@ struct CurveCase {
   float value;
 };
 
-TEST(WheelFrictionCurveTest, TwoStraightPiecesThenFlatScaledByStiffness) {
+TEST(WheelFrictionCurveTest, TwoStraightSegmentsThenFlatScaledByStiffness) {
   const WheelFrictionCurve curve = WheelFrictionCurve::DefaultForward();  // (0.4,1) (0.8,0.5)
   const CurveCase cases[] = {{0.f, 0.f},     {0.1f, 0.25f}, {0.2f, 0.5f}, {0.4f, 1.f},
                              {0.6f, 0.75f},  {0.8f, 0.5f},  {1.5f, 0.5f}, {-0.2f, 0.5f},

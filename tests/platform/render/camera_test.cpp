@@ -101,6 +101,11 @@ TEST_F(CameraTest, ViewportRectPlacesTheViewOnTheScreen) {
   const glm::vec3 to = glm::normalize(p - ray.origin);
   EXPECT_NEAR(glm::dot(to, ray.direction), 1.f, 1e-5f);
 
+  // Wider than the screen (the letterbox removed on a wide screen): cut to the screen.
+  cam.rect = {-0.1f, 0, 1.2f, 1};
+  EXPECT_EQ(cam.visibleRect(), (ViewportRect{0, 0, 1, 1}));
+  EXPECT_FLOAT_EQ(cam.aspect(), 1920.f / 1080.f);
+
   // A target texture replaces the screen.
   cam.targetTexture = std::make_shared<RenderTexture>(256, 256);
   cam.rect = {};

@@ -88,7 +88,7 @@ TEST_F(Layout, LayoutGroupsLineUpChildrenAndFitTheirContent) {
       {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": {"x": 100, "y": 50}}]},
       {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"}]},
       {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": {"x": 60, "y": 50}}]}]}]}])");
-  systems.ui->SyncLayout();
+  // Read at once, with no layout pass in between (cards made by a routine are read so).
   ExpectRect(Get<RectTransform>("Strip/Content/A").ScreenRect(), {10, 1080 - 70, 100, 50});
   ExpectRect(Get<RectTransform>("Strip/Content/B").ScreenRect(), {115, 1080 - 70, 60, 50});
   EXPECT_NEAR(Get<RectTransform>("Strip/Content").Size().x, 10 + 100 + 5 + 60, 1e-4f)

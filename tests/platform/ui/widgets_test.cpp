@@ -49,6 +49,7 @@ const char* kScene = R"([{"name": "Canvas", "components": [{"type": "Canvas"}], 
         {"target": "Canvas/Manager", "component": "WidgetProbe", "method": "Missing"},
         {"target": "Canvas/Manager", "component": "WidgetProbe", "method": "Close"},
         {"target": "Canvas/Manager", "component": "WidgetProbe", "method": "SelectLevel", "argument": "3"},
+        {"target": "Canvas/Manager", "component": "WidgetProbe", "method": "SelectLevel", "argument": "third"},
         {"target": "Canvas/Popup", "component": "GameObject", "method": "SetActive", "argument": false}]}]},
   {"name": "Volume", "components": [
      {"type": "RectTransform", "anchoredPosition": {"x": 0, "y": -300}, "sizeDelta": {"x": 400, "y": 40}},
@@ -85,6 +86,7 @@ TEST_F(Widgets, TapRunsAuthoredListenersThenRunTimeOnesAndReportsBadOnes) {
   EXPECT_FALSE(At("Canvas/Popup").ActiveSelf()) << "GameObject.SetActive(false)";
   EXPECT_EQ(log.Count("Canvas/Play Button.onClick: listener WidgetProbe.Missing"), 1)
       << "a broken listener is reported with the button's path and the others still run";
+  EXPECT_EQ(log.Count("WidgetProbe.SelectLevel on Canvas/Manager: cannot use string \"third\""), 1);
 }
 
 TEST_F(Widgets, OnlyAnInteractableButtonReleasedOverItselfClicks) {

@@ -1,0 +1,71 @@
+#pragma once
+// Engine-internal: the Detour query objects and the agent simulation behind NavSystem.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+#include <glm/vec3.hpp>
+
+#include "platform/core/ref.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_data.h"
+#include "platform/nav/nav_mesh_obstacle.h"
+
+namespace engine::detail {
+
+struct QueryDeleter {
+  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct AvoidanceDeleter {
+  void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
+};
+
+struct NavSystemImpl {
+  static constexpr int kQueryNodes = 8192;
+  static constexpr int kMaxQueryPolys = 4096;
+  static constexpr int kMaxQueryCorners = 2048;
+  static constexpr int kMaxAgentCorners = 16;
+  static constexpr int kMaxNeighbours = 6;  // nearest agents each one avoids
+
+  NavSystemImpl();
+
+  std::shared_ptr<const NavMeshData> data;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+  std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> avoidance;
+  std::uint64_t generation = 1;
+  std::vector<Ref<NavMeshAgent>> agents;
+  std::vector<Ref<NavMeshObstacle>> obstacles;
+
+  // Scratch buffers, reused by every query.
+  std::vector<dtPolyRef> polys;
+  std::vector<float> straight;
+  std::vector<unsigned char> straight_flags;
+  std::vector<dtPolyRef> straight_refs;
+  std::vector<dtPolyRef> corridor_before;
+
+  void SetData(std::shared_ptr<const NavMeshData> d);
+  glm::vec3 QueryExtents() const;
+
+  // Agents.
+  bool Place(NavMeshAgent& a, const glm::vec3& foot);
+  bool Plan(NavMeshAgent& a);
+  bool SetDestination(NavMeshAgent& a, const glm::vec3& target);
+  bool Warp(NavMeshAgent& a, const glm::vec3& pivot);
+  void Step(float dt);
+
+ private:
+  void Sync(NavMeshAgent& a, float dt);
+  void Follow(NavMeshAgent& a, const glm::vec3& foot);
+  void MoveInCorridor(NavMeshAgent& a, const glm::vec3& to);
+  void FollowPath(NavMeshAgent& a, float dt);
+  void Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& active);
+  void Integrate(NavMeshAgent& a, float dt);
+  void Separate(const std::vector<NavMeshAgent*>& active);
+  void Commit(NavMeshAgent& a, float dt);
+  void EnsureCurrent(NavMeshAgent& a);
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,563 @@
+#include "platform/nav/nav_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCommon.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/world.h"
+#include "platform/nav/detail/nav_agent_runtime.h"
+#include "platform/nav/detail/nav_mesh_data_impl.h"
+#include "platform/nav/detail/nav_system_impl.h"
+
+namespace engine {
+namespace detail {
+namespace {
+
+constexpr float kArriveEpsilon = 0.01f;
+
+dtQueryFilter FilterFor(int area_mask) {
+  dtQueryFilter filter;
+  filter.setIncludeFlags(MaskFlags(area_mask));
+  filter.setExcludeFlags(0);
+  return filter;
+}
+
+glm::vec3 V(const float* p) {
+  return {p[0], p[1], p[2]};
+}
+
+float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+glm::vec3 AgentExtents(const NavMeshAgent& a) {
+  const float xz = std::max(2.f, a.radius * 2.f);
+  return {xz, std::max(4.f, a.height * 2.f), xz};
+}
+
+dtObstacleAvoidanceParams AvoidanceParams(ObstacleAvoidance quality) {
+  dtObstacleAvoidanceParams p{};
+  p.velBias = 0.4f;
+  p.weightDesVel = 2.f;
+  p.weightCurVel = 0.75f;
+  p.weightSide = 0.75f;
+  p.weightToi = 2.5f;
+  p.horizTime = 2.5f;
+  p.gridSize = 33;
+  switch (quality) {
+    case ObstacleAvoidance::Low:
+      p.velBias = 0.5f;
+      p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 1;
+      break;
+    case ObstacleAvoidance::Medium:
+      p.velBias = 0.5f;
+      p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 2;
+      break;
+    case ObstacleAvoidance::Good:
+      p.adaptiveDivs = 7, p.adaptiveRings = 2, p.adaptiveDepth = 3;
+      break;
+    default:
+      p.adaptiveDivs = 7, p.adaptiveRings = 3, p.adaptiveDepth = 3;
+      break;
+  }
+  return p;
+}
+
+}  // namespace
+
+NavSystemImpl::NavSystemImpl()
+    : polys(kMaxQueryPolys),
+      straight(kMaxQueryCorners * 3),
+      straight_flags(kMaxQueryCorners),
+      straight_refs(kMaxQueryCorners) {
+  avoidance.reset(dtAllocObstacleAvoidanceQuery());
+  avoidance->init(kMaxNeighbours + 8, 8);
+}
+
+void NavSystemImpl::SetData(std::shared_ptr<const NavMeshData> d) {
+  data = std::move(d);
+  ++generation;
+  query.reset();
+  if (!data) return;
+  query.reset(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(data->impl().mesh.get(), kQueryNodes))) query.reset();
+}
+
+glm::vec3 NavSystemImpl::QueryExtents() const {
+  const NavBuildSettings& s = data->settings();
+  const float xz = std::max(2.f, s.agentRadius * 2.f);
+  return {xz, std::max(4.f, s.agentHeight * 2.f), xz};
+}
+
+void NavSystemImpl::EnsureCurrent(NavMeshAgent& a) {
+  AgentRuntime& rt = a.runtime();
+  if (rt.mesh_generation == generation) return;
+  rt.mesh_generation = generation;
+  rt.placed = false;
+  rt.has_path = false;
+  rt.boundary.reset();
+}
+
+bool NavSystemImpl::Place(NavMeshAgent& a, const glm::vec3& foot) {
+  AgentRuntime& rt = a.runtime();
+  rt.placed = false;
+  rt.has_path = false;
+  rt.boundary.reset();
+  if (!query) return false;
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
+  const glm::vec3 ext = AgentExtents(a);
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(query->findNearestPoly(&foot.x, &ext.x, &filter, &ref, nearest)) || !ref)
+    return false;
+  rt.corridor.reset(ref, nearest);
+  rt.pos = V(nearest);
+  rt.placed = true;
+  rt.topology_timer = 0.f;
+  return true;
+}
+
+bool NavSystemImpl::Plan(NavMeshAgent& a) {
+  AgentRuntime& rt = a.runtime();
+  rt.has_path = false;
+  rt.status = NavMeshPathStatus::PathInvalid;
+  if (!query || !rt.placed || !rt.has_destination) return false;
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
+  const glm::vec3 ext = AgentExtents(a);
+  dtPolyRef end_ref = 0;
+  float end[3];
+  if (dtStatusFailed(query->findNearestPoly(&rt.destination.x, &ext.x, &filter, &end_ref, end)) ||
+      !end_ref)
+    return false;
+  int n = 0;
+  const dtStatus st = query->findPath(rt.corridor.getFirstPoly(), end_ref, &rt.pos.x, end, &filter,
+                                      polys.data(), &n, AgentRuntime::kMaxPathPolys);
+  if (dtStatusFailed(st) || n == 0) return false;
+  float target[3] = {end[0], end[1], end[2]};
+  const bool partial = polys[n - 1] != end_ref;
+  if (partial) query->closestPointOnPoly(polys[n - 1], end, target, nullptr);
+  rt.corridor.setCorridor(target, polys.data(), n);
+  rt.has_path = true;
+  rt.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return true;
+}
+
+bool NavSystemImpl::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
+  AgentRuntime& rt = a.runtime();
+  if (!query || !a.IsActiveAndEnabled()) return false;
+  EnsureCurrent(a);
+  if (!rt.placed) {
+    const glm::vec3 foot = a.transform().Position() - glm::vec3(0, a.baseOffset, 0);
+    if (!Place(a, foot)) return false;
+  }
+  if (rt.has_destination && rt.has_path && glm::distance(target, rt.destination) < 1e-4f)
+    return true;
+  const bool had = rt.has_destination;
+  const glm::vec3 old = rt.destination;
+  rt.destination = target;
+  rt.has_destination = true;
+  if (Plan(a)) return true;
+  // Keep driving on the previous path.
+  rt.destination = old;
+  rt.has_destination = had;
+  if (had) Plan(a);
+  return false;
+}
+
+bool NavSystemImpl::Warp(NavMeshAgent& a, const glm::vec3& pivot) {
+  AgentRuntime& rt = a.runtime();
+  if (!query) return false;
+  EnsureCurrent(a);
+  if (!Place(a, pivot - glm::vec3(0, a.baseOffset, 0))) return false;
+  rt.vel = rt.desired = rt.desired_final = glm::vec3(0.f);
+  a.transform().SetPosition(rt.pos + glm::vec3(0, a.baseOffset, 0));
+  rt.written = a.transform().Position();
+  rt.has_written = true;
+  if (rt.has_destination) Plan(a);
+  return true;
+}
+
+void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
+  AgentRuntime& rt = a.runtime();
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
+  const dtPolyRef* path = rt.corridor.getPath();
+  corridor_before.assign(path, path + rt.corridor.getPathCount());
+  rt.corridor.movePosition(&to.x, query.get(), &filter);
+  rt.pos = V(rt.corridor.getPos());
+  // Off the corridor's polygons the corridor would lead back to where it was left: plan anew.
+  if (rt.has_path && std::find(corridor_before.begin(), corridor_before.end(),
+                               rt.corridor.getFirstPoly()) == corridor_before.end())
+    Plan(a);
+}
+
+void NavSystemImpl::Follow(NavMeshAgent& a, const glm::vec3& foot) {
+  AgentRuntime& rt = a.runtime();
+  const glm::vec3 before = rt.pos;
+  MoveInCorridor(a, foot);
+  const glm::vec3 moved = rt.pos;
+  // A move the surface walk could not follow is a jump: place the agent again.
+  if (HorizontalDistance(moved, foot) > std::max(1.f, a.radius)) {
+    rt.pos = before;
+    if (Place(a, foot) && rt.has_destination) Plan(a);
+  }
+}
+
+void NavSystemImpl::Sync(NavMeshAgent& a, float dt) {
+  AgentRuntime& rt = a.runtime();
+  EnsureCurrent(a);
+  const glm::vec3 pivot = a.transform().Position();
+  const glm::vec3 foot = pivot - glm::vec3(0, a.baseOffset, 0);
+  if (!rt.placed) {
+    if (Place(a, foot) && rt.has_destination) Plan(a);
+    rt.vel = glm::vec3(0.f);
+    return;
+  }
+  const bool moved_by_others =
+      !a.updatePosition || !rt.has_written || glm::distance(pivot, rt.written) > 1e-4f;
+  if (!moved_by_others) return;
+  const glm::vec3 before = rt.pos;
+  Follow(a, foot);
+  if (!a.updatePosition && rt.placed) rt.vel = (rt.pos - before) / dt;
+}
+
+void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
+  AgentRuntime& rt = a.runtime();
+  rt.desired = glm::vec3(0.f);
+  rt.path.ClearCorners();
+  rt.heading_to_end = false;
+  rt.steering = rt.pos;
+  if (!rt.placed || !rt.has_path) {
+    rt.remaining = rt.has_destination ? std::numeric_limits<float>::infinity() : 0.f;
+    return;
+  }
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
+  rt.topology_timer += dt;
+  if (rt.topology_timer >= 0.5f) {
+    rt.topology_timer = 0.f;
+    rt.corridor.optimizePathTopology(query.get(), &filter);
+  }
+  float corners[NavSystemImpl::kMaxAgentCorners * 3];
+  unsigned char flags[NavSystemImpl::kMaxAgentCorners];
+  dtPolyRef refs[NavSystemImpl::kMaxAgentCorners];
+  const int n =
+      rt.corridor.findCorners(corners, flags, refs, kMaxAgentCorners, query.get(), &filter);
+
+  rt.path.status = rt.status;
+  rt.path.corners.push_back(rt.pos);
+  float remaining = 0.f;
+  glm::vec3 prev = rt.pos;
+  for (int i = 0; i < n; ++i) {
+    const glm::vec3 c = V(corners + i * 3);
+    rt.path.corners.push_back(c);
+    remaining += glm::distance(prev, c);
+    prev = c;
+  }
+  const bool ends = n == 0 || (flags[n - 1] & DT_STRAIGHTPATH_END);
+  if (!ends) remaining += glm::distance(prev, V(rt.corridor.getTarget()));
+  rt.remaining = remaining;
+  if (n > 0) {
+    rt.steering = V(corners);
+    rt.heading_to_end = n == 1 && ends;
+    // Shortcuts that moving off the planned line opened up, a few times a second.
+    rt.visibility_timer += dt;
+    if (rt.visibility_timer >= 0.25f) {
+      rt.visibility_timer = 0.f;
+      const int next = std::min(1, n - 1);
+      rt.corridor.optimizePathVisibility(corners + next * 3, a.radius * 30.f, query.get(), &filter);
+    }
+  } else {
+    rt.heading_to_end = true;
+  }
+
+  if (rt.stopped || remaining <= std::max(a.stoppingDistance, kArriveEpsilon)) return;
+  glm::vec3 dir = rt.steering - rt.pos;
+  dir.y = 0.f;
+  const float len = glm::length(dir);
+  if (len < 1e-5f) return;
+  float v = std::max(0.f, a.speed);
+  if (a.autoBraking)
+    v = std::min(v, std::sqrt(2.f * std::max(a.acceleration, 0.01f) *
+                              std::max(0.f, remaining - a.stoppingDistance)));
+  rt.desired = dir / len * v;
+}
+
+void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& active) {
+  AgentRuntime& rt = a.runtime();
+  rt.desired_final = rt.desired;
+  if (a.obstacleAvoidanceType == ObstacleAvoidance::None || !rt.placed ||
+      glm::length(rt.desired) < 1e-4f)
+    return;
+  const float range = a.radius * 12.f + 2.f;
+  struct Near {
+    float d2;
+    std::size_t index;
+    NavMeshAgent* agent;
+  };
+  std::vector<Near> near;
+  for (std::size_t i = 0; i < active.size(); ++i) {
+    NavMeshAgent* other = active[i];
+    if (other == &a || !other->runtime().placed) continue;
+    if (other->avoidancePriority > a.avoidancePriority) continue;
+    const AgentRuntime& ort = other->runtime();
+    if (std::abs(ort.pos.y - rt.pos.y) > (a.height + other->height) * 0.5f) continue;
+    const float dx = ort.pos.x - rt.pos.x, dz = ort.pos.z - rt.pos.z;
+    const float d2 = dx * dx + dz * dz;
+    const float reach = range + other->radius;
+    if (d2 <= reach * reach) near.push_back({d2, i, other});
+  }
+  // The nearest few, ties by registration order.
+  const std::size_t keep = std::min<std::size_t>(near.size(), kMaxNeighbours);
+  std::partial_sort(
+      near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end(),
+      [](const Near& x, const Near& y) { return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index; });
+  const int count = static_cast<int>(keep);
+  avoidance->reset();
+  for (int i = 0; i < count; ++i) {
+    const AgentRuntime& ort = near[i].agent->runtime();
+    avoidance->addCircle(&ort.pos.x, near[i].agent->radius, &ort.vel.x, &ort.desired.x);
+  }
+  Transform* own_root = a.transform().Root();
+  for (const Ref<NavMeshObstacle>& ref : obstacles) {
+    NavMeshObstacle* ob = ref.Get();
+    // An agent riding on a car never avoids that car's own obstacle.
+    if (!ob || !ob->IsActiveAndEnabled() || ob->transform().Root() == own_root) continue;
+    glm::vec3 c = ob->WorldCenter();
+    const float r = ob->FootprintRadius();
+    if (HorizontalDistance(c, rt.pos) > range + r) continue;
+    c.y = rt.pos.y;
+    const glm::vec3 v = ob->velocity();
+    avoidance->addCircle(&c.x, r, &v.x, &v.x);
+  }
+  // Nothing that moves nearby: the corridor alone keeps the agent on its way.
+  if (avoidance->getObstacleCircleCount() == 0) return;
+  const dtQueryFilter& filter = rt.Filter(a.areaMask);
+  if (HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f ||
+      !rt.boundary.isValid(query.get(), &filter))
+    rt.boundary.update(rt.corridor.getFirstPoly(), &rt.pos.x, range, query.get(), &filter);
+  for (int i = 0; i < rt.boundary.getSegmentCount(); ++i) {
+    const float* s = rt.boundary.getSegment(i);
+    if (dtTriArea2D(&rt.pos.x, s, s + 3) < 0.f) continue;
+    avoidance->addSegment(s, s + 3);
+  }
+  const dtObstacleAvoidanceParams params = AvoidanceParams(a.obstacleAvoidanceType);
+  float out[3];
+  avoidance->sampleVelocityAdaptive(&rt.pos.x, a.radius, std::max(a.speed, 0.01f), &rt.vel.x,
+                                    &rt.desired.x, out, &params);
+  rt.desired_final = V(out);
+}
+
+void NavSystemImpl::Integrate(NavMeshAgent& a, float dt) {
+  AgentRuntime& rt = a.runtime();
+  rt.next = rt.pos;
+  if (!rt.placed || !a.updatePosition) return;
+  glm::vec3 dv = rt.desired_final - rt.vel;
+  const float max_dv = std::max(0.f, a.acceleration) * dt;
+  const float len = glm::length(dv);
+  if (len > max_dv) dv *= max_dv / len;
+  rt.vel += dv;
+  if (glm::length(rt.vel) < 1e-4f) rt.vel = glm::vec3(0.f);
+  glm::vec3 step = rt.vel * dt;
+  if (rt.heading_to_end && !rt.stopped) {
+    // Never run past the end of the path within one step.
+    const float to_end = HorizontalDistance(rt.steering, rt.pos);
+    const float step_len = std::sqrt(step.x * step.x + step.z * step.z);
+    if (step_len > to_end && step_len > 0.f) step *= to_end / step_len;
+  }
+  rt.next = rt.pos + step;
+}
+
+void NavSystemImpl::Separate(const std::vector<NavMeshAgent*>& active) {
+  auto push = [](NavMeshAgent& a, float dx, float dz) {
+    a.runtime().next.x += dx;
+    a.runtime().next.z += dz;
+  };
+  for (std::size_t i = 0; i < active.size(); ++i) {
+    NavMeshAgent& a = *active[i];
+    AgentRuntime& ra = a.runtime();
+    if (!ra.placed) continue;
+    for (std::size_t j = i + 1; j < active.size(); ++j) {
+      NavMeshAgent& b = *active[j];
+      AgentRuntime& rb = b.runtime();
+      if (!rb.placed || !(a.updatePosition || b.updatePosition)) continue;
+      if (std::abs(ra.next.y - rb.next.y) > (a.height + b.height) * 0.5f) continue;
+      float dx = ra.next.x - rb.next.x, dz = ra.next.z - rb.next.z;
+      float d = std::sqrt(dx * dx + dz * dz);
+      const float overlap = a.radius + b.radius - d;
+      if (overlap <= 0.f) continue;
+      if (d < 1e-4f) dx = 1.f, dz = 0.f, d = 1.f;  // coincident: split along x
+      dx /= d, dz /= d;
+      const float share_a = !a.updatePosition ? 0.f : (b.updatePosition ? 0.5f : 1.f);
+      const float share_b = 1.f - share_a;
+      push(a, dx * overlap * share_a, dz * overlap * share_a);
+      push(b, -dx * overlap * share_b, -dz * overlap * share_b);
+    }
+    if (!a.updatePosition) continue;
+    Transform* own_root = a.transform().Root();
+    for (const Ref<NavMeshObstacle>& ref : obstacles) {
+      NavMeshObstacle* ob = ref.Get();
+      if (!ob || !ob->IsActiveAndEnabled() || ob->transform().Root() == own_root) continue;
+      const glm::vec3 c = ob->WorldCenter();
+      float dx = ra.next.x - c.x, dz = ra.next.z - c.z;
+      const float d = std::sqrt(dx * dx + dz * dz);
+      const float overlap = a.radius + ob->FootprintRadius() - d;
+      if (overlap <= 0.f || d < 1e-4f) continue;
+      push(a, dx / d * overlap, dz / d * overlap);
+    }
+  }
+}
+
+void NavSystemImpl::Commit(NavMeshAgent& a, float dt) {
+  AgentRuntime& rt = a.runtime();
+  if (!rt.placed) return;
+  Transform& t = a.transform();
+  if (a.updatePosition) {
+    MoveInCorridor(a, rt.next);
+    t.SetPosition(rt.pos + glm::vec3(0, a.baseOffset, 0));
+    rt.written = t.Position();
+    rt.has_written = true;
+  }
+  if (a.updateRotation && rt.vel.x * rt.vel.x + rt.vel.z * rt.vel.z > 0.0025f) {
+    const glm::vec3 f = t.Forward();
+    const float current = std::atan2(f.x, f.z);
+    const float wanted = std::atan2(rt.vel.x, rt.vel.z);
+    float delta = std::remainder(wanted - current, 2.f * glm::pi<float>());
+    const float max_turn = glm::radians(std::max(0.f, a.angularSpeed)) * dt;
+    delta = std::clamp(delta, -max_turn, max_turn);
+    t.SetRotation(glm::angleAxis(current + delta, glm::vec3(0, 1, 0)));
+    if (a.updatePosition) rt.written = t.Position();
+  }
+}
+
+void NavSystemImpl::Step(float dt) {
+  std::erase_if(agents, [](const Ref<NavMeshAgent>& r) { return !r; });
+  std::erase_if(obstacles, [](const Ref<NavMeshObstacle>& r) { return !r; });
+  if (dt <= 0.f) return;
+  for (const Ref<NavMeshObstacle>& ob : obstacles)
+    if (ob->IsActiveAndEnabled()) ob->Track(dt);
+  if (!query) return;
+  std::vector<NavMeshAgent*> active;
+  active.reserve(agents.size());
+  for (const Ref<NavMeshAgent>& r : agents)
+    if (r->IsActiveAndEnabled()) active.push_back(r.Get());
+  for (NavMeshAgent* a : active) Sync(*a, dt);
+  for (NavMeshAgent* a : active) FollowPath(*a, dt);
+  for (NavMeshAgent* a : active) Avoid(*a, active);
+  for (NavMeshAgent* a : active) Integrate(*a, dt);
+  Separate(active);
+  for (NavMeshAgent* a : active) Commit(*a, dt);
+}
+
+}  // namespace detail
+
+NavSystem::NavSystem(World& world)
+    : world_(world), impl_(std::make_unique<detail::NavSystemImpl>()) {}
+NavSystem::~NavSystem() = default;
+
+NavSystem& NavSystem::Of(World& world) {
+  if (NavSystem* s = world.GetSystem<NavSystem>()) return *s;
+  return world.AddSystem(std::make_unique<NavSystem>(world));
+}
+
+NavSystem* NavSystem::Find(const World* world) {
+  return world ? world->GetSystem<NavSystem>() : nullptr;
+}
+
+void NavSystem::SetNavMesh(std::shared_ptr<const NavMeshData> data) {
+  impl_->SetData(std::move(data));
+}
+
+const std::shared_ptr<const NavMeshData>& NavSystem::navMesh() const {
+  return impl_->data;
+}
+
+bool NavSystem::CalculatePath(const glm::vec3& from, const glm::vec3& to, int areaMask,
+                              NavMeshPath& path) {
+  using detail::NavSystemImpl;
+  path.ClearCorners();
+  NavSystemImpl& I = *impl_;
+  if (!I.query) return false;
+  const dtQueryFilter filter = detail::FilterFor(areaMask);
+  const glm::vec3 ext = I.QueryExtents();
+  dtPolyRef start_ref = 0, end_ref = 0;
+  float start[3], end[3];
+  I.query->findNearestPoly(&from.x, &ext.x, &filter, &start_ref, start);
+  I.query->findNearestPoly(&to.x, &ext.x, &filter, &end_ref, end);
+  if (!start_ref || !end_ref) return false;
+  int n = 0;
+  const dtStatus st = I.query->findPath(start_ref, end_ref, start, end, &filter, I.polys.data(), &n,
+                                        NavSystemImpl::kMaxQueryPolys);
+  if (dtStatusFailed(st) || n == 0) return false;
+  float target[3] = {end[0], end[1], end[2]};
+  const bool partial = I.polys[n - 1] != end_ref;
+  if (partial) I.query->closestPointOnPoly(I.polys[n - 1], end, target, nullptr);
+  int corners = 0;
+  if (dtStatusFailed(I.query->findStraightPath(start, target, I.polys.data(), n, I.straight.data(),
+                                               I.straight_flags.data(), I.straight_refs.data(),
+                                               &corners, NavSystemImpl::kMaxQueryCorners, 0)) ||
+      corners == 0)
+    return false;
+  path.corners.reserve(static_cast<std::size_t>(corners));
+  for (int i = 0; i < corners; ++i) path.corners.push_back(detail::V(&I.straight[i * 3]));
+  path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return true;
+}
+
+bool NavSystem::SamplePosition(const glm::vec3& position, NavMeshHit& hit, float maxDistance,
+                               int areaMask) {
+  hit = NavMeshHit{};
+  detail::NavSystemImpl& I = *impl_;
+  if (!I.query || !(maxDistance >= 0.f)) return false;
+  const dtQueryFilter filter = detail::FilterFor(areaMask);
+  const glm::vec3 ext(maxDistance);
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(I.query->findNearestPoly(&position.x, &ext.x, &filter, &ref, nearest)) || !ref)
+    return false;
+  const glm::vec3 p = detail::V(nearest);
+  const float d = glm::distance(p, position);
+  if (d > maxDistance) return false;
+  unsigned char area = 0;
+  I.data->impl().mesh->getPolyArea(ref, &area);
+  hit.position = p;
+  hit.distance = d;
+  hit.mask = 1 << area;
+  hit.hit = true;
+  return true;
+}
+
+void NavSystem::Register(NavMeshAgent& agent) {
+  if (agent.runtime().registered) return;
+  agent.runtime().registered = true;
+  agent.runtime().placed = false;
+  impl_->agents.emplace_back(&agent);
+}
+
+void NavSystem::Unregister(NavMeshAgent& agent) {
+  agent.runtime().registered = false;
+  std::erase_if(impl_->agents, [&](const Ref<NavMeshAgent>& r) { return !r || r.Get() == &agent; });
+}
+
+void NavSystem::Register(NavMeshObstacle& obstacle) {
+  for (const Ref<NavMeshObstacle>& r : impl_->obstacles)
+    if (r.Get() == &obstacle) return;
+  impl_->obstacles.emplace_back(&obstacle);
+}
+
+void NavSystem::Unregister(NavMeshObstacle& obstacle) {
+  std::erase_if(impl_->obstacles,
+                [&](const Ref<NavMeshObstacle>& r) { return !r || r.Get() == &obstacle; });
+}
+
+void NavSystem::Step(float dt) {
+  impl_->Step(dt);
+}
+
+void NavSystem::BeginUpdate() {
+  Step(world_.clock().deltaTime());
+}
+
+}  // namespace engine
