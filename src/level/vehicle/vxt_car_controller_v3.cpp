@@ -12,6 +12,7 @@
 #include "data/scriptableobject_manager.h"
 #include "level/vehicle/vxt_core.h"
 #include "level/vehicle/vxt_game_link.h"
+#include "level/vehicle/vxt_input_manager.h"
 #include "level/vehicle/vxt_light.h"
 #include "level/vehicle/vxt_math.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -152,6 +153,7 @@ void VXT_CarControllerV3::Start() {
   if (IsPlayer && !externalController && !IsOpponentAI) {
     VXT_SceneManager& registry = VXT_SceneManager::Instance();
     if (!registry.activePlayerVehicle) registry.SetPlayerVehicle(this);
+    VXT_InputManager::Instance();  // the player's inputs come through it
   }
   if (IsPlayer) OnPlayerSpawned.Invoke(this);
 }

@@ -18,9 +18,8 @@ struct Sample {
 
 std::vector<Sample> FullThrottle(Rig& t, int frames) {
   std::vector<Sample> trace;
-  t.car->inputs.throttleInput = 1;
+  t.Drive(1);
   for (int i = 0; i < frames; ++i) {
-    t.car->inputs.throttleInput = 1;
     t.Frames(1);
     trace.push_back({t.car->speed, t.car->engineRPM, t.car->currentGear, t.car->FakeCurrentGear,
                      t.car->changingGear, t.car->cutGas, t.body->Position()});

@@ -13,6 +13,8 @@
 #include "data/event_manager.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_game_link.h"
+#include "level/vehicle/vxt_mobile_buttons.h"
+#include "level/vehicle/vxt_ui_controller.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/core/component.h"
@@ -35,6 +37,7 @@ class FakeLevel : public engine::Component, public VXT_LevelLink {
   float in_air_time = 0;
   std::optional<glm::vec3> last_passed, next_waypoint;
   float last_height = 0;
+  engine::Ref<VXT_UIController> nitro_button;
 
   void Awake() override { VXT_GameLink::SetLevel(*this, this); }
   bool IsGameRunning() const override { return running; }
@@ -50,6 +53,7 @@ class FakeLevel : public engine::Component, public VXT_LevelLink {
   std::optional<glm::vec3> LastPassedWayPoint() const override { return last_passed; }
   glm::vec3 LastPassedPosition() const override { return glm::vec3(0.f, last_height, 0.f); }
   std::optional<glm::vec3> GetCurrentWayPoint() const override { return next_waypoint; }
+  VXT_UIController* NitroBtn() const override { return nitro_button.Get(); }
 };
 
 class FakePresentation : public engine::Component, public VXT_PresentationLink {
@@ -68,6 +72,7 @@ struct HubCounts {
 
 struct Rig {
   explicit Rig(std::uint64_t seed = 0) : world(seed) {
+    VXT_MobileButtons::mobileInputs = VXT_Inputs{};
     world.MakeCurrent();
     engine::GameObject& ground = world.CreateObject("Ground");
     ground.transform().SetPosition(glm::vec3(0.f, -0.5f, 0.f));
@@ -94,6 +99,16 @@ struct Rig {
     car = g->GetComponent<VXT_CarControllerV3>();
     body = g->GetComponent<engine::Rigidbody>();
     return car;
+  }
+  // The player's raw inputs, as the on-screen controls publish them.
+  void Drive(float throttle, float brake = 0, float steer = 0, float boost = 0,
+             float handbrake = 0) {
+    VXT_Inputs& in = VXT_MobileButtons::mobileInputs;
+    in.throttleInput = throttle;
+    in.brakeInput = brake;
+    in.steerInput = steer;
+    in.boostInput = boost;
+    in.handbrakeInput = handbrake;
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Frame(kStep);
