@@ -392,7 +392,9 @@ void VXT_CarControllerV3::StuckCheck(float dt) {
   if (!VXT_Settings::Instance().autoReset) return;
   engine::Rigidbody* rb = rigid_.Get();
   if (!rb) return;
-  const float roll = vxt::Wrap360(transform().EulerAngles().z);
+  // Roll about the car's own forward axis, whatever the heading and pitch.
+  const glm::vec3 up = transform().Up(), right = transform().Right();
+  const float roll = vxt::Wrap360(glm::degrees(std::atan2(-right.y, up.y)));
   const bool tipped = roll > 60.f && roll < 300.f;
   if (speed < 5.f && !rb->IsKinematic() && (tipped || IsCarstuck())) {
     resetTime += dt;

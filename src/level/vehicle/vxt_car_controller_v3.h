@@ -233,11 +233,11 @@ class VXT_CarControllerV3 : public engine::Component {
   void Inputs(float dt);
   void RevLimiter();
   void InitGears();
+  void SteeringAngle();
 
  private:
   // Driving model.
   void Engine(float dt);
-  void SteeringAngle();
   void WheelForces(float dt);
   void AutomaticClutch(float dt);
   void AutomaticGearbox();
