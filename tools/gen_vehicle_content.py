@@ -138,7 +138,7 @@ def car(c, index):
              "gears": gears(top), "totalGears": 6,
              "useNOS": True, "NoS": 100.0, "OrignalNos": 100.0, "BoostVersion": 1.0,
              "COM": name + "/COM", "steerAngle": 40.0, "finalRatio": FINAL_RATIO,
-             "antiRollVertical": 500.0, "COMAssister": 1, "wheelTypeChoise": 1,
+             "antiRollVertical": 0.0, "COMAssister": 1, "wheelTypeChoise": 1,
              "audioType": 0,
              "engineClips": {
                  "engineClipHigh": "Sounds/Car/EngineHigh", "engineClipMed": "Sounds/Car/EngineMedium",
