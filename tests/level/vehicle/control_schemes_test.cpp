@@ -8,8 +8,10 @@
 #include "level/vehicle/vxt_settings.h"
 #include "level/vehicle/vxt_ui_controller.h"
 #include "level/vehicle/vxt_ui_steering_wheel_controller.h"
+#include "platform/automation/script_command.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "platform/ui/ui_setup.h"
 #include "vehicle_test_world.h"
 
 namespace vehicle_test {
@@ -19,7 +21,7 @@ class ControlSchemesTest : public VehicleWorld {
  protected:
   void SetUp() override {
     saved_ = VXT_Settings::Instance();
-    input = &world.AddSystem(std::make_unique<engine::InputSystem>(world));
+    input = engine::AddUiSystems(world).input;
     ASSERT_NE(SpawnCar(), nullptr);
     ui = engine::Instantiate("UI/VXT_Things");
     ASSERT_NE(ui, nullptr);
@@ -44,6 +46,19 @@ class ControlSchemesTest : public VehicleWorld {
     input->Push(e);
   }
   const VXT_Inputs& Published() const { return VXT_MobileButtons::mobileInputs; }
+  // Runs an automation command the way the script runner does, one call per frame.
+  engine::ScriptStatus Run(std::vector<std::string> words) {
+    const engine::ScriptCommands::Entry* entry = engine::ScriptCommands::Find(words.at(0));
+    if (!entry) return engine::ScriptStatus::Fail("unknown command " + words[0]);
+    engine::ScriptArgs args{std::move(words)};
+    engine::ScriptContext ctx{world};
+    for (ctx.calls = 0; ctx.calls < 60; ++ctx.calls) {
+      engine::ScriptStatus s = entry->run(args, ctx);
+      if (s.kind != engine::ScriptStatus::kPending) return s;
+      Frames(1);
+    }
+    return engine::ScriptStatus::Fail("still pending");
+  }
 
   VXT_Settings saved_;
   engine::InputSystem* input = nullptr;
@@ -181,6 +196,24 @@ TEST_F(ControlSchemesTest, SteeringWheelHalfATurnClockwiseAndBack) {
   Frames(1);
   EXPECT_EQ(wheel->steeringWheelAngle, 0.f);
   EXPECT_NEAR(wheel->steeringWheelTempAngle, wheel->Bearing(p.position), 1e-4f);
+}
+
+TEST_F(ControlSchemesTest, ScriptedTouchesAndTiltDriveTheCar) {
+  Scheme(MobileController::TouchScreen);
+  Frames(1);
+  EXPECT_EQ(Run({"press", "VXT_Things/GasButton"}).kind, engine::ScriptStatus::kDone);
+  EXPECT_EQ(Run({"press", "VXT_Things/LeftButton"}).kind, engine::ScriptStatus::kDone);
+  Frames(60);
+  EXPECT_EQ(Published().throttleInput, 1.f);
+  EXPECT_LT(Published().steerInput, -0.9f);
+  EXPECT_GT(car->speed, 3.f);
+  EXPECT_LT(car->steerInput, 0.f);
+  EXPECT_EQ(Run({"release", "VXT_Things/GasButton"}).kind, engine::ScriptStatus::kDone);
+  EXPECT_EQ(Run({"release", "VXT_Things/LeftButton"}).kind, engine::ScriptStatus::kDone);
+  Scheme(MobileController::Gyro);
+  EXPECT_EQ(Run({"tilt", "0.3"}).kind, engine::ScriptStatus::kDone);
+  Frames(60);
+  EXPECT_NEAR(Published().steerInput, 0.3f * VXT_Settings::Instance().gyroSensitivity, 0.01f);
 }
 
 TEST_F(ControlSchemesTest, AutoThrottleDrivesOnItsOwnUntilTheBrakeIsHeld) {
