@@ -182,10 +182,10 @@ void VXT_CarControllerV3::NosStep(float dt) {
     }
     return;
   }
-  const float delay = ScriptableobjectManager::Keys().NosRegenreationDelay;
-  if (NoS < OrignalNos && NoSRegenerateTime >= 3.f && !IsNitroBarLerping && delay > 0.f) {
+  if (NoS < OrignalNos && NoSRegenerateTime >= 3.f && !IsNitroBarLerping) {
+    const float delay = ScriptableobjectManager::Keys().NosRegenreationDelay;
     // Refill never passes a full tank.
-    NoS = std::min(NoS + NoSConsumption / delay * dt, OrignalNos);
+    if (delay > 0.f) NoS = std::min(NoS + NoSConsumption / delay * dt, OrignalNos);
     SetNitroBar(NitroFill());
   }
   if (NoS >= 5.f && !IsNitroColourSet) {
