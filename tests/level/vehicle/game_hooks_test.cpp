@@ -1,8 +1,10 @@
 // The controller's game hooks: brake-light events, gear display, engine on and off, speed
 // effects, crash effects by layer, and a parked car that stays put.
 
+#include "level/vehicle/vxt_scene_manager.h"
 #include "level/vehicle/vxt_settings.h"
 #include "platform/physics/collision.h"
+#include "platform/ui/ui_setup.h"
 #include "vehicle_test_world.h"
 
 namespace vehicle_test {
@@ -124,6 +126,35 @@ TEST_F(GameHooksTest, CrashesMakeSoundExceptOnLayer13OrWithinFourSeconds) {
     EXPECT_EQ(collision_points, c.layer == 13 || !c.running ? 0 : 1) << c.name;
     events->OnCollisionPoint.Remove(id);
   }
+}
+
+}  // namespace
+}  // namespace vehicle_test
+
+namespace vehicle_test {
+namespace {
+
+TEST(CameraShakeTest, AHardBrakeAbove50ShakesTheMainCameraOnceAndRestoresIt) {
+  Rig rig;
+  engine::AddUiSystems(rig.world);  // tweens
+  engine::GameObject& rig_cam = rig.world.CreateObject("CameraRig");
+  engine::GameObject& cam = rig.world.CreateObject("MainCamera", &rig_cam.transform());
+  ASSERT_NE(rig.SpawnCar(), nullptr);
+  rig.Frames(2);
+  VXT_SceneManager::Instance().activeMainCamera = &cam;
+  rig.Drive(1);
+  while (rig.car->speed < 60.f) rig.Frames(1);
+  rig.Drive(0, 1);
+  rig.Frames(1);
+  EXPECT_TRUE(rig.car->IsPositionShaking && rig.car->IsRotationShaking);
+  rig.Frames(3);
+  const bool moved = cam.transform().LocalPosition() != glm::vec3(0.f) ||
+                     cam.transform().LocalRotation() != glm::quat(1, 0, 0, 0);
+  EXPECT_TRUE(moved);
+  rig.Frames(12);  // 0.2 s shakes end
+  EXPECT_FALSE(rig.car->IsPositionShaking || rig.car->IsRotationShaking);
+  EXPECT_EQ(cam.transform().LocalPosition(), glm::vec3(0.f));
+  EXPECT_EQ(cam.transform().LocalRotation(), glm::quat(1, 0, 0, 0));
 }
 
 }  // namespace
