@@ -9,6 +9,7 @@
 #include "level/vehicle/vxt_ui_controller.h"
 #include "level/vehicle/vxt_ui_steering_wheel_controller.h"
 #include "platform/automation/script_command.h"
+#include "platform/core/dev_mode.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/ui_setup.h"
@@ -228,6 +229,30 @@ TEST_F(ControlSchemesTest, AutoThrottleDrivesOnItsOwnUntilTheBrakeIsHeld) {
   const float rolling = car->speed;
   Frames(50);
   EXPECT_LT(car->speed, rolling);
+}
+
+}  // namespace
+}  // namespace vehicle_test
+
+namespace vehicle_test {
+namespace {
+
+TEST(DevKeysTest, DeveloperKeysActOnlyWithDev) {
+  Rig rig;
+  engine::InputSystem* input = engine::AddUiSystems(rig.world).input;
+  struct Case {
+    bool dev;
+    bool acts;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    engine::SetDevMode(c.dev);
+    input->Push(engine::InputEvent::Key("l", true));
+    rig.Frames(1);
+    EXPECT_EQ(VXT_InputManager::DevKeyDown("l"), c.acts) << "dev " << c.dev;
+    input->Push(engine::InputEvent::Key("l", false));
+    rig.Frames(1);
+  }
+  engine::SetDevMode(false);
 }
 
 }  // namespace
