@@ -5,6 +5,7 @@
 #include "level/vehicle/vxt_settings.h"
 #include "platform/physics/collision.h"
 #include "platform/ui/ui_setup.h"
+#include "presentation/sound_manager.h"
 #include "vehicle_test_world.h"
 
 namespace vehicle_test {
@@ -134,7 +135,7 @@ TEST_F(GameHooksTest, CrashesMakeSoundExceptOnLayer13OrWithinFourSeconds) {
 namespace vehicle_test {
 namespace {
 
-TEST(CameraShakeTest, AHardBrakeAbove50ShakesTheMainCameraOnceAndRestoresIt) {
+TEST(HardBrakeShakeTest, AHardBrakeAbove50ShakesTheMainCameraOnceAndRestoresIt) {
   Rig rig;
   engine::AddUiSystems(rig.world);  // tweens
   engine::GameObject& rig_cam = rig.world.CreateObject("CameraRig");
@@ -155,6 +156,29 @@ TEST(CameraShakeTest, AHardBrakeAbove50ShakesTheMainCameraOnceAndRestoresIt) {
   EXPECT_FALSE(rig.car->IsPositionShaking || rig.car->IsRotationShaking);
   EXPECT_EQ(cam.transform().LocalPosition(), glm::vec3(0.f));
   EXPECT_EQ(cam.transform().LocalRotation(), glm::quat(1, 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace vehicle_test
+
+namespace vehicle_test {
+namespace {
+
+TEST(ServiceLinkTest, WithoutARegisteredLinkTheSoundServiceIsReachedDirectly) {
+  engine::World world;
+  world.MakeCurrent();
+  VXT_GameLink::Clear();
+  EXPECT_FALSE(VXT_GameLink::Presentation().HasSoundService());
+  EXPECT_EQ(VXT_GameLink::Presentation().SoundVolume(), 1.f);
+  engine::GameObject& g = world.CreateObject("SoundManager");
+  SoundManager* sound = g.AddComponent<SoundManager>();
+  sound->SoundVolume = 0.3f;
+  world.Frame(kStep);
+  ASSERT_TRUE(VXT_GameLink::Presentation().HasSoundService());
+  EXPECT_EQ(VXT_GameLink::Presentation().SoundVolume(), sound->SoundVolume);
+  EXPECT_EQ(VXT_GameLink::Presentation().EngineVolumePercentageDecrease(),
+            sound->EngineVolumePercentageDecrease);
+  VXT_GameLink::Presentation().PlaySound("no such sound", 1, 1.f, false);  // skipped
 }
 
 }  // namespace
