@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/recording_audio.h"
+#include "platform/automation/script_command.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "presentation/sound_manager.h"
@@ -51,6 +52,16 @@ TEST_F(HudTest, TheSceneBuildsCleanlyAndTheHubDrivesTheWidgets) {
   EXPECT_TRUE(Active("GamePlayCanvas/LevelFailedPanel"));
   Hub().OnLevelComplete.Invoke();
   EXPECT_TRUE(Active("GamePlayCanvas/LevelCompletePanel"));
+}
+
+TEST_F(HudTest, EscapeTapsThePauseButton) {
+  const engine::ScriptCommands::Entry* key_down = engine::ScriptCommands::Find("key-down");
+  ASSERT_NE(key_down, nullptr);
+  engine::ScriptContext ctx{world()};
+  ASSERT_EQ(key_down->run(engine::ScriptArgs{{"key-down", "Escape"}}, ctx).kind,
+            engine::ScriptStatus::kDone);
+  Frames(2);
+  EXPECT_TRUE(Active("GamePlayCanvas/SettingsPanel"));
 }
 
 TEST_F(HudTest, PausingRaisesTheHubsPauseEvent) {

@@ -6,7 +6,9 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
 #include "ui/level_link.h"
 
 REGISTER_COMPONENT(GamePlayUiManager)
@@ -241,6 +243,12 @@ void GamePlayUiManager::OnLevelComplete() {
 
 void GamePlayUiManager::OnLevelFailed() {
   SetActive(LevelFailedPanel, true);
+}
+
+// Escape on a keyboard does what a tap on the pause button does, while the button is there.
+void GamePlayUiManager::Update() {
+  if (!engine::Input::GetKeyDown("escape") || !PauseButton) return;
+  if (auto* button = PauseButton->GetComponent<engine::Button>()) button->Click();
 }
 
 void GamePlayUiManager::OpenPausePanel() {

@@ -99,6 +99,7 @@ class GamePlayUiManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 
