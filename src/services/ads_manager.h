@@ -122,6 +122,9 @@ class AdsManager : public engine::Component {
   void OnClickCloseBtn_TryAgainPanel();
   static void RewardedCallback(bool status);
 
+  // What the SDK's paid callbacks record: one report per paid impression, sent by the update.
+  void RecordPaid(std::string adType, const engine::AdValue& value);
+
   // The busy indicator shown while the game waits for an ad (also the consent pop-up's).
   void ShowSpinner();
   void HideSpinner();
@@ -184,7 +187,6 @@ class AdsManager : public engine::Component {
   void HoldTime();
   void DispatchClose();
   void SendPaidEvents();
-  void RecordPaid(std::string adType, const engine::AdValue& value);
 
   std::shared_ptr<engine::BannerAd> bannerView_;
   std::shared_ptr<engine::FullScreenAd> interstitialAd_, fallbackInterstitialAd_, rewardedAd_,
@@ -198,6 +200,7 @@ class AdsManager : public engine::Component {
   Carrier closedBy_ = Carrier::None;
   CustomAdClosedCallback tryAgain_callback_;
   bool rewardEarned_ = false;
+  bool rewardedShowing_ = false;
   bool appStateSubscribed_ = false;
   // The time scale and fixed step from before a full-screen ad froze the game.
   float savedTimeScale_ = 1;
