@@ -297,5 +297,79 @@ TEST_F(AdsManagerTest, ARewardedRequestOfflineOnlyShowsTheToast) {
   EXPECT_TRUE(Probe().got.empty());
 }
 
+TEST_F(AdsManagerTest, ABannerMovesByBeingRequestedAgainAndObeysTheSwitch) {
+  AdsManager& ads = StartAds();
+  ads.RequestBannerAd(engine::BannerPosition::Top);
+  ASSERT_TRUE(FramesUntil([&] { return ads.isBannerLoaded; }));
+  auto positions = [&] {
+    std::vector<engine::BannerPosition> out;
+    for (const auto& b : Sdks().ads().VisibleBanners()) out.push_back(b.position);
+    return out;
+  };
+  EXPECT_EQ(positions(), std::vector{engine::BannerPosition::Top});
+  ads.RequestBannerAd(engine::BannerPosition::Top);  // already there: nothing new
+  EXPECT_FALSE(ads.isBannerAdRequested);
+  ads.RequestBannerAd(engine::BannerPosition::Bottom);
+  EXPECT_TRUE(positions().empty());
+  ASSERT_TRUE(FramesUntil([&] { return ads.isBannerLoaded; }));
+  EXPECT_EQ(positions(), std::vector{engine::BannerPosition::Bottom});
+  // Banners off by remote configuration, or held back by the pacing data.
+  ads.isBannerLoaded = false;
+  UserPrefs::canShowBAds = false;
+  ads.RequestBannerAd(engine::BannerPosition::Top);
+  EXPECT_FALSE(ads.isBannerAdRequested);
+  UserPrefs::canShowBAds = true;
+  ads.adsRemoteData->BANNERS_ACTIVE = false;
+  ads.RequestBannerAd(engine::BannerPosition::Top);
+  ASSERT_TRUE(FramesUntil([&] { return ads.isBannerLoaded; }));
+  EXPECT_TRUE(positions().empty());
+}
+
+TEST_F(AdsManagerTest, AppOpenAdsWaitForTheirTurn) {
+  prefs().SetInt("isFirstLaunch", 0);  // not the first launch: app-open ads load
+  engine::LogCapture log;
+  AdsManager& ads = StartAds();
+  // The first one shows as soon as it has loaded.
+  EXPECT_TRUE(Sent("Orvel:AppOpenAd:Shown"));
+  PlayOut();
+  auto come_back = [&] {
+    log.Clear();
+    Sdks().ads().NotifyAppState(engine::AppState::Background);
+    Frames(2);
+    Sdks().ads().NotifyAppState(engine::AppState::Foreground);
+    Frames(2);
+  };
+  ASSERT_TRUE(FramesUntil([&] { return ads.isAppOpenAdLoaded && ads.isIAdLoaded; }));
+  ads.ShowInterstitialAd(RewardsType::None, {}, "HomeBtnOperation");
+  PlayOut();
+  come_back();  // another full-screen ad closed under 4 s ago
+  EXPECT_TRUE(log.Contains("due to OpenAd-otherAds time delay"));
+  EXPECT_FALSE(Showing());
+  Seconds(4.5f);
+  come_back();
+  EXPECT_TRUE(Showing());
+  PlayOut();
+  // One loaded four hours ago is discarded and reloaded, not shown.
+  ASSERT_TRUE(FramesUntil([&] { return ads.isAppOpenAdLoaded; }));
+  Seconds(6);
+  ads.openAdLoadTime -= 4 * 60 * 60;
+  come_back();
+  EXPECT_TRUE(log.Contains("ZR >> ShowAppOpenAd, AppOpenAd expired, returning now"));
+  EXPECT_FALSE(Showing());
+  ASSERT_TRUE(FramesUntil([&] { return ads.isAppOpenAdLoaded; }));
+}
+
+TEST_F(AdsManagerTest, NoAppOpenAdDuringTheFirstLaunch) {
+  engine::LogCapture log;
+  AdsManager& ads = StartAds();
+  Sdks().ads().NotifyAppState(engine::AppState::Background);
+  Frames(2);
+  Sdks().ads().NotifyAppState(engine::AppState::Foreground);
+  Frames(2);
+  EXPECT_FALSE(ads.isAppOpenAdLoaded);
+  EXPECT_FALSE(Sent("Orvel:AppOpenAd:Request"));
+  EXPECT_TRUE(log.Contains("ZR >> LoadAppOpenAd, isFirstLaunch=true, returning now"));
+}
+
 }  // namespace
 }  // namespace stuntcar::test

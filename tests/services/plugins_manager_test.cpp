@@ -8,6 +8,7 @@
 
 #include "platform/assets/scene_manager.h"
 #include "platform/core/log.h"
+#include "services/consent_popup_eventistener.h"
 #include "services/ga_manager.h"
 #include "services_fixture.h"
 
@@ -124,6 +125,35 @@ TEST_F(PluginsManagerTest, TheAdRevenueConsentFollowsTheStatus) {
           engine::RevenueConsentType::AdUserData, engine::RevenueConsentType::AdPersonalization})
       EXPECT_EQ(Sdks().adRevenue().Consent(type), want);
   }
+}
+
+// The pop-up's accept: the choice is stored at once, the first scene loads, the services start
+// and the start-up routine, finding its loader gone, only reports the game start.
+TEST_F(PluginsManagerTest, AcceptingThePopUpStartsTheGame) {
+  settings.Set("consent.latency", "30");  // the consent service stays silent meanwhile
+  settings.Set("web.termsOfUseUrl", "https://stuntcar.example/terms-of-use");
+  settings.Set("web.privacyPolicyUrl", "https://stuntcar.example/privacy-policy");
+  engine::LogCapture log;
+  engine::SceneManager& scenes = Start();
+  Frames(2);
+  engine::GameObject* popup = world().Find("PluginsManager/ConsentCanvas/ConsentPopup", true);
+  ASSERT_NE(popup, nullptr);
+  popup->SetActive(true);
+  auto* listener = popup->GetComponent<ConsentPopupEventistener>();
+  listener->OnClickTermsOfServiceButton();
+  listener->OnClickPrivacyPolicyButton();
+  EXPECT_EQ(engine::Os::OpenedUrls(),
+            (std::vector<std::string>{"https://stuntcar.example/terms-of-use",
+                                      "https://stuntcar.example/privacy-policy"}));
+  listener->OnClickAcceptTermsButton();
+  EXPECT_EQ(UserPrefs::GDPRConsentStatus, 1);
+  EXPECT_EQ(prefs().GetInt("Is_gdpr_consent_Set", -9), 1);
+  EXPECT_FALSE(popup->ActiveSelf());
+  ASSERT_TRUE(FramesUntil([&] { return scenes.ActiveSceneName() == "MainMenu"; }));
+  Seconds(5);
+  EXPECT_TRUE(log.Contains("ZR >> SPLASH IS NULL "));
+  EXPECT_TRUE(Sent("Splash:GameStart"));
+  EXPECT_EQ(scenes.LoadCount(), 2);
 }
 
 }  // namespace
