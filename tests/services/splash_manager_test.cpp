@@ -80,5 +80,23 @@ TEST_F(SplashManagerTest, LoadsWithTheBarAndFallsBackToTheMenu) {
   EXPECT_GT(fills.back(), 0.5f);
 }
 
+// The simple loader: the menu, or the tutorial's beach scene (missing here, so the menu too).
+TEST_F(SplashManagerTest, TheSimpleLoaderOpensTheMenuOrTheTutorialBeach) {
+  for (const bool tutorial : {false, true}) {
+    SCOPED_TRACE(tutorial);
+    auto* scenes = engine::SceneManager::Instance();
+    if (!scenes) scenes = &world().AddSystem(std::make_unique<engine::SceneManager>(world()));
+    ASSERT_TRUE(scenes->LoadSceneNow("Demo"));
+    AddManagers();  // the load took the fixture's with it
+    Profile().SetIsGamePlayTutorial(tutorial);
+    world().CreateObject("Loader").AddComponent<Splash>();
+    engine::LogCapture log;
+    Frames(5);
+    EXPECT_EQ(scenes->ActiveSceneName(), "Demo") << "it waits 0.1 s";
+    ASSERT_TRUE(FramesUntil([&] { return scenes->ActiveSceneName() == "MainMenu"; }, 60));
+    EXPECT_EQ(log.Contains("\"Beach\" cannot be loaded"), tutorial);
+  }
+}
+
 }  // namespace
 }  // namespace stuntcar::test
