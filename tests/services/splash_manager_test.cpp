@@ -58,10 +58,10 @@ TEST_F(SplashManagerTest, LoadsWithTheBarAndFallsBackToTheMenu) {
   prefs().SetInt("OverallTutorial", 0);
   auto& scenes = world().AddSystem(std::make_unique<engine::SceneManager>(world()));
   engine::GameObject& bar = world().CreateObject("Bar");
-  engine::Image* image = bar.AddComponent<engine::Image>();
+  engine::Ref<engine::Image> image = bar.AddComponent<engine::Image>();
   image->fillAmount = 0;
   SplashManager* splash = world().CreateObject("Splash").AddComponent<SplashManager>();
-  splash->LoadingBar = image;
+  splash->LoadingBar = image.Get();
   engine::LogCapture log;
   splash->DelayedLoadScene();
   splash->DelayedLoadScene();  // a second ask while loading starts nothing new
@@ -71,8 +71,7 @@ TEST_F(SplashManagerTest, LoadsWithTheBarAndFallsBackToTheMenu) {
   std::vector<float> fills;
   for (int i = 0; i < 20 && scenes.ActiveSceneName() != "MainMenu"; ++i) {
     Frames(1);
-    if (image->IsAlive() && scenes.ActiveSceneName() != "MainMenu")
-      fills.push_back(image->fillAmount);
+    if (image && scenes.ActiveSceneName() != "MainMenu") fills.push_back(image->fillAmount);
   }
   EXPECT_EQ(scenes.ActiveSceneName(), "MainMenu");
   ASSERT_FALSE(fills.empty());
