@@ -134,6 +134,7 @@ class AdsManager : public engine::Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   int ExecutionOrder() const override { return -500; }
 
  private:
@@ -141,6 +142,8 @@ class AdsManager : public engine::Component {
   enum class Carrier { None, Interstitial, Fallback, Rewarded };
 
   engine::AdsSdk* Sdk() const;
+  static void LinkScreens();
+  static void UnlinkScreens();
   void Init();
   void HandleInitCompleteAction(const engine::InitStatus& status);
   void PassConsent(const std::string& className);

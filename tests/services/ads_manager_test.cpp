@@ -13,6 +13,7 @@
 #include "services/ads_remote_data.h"
 #include "services/toast.h"
 #include "services_fixture.h"
+#include "ui/level_link.h"
 
 namespace stuntcar::test {
 namespace {
@@ -369,6 +370,27 @@ TEST_F(AdsManagerTest, NoAppOpenAdDuringTheFirstLaunch) {
   EXPECT_FALSE(ads.isAppOpenAdLoaded);
   EXPECT_FALSE(Sent("Orvel:AppOpenAd:Request"));
   EXPECT_TRUE(log.Contains("ZR >> LoadAppOpenAd, isFirstLaunch=true, returning now"));
+}
+
+// The in-level result screens ask through their level link and listen on its reward list.
+TEST_F(AdsManagerTest, TheLevelScreensReachTheManagerThroughTheirLink) {
+  AdsManager& ads = StartAds();
+  ASSERT_TRUE(LevelLink::HasAdsManager());
+  LevelLink::rewardUser.Add(&Probe(), &RewardProbe::OnReward);
+  LevelLink::ShowRewardedAd(RewardsType::Revive, "Revive");
+  ASSERT_TRUE(Showing());
+  PlayOut();
+  EXPECT_EQ(Probe().got, std::vector{RewardsType::Revive});
+  EXPECT_FALSE(LevelLink::rewardUser.HasListeners());
+  int closed = 0;
+  ASSERT_TRUE(FramesUntil([&] { return ads.isIAdLoaded; }));
+  LevelLink::Interstitial("HomeBtnOperation", [&] { ++closed; });
+  ASSERT_TRUE(Showing());
+  PlayOut();
+  EXPECT_EQ(closed, 1);
+  engine::Object::Destroy(&ads.gameObject());
+  Frames(1);
+  EXPECT_FALSE(LevelLink::HasAdsManager());
 }
 
 }  // namespace
