@@ -16,12 +16,12 @@
 namespace stuntcar::test {
 namespace {
 
-const char* kScript = R"(await-scene Demo 1
+const char* kScript = R"(await-scene Splash 1
 frames 5
 screenshot shots/first.png
-await-log "Demo: two seconds in" 5
+await-scene MainMenu 6
 screenshot shots/second.png
-expect-log "Demo: two seconds in"
+expect-event "Splash:GameStart"
 quit
 )";
 
