@@ -1,0 +1,20 @@
+#include "level/starting_point_model.h"
+
+#include "data/level_model.h"
+#include "level/game_play_manager.h"
+#include "platform/assets/component_registry.h"
+#include "presentation/intro_level_overview_cutscene_manager.h"
+
+REGISTER_COMPONENT(StartingPointModel)
+
+void StartingPointModel::Start() {
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  const LevelModel* running = level ? level->_LevelModel : nullptr;
+  if (running && running->LapData._LapType == LapType::IgnoreLaps) TurnOffEndingProps();
+  if (HideFloorPath && level && level->FloorPath) level->FloorPath->SetActive(false);
+}
+
+void StartingPointModel::TurnOffEndingProps() {
+  for (auto& prop : EndPositionProps)
+    if (prop) prop->SetActive(false);
+}
