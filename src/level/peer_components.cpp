@@ -27,7 +27,7 @@ engine::Component* PeerComponents::Find(const engine::GameObject& object, std::s
 
 engine::Component* PeerComponents::FindInScene(std::string_view type, bool include_inactive) {
   engine::World* world = engine::World::Current();
-  if (!world || !engine::ComponentRegistry::Find(type)) return nullptr;
+  if (!world) return nullptr;
   for (engine::Component* c : world->FindObjectsOfType<engine::Component>(include_inactive))
     if (IsType(*c, type)) return c;
   return nullptr;
@@ -55,7 +55,7 @@ bool PeerComponents::CallInScene(std::string_view type, std::string_view method,
 bool PeerComponents::Set(engine::Component* component, const engine::Json& fields) {
   if (!component || !component->IsAlive()) return false;
   const engine::ComponentRegistry::Entry* entry =
-      engine::ComponentRegistry::Find(component->TypeName());
+      engine::ComponentRegistry::FindByType(typeid(*component));
   if (!entry || !entry->read) return false;
   engine::ReadContext ctx(/*strict_keys=*/true);
   if (entry->read(*component, fields, ctx)) return true;
@@ -71,7 +71,7 @@ bool PeerComponents::Set(const engine::GameObject& object, std::string_view type
 engine::Json PeerComponents::Get(const engine::Component* component, std::string_view field) {
   if (!component || !component->IsAlive()) return nullptr;
   const engine::ComponentRegistry::Entry* entry =
-      engine::ComponentRegistry::Find(component->TypeName());
+      engine::ComponentRegistry::FindByType(typeid(*component));
   if (!entry || !entry->write) return nullptr;
   engine::Json all;
   entry->write(*component, all);

@@ -1,0 +1,121 @@
+#pragma once
+// A level scene in a world of its own: a temporary assets folder with the shipped data assets
+// and small level templates (layout, car, waypoints, controls), an in-memory preferences store,
+// the analytics service writing to a file the test reads, and stand-ins for the car's
+// controller, the sound service and checkpoints (peers the level reaches by name).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/event_manager.h"
+#include "platform/assets/fields.h"
+#include "platform/core/component.h"
+#include "platform/core/world.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/sdk/analytics_sdk.h"
+
+class GamePlayManager;
+class VXT_Camera;
+
+namespace stuntcar::test {
+
+// The car's vehicle controller as the level sees it.
+class StandInCarController : public engine::Component {
+  INVOKABLE(StandInCarController, KillEngine, StartEngine)
+
+ public:
+  bool UseAutomaticClutch = true;
+  bool IsCheckPointBasedCheckPoint = false;
+  bool IgnoreCollision = false;
+  glm::vec3 ResetPosition{0.f};
+  glm::quat ResetRotation{1, 0, 0, 0};
+  float maxspeed = 50.f;
+  bool useCollisionParticles = false;
+  bool useCollisionAudio = false;
+  bool canControl = false;
+  float InAirCrashDelay = 0.f;
+  RECORD_FIELDS(UseAutomaticClutch, IsCheckPointBasedCheckPoint, IgnoreCollision, ResetPosition,
+                ResetRotation, maxspeed, useCollisionParticles, useCollisionAudio, canControl,
+                InAirCrashDelay)
+  bool engine_on = true;
+  int engine_starts = 0;
+  void KillEngine() { engine_on = false; }
+  void StartEngine() {
+    engine_on = true;
+    ++engine_starts;
+  }
+  std::string_view TypeName() const override { return "VXT_CarControllerV3"; }
+};
+
+class StandInSoundManager : public engine::Component {
+ public:
+  float EngineVolumePercentageDecrease = 1.f;
+  RECORD_FIELDS(EngineVolumePercentageDecrease)
+  std::string_view TypeName() const override { return "SoundManager"; }
+};
+
+class StandInCheckPoint : public engine::Component {
+ public:
+  int WayPointTypeState = 0;
+  RECORD_FIELDS(WayPointTypeState)
+  std::string_view TypeName() const override { return "WayPointCheckPoint"; }
+};
+
+struct LevelOptions {
+  bool car = true;
+  bool layout = true;
+  bool waypoints = true;
+  bool sound = true;     // the sound service is in the scene
+  bool overview = true;  // the layout has an overview fly-over of 1 s
+  bool cheerleader = false;
+};
+
+class LevelFixture : public ::testing::Test {
+ protected:
+  LevelFixture();
+  ~LevelFixture() override;
+
+  // Writes the templates, creates the managers and the level; the level starts on the first
+  // frame.
+  void BuildLevel(const LevelOptions& options = {});
+  void Frames(int n);
+  // Frames until `seconds` of game time have passed (rounded up to whole frames).
+  void Run(float seconds);
+
+  engine::World& world() { return *world_; }
+  engine::PrefsStore& prefs() { return *store_; }
+  EventManager& Hub();
+  GamePlayManager& Level();
+  VXT_Camera& Chase();
+  StandInCarController* Car();
+  double Now() const;
+
+  // Analytics event names written so far (design events; progression events as
+  // "Start:ModeTimeTrail:Level1:EnvironmentDesert").
+  std::vector<std::string> Events() const;
+  bool HasEvent(const std::string& name) const;
+  int CountEvent(const std::string& name) const;
+  std::vector<std::string> Logs() const { return logs_; }
+  bool Logged(const std::string& text) const;
+  // Game times at which OnGameStart was raised.
+  const std::vector<double>& GameStarts() const { return starts_; }
+
+  void WriteAsset(const std::string& resource, const std::string& json);
+
+  std::filesystem::path root_;
+
+ private:
+  std::unique_ptr<engine::PrefsStore> store_;
+  std::unique_ptr<engine::World> world_;
+  engine::AnalyticsSdk sdk_;
+  std::filesystem::path events_file_;
+  std::vector<std::string> logs_;
+  std::vector<double> starts_;
+  int log_sink_ = 0;
+};
+
+}  // namespace stuntcar::test
