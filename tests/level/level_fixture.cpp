@@ -21,6 +21,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_setup.h"
 
 namespace stuntcar::test {
 
@@ -137,6 +138,7 @@ void LevelFixture::BuildLevel(const LevelOptions& o) {
   world_ = std::make_unique<engine::World>(7);
   world_->MakeCurrent();
   world_->AddSystem(std::make_unique<engine::SceneManager>(*world_));
+  engine::AddUiSystems(*world_);
   world_->BeginBuild();
   engine::GameObject& managers = world_->CreateObject("Managers");
   managers.AddComponent<ScriptableobjectManager>();
