@@ -5,9 +5,11 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/user_prefs.h"
+#include "level/checkpoints/fake_drift.h"
+#include "level/checkpoints/way_point_check_point.h"
 #include "level/game_play_manager.h"
+#include "level/layout/starting_point_model.h"
 #include "level/peer_components.h"
-#include "level/starting_point_model.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
@@ -38,9 +40,6 @@ void Design(const char* name) {
 EventManager* Hub() {
   return EventManager::instance.Get();
 }
-
-// Layer of the player checkpoints the wrong-way ray looks for.
-constexpr int kCheckpointLayerMask = 1 << 16;
 
 }  // namespace
 
@@ -181,13 +180,13 @@ void CarProperties::StartPlayerCarInMotion() {
 }
 
 void CarProperties::DelayedPlayerCarStart() {
-  PeerComponents::Set(PeerComponents::FindInScene("FakeDrift"), {{"IsDrifting", true}});
+  if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = true;
   SetAutopilot(true);
   PeerComponents::Set(Controller(), {{"canControl", true}});
 }
 
 void CarProperties::EndLevelStartCutScene() {
-  PeerComponents::Set(PeerComponents::FindInScene("FakeDrift"), {{"IsDrifting", false}});
+  if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = false;
   SetAutopilot(false);
   SetRouteLine(true);
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::Start, false);
@@ -398,33 +397,25 @@ void CarProperties::Update() {
 }
 
 void CarProperties::WrongWayCheck(float dt) {
-  engine::Component* drift = PeerComponents::FindInScene("FakeDrift");
-  if (!drift) return;
-  const engine::Json passed = PeerComponents::Get(drift, "WayPointsPassed");
-  if (!passed.is_number() || passed.get<int>() <= 2) return;
-  const engine::Json rule = PeerComponents::Get(drift, "IsPreviousPathRestricted");
-  const int path_rule = rule.is_number() ? rule.get<int>() : 0;
-  if (path_rule == 0 && ForwardRaycast) {
+  FakeDrift* drift = FakeDrift::Instance.Get();
+  // No warning before the third checkpoint.
+  if (!drift || drift->WayPointsPassed <= 2) return;
+  if (drift->IsPreviousPathRestricted == DriftType::PreviousPathRestricted && ForwardRaycast) {
     const engine::Transform& ray = ForwardRaycast->transform();
-    const auto hits =
-        engine::Physics::RaycastAll(ray.Position(), ray.Forward(), 50.f, kCheckpointLayerMask);
+    const auto hits = engine::Physics::RaycastAll(ray.Position(), ray.Forward(), 50.f,
+                                                  1 << WayPointCheckPoint::kLayer);
     if (!hits.empty() && hits.front().collider) {
       engine::GameObject& looked_at = hits.front().collider->gameObject();
       CurrentObj = looked_at;
-      const std::string path = looked_at.transform().Path();
-      if (!PeerComponents::Find(looked_at, "WayPointCheckPoint"))
-        engine::Log::Error("NAME:" + looked_at.Name());
-      bool pending = false;
-      const engine::Json next = PeerComponents::Get(drift, "CurrentWaypointToBePassed");
-      if (next.is_array())
-        for (const auto& p : next)
-          pending = pending || (p.is_string() && p.get<std::string>() == path);
-      const engine::Json last = PeerComponents::Get(drift, "LastPassedWayPoint");
-      const bool last_passed = last.is_string() && last.get<std::string>() == path;
-      ChangeState(pending || last_passed ? CurrentCarDirectionState::RightMoving
-                                         : CurrentCarDirectionState::WrongMoving);
+      const auto* check_point = looked_at.GetComponent<WayPointCheckPoint>();
+      if (!check_point) engine::Log::Error("NAME:" + looked_at.Name());
+      const bool right = (check_point && drift->IsPending(check_point)) ||
+                         drift->LastPassedWayPoint.Get() == &looked_at;
+      ChangeState(right ? CurrentCarDirectionState::RightMoving
+                        : CurrentCarDirectionState::WrongMoving);
     }
-  } else if (path_rule == 1 && CurrentCarState == CurrentCarDirectionState::WrongMoving) {
+  } else if (drift->IsPreviousPathRestricted == DriftType::UnRestricted &&
+             CurrentCarState == CurrentCarDirectionState::WrongMoving) {
     ChangeState(CurrentCarDirectionState::RightMoving);
     if (EventManager* hub = Hub()) hub->OnWrongPathWarningEnd.Invoke();
   }

@@ -9,10 +9,10 @@
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
 #include "level/car_properties.h"
+#include "level/layout/starting_point_model.h"
+#include "level/layout/way_points_manager.h"
 #include "level/peer_components.h"
-#include "level/starting_point_model.h"
 #include "level/vxt_camera.h"
-#include "level/way_points_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_builder.h"
@@ -60,10 +60,41 @@ void GamePlayManager::Awake() {
     return;
   }
   Instance.Set(this);
+  CheckpointLevel::Register(*this, this);
 }
 
 void GamePlayManager::OnDestroy() {
   if (Instance.Peek() == this) Instance.Clear();
+  CheckpointLevel::Unregister(this);
+}
+
+LevelAttributes GamePlayManager::MakeLevelAttributes(const LevelModel& level, Mode selected,
+                                                     bool tutorial) {
+  LevelAttributes a;
+  a.mode = tutorial ? Mode::Tutorial : selected;
+  a.CurrentLapNumber = 1;
+  a.AICars = static_cast<int>(level.AIData.AICARS.size());
+  a.CurrentLevelState = LevelState::Ongoing;
+  a.TotalLaps = level.LapData.TotalLaps;
+  a.Prize = level.Prize;
+  return a;
+}
+
+LapType GamePlayManager::CheckpointLapType() const {
+  return _LevelModel ? _LevelModel->LapData._LapType : LapType::Finite;
+}
+
+WayPointCheckPoint* GamePlayManager::PlayerStartCheckPoint() const {
+  if (!_WayPointsManager || !_StartingPointModel) return nullptr;
+  return _WayPointsManager->PlayerCheckPoint(_StartingPointModel->PlayerStartingIndexOfWayPoint);
+}
+
+glm::vec3 GamePlayManager::PlayerStartPosition() const {
+  return _Car ? _Car->transform().Position() : glm::vec3(0.f);
+}
+
+void GamePlayManager::CompleteTutorialLevel() {
+  _OnGoingLevel.CurrentLevelState = LevelState::Completed;
 }
 
 void GamePlayManager::OnEnable() {
@@ -370,7 +401,7 @@ void GamePlayManager::PlaceCar(engine::GameObject& car) {
 void GamePlayManager::InitMode() {
   EconomyManager* profile = EconomyManager::instance.Get();
   const Mode selected = static_cast<Mode>(profile ? profile->SelectedMode() : 0);
-  _OnGoingLevel = LevelAttributes(*_LevelModel, selected, tutorial_);
+  _OnGoingLevel = MakeLevelAttributes(*_LevelModel, selected, tutorial_);
   if (!tutorial_)
     if (engine::GameObject* lap = HudObject("LapTxt"))
       if (engine::Transform* parent = lap->transform().Parent())
@@ -482,7 +513,7 @@ void GamePlayManager::OpenLevel() {
   EventManager* hub = EventManager::instance.Get();
   if (keys.IsRestartButtonClicked) {
     if (_StartingPointModel && _StartingPointModel->LevelOverviewCutscene)
-      _StartingPointModel->LevelOverviewCutscene->gameObject().SetActive(false);
+      _StartingPointModel->LevelOverviewCutscene->SetActive(false);
     keys.IsRestartButtonClicked = false;
     if (hub) hub->OnGameStart.Invoke();
     ShowControlsArea();
@@ -525,7 +556,7 @@ void GamePlayManager::ForceGameStart() {
   ShowControlsArea();
   CurrentGameState = GameState::RUNNING;
   if (_StartingPointModel && _StartingPointModel->LevelOverviewCutscene)
-    _StartingPointModel->LevelOverviewCutscene->gameObject().SetActive(false);
+    _StartingPointModel->LevelOverviewCutscene->SetActive(false);
   ShowStuntModels();
   TurnOnMiniMap();
 }

@@ -13,7 +13,8 @@
 
 #include "data/enumerations.h"
 #include "data/scene_instance.h"
-#include "level/level_attributes.h"
+#include "level/checkpoints/checkpoint_level.h"
+#include "level/layout/level_attributes.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -34,7 +35,7 @@ class VXT_Camera;
 
 enum class AlarmState { NoAlarm = 0, WrongPathAlarm = 1 };
 
-class GamePlayManager : public engine::Component {
+class GamePlayManager : public engine::Component, public CheckpointLevel {
   INVOKABLE(GamePlayManager, DelayedTrafficStart, DelayedTimeScaleChange, RestartLevel,
             OnAdCallback1, TurnoffChaseTutorial, ForceGameStart, ShowStuntModels, TurnOnMiniMap,
             OnGamePause, OnGameResume, OnGameRestart, OnGameQuit, OnLevelComplete, OnLevelFailed,
@@ -123,6 +124,17 @@ class GamePlayManager : public engine::Component {
   void OnWrongPathEnd();
   void IncrementCoin(int n);
   void LevelFailCallBack();
+
+  // What checkpoint progress reads from the level.
+  GameState CheckpointGameState() const override { return CurrentGameState; }
+  Mode CheckpointMode() const override { return _OnGoingLevel.mode; }
+  LapType CheckpointLapType() const override;
+  WayPointCheckPoint* PlayerStartCheckPoint() const override;
+  glm::vec3 PlayerStartPosition() const override;
+  void CompleteTutorialLevel() override;
+
+  // The per-level record of a level: counters at zero, lap 1.
+  static LevelAttributes MakeLevelAttributes(const LevelModel& level, Mode selected, bool tutorial);
 
   // The vehicle controller type a control scheme selects (-1: leave it as it is).
   static int MobileControllerFor(Controls controls);

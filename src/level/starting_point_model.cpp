@@ -1,11 +1,7 @@
-#include "level/starting_point_model.h"
+#include "level/layout/starting_point_model.h"
 
 #include "data/level_model.h"
 #include "level/game_play_manager.h"
-#include "platform/assets/component_registry.h"
-#include "presentation/intro_level_overview_cutscene_manager.h"
-
-REGISTER_COMPONENT(StartingPointModel)
 
 void StartingPointModel::Start() {
   GamePlayManager* level = GamePlayManager::Instance.Get();

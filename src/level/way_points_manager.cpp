@@ -1,4 +1,4 @@
-#include "level/way_points_manager.h"
+#include "level/layout/way_points_manager.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,10 +6,11 @@
 #include "data/economy_manager.h"
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
+#include "level/checkpoints/way_point_check_point.h"
 #include "level/game_play_manager.h"
+#include "level/layout/starting_point_model.h"
+#include "level/layout/vxt_waypoint.h"
 #include "level/peer_components.h"
-#include "level/starting_point_model.h"
-#include "platform/assets/component_registry.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -23,16 +24,14 @@
 #include "presentation/letterbox_effect.h"
 #include "services/ga_manager.h"
 
-REGISTER_COMPONENT(WayPointsManager)
-
 namespace {
-
-constexpr int kWayPointEnd = 2;  // WayPointStatus End: the lap line
 
 LevelOverviewCutsceneManager* Overview() {
   GamePlayManager* level = GamePlayManager::Instance.Get();
-  if (!level || !level->_StartingPointModel) return nullptr;
-  return level->_StartingPointModel->LevelOverviewCutscene.Get();
+  if (!level || !level->_StartingPointModel || !level->_StartingPointModel->LevelOverviewCutscene)
+    return nullptr;
+  return level->_StartingPointModel->LevelOverviewCutscene
+      ->GetComponent<LevelOverviewCutsceneManager>();
 }
 
 std::string SelectionText() {
@@ -223,27 +222,32 @@ void WayPointsManager::AferFadeOutProcess() {
   if (EnvironmentOverviewMainCam) EnvironmentOverviewMainCam->SetActive(false);
 }
 
-std::vector<engine::GameObject*> WayPointsManager::PlayerCheckpoints() const {
-  std::vector<engine::GameObject*> out;
-  if (!PlayerWayPoint) return out;
-  for (engine::Component* c : PlayerWayPoint->GetComponentsInChildren<engine::Component>(true))
-    if (c->TypeName() == "WayPointCheckPoint") out.push_back(&c->gameObject());
-  return out;
+int WayPointsManager::PlayerCheckPointCount() const {
+  return PlayerWayPoint ? static_cast<int>(PlayerWayPoint->waypoints.size()) : 0;
+}
+
+WayPointCheckPoint* WayPointsManager::PlayerCheckPoint(int index) const {
+  if (index < 0 || index >= PlayerCheckPointCount()) return nullptr;
+  VXT_Waypoint* point = PlayerWayPoint->waypoints[index].Get();
+  return point ? point->gameObject().GetComponent<WayPointCheckPoint>() : nullptr;
 }
 
 void WayPointsManager::MarkPlayerCheckpointEnd(int index) {
-  const std::vector<engine::GameObject*> points = PlayerCheckpoints();
-  if (index < 0 || index >= static_cast<int>(points.size())) {
-    // The layout's default end index may exceed a short route: its last checkpoint is the end.
-    if (points.empty()) {
+  const int count = PlayerCheckPointCount();
+  if (index < 0 || index >= count) {
+    // The layout's default end index may exceed a short route: its last checkpoint ends it.
+    if (count == 0) {
       engine::Log::Error("WayPointsManager: the player route has no checkpoints to end on");
       return;
     }
     engine::Log::Errorf(
-        "WayPointsManager: end checkpoint {} is outside the route of {}; the last "
-        "one ends it",
-        index, points.size());
-    index = static_cast<int>(points.size()) - 1;
+        "WayPointsManager: end checkpoint {} is outside the route of {}; the last one ends it",
+        index, count);
+    index = count - 1;
   }
-  PeerComponents::Set(*points[index], "WayPointCheckPoint", {{"WayPointTypeState", kWayPointEnd}});
+  if (WayPointCheckPoint* end = PlayerCheckPoint(index))
+    end->WayPointTypeState = WayPointStatus::End;
+  else
+    engine::Log::Errorf("WayPointsManager: waypoint {} of the player route is no checkpoint",
+                        index);
 }

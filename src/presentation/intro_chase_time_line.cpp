@@ -7,7 +7,7 @@
 #include "data/scriptableobject_manager.h"
 #include "level/game_play_manager.h"
 #include "level/peer_components.h"
-#include "level/starting_point_model.h"
+#include "level/layout/starting_point_model.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/core/log.h"

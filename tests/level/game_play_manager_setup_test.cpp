@@ -6,10 +6,11 @@
 #include "data/economy_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
+#include "level/checkpoints/way_point_check_point.h"
 #include "level/game_play_manager.h"
-#include "level/starting_point_model.h"
+#include "level/layout/starting_point_model.h"
+#include "level/layout/way_points_manager.h"
 #include "level/vxt_camera.h"
-#include "level/way_points_manager.h"
 #include "level_fixture.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/world.h"
@@ -99,9 +100,9 @@ TEST_F(SetupTest, TutorialLevelUsesItsOwnLayoutModeAndEndCheckpoint) {
   EXPECT_EQ(level._LevelModel,
             &ScriptableobjectManager::instance->LevelsScriptableObjectData->TutorialData);
   EXPECT_EQ(level.transform().ChildCount(), 0);  // no mode component
-  auto points = level._WayPointsManager->PlayerCheckpoints();
-  ASSERT_EQ(points.size(), 3u);
-  EXPECT_EQ(points[2]->GetComponent<StandInCheckPoint>()->WayPointTypeState, 2);
+  ASSERT_EQ(level._WayPointsManager->PlayerCheckPointCount(), 3);
+  EXPECT_EQ(level._WayPointsManager->PlayerCheckPoint(2)->WayPointTypeState, WayPointStatus::End);
+  EXPECT_EQ(level._WayPointsManager->PlayerCheckPoint(1)->WayPointTypeState, WayPointStatus::None);
   EXPECT_TRUE(level._Car->GetComponent<CarProperties>()->IgnoreWrongDirectionWarning);
   EXPECT_TRUE(HasEvent("Start:Tutorial:Level1:EnvironmentDesert"));
   EXPECT_FALSE(HasEvent("GamePlay:GameMode:Tutorial"));

@@ -27,7 +27,6 @@ namespace stuntcar::test {
 
 REGISTER_COMPONENT(StandInCarController)
 REGISTER_COMPONENT(StandInSoundManager)
-REGISTER_COMPONENT(StandInCheckPoint)
 
 namespace fs = std::filesystem;
 
@@ -60,10 +59,12 @@ const char* kCar = R"({"object": {"name": "Car", "components": [
 
 const char* kWaypoints = R"({"object": {"name": "Waypoints", "components": [
   {"type": "WayPointsManager", "PlayerWayPoint": "Waypoints/Player"}],
-  "children": [{"name": "Player", "children": [
-    {"name": "CP0", "components": [{"type": "StandInCheckPoint"}]},
-    {"name": "CP1", "components": [{"type": "StandInCheckPoint"}]},
-    {"name": "CP2", "components": [{"type": "StandInCheckPoint"}]}]}]}})";
+  "children": [{"name": "Player", "components": [{"type": "VXT_AIWaypointsContainer",
+     "waypoints": ["Waypoints/Player/CP0", "Waypoints/Player/CP1", "Waypoints/Player/CP2"]}],
+   "children": [
+    {"name": "CP0", "components": [{"type": "WayPointCheckPoint"}, {"type": "VXT_Waypoint"}]},
+    {"name": "CP1", "components": [{"type": "WayPointCheckPoint"}, {"type": "VXT_Waypoint"}]},
+    {"name": "CP2", "components": [{"type": "WayPointCheckPoint"}, {"type": "VXT_Waypoint"}]}]}]}})";
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
   for (std::size_t at; (at = text.find(what)) != std::string::npos;)

@@ -2,7 +2,7 @@
 // A level scene in a world of its own: a temporary assets folder with the shipped data assets
 // and small level templates (layout, car, waypoints, controls), an in-memory preferences store,
 // the analytics service writing to a file the test reads, and stand-ins for the car's
-// controller, the sound service and checkpoints (peers the level reaches by name).
+// controller and the sound service (peers the level reaches by name).
 
 #include <gtest/gtest.h>
 
@@ -56,13 +56,6 @@ class StandInSoundManager : public engine::Component {
   float EngineVolumePercentageDecrease = 1.f;
   RECORD_FIELDS(EngineVolumePercentageDecrease)
   std::string_view TypeName() const override { return "SoundManager"; }
-};
-
-class StandInCheckPoint : public engine::Component {
- public:
-  int WayPointTypeState = 0;
-  RECORD_FIELDS(WayPointTypeState)
-  std::string_view TypeName() const override { return "WayPointCheckPoint"; }
 };
 
 struct LevelOptions {

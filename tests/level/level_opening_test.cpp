@@ -6,9 +6,9 @@
 #include "data/economy_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "level/game_play_manager.h"
-#include "level/starting_point_model.h"
+#include "level/layout/starting_point_model.h"
+#include "level/layout/way_points_manager.h"
 #include "level/vxt_camera.h"
-#include "level/way_points_manager.h"
 #include "level_fixture.h"
 #include "platform/core/clock.h"
 #include "platform/render/camera.h"
@@ -63,7 +63,7 @@ TEST_F(OpeningTest, PauseRestartOpensAtOnceAndClearsTheFlag) {
   ASSERT_EQ(GameStarts().size(), 1u);
   EXPECT_EQ(Level().CurrentGameState, GameState::RUNNING);
   EXPECT_FALSE(ScriptableobjectManager::Keys().IsRestartButtonClicked);
-  EXPECT_FALSE(Level()._StartingPointModel->LevelOverviewCutscene->gameObject().ActiveSelf());
+  EXPECT_FALSE(Level()._StartingPointModel->LevelOverviewCutscene->ActiveSelf());
   Run(5.f);
   EXPECT_EQ(GameStarts().size(), 1u);
   EXPECT_EQ(cut_plays_, 0);
@@ -126,7 +126,10 @@ TEST_F(OpeningTest, WithoutTheSoundServiceTheOverviewEndStartsTheGame) {
 TEST_F(OpeningTest, OverviewCameraGetsTheLetterboxBand) {
   Open();
   Frames(2);
-  const auto& rect = Level()._StartingPointModel->LevelOverviewCutscene->_Cam->rect;
+  const auto& rect =
+      Level()
+          ._StartingPointModel->LevelOverviewCutscene->GetComponent<LevelOverviewCutsceneManager>()
+          ->_Cam->rect;
   EXPECT_NEAR(rect.x, 0.f, 1e-4);
   EXPECT_NEAR(rect.y, 0.2654f, 1e-4);
   EXPECT_NEAR(rect.width, 1.f, 1e-4);
