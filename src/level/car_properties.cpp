@@ -27,6 +27,7 @@
 #include "platform/ui/image.h"
 #include "presentation/cutscene_cam_effects.h"
 #include "presentation/letterbox_effect_simple_cam.h"
+#include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
 
 REGISTER_COMPONENT(CarProperties)
@@ -167,6 +168,7 @@ void CarProperties::SetRouteLine(bool shown) {
 }
 
 void CarProperties::PlayLevelStartCutScene() {
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->StopSound(SoundType::BackGround);
   SetRouteLine(false);
   if (GamePlayManager* level = GamePlayManager::Instance.Get())
     level->CurrentGameState = GameState::CUTSCENE;
@@ -220,6 +222,8 @@ void CarProperties::RotateLastTwoWheels() {
 void CarProperties::PlayLevelEndCutScene() {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level || level->CurrentGameState == GameState::CUTSCENE) return;
+  if (SoundManager* sound = SoundManager::Instance.Get())
+    sound->PlaySound(SoundNames::LevelEndCutsceneSound, SoundType::Effect, 1, false);
   PeerComponents::Call(Controller(), "TURNOFFNOS");
   if (level->_WayPointsLineRenderer) level->_WayPointsLineRenderer->SetActive(false);
   SetRouteLine(false);

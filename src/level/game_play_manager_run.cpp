@@ -18,6 +18,8 @@
 #include "platform/render/camera.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/traffic/road_traffic.h"
+#include "presentation/camera_shake.h"
+#include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
 
 namespace {
@@ -90,6 +92,11 @@ void GamePlayManager::OnDelayedGameStartOperation(float) {
 
 engine::Routine GamePlayManager::StartRoutine() {
   if (_WayPointsLineRenderer) _WayPointsLineRenderer->SetActive(true);
+  if (SoundManager* sound = SoundManager::Instance.Get()) {
+    sound->OnGameStart();
+    sound->EngineVolumePercentageDecrease = sound->InitlPercentageDecrease * sound->SoundVolume;
+    sound->PlaySound(SoundNames::OnGameStart, SoundType::UISource, 1, false);
+  }
   Invoke("DelayedTrafficStart", 3.f);
   co_await engine::WaitSeconds(0.3f);
   PeerComponents::Set(_CarController.Get(),
@@ -102,8 +109,7 @@ engine::Routine GamePlayManager::StartRoutine() {
   co_await engine::WaitSeconds(0.2f);
   if (VXT_Camera* chase = ChaseCamera())
     if (engine::Camera* main = chase->MainCamera())
-      if (engine::Component* shake = PeerComponents::Find(main->gameObject(), "CameraShake"))
-        shake->SetEnabled(true);
+      if (auto* shake = main->gameObject().GetComponent<CameraShake>()) shake->SetEnabled(true);
   if (EconomyManager* profile = EconomyManager::instance.Get()) {
     const int played = profile->LevelsPlayed() + 1;
     profile->SetLevelsPlayed(played);
@@ -168,7 +174,7 @@ void GamePlayManager::RestartLevel() {
 
 void GamePlayManager::OnGameQuit() {
   CancelInvoke("DelayedTimeScaleChange");
-  PeerComponents::CallInScene("SoundManager", "OnGameEnd", true);
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->OnGameEnd();
   Design("GamePlay:Quit");
   engine::Time::SetTimeScale(1.f);
   OnAdCallback1();
@@ -216,6 +222,8 @@ void GamePlayManager::OnLevelFailed() {
   engine::AnalyticsSdk::Current().NewProgressionEvent(Status::Fail, "Mode" + ModeName(), level,
                                                       "Environment" + EnvironmentName());
   CurrentGameState = GameState::FAILED;
+  if (SoundManager* sound = SoundManager::Instance.Get())
+    sound->PlaySound(SoundNames::LevelFailure, SoundType::Effect, 1, false);
   PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
   EconomyManager* profile = EconomyManager::instance.Get();
   const int played = profile ? profile->LevelsPlayed() : 0;

@@ -22,6 +22,7 @@
 #include "platform/ui/image.h"
 #include "presentation/intro_level_overview_cutscene_manager.h"
 #include "presentation/letterbox_effect.h"
+#include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
 
 namespace {
@@ -41,8 +42,19 @@ std::string SelectionText() {
          std::to_string(profile->SelectedLevel());
 }
 
-engine::Component* Sound() {
-  return PeerComponents::FindInScene("SoundManager", true);
+SoundManager* Sound() {
+  return SoundManager::Instance.Get();
+}
+
+SoundNames AmbienceOf(EnvAmbianceType type) {
+  switch (type) {
+    case EnvAmbianceType::Beach:
+      return SoundNames::BeachEnvCutSceneAmbiance;
+    case EnvAmbianceType::Winter:
+      return SoundNames::WinterEnvCutSceneAmbiance;
+    default:
+      return SoundNames::DesertEnvCutSceneAmbiance;
+  }
 }
 
 }  // namespace
@@ -100,9 +112,14 @@ void WayPointsManager::OnEnvironmentShowTimelineStart() {
   if (engine::GameObject* vxt_camera = GamePlayManager::HudObject("VxtCameraObj"))
     vxt_camera->SetActive(false);
   if (_AudioListener) _AudioListener->SetEnabled(false);
-  PeerComponents::Set(Sound(), {{"EngineVolumePercentageDecrease", 0}});
+  if (SoundManager* sound = Sound()) sound->EngineVolumePercentageDecrease = 0;
   if (CutSceneObj) CutSceneObj->SetActive(true);
   if (DoTurnOffFogOnCutscene) engine::RenderSettings::fog = false;
+  if (AmbianceType != EnvAmbianceType::None)
+    if (SoundManager* sound = Sound()) {
+      sound->StopSound(SoundType::BackGround);
+      sound->PlaySound(AmbienceOf(AmbianceType), SoundType::Effect, 1, false);
+    }
 
   LevelOverviewCutsceneManager* overview = Overview();
   if (!overview && EnvironmentOverviewMainCam) EnvironmentOverviewMainCam->SetActive(true);
@@ -137,7 +154,8 @@ void WayPointsManager::EndOverview() {
   ended_ = true;
   try {
     GamePlayManager* level = GamePlayManager::Instance.Get();
-    if (Sound()) {
+    if (SoundManager* sound = Sound()) {
+      sound->StopSound(SoundType::Effect);
       if (level && level->_Car) {
         level->_Car->SetActive(true);
         FadeInImage(0.3f);
@@ -204,6 +222,7 @@ void WayPointsManager::AferFadeOutProcess() {
       vxt_camera->SetActive(true);
     if (level && level->_Car) level->_Car->SetActive(true);
     if (_AudioListener) _AudioListener->SetEnabled(false);
+    if (SoundManager* sound = Sound()) sound->ToogleEngineSound(true);
     if (CutSceneObj) CutSceneObj->SetActive(false);
     fog_back();
     if (level) PeerComponents::Call(level->_CarController.Get(), "StartEngine");

@@ -3,11 +3,11 @@
 #include "data/economy_manager.h"
 #include "data/utility_class.h"
 #include "level/game_play_manager.h"
-#include "level/peer_components.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/log.h"
 #include "platform/render/particle_system.h"
 #include "presentation/intro_cam_model.h"
+#include "presentation/sound_manager.h"
 
 REGISTER_COMPONENT(CamEffects)
 
@@ -24,8 +24,11 @@ IntroCutsceneModel* CamEffects::GetCurrentCutSceneModel() {
 
 void CamEffects::Start() {
   EconomyManager* profile = EconomyManager::instance.Get();
-  if (profile && profile->IsGamePlayTutorial())
-    PeerComponents::CallInScene("SoundManager", "StopEngineSound", true);
+  if (!profile || !profile->IsGamePlayTutorial()) return;
+  if (SoundManager* sound = SoundManager::Instance.Get()) {
+    sound->StopEngineSound();
+    sound->PlaySound(SoundNames::CarThrottleSound, SoundType::Effect, 0.8f, false);
+  }
 }
 
 void CamEffects::SetCutScene(CutSceneType Type, bool Status) {

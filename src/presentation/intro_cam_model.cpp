@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "presentation/letterbox_effect_simple_cam.h"
+#include "presentation/sound_manager.h"
 
 REGISTER_COMPONENT(IntroCamModel)
 
@@ -69,6 +70,7 @@ void IntroCamModel::LateUpdate() {
 
 void IntroCamModel::EndCarCut() {
   SetFovInUpdate = false;
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->StopSound(SoundType::Effect);
   if (CarProperties* car = CarProperties::_CarProperties.Get()) car->EndLevelStartCutScene();
   ShowControlsArea();
 }

@@ -6,6 +6,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/timeline/playable_director.h"
+#include "presentation/sound_manager.h"
 
 REGISTER_COMPONENT(CheerLeaderController)
 
@@ -34,6 +35,7 @@ void CheerLeaderController::SetCarKinematic(bool kinematic) {
 }
 
 void CheerLeaderController::StartCheerLeaderCutscene() {
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->StopSound(SoundType::BackGround);
   SetCarKinematic(true);
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (level) {

@@ -22,11 +22,11 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_setup.h"
+#include "presentation/sound_manager.h"
 
 namespace stuntcar::test {
 
 REGISTER_COMPONENT(StandInCarController)
-REGISTER_COMPONENT(StandInSoundManager)
 
 namespace fs = std::filesystem;
 
@@ -145,7 +145,7 @@ void LevelFixture::BuildLevel(const LevelOptions& o) {
   managers.AddComponent<ScriptableobjectManager>();
   managers.AddComponent<EconomyManager>();
   managers.AddComponent<EventManager>();
-  if (o.sound) world_->CreateObject("Sound").AddComponent<StandInSoundManager>();
+  if (o.sound) world_->CreateObject("Sound").AddComponent<SoundManager>();
   engine::GameObject& rig = world_->CreateObject("CameraRig");
   auto* chase = rig.AddComponent<VXT_Camera>();
   engine::GameObject& pivot = world_->CreateObject("Pivot", &rig.transform());

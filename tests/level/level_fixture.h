@@ -1,8 +1,8 @@
 #pragma once
 // A level scene in a world of its own: a temporary assets folder with the shipped data assets
 // and small level templates (layout, car, waypoints, controls), an in-memory preferences store,
-// the analytics service writing to a file the test reads, and stand-ins for the car's
-// controller and the sound service (peers the level reaches by name).
+// the analytics service writing to a file the test reads, and a stand-in for the car's
+// controller (a peer the level reaches by name).
 
 #include <gtest/gtest.h>
 
@@ -49,13 +49,6 @@ class StandInCarController : public engine::Component {
     ++engine_starts;
   }
   std::string_view TypeName() const override { return "VXT_CarControllerV3"; }
-};
-
-class StandInSoundManager : public engine::Component {
- public:
-  float EngineVolumePercentageDecrease = 1.f;
-  RECORD_FIELDS(EngineVolumePercentageDecrease)
-  std::string_view TypeName() const override { return "SoundManager"; }
 };
 
 struct LevelOptions {
