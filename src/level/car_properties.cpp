@@ -406,8 +406,10 @@ void CarProperties::WrongWayCheck(float dt) {
   if (!drift || drift->WayPointsPassed <= 2) return;
   if (drift->IsPreviousPathRestricted == DriftType::PreviousPathRestricted && ForwardRaycast) {
     const engine::Transform& ray = ForwardRaycast->transform();
+    // Checkpoints are trigger volumes: the ray must see triggers.
     const auto hits = engine::Physics::RaycastAll(ray.Position(), ray.Forward(), 50.f,
-                                                  1 << WayPointCheckPoint::kLayer);
+                                                  1 << WayPointCheckPoint::kLayer,
+                                                  engine::QueryTriggerInteraction::Collide);
     if (!hits.empty() && hits.front().collider) {
       engine::GameObject& looked_at = hits.front().collider->gameObject();
       CurrentObj = looked_at;

@@ -13,6 +13,8 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
@@ -184,6 +186,26 @@ void VXT_Camera::ApplyFraming(const ChaseInput& in, float dt) {
   }
 }
 
+glm::vec3 VXT_Camera::Unoccluded(const glm::vec3& camera) const {
+  const engine::Transform& car = cameraTarget.playerVehicle->transform();
+  const glm::vec3 from = car.Position();
+  const glm::vec3 to_camera = camera - from;
+  const float distance = glm::length(to_camera);
+  if (distance < 1e-4f) return camera;
+  const auto hits =
+      engine::Physics::RaycastAll(from, to_camera / distance, distance, occlusionLayerMask,
+                                  engine::QueryTriggerInteraction::Ignore);
+  const engine::Transform* car_root = &cameraTarget.playerVehicle->gameObject().transform();
+  for (const engine::RaycastHit& hit : hits) {
+    if (!hit.collider || hit.collider->transform().IsChildOf(*car_root)) continue;
+    glm::vec3 p = hit.point + 0.2f * hit.normal;
+    CarProperties* props = CarProperties::_CarProperties.Get();
+    if (props && props->IsSideWayCam) p.z -= 5.f;
+    return p;
+  }
+  return camera;
+}
+
 void VXT_Camera::LateUpdate() {
   rotationAppliedThisFrame = false;
   if (!cameraTarget.playerVehicle) return;
@@ -212,7 +234,7 @@ void VXT_Camera::LateUpdate() {
   } else {
     const float damping = TPSRotationDamping;
     rig.SetRotation(glm::slerp(rig.Rotation(), chase_rotation, Clamp01(damping * 10.f * dt)));
-    rig.SetPosition(chase_position);
+    rig.SetPosition(useOcclusion ? Unoccluded(chase_position) : chase_position);
   }
   rotationAppliedThisFrame = true;
   if (engine::Camera* cam = MainCamera()) cam->fieldOfView = targetFieldOfView;

@@ -61,6 +61,8 @@ class VXT_Camera : public engine::Component {
   bool lookBackNow = false;
   float DelayTimer = 0.f;
   bool ForceLookBack = false;
+  bool useOcclusion = false;
+  int occlusionLayerMask = ~0;
   bool DoMovementDamp = false;
   float DampingTimer = 0.f, DampingTotalDuration = 0.f;
   float DampPositionMovementThreshold = 0.35f;
@@ -71,7 +73,8 @@ class VXT_Camera : public engine::Component {
   RECORD_FIELDS(actualCamera, pivot, cameraMode, MinTpsDistance, MaxTpsDistance, MinTpsHeight,
                 MaxTpsHeight, ReverseTpsDistance, ReverseTpsHeight, TPSRotationDamping, TPSPitch,
                 TPSYaw, TPSOffset, TPSAutoReverse, TPSMinimumFOV, TPSMaximumFOV, cameraLerpSpeed,
-                CameraMotionLerpIncreaseFactor, OrignalOffset, OrignalPitchFalue)
+                CameraMotionLerpIncreaseFactor, OrignalOffset, OrignalPitchFalue, useOcclusion,
+                occlusionLayerMask)
 
   void SetTarget(engine::Component* vehicle);
   // The end of the start cut-scene hands the camera over with (0.55, true); the length is not
@@ -96,6 +99,8 @@ class VXT_Camera : public engine::Component {
   engine::Routine CameraDamp(bool from_cutscene);
   void GameStartSteps();
   ChaseInput ReadTarget() const;
+  // Pulls the camera in front of solid scenery between it and the car.
+  glm::vec3 Unoccluded(const glm::vec3& camera) const;
 
   engine::RoutineHandle damping_;
   mutable engine::Ref<engine::Camera> main_camera_;

@@ -6,8 +6,11 @@
 #include "data/economy_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
+#include "level/checkpoints/fake_drift.h"
+#include "level/checkpoints/way_point_check_point.h"
 #include "level/game_play_manager.h"
 #include "level_fixture.h"
+#include "platform/physics/box_collider.h"
 #include "presentation/cutscene_cam_effects.h"
 
 namespace stuntcar::test {
@@ -89,6 +92,47 @@ TEST_F(CarPropertiesTest, HealthBasedCarFailsTheLevelAtZero) {
   Props().TakeDamage(3);
   EXPECT_EQ(fails, 1);
   EXPECT_FALSE(Car()->engine_on);
+}
+
+// The car looks along its forward ray at the checkpoint layer: a checkpoint that is neither
+// pending nor the last passed one means it drives the wrong way.
+TEST_F(CarPropertiesTest, RayAtAnUnexpectedCheckpointRaisesTheWarning) {
+  StartRunning();
+  engine::GameObject& car = *Level()._Car;
+  auto* drift = car.AddComponent<FakeDrift>();
+  Frames(1);  // its progress starts from the layout's start checkpoint
+  engine::GameObject& ray = world().CreateObject("Ray", &car.transform());
+  Props().ForwardRaycast = &ray;
+  // A checkpoint ahead of the car (it faces +x), not among the pending ones.
+  engine::GameObject& ahead = world().CreateObject("Behind");
+  ahead.SetLayer(WayPointCheckPoint::kLayer);
+  ahead.transform().SetPosition(glm::vec3(20, 0, 5));
+  auto* box = ahead.AddComponent<engine::BoxCollider>();
+  box->SetSize(glm::vec3(1, 5, 10));
+  box->SetTrigger(true);
+  auto* looked_at = ahead.AddComponent<WayPointCheckPoint>();
+  engine::GameObject& next = world().CreateObject("Next");
+  auto* pending = next.AddComponent<WayPointCheckPoint>();
+  drift->IsPreviousPathRestricted = DriftType::PreviousPathRestricted;
+  drift->CurrentWaypointToBePassed = {pending};
+  int starts = 0;
+  Hub().OnWrongPathWarningStart.Add(&Level(), [&] { ++starts; });
+
+  // Before the third checkpoint nothing is checked.
+  drift->WayPointsPassed = 2;
+  Run(2.5f);
+  EXPECT_EQ(starts, 0);
+  drift->WayPointsPassed = 3;
+  Run(1.9f);
+  EXPECT_EQ(Props().CurrentCarState, CurrentCarDirectionState::WrongMoving);
+  EXPECT_EQ(starts, 0);
+  Run(0.2f);
+  EXPECT_EQ(starts, 1);
+  // Once the checkpoint it looks at is pending it drives the right way again.
+  drift->CurrentWaypointToBePassed = {looked_at};
+  Run(1.1f);
+  EXPECT_EQ(Props().CurrentCarState, CurrentCarDirectionState::RightMoving);
+  EXPECT_EQ(Level()._AlarmState, AlarmState::NoAlarm);
 }
 
 }  // namespace

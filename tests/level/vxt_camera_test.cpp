@@ -5,6 +5,7 @@
 
 #include "level/vxt_camera.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
 
 namespace stuntcar::test {
 namespace {
@@ -69,6 +70,27 @@ TEST_F(ChaseFraming, NitroWidensOnceThenNarrowsWithinTheBand) {
   EXPECT_NEAR(cam->targetFieldOfView, 57.5f, 1e-4);
   for (int i = 0; i < 100; ++i) cam->ApplyFraming(nitro, 0.1f);
   EXPECT_FLOAT_EQ(cam->targetFieldOfView, 40.f);
+}
+
+TEST(ChaseOcclusion, SolidSceneryBetweenCarAndCameraPullsTheCameraIn) {
+  engine::World world(1);
+  world.MakeCurrent();
+  engine::GameObject& car = world.CreateObject("Car");
+  auto* body = car.AddComponent<engine::BoxCollider>();  // the car's own collider is ignored
+  body->SetSize(glm::vec3(2, 1, 4));
+  engine::GameObject& wall = world.CreateObject("Wall");
+  wall.transform().SetPosition(glm::vec3(0, 1, -3));
+  wall.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20, 20, 0.5f));
+  auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
+  cam->MinTpsDistance = cam->MaxTpsDistance = 8;
+  cam->MinTpsHeight = cam->MaxTpsHeight = 1;
+  cam->SetTarget(body);
+  world.Frame(1.f / 60.f);
+  EXPECT_NEAR(cam->transform().Position().z, -8.f, 1e-3);
+  cam->useOcclusion = true;
+  world.Frame(1.f / 60.f);
+  // The wall's near face is at z = -2.75; the camera sits 0.2 in front of it.
+  EXPECT_NEAR(cam->transform().Position().z, -2.55f, 1e-2);
 }
 
 }  // namespace
