@@ -13,7 +13,7 @@ namespace {
 const engine::Color kPendingMarker{0.f, 1.f, 0.f, 0.4f};
 
 engine::MeshRenderer* MarkerOf(WayPointCheckPoint& check_point) {
-  return check_point.gameObject().GetComponent<engine::MeshRenderer>();
+  return check_point.gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // One checkpoint of the player's path: a trigger volume across the road (on the checkpoint layer,
 // where the wrong-way ray looks), the checkpoints that may come next, the road surface from here
-// on and whether it is the lap line. Its marker mesh is the renderer on the same object.
+// on and whether it is the lap line. Its marker mesh is the renderer on it or its child.
 
 #include <vector>
 

@@ -31,8 +31,8 @@ glm::vec3 Evaluate(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2
 
 }  // namespace
 
-std::vector<CatmullRom::Point> CatmullRom::Sample(const std::vector<glm::vec3>& points,
-                                                  bool closed, int per_segment) {
+std::vector<CatmullRom::Point> CatmullRom::Sample(const std::vector<glm::vec3>& points, bool closed,
+                                                  int per_segment) {
   std::vector<Point> out;
   const int n = static_cast<int>(points.size());
   if (n < 2) return out;
@@ -40,7 +40,9 @@ std::vector<CatmullRom::Point> CatmullRom::Sample(const std::vector<glm::vec3>& 
   auto at = [&](int i) -> glm::vec3 {
     if (closed) return points[static_cast<std::size_t>(((i % n) + n) % n)];
     if (i < 0) return 2.f * points[0] - points[1];
-    if (i >= n) return 2.f * points[static_cast<std::size_t>(n - 1)] - points[static_cast<std::size_t>(n - 2)];
+    if (i >= n)
+      return 2.f * points[static_cast<std::size_t>(n - 1)] -
+             points[static_cast<std::size_t>(n - 2)];
     return points[static_cast<std::size_t>(i)];
   };
   const int segments = closed ? n : n - 1;

@@ -17,13 +17,17 @@ namespace {
 constexpr float kStep = 1.f;  // metres between samples
 constexpr glm::vec3 kUp{0, 1, 0};
 
-float Clamp01(float x) { return std::clamp(x, 0.f, 1.f); }
+float Clamp01(float x) {
+  return std::clamp(x, 0.f, 1.f);
+}
 float Smooth(float x) {
   x = Clamp01(x);
   return x * x * (3 - 2 * x);
 }
 
-glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.f, v.z}; }
+glm::vec3 Flat(const glm::vec3& v) {
+  return {v.x, 0.f, v.z};
+}
 
 // Height and sideways offsets the features add, and the stretches without road, all by drawn
 // distance.
@@ -121,15 +125,17 @@ bool BuildProfile(const RoadDescription& road, float drawn_length, const std::st
     const std::string at = fmt::format("{}.features[{}]", where, i);
     float from = f.at, to = f.at;
     if (f.type == "jump") {
-      Profile::Jump j{f.at - f.length, f.at, f.gap, f.height, f.height * 0.5f, f.length * 2,
-                      f.stunt};
+      Profile::Jump j{f.at - f.length, f.at,         f.gap,  f.height,
+                      f.height * 0.5f, f.length * 2, f.stunt};
       profile.jumps.push_back(j);
       from = j.start;
       to = j.lip + j.gap + j.landing_length;
     } else if (f.type == "loop") {
       const float shift = f.offset > 0 ? f.offset : road.width + 3;
       if (shift < road.width + 1)
-        return Fail(error, at + ".offset: the loop's exit must clear its entry (at least the road width + 1)");
+        return Fail(
+            error,
+            at + ".offset: the loop's exit must clear its entry (at least the road width + 1)");
       Profile::Loop l{f.at, f.radius, shift, f.radius + 8, std::max(60.f, 8 * shift), f.stunt};
       profile.loops.push_back(l);
       from = f.at - 10;
@@ -159,16 +165,21 @@ bool BuildProfile(const RoadDescription& road, float drawn_length, const std::st
       to = f.at + f.length;
     }
     if (from < 0 || to > drawn_length)
-      return Fail(error, fmt::format("{}: runs from {:.0f} m to {:.0f} m, outside the road (0 to {:.0f} m)",
-                                     at, from, to, drawn_length));
-    if (f.type == "jump" || f.type == "loop" || f.type == "platforms") spans.push_back({from, to, i});
+      return Fail(
+          error, fmt::format("{}: runs from {:.0f} m to {:.0f} m, outside the road (0 to {:.0f} m)",
+                             at, from, to, drawn_length));
+    if (f.type == "jump" || f.type == "loop" || f.type == "platforms")
+      spans.push_back({from, to, i});
   }
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.from < b.from; });
   for (std::size_t i = 1; i < spans.size(); ++i)
     if (spans[i].from < spans[i - 1].to)
-      return Fail(error, fmt::format("{}.features[{}]: overlaps features[{}] (jumps, loops and platforms need "
-                                     "their own stretch of road)",
-                                     where, spans[i].index, spans[i - 1].index));
+      return Fail(
+          error,
+          fmt::format("{}.features[{}]: overlaps features[{}] (jumps, loops and platforms need "
+                      "their own stretch of road)",
+                      where, spans[i].index, spans[i - 1].index));
   return true;
 }
 
@@ -182,7 +193,8 @@ std::vector<Base> SampleCurve(const RoadDescription& road, const glm::vec3& orig
   for (std::size_t i = 1; i < dense.size(); ++i)
     along[i] = along[i - 1] + glm::length(dense[i].position - dense[i - 1].position);
   along[dense.size()] =
-      along[dense.size() - 1] + (road.closed ? glm::length(dense.front().position - dense.back().position) : 0.f);
+      along[dense.size() - 1] +
+      (road.closed ? glm::length(dense.front().position - dense.back().position) : 0.f);
   drawn_length = road.closed ? along[dense.size()] : along[dense.size() - 1];
 
   auto point = [&](int i) -> const ControlPoint& {
@@ -217,11 +229,14 @@ std::vector<Base> SampleCurve(const RoadDescription& road, const glm::vec3& orig
 }  // namespace
 
 std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const glm::vec3& origin,
-                                            const std::string& where, std::string* error) {
+                                            const std::string& where, std::string* error,
+                                            std::optional<float> floor) {
   CentreLine line;
   line.name_ = road.name;
   line.closed_ = road.closed;
-  const std::vector<Base> base = SampleCurve(road, origin, line.drawn_length_);
+  std::vector<Base> base = SampleCurve(road, origin, line.drawn_length_);
+  if (floor)
+    for (Base& b : base) b.position.y = std::max(b.position.y, *floor + 0.02f);
   Profile profile;
   if (!BuildProfile(road, line.drawn_length_, where, profile, error)) return std::nullopt;
   const std::size_t n = base.size();
@@ -259,14 +274,17 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
       LoopPiece piece;
       piece.first = static_cast<int>(out.size());
       const glm::vec3 start = s.position;
-      glm::vec3 fwd = Flat(base[wrap(static_cast<std::ptrdiff_t>(i) + 1)].position - base[i].position);
+      glm::vec3 fwd =
+          Flat(base[wrap(static_cast<std::ptrdiff_t>(i) + 1)].position - base[i].position);
       fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec3(0, 0, 1);
       const glm::vec3 right = glm::normalize(glm::cross(kUp, fwd));
-      const int m = std::max(24, static_cast<int>(std::ceil(2 * glm::pi<float>() * l.radius / 0.75f)));
+      const int m =
+          std::max(24, static_cast<int>(std::ceil(2 * glm::pi<float>() * l.radius / 0.75f)));
       for (int j = 1; j < m; ++j) {
         const float a = 2 * glm::pi<float>() * static_cast<float>(j) / static_cast<float>(m);
         CentreSample ls = s;
-        ls.position = start + fwd * (l.radius * std::sin(a)) + kUp * (l.radius * (1 - std::cos(a))) +
+        ls.position = start + fwd * (l.radius * std::sin(a)) +
+                      kUp * (l.radius * (1 - std::cos(a))) +
                       right * (l.shift * Smooth(static_cast<float>(j) / static_cast<float>(m)));
         ls.loop = true;
         ls.bank = 0;
@@ -293,17 +311,21 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
   for (std::size_t i = 0; i < count; ++i) {
     const auto ii = static_cast<std::ptrdiff_t>(i);
     const glm::vec3 d = at(ii + 1).position - at(ii - 1).position;
-    out[i].forward = glm::length(d) > 1e-5f ? glm::normalize(d) : (i > 0 ? out[i - 1].forward : glm::vec3(0, 0, 1));
-    if (i > 0) out[i].distance = out[i - 1].distance + glm::length(out[i].position - out[i - 1].position);
+    out[i].forward = glm::length(d) > 1e-5f ? glm::normalize(d)
+                                            : (i > 0 ? out[i - 1].forward : glm::vec3(0, 0, 1));
+    if (i > 0)
+      out[i].distance = out[i - 1].distance + glm::length(out[i].position - out[i - 1].position);
   }
-  line.length_ = out.back().distance + (line.closed_ ? glm::length(out.front().position - out.back().position) : 0.f);
+  line.length_ = out.back().distance +
+                 (line.closed_ ? glm::length(out.front().position - out.back().position) : 0.f);
 
   // Horizontal curvature, smoothed so the banking and the speeds do not jitter.
   std::vector<float> raw(count, 0.f);
   for (std::size_t i = 0; i < count; ++i) {
     const auto ii = static_cast<std::ptrdiff_t>(i);
     if (out[i].loop || at(ii - 1).loop || at(ii + 1).loop) continue;
-    const glm::vec3 f0 = Flat(at(ii - 1).forward), f1 = Flat(at(ii + 1).forward), fi = Flat(out[i].forward);
+    const glm::vec3 f0 = Flat(at(ii - 1).forward), f1 = Flat(at(ii + 1).forward),
+                    fi = Flat(out[i].forward);
     if (glm::length(f0) < 1e-3f || glm::length(f1) < 1e-3f || glm::length(fi) < 1e-3f) continue;
     const glm::vec3 r = glm::normalize(glm::cross(kUp, fi));
     float span = at(ii + 1).distance - at(ii - 1).distance;
@@ -342,17 +364,23 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
     CentreSample& s = out[i];
     glm::vec3 right;
     if (s.loop) {
-      while (loop_index + 1 < line.loops_.size() && static_cast<int>(i) > line.loops_[loop_index].last) ++loop_index;
+      while (loop_index + 1 < line.loops_.size() &&
+             static_cast<int>(i) > line.loops_[loop_index].last)
+        ++loop_index;
       right = line.loops_[loop_index].right;
     } else {
       const glm::vec3 r = glm::cross(kUp, s.forward);
-      right = glm::length(r) > 1e-3f ? glm::normalize(r) : (i > 0 ? out[i - 1].right : glm::vec3(1, 0, 0));
+      right = glm::length(r) > 1e-3f ? glm::normalize(r)
+                                     : (i > 0 ? out[i - 1].right : glm::vec3(1, 0, 0));
     }
     const glm::vec3 up = glm::normalize(glm::cross(s.forward, right));
     right = glm::normalize(glm::cross(up, s.forward));
     const float b = glm::radians(s.bank);
     s.right = std::cos(b) * right - std::sin(b) * up;
     s.up = std::cos(b) * up + std::sin(b) * right;
+    // Banking turns the road about its lower edge, which stays at the drawn height: a banked
+    // road on the ground never dips into it.
+    if (!s.loop) s.position += up * (std::abs(std::sin(b)) * (s.width / 2 + 1.5f));
   }
 
   // Surfaces, gaps and walls by drawn distance.
@@ -368,7 +396,8 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
     s.wallLeft = s.wallRight = s.wallHeight > 0;
     for (const FeatureDescription& f : road.features) {
       const bool inside = mid >= f.at && mid < f.at + f.length;
-      if (f.type == "surface" && inside) s.surface = RoadTypeNamed(f.surface).value_or(default_surface);
+      if (f.type == "surface" && inside)
+        s.surface = RoadTypeNamed(f.surface).value_or(default_surface);
       if (f.type == "walls" && inside && !s.loop) {
         s.wallHeight = f.height;
         s.wallLeft = f.side != "right";

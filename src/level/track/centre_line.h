@@ -28,8 +28,8 @@ struct CentreSample {
   float bank = 0;       // degrees; positive lowers the right edge
   float curvature = 0;  // 1/m in the horizontal plane; positive bends right
   RoadType surface = RoadType::Road;
-  bool solid = true;  // road from here to the next sample (false over a gap)
-  bool loop = false;  // inside a loop
+  bool solid = true;     // road from here to the next sample (false over a gap)
+  bool loop = false;     // inside a loop
   float wallHeight = 0;  // barriers from here to the next sample (0: none)
   bool wallLeft = false, wallRight = false;
 };
@@ -52,8 +52,11 @@ class CentreLine {
  public:
   // nullopt with an error naming `where` (the road's place in the description) when a feature
   // does not fit the road.
+  // `floor`: the ground height; the drawn curve never dips below it (a curve through points
+  // close to the ground can swing under them).
   static std::optional<CentreLine> Build(const RoadDescription& road, const glm::vec3& origin,
-                                         const std::string& where, std::string* error);
+                                         const std::string& where, std::string* error,
+                                         std::optional<float> floor = std::nullopt);
 
   const std::string& name() const { return name_; }
   bool closed() const { return closed_; }

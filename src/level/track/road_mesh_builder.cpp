@@ -61,7 +61,8 @@ std::vector<int> RoadMeshBuilder::Sections(const CentreLine& line, const RoadDes
     const float max_step = KerbOn(last, road) ? 3.f : (last.loop ? 2.5f : 12.f);
     const bool far = c.distance - last.distance >= max_step;
     const bool turned = AngleBetween(last.forward, c.forward) > max_turn ||
-                        AngleBetween(last.up, c.up) > max_turn || std::abs(c.width - last.width) > 0.5f;
+                        AngleBetween(last.up, c.up) > max_turn ||
+                        std::abs(c.width - last.width) > 0.5f;
     if (change || far || turned) out.push_back(static_cast<int>(i));
   }
   if (!line.closed() && out.back() != static_cast<int>(s.size()) - 1)
@@ -85,7 +86,9 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
 
   const float kerb = road.kerbs ? road.kerbWidth : 0.f;
   auto edge_of = [&](const CentreSample& c) { return c.width / 2 + kerb; };
-  auto deck_of = [&](const CentreSample& c) { return c.loop ? std::max(road.deck, kLoopShell) : road.deck; };
+  auto deck_of = [&](const CentreSample& c) {
+    return c.loop ? std::max(road.deck, kLoopShell) : road.deck;
+  };
   // Bottom of a raised edge point: the deck's underside or the ground; nullopt when the road
   // sits on the ground there.
   auto bottom_of = [&](const CentreSample& c, const glm::vec3& top) -> std::optional<glm::vec3> {
@@ -106,9 +109,10 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
     const glm::vec3 out_base = in_base + c.right * (sign * 0.5f);
     const glm::vec3 out_top = in_top + c.right * (sign * 0.5f);
     const glm::vec3 inward = -c.right * sign;
-    std::array<std::uint32_t, 6> v = {walls.Vertex(in_base, inward),  walls.Vertex(in_top, inward),
-                                      walls.Vertex(in_top, c.up),      walls.Vertex(out_top, c.up),
-                                      walls.Vertex(out_top, -inward),  walls.Vertex(out_base, -inward)};
+    std::array<std::uint32_t, 6> v = {
+        walls.Vertex(in_base, inward),  walls.Vertex(in_top, inward),
+        walls.Vertex(in_top, c.up),     walls.Vertex(out_top, c.up),
+        walls.Vertex(out_top, -inward), walls.Vertex(out_base, -inward)};
     wall_vertices.emplace(key, v);
     return v;
   };
@@ -143,7 +147,8 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
       MeshWriter& w = (kerb_index++ % 2 == 0) ? kerb_a : kerb_b;
       const glm::vec3 lift_a = a.up * 0.03f, lift_b = b.up * 0.03f;
       for (float side : {-1.f, 1.f}) {
-        w.FlatQuad(a.position + a.right * (side * ha) + lift_a, b.position + b.right * (side * hb) + lift_b,
+        w.FlatQuad(a.position + a.right * (side * ha) + lift_a,
+                   b.position + b.right * (side * hb) + lift_b,
                    b.position + b.right * (side * (hb + kerb)) + lift_b,
                    a.position + a.right * (side * (ha + kerb)) + lift_a, facing);
       }

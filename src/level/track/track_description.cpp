@@ -15,15 +15,19 @@ namespace engine {
 template <>
 struct FieldCodec<track::HexColor> {
   static void Write(const track::HexColor& c, Json& j) {
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    auto byte = [](float v) {
+      return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
     j = fmt::format("#{:02X}{:02X}{:02X}{:02X}", byte(c.value.r), byte(c.value.g), byte(c.value.b),
                     byte(c.value.a));
   }
   static bool Read(const Json& j, track::HexColor& c, ReadContext& ctx) {
-    if (!j.is_string()) return ctx.Fail("expected a colour \"#RRGGBB\", got " + detail::DescribeJson(j));
+    if (!j.is_string())
+      return ctx.Fail("expected a colour \"#RRGGBB\", got " + detail::DescribeJson(j));
     const std::string& s = j.get_ref<const std::string&>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-        !std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
+        !std::all_of(s.begin() + 1, s.end(),
+                     [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
       return ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
     const std::uint32_t hex = static_cast<std::uint32_t>(std::stoul(s.substr(1), nullptr, 16));
     c.value = s.size() == 9 ? Color::FromHex(hex, true) : Color::FromHex(hex, false);
@@ -151,8 +155,12 @@ bool IsResourcePath(const std::string& path) {
   }
 }
 
-bool Positive(float v) { return std::isfinite(v) && v > 0; }
-bool NonNegative(float v) { return std::isfinite(v) && v >= 0; }
+bool Positive(float v) {
+  return std::isfinite(v) && v > 0;
+}
+bool NonNegative(float v) {
+  return std::isfinite(v) && v >= 0;
+}
 
 bool ValidateFeature(const FeatureDescription& f, const std::string& where, std::string* error) {
   if (!kFeatureTypes.count(f.type))
@@ -166,12 +174,14 @@ bool ValidateFeature(const FeatureDescription& f, const std::string& where, std:
   };
   if (f.type == "ramp")
     return need(Positive(f.length), "length", "must be above 0") &&
-           need(Positive(f.height) && f.height < f.length, "height", "must be above 0 and below the length") &&
+           need(Positive(f.height) && f.height < f.length, "height",
+                "must be above 0 and below the length") &&
            need(NonNegative(f.width), "width", "must be 0 or more") &&
            need(std::abs(f.roll) <= 45, "roll", "must be within 45 degrees");
   if (f.type == "jump")
     return need(Positive(f.length), "length", "must be above 0") &&
-           need(Positive(f.height) && f.height < f.length, "height", "must be above 0 and below the length") &&
+           need(Positive(f.height) && f.height < f.length, "height",
+                "must be above 0 and below the length") &&
            need(Positive(f.gap) && f.gap <= 60, "gap", "must be above 0 and at most 60");
   if (f.type == "loop")
     return need(f.radius >= 4 && f.radius <= 40, "radius", "must be 4 to 40") &&
@@ -184,7 +194,8 @@ bool ValidateFeature(const FeatureDescription& f, const std::string& where, std:
            need(std::abs(f.height) <= 10, "height", "must be within 10 per block");
   if (f.type == "surface")
     return need(Positive(f.length), "length", "must be above 0") &&
-           need(kSurfaces.count(f.surface) > 0, "surface", "must be Road, Dirt, Snow, WinterRoad or None");
+           need(kSurfaces.count(f.surface) > 0, "surface",
+                "must be Road, Dirt, Snow, WinterRoad or None");
   if (f.type == "bank")
     return need(Positive(f.length), "length", "must be above 0") &&
            need(std::abs(f.bank) <= 60, "bank", "must be within 60 degrees");
@@ -215,17 +226,21 @@ bool ValidateRoad(const RoadDescription& r, const std::string& where, std::strin
   if (std::abs(r.bank) > 60) return Fail(error, where + ".bank: must be within 60 degrees");
   if (r.autoBank < 0 || r.autoBank > 45) return Fail(error, where + ".autoBank: must be 0 to 45");
   if (!kSurfaces.count(r.surface)) return Fail(error, where + ".surface: unknown surface");
-  if (!NonNegative(r.kerbWidth) || r.kerbWidth > 5) return Fail(error, where + ".kerbWidth: must be 0 to 5");
-  if (!NonNegative(r.wallHeight) || r.wallHeight > 10) return Fail(error, where + ".wallHeight: must be 0 to 10");
+  if (!NonNegative(r.kerbWidth) || r.kerbWidth > 5)
+    return Fail(error, where + ".kerbWidth: must be 0 to 5");
+  if (!NonNegative(r.wallHeight) || r.wallHeight > 10)
+    return Fail(error, where + ".wallHeight: must be 0 to 10");
   if (!NonNegative(r.deck) || r.deck > 20) return Fail(error, where + ".deck: must be 0 to 20");
   if (r.checkpointSpacing < 8) return Fail(error, where + ".checkpointSpacing: must be 8 or more");
   if (r.aiSpacing < 10) return Fail(error, where + ".aiSpacing: must be 10 or more");
   if (r.raceSpacing < 20) return Fail(error, where + ".raceSpacing: must be 20 or more");
   for (std::size_t i = 0; i < r.aiLines.size(); ++i)
     if (std::abs(r.aiLines[i]) > r.width / 2)
-      return Fail(error, fmt::format("{}.aiLines[{}]: must lie on the road (within half its width)", where, i));
+      return Fail(error, fmt::format("{}.aiLines[{}]: must lie on the road (within half its width)",
+                                     where, i));
   for (std::size_t i = 0; i < r.features.size(); ++i)
-    if (!ValidateFeature(r.features[i], fmt::format("{}.features[{}]", where, i), error)) return false;
+    if (!ValidateFeature(r.features[i], fmt::format("{}.features[{}]", where, i), error))
+      return false;
   return true;
 }
 
@@ -238,11 +253,13 @@ bool ValidateProps(const std::vector<PropGroup>& props, const std::string& where
     if (g.placement != "scatter" && g.placement != "along" && g.placement != "at")
       return Fail(error, at + ".placement: must be scatter, along or at");
     if (g.count < 0 || g.count > 2000) return Fail(error, at + ".count: must be 0 to 2000");
-    if (!NonNegative(g.near) || !(g.far > g.near)) return Fail(error, at + ".far: must be above near");
+    if (!NonNegative(g.near) || !(g.far > g.near))
+      return Fail(error, at + ".far: must be above near");
     if (!(g.spacing >= 2)) return Fail(error, at + ".spacing: must be 2 or more");
     if (!Positive(g.scale)) return Fail(error, at + ".scale: must be above 0");
     if (!kSides.count(g.side)) return Fail(error, at + ".side: must be both, left or right");
-    if (g.placement == "along" && g.road.empty()) return Fail(error, at + ".road: \"along\" needs a road");
+    if (g.placement == "along" && g.road.empty())
+      return Fail(error, at + ".road: \"along\" needs a road");
   }
   return true;
 }
@@ -267,7 +284,8 @@ bool TrackDescription::Validate(std::string* error) const {
   if (!Positive(overviewDuration) || overviewDuration > 60)
     return Fail(error, "overviewDuration: must be above 0 and at most 60");
   for (const auto& [name, colour] : palette.materials)
-    if (!engine::IsSafeName(name)) return Fail(error, "palette.materials." + name + ": must be a plain name");
+    if (!engine::IsSafeName(name))
+      return Fail(error, "palette.materials." + name + ": must be a plain name");
   if (!NonNegative(palette.fogDensity)) return Fail(error, "palette.fogDensity: must be 0 or more");
   if (!NonNegative(ground.size) || !NonNegative(ground.seaSize))
     return Fail(error, "ground: sizes must be 0 or more");
@@ -288,7 +306,9 @@ bool TrackDescription::Validate(std::string* error) const {
     if (!layout_names.insert(l.name).second)
       return Fail(error, where + ".name: \"" + l.name + "\" is used twice");
     if (!l.resource.empty() && !IsResourcePath(l.resource))
-      return Fail(error, where + ".resource: must be a resource path of plain names (\"Waypoints/Tutorial\")");
+      return Fail(
+          error,
+          where + ".resource: must be a resource path of plain names (\"Waypoints/Tutorial\")");
     if (l.course.has_value() == !l.road.empty())
       return Fail(error, where + ": give either \"road\" (an environment road) or \"course\"");
     if (l.course && !ValidateRoad(*l.course, where + ".course", error)) return false;
@@ -296,9 +316,12 @@ bool TrackDescription::Validate(std::string* error) const {
       return Fail(error, where + ".road: no road named \"" + l.road + "\"");
     if (!NonNegative(l.start)) return Fail(error, where + ".start: must be 0 or more");
     if (l.end && !NonNegative(*l.end)) return Fail(error, where + ".end: must be 0 or more");
-    if (l.grid != "behind" && l.grid != "ahead") return Fail(error, where + ".grid: must be behind or ahead");
-    if (l.opponents < 0 || l.opponents > 7) return Fail(error, where + ".opponents: must be 0 to 7");
-    if (l.extraStarts < 0 || l.extraStarts > 8) return Fail(error, where + ".extraStarts: must be 0 to 8");
+    if (l.grid != "behind" && l.grid != "ahead")
+      return Fail(error, where + ".grid: must be behind or ahead");
+    if (l.opponents < 0 || l.opponents > 7)
+      return Fail(error, where + ".opponents: must be 0 to 7");
+    if (l.extraStarts < 0 || l.extraStarts > 8)
+      return Fail(error, where + ".extraStarts: must be 0 to 8");
     for (std::size_t s = 0; s < l.stunts.size(); ++s)
       if (l.stunts[s] < 0 || l.stunts[s] > 7)
         return Fail(error, fmt::format("{}.stunts[{}]: a stunt type is 0 to 7", where, s));

@@ -147,17 +147,17 @@ struct GroundDescription {
 
 struct LayoutDescription {
   std::string name;
-  std::string resource;  // template path ("" -> "Levels/<environment>/<name>")
-  std::string road;      // the environment road it runs on, or empty with `course`
+  std::string resource;                   // template path ("" -> "Levels/<environment>/<name>")
+  std::string road;                       // the environment road it runs on, or empty with `course`
   std::optional<RoadDescription> course;  // a road of this layout only (stunt arena, air course)
   Triple origin;                          // where the course sits in the world
   float start = 0;                        // distance of the start line
-  std::optional<float> end;  // distance of the end line (closed: the start; open: the road end)
+  std::optional<float> end;     // distance of the end line (closed: the start; open: the road end)
   std::string grid = "behind";  // opponents "behind" the player or "ahead" (a chase)
   int opponents = 7;
-  int extraStarts = 0;       // alternative player start poses
-  std::vector<int> stunts;   // stunt spots: set-piece types in course order
-  bool finishGate = false;   // a finish gate at the end line
+  int extraStarts = 0;                       // alternative player start poses
+  std::vector<int> stunts;                   // stunt spots: set-piece types in course order
+  bool finishGate = false;                   // a finish gate at the end line
   std::vector<FeatureDescription> features;  // ramps on the shared road for this layout only
   std::vector<PropGroup> props;
   RECORD_FIELDS(name, resource, road, course, origin, start, end, grid, opponents, extraStarts,
