@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/utility_class.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "presentation/sound_fixture.h"
 
@@ -104,20 +106,68 @@ TEST_F(SoundManagerTest, TheGameplayTrackIsPreparedInTheMenuAndKeptFromLevelToLe
 
   for (int level = 0; level < 2; ++level) {
     Sound().OnGameStart();
+    Sound().AddCarSound(
+        world().CreateObject("Engine Sound AudioSource").AddComponent<engine::AudioSource>());
     const engine::AudioEvent* music = LastPlay(Recorded(), "BGSource");
     ASSERT_TRUE(music);
     EXPECT_EQ(music->clip, "Sounds/GamePlay/GamePlay4");
     EXPECT_NEAR(music->volume, 0.5f * 0.6f, 1e-5f);
     EXPECT_TRUE(Sound().IsGameplayRunning);
     EXPECT_NEAR(Sound().EngineVolumePercentageDecrease, 0.5f * 0.4f, 1e-6f);
+    EXPECT_EQ(Sound().AllCarsSounds.size(), 1u);
     Sound().OnGameEnd();
     EXPECT_FALSE(Sound().IsGameplayRunning);
+    EXPECT_TRUE(Sound().AllCarsSounds.empty());
   }
 
   // The music slider acts at once on the playing track's level.
   Sound().OnGameStart();
   Hub().OnMusicVolumeChangeEvent.Invoke(0.25f);
   EXPECT_NEAR(Sound().BGSource->volume, 0.25f * 0.6f, 1e-6f);
+}
+
+TEST_F(SoundManagerTest, BrokenMusicListsAreLoggedErrorsNotCrashes) {
+  struct Case {
+    const char* name;
+    void (*spoil)(SoundManager&);
+    const char* error;
+    const char* gameplay_clip;  // the track a level then plays, null for silence
+  };
+  const Case cases[] = {
+      {"empty gameplay list", [](SoundManager& s) { s.GamePlayBgSounds.clear(); },
+       "GamePlayBgSounds is empty", nullptr},
+      {"tutorial with two tracks", [](SoundManager& s) { s.GamePlayBgSounds.resize(2); },
+       "GamePlayBgSounds holds 2", "Sounds/GamePlay/GamePlay"},
+      {"empty menu list", [](SoundManager& s) { s.MainMenuBgSounds.clear(); },
+       "MainMenuBgSounds is empty", "Sounds/GamePlay/GamePlay4"},
+      {"menu track outside its folder",
+       [](SoundManager& s) { s.MainMenuBgSounds[0].ClipName = "../GamePlay/GamePlay1"; },
+       "is not a plain file name", "Sounds/GamePlay/GamePlay4"},
+  };
+  Profile().SetIsGamePlayTutorial(true);
+  const std::vector<BackgroundSound> menu = Sound().MainMenuBgSounds;
+  const std::vector<BackgroundSound> gameplay = Sound().GamePlayBgSounds;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sound().MainMenuBgSounds = menu;
+    Sound().GamePlayBgSounds = gameplay;
+    Sound().CacheGameplayClip = nullptr;
+    c.spoil(Sound());
+    engine::LogCapture log;
+    Recorded().Clear();
+    Sound().CurrentTypeOfBgSound = BgType::MainMenuBg;
+    Sound().PlaySound(SoundNames::MainMenuBg, SoundType::BackGround, 1, false);
+    Sound().CacheTheGameplaySound(BgType::GamePlayBg);
+    Sound().OnGameStart();
+    world().Frame(kFrame);
+    EXPECT_TRUE(log.Contains(c.error));
+    if (c.gameplay_clip) {
+      ASSERT_TRUE(Sound().BGSource->clip);
+      EXPECT_EQ(Sound().BGSource->clip->resource().rfind(c.gameplay_clip, 0), 0u);
+    } else {
+      EXPECT_FALSE(Sound().BGSource->isPlaying());
+    }
+  }
 }
 
 TEST_F(SoundManagerTest, TheSoundSliderLeavesAHeldCarSilentUntilItIsReleased) {

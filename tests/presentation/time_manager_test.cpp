@@ -22,6 +22,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 std::vector<bool>* g_wreck_view = nullptr;
+int g_dashboard_full = 0;
 
 class TimeManagerTest : public ::testing::Test {
  protected:
@@ -30,6 +31,8 @@ class TimeManagerTest : public ::testing::Test {
     g_wreck_view = &wreck_view;
     TimeManager::hooks = {};
     TimeManager::hooks.changeWreckageState = [](bool on) { g_wreck_view->push_back(on); };
+    TimeManager::hooks.showFullDashboard = [] { g_dashboard_full += 1; };
+    g_dashboard_full = 0;
     engine::GameObject& g = world.CreateObject("GamePlayManager");
     hub = g.AddComponent<EventManager>();
     time = world.CreateObject("TimerManager").AddComponent<TimeManager>();
@@ -73,6 +76,7 @@ TEST_F(TimeManagerTest, EachRequestRecoversLinearlyOnRealTimeToExactlyNormal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);
     wreck_view.clear();
+    g_dashboard_full = 0;
     log.Clear();
     time->DoSlowmotion(c.scenario, c.factor, c.length);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.factor);
@@ -96,6 +100,7 @@ TEST_F(TimeManagerTest, EachRequestRecoversLinearlyOnRealTimeToExactlyNormal) {
                                        ? std::vector<bool>{true, false}
                                        : std::vector<bool>{};
     EXPECT_EQ(wreck_view, want);
+    EXPECT_EQ(g_dashboard_full, 1);
   }
 }
 

@@ -44,19 +44,22 @@ class VibrationManagerTest : public ::testing::Test {
 
 TEST_F(VibrationManagerTest, EachPatternIsTwoPulsesADelayApartAndIgnoresOthersMeanwhile) {
   struct Case {
-    void (VibrationManager::*play)(float);
+    void (*play)(VibrationManager&, float);
     float delay;
     HapticImpact first, second;
   };
   const Case cases[] = {
-      {&VibrationManager::PlayLight, 0.1f, HapticImpact::Light, HapticImpact::Light},
-      {&VibrationManager::PlayHaptics, 0.5f, HapticImpact::Light, HapticImpact::Medium},
-      {&VibrationManager::PlayHapticsHeavy, 1, HapticImpact::Medium, HapticImpact::Heavy},
+      {[](VibrationManager& v, float d) { v.PlayLight(d); }, 0.1f, HapticImpact::Light,
+       HapticImpact::Light},
+      {[](VibrationManager& v, float d) { v.PlayHaptics(d); }, 0.5f, HapticImpact::Light,
+       HapticImpact::Medium},
+      {[](VibrationManager& v, float d) { v.PlayHapticsHeavy(d); }, 1, HapticImpact::Medium,
+       HapticImpact::Heavy},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delay);
     recording->Clear();
-    (vibration->*c.play)(c.delay);
+    c.play(*vibration, c.delay);
     EXPECT_TRUE(vibration->isPlayingHaptics);
     // Another pattern while this one plays is dropped, not queued.
     vibration->PlayHapticsHeavy(0.1f);
