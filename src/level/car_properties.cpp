@@ -10,6 +10,8 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
+#include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
@@ -44,8 +46,8 @@ EventManager* Hub() {
 
 }  // namespace
 
-engine::Component* CarProperties::Controller() const {
-  return PeerComponents::Find(gameObject(), "VXT_CarControllerV3");
+VXT_CarControllerV3* CarProperties::Controller() const {
+  return gameObject().GetComponent<VXT_CarControllerV3>();
 }
 
 void CarProperties::Awake() {
@@ -64,8 +66,7 @@ void CarProperties::OnDestroy() {
 void CarProperties::Start() {
   if (CarBody) CarBody->gameObject().SetTag(IsPlayer ? "Player" : "AI");
   if (!IsPlayer) return;
-  const engine::Json top = PeerComponents::Get(Controller(), "maxspeed");
-  OrignalCarMaxSpeed = top.is_number() ? top.get<float>() : 0.f;
+  OrignalCarMaxSpeed = Controller() ? Controller()->maxspeed : 0.f;
   current_max_speed_ = OrignalCarMaxSpeed;
 }
 
@@ -184,7 +185,7 @@ void CarProperties::StartPlayerCarInMotion() {
 void CarProperties::DelayedPlayerCarStart() {
   if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = true;
   SetAutopilot(true);
-  PeerComponents::Set(Controller(), {{"canControl", true}});
+  if (VXT_CarControllerV3* c = Controller()) c->canControl = true;
 }
 
 void CarProperties::EndLevelStartCutScene() {
@@ -197,12 +198,11 @@ void CarProperties::EndLevelStartCutScene() {
 
 void CarProperties::RotateLastTwoWheels() {
   // The rear wheels' models spin for the start burnout.
-  const auto wheels = gameObject().GetComponentsInChildren<engine::Component>(true);
+  VXT_CarControllerV3* controller = Controller();
+  if (!controller) return;
   std::vector<engine::GameObject*> models;
-  for (engine::Component* c : wheels)
-    if (c->TypeName() == "VXT_WheelCollider")
-      if (engine::GameObject* model = PeerComponents::GetObject(c, "wheelModel"))
-        models.push_back(model);
+  for (const auto& wheel : controller->AllWheelColliders())
+    models.push_back(wheel ? wheel->wheelModel.Get() : nullptr);
   auto spin = [](engine::GameObject* model, glm::vec3 euler) {
     if (!model || model->transform().ChildCount() == 0) return;
     engine::GameObject& rim = model->transform().Child(0)->gameObject();
@@ -224,13 +224,11 @@ void CarProperties::PlayLevelEndCutScene() {
   if (!level || level->CurrentGameState == GameState::CUTSCENE) return;
   if (SoundManager* sound = SoundManager::Instance.Get())
     sound->PlaySound(SoundNames::LevelEndCutsceneSound, SoundType::Effect, 1, false);
-  PeerComponents::Call(Controller(), "TURNOFFNOS");
+  if (VXT_CarControllerV3* c = Controller()) c->TURNOFFNOS();
   if (level->_WayPointsLineRenderer) level->_WayPointsLineRenderer->SetActive(false);
   SetRouteLine(false);
 
-  engine::Component* drift = PeerComponents::FindInScene("FakeDrift");
-  PeerComponents::Set(
-      drift, {{"IsDrifting", true}, {"IgnoreFakeRotation", true}, {"IgnoreEndFakeRotation", true}});
+  if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = true;
   if (auto* body = gameObject().GetComponent<engine::Rigidbody>())
     body->SetConstraints(body->Constraints() | 0x70);  // freeze rotation
   engine::GameObject& car = gameObject();
@@ -293,11 +291,13 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   rotateTween.Kill();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.6f, 0.8f, 6, 90);
   PeerComponents::CallInScene("FinishSequenceManager", "HideFinishingObjects", true);
-  PeerComponents::Call(Controller(), "KillEngine");
+  if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
 
   co_await engine::WaitSeconds(0.5f);
-  PeerComponents::Call(Controller(), "KillEngine");
-  if (engine::Component* controller = Controller()) controller->SetEnabled(false);
+  if (VXT_CarControllerV3* c = Controller()) {
+    c->KillEngine();
+    c->SetEnabled(false);
+  }
   if (body) body->SetKinematic(true);
 
   co_await engine::WaitSeconds(2.f);
@@ -311,7 +311,7 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
 }
 
 void CarProperties::StopLevelEndCutScene() {
-  PeerComponents::Call(Controller(), "KillEngine");
+  if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
   SetAutopilot(false);
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level) return;
@@ -345,7 +345,7 @@ void CarProperties::TakeDamage(int damage) {
   engine::Image* bar = IsPlayer ? PlayerHealthBar.Get() : HealthBar.Get();
   if (bar && InitHealthAmount > 0) bar->SetFillAmount(HealthAmount / InitHealthAmount);
   if (HealthAmount > 0) return;
-  PeerComponents::Call(Controller(), "KillEngine");
+  if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
   PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
                       {{"navigationMode", 2}});
   if (IsPlayer)
@@ -359,12 +359,11 @@ void CarProperties::OnCollisionEnter(const engine::Collision& collision) {
   const float speed = glm::length(collision.relativeVelocity);
   if (IsPlayer) {
     GamePlayManager* level = GamePlayManager::Instance.Get();
-    engine::Component* controller = Controller();
-    const engine::Json delay = PeerComponents::Get(controller, "InAirCrashDelay");
-    if (delay.is_number() && delay.get<float>() > 0) return;
+    VXT_CarControllerV3* controller = Controller();
+    if (controller && controller->InAirCrashDelay > 0) return;
     if (other->Layer() == 13 || IsSideWayCam) return;
     if (!level || level->CurrentGameState != GameState::RUNNING) return;
-    PeerComponents::Set(controller, {{"InAirCrashDelay", 1.f}});
+    if (controller) controller->InAirCrashDelay = 1.f;
     TakeDamage(CrashDamage(speed));
     return;
   }
@@ -384,7 +383,10 @@ void CarProperties::RestoreHealth() {
   PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
                       {{"navigationMode", 0}});
   if (!gameObject().ActiveInHierarchy()) return;
-  PeerComponents::Call(Controller(), "StartEngine");
+  if (VXT_CarControllerV3* c = Controller()) {
+    c->StartEngine();
+    c->ResetTheCar(true);
+  }
   if (CarIndicator) CarIndicator->SetActive(true);
 }
 
@@ -447,14 +449,14 @@ void CarProperties::onNitroStart() {
   Design("GamePlay:Nitro:Start");
   nitro_ = true;
   current_max_speed_ = OrignalCarMaxSpeed + 10.f;
-  PeerComponents::Set(Controller(), {{"maxspeed", current_max_speed_}});
+  if (VXT_CarControllerV3* c = Controller()) c->maxspeed = current_max_speed_;
 }
 
 void CarProperties::OnNitroStop() {
   Design("GamePlay:Nitro:Stop");
   nitro_ = false;
   current_max_speed_ = OrignalCarMaxSpeed;
-  PeerComponents::Set(Controller(), {{"maxspeed", current_max_speed_}});
+  if (VXT_CarControllerV3* c = Controller()) c->maxspeed = current_max_speed_;
 }
 
 void CarProperties::onDriftStart() {
@@ -471,7 +473,12 @@ void CarProperties::OnCollectiblePickedUp(CollectibleType type) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   switch (type) {
     case CollectibleType::BlueNitro:
+      if (VXT_CarControllerV3* c = Controller())
+        c->IncreaseNos(ScriptableobjectManager::Keys().NosCollectableAmount);
+      break;
     case CollectibleType::OrangeNitro:
+      if (VXT_CarControllerV3* c = Controller())
+        c->IncreaseNos(1.5f * ScriptableobjectManager::Keys().NosCollectableAmount);
       break;
     case CollectibleType::Coin:
       if (level) level->IncrementCoin(1);

@@ -21,6 +21,7 @@ class MeshRenderer;
 struct Collision;
 }  // namespace engine
 class CamEffects;
+class VXT_CarControllerV3;
 
 GAME_ENUM(CurrentCarDirectionState, RightMoving, WrongMoving)
 
@@ -118,7 +119,7 @@ class CarProperties : public engine::Component {
   void WrongWayCheck(float dt);
   void SetAutopilot(bool on);
   void SetRouteLine(bool shown);
-  engine::Component* Controller() const;
+  VXT_CarControllerV3* Controller() const;
 
   float current_max_speed_ = 0.f;
   bool drifting_ = false;

@@ -12,6 +12,8 @@
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
+#include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/resource_path.h"
@@ -34,18 +36,6 @@ REGISTER_COMPONENT(GamePlayManager)
 namespace {
 
 using Status = engine::AnalyticsSdk::ProgressionStatus;
-
-engine::Json Vec(const glm::vec3& v) {
-  engine::Json j;
-  engine::FieldCodec<glm::vec3>::Write(v, j);
-  return j;
-}
-
-engine::Json Quat(const glm::quat& q) {
-  engine::Json j;
-  engine::FieldCodec<glm::quat>::Write(q, j);
-  return j;
-}
 
 void Design(const std::string& name) {
   if (GAManager* ga = GAManager::Instance()) ga->NewDesignEvent(name);
@@ -311,14 +301,13 @@ bool GamePlayManager::BuildLevel(std::string* error) {
     return false;
   }
   _Car = car;
-  _CarController = PeerComponents::Find(*car, "VXT_CarControllerV3");
+  _CarController = car->GetComponent<VXT_CarControllerV3>();
   if (!_CarController) {
     *error = "the car '" + car_path + "' has no VXT_CarControllerV3";
     return false;
   }
   // 6-13. Tuning, pose and controller switches.
-  if (mode_ && mode_->ApplyCarCustomProperties)
-    PeerComponents::Set(_CarController.Get(), {{"IgnoreCollision", true}});
+  if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
   if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))
     obstacle->SetEnabled(true);
   PlaceCar(*car);
@@ -360,13 +349,8 @@ bool GamePlayManager::BuildLevel(std::string* error) {
     camera->InAirHeightFactorAmount = stunts ? 0.7f : 0.5f;
   }
   if (environment_ && environment_->SetTyresLayer)
-    for (engine::Component* wheel : car->GetComponentsInChildren<engine::Component>(true))
-      if (wheel->TypeName() == "VXT_WheelCollider") {
-        const engine::Json model = PeerComponents::Get(wheel, "wheelModel");
-        if (model.is_string())
-          if (engine::GameObject* m = world.Find(model.get<std::string>(), true))
-            m->SetLayer(envs.TyreLayer);
-      }
+    for (const auto& wheel : _CarController->AllWheelColliders())
+      if (wheel && wheel->wheelModel) wheel->wheelModel->SetLayer(envs.TyreLayer);
   return true;
 }
 
@@ -387,15 +371,15 @@ void GamePlayManager::PlaceCar(engine::GameObject& car) {
   if (!start) engine::Log::Error("GamePlayManager: the layout has no PlayerStartingPosition");
   car.transform().SetPose(position, rotation);
   car.SetName("Player");
-  engine::Component* controller = _CarController.Get();
-  PeerComponents::Call(controller, "KillEngine");
-  PeerComponents::Set(controller, {{"UseAutomaticClutch", false}});
+  VXT_CarControllerV3& controller = *_CarController;
+  controller.KillEngine();
+  controller.UseAutomaticClutch = false;
+  // The car's autopilot starts from the layout's first checkpoint.
   PeerComponents::Set(PeerComponents::Find(car, "VXT_AICarController", true),
                       {{"currentWaypointIndex", layout.PlayerStartingIndexOfWayPoint}});
-  PeerComponents::Set(controller,
-                      {{"IsCheckPointBasedCheckPoint", mode_ && mode_->IsCheckPointBasedReset}});
-  PeerComponents::Set(controller,
-                      {{"ResetPosition", Vec(position)}, {"ResetRotation", Quat(rotation)}});
+  controller.IsCheckPointBasedCheckPoint = mode_ && mode_->IsCheckPointBasedReset;
+  controller.ResetPosition = position;
+  controller.ResetRotation = rotation;
 }
 
 void GamePlayManager::InitMode() {

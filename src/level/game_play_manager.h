@@ -32,6 +32,7 @@ class EnvironmentModel;
 class StartingPointModel;
 class WayPointsManager;
 class VXT_Camera;
+class VXT_CarControllerV3;
 
 enum class AlarmState { NoAlarm = 0, WrongPathAlarm = 1 };
 
@@ -57,7 +58,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   engine::Ref<engine::Component> Customization;
   AlarmState _AlarmState = AlarmState::NoAlarm;
   LevelAttributes _OnGoingLevel;
-  engine::Ref<engine::Component> _CarController;
+  engine::Ref<VXT_CarControllerV3> _CarController;
   engine::Ref<engine::Component> _TimeTrailManager;
   engine::Ref<engine::Component> ModeInterface;
   engine::Ref<engine::Component> _positionModel;

@@ -8,6 +8,7 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/audio/audio_listener.h"
@@ -69,7 +70,7 @@ void GamePlayManager::OnGameStart() {
     if (engine::GameObject* prompt = HudObject("ChasePromptText")) prompt->SetActive(true);
   if (chase && chase->actualCamera) chase->actualCamera->SetEnabled(true);
   CurrentGameState = GameState::RUNNING;
-  PeerComponents::Call(_CarController.Get(), "StartEngine");
+  if (_CarController) _CarController->StartEngine();
 }
 
 void GamePlayManager::TurnoffChaseTutorial() {
@@ -81,7 +82,7 @@ void GamePlayManager::TurnoffChaseTutorial() {
   }
   CurrentGameState = GameState::RUNNING;
   if (engine::GameObject* prompt = HudObject("ChasePromptText")) prompt->SetActive(true);
-  PeerComponents::Call(_CarController.Get(), "StartEngine");
+  if (_CarController) _CarController->StartEngine();
 }
 
 void GamePlayManager::OnDelayedGameStartOperation(float) {
@@ -99,8 +100,10 @@ engine::Routine GamePlayManager::StartRoutine() {
   }
   Invoke("DelayedTrafficStart", 3.f);
   co_await engine::WaitSeconds(0.3f);
-  PeerComponents::Set(_CarController.Get(),
-                      {{"useCollisionParticles", true}, {"useCollisionAudio", true}});
+  if (_CarController) {
+    _CarController->useCollisionParticles = true;
+    _CarController->useCollisionAudio = true;
+  }
   co_await engine::WaitSeconds(0.1f);
   if (AITraffic) AITraffic->ClearUsedSpawnWaypoints();
   co_await engine::WaitSeconds(0.1f);

@@ -11,6 +11,7 @@
 #include "level/layout/starting_point_model.h"
 #include "level/layout/vxt_waypoint.h"
 #include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -225,7 +226,7 @@ void WayPointsManager::AferFadeOutProcess() {
     if (SoundManager* sound = Sound()) sound->ToogleEngineSound(true);
     if (CutSceneObj) CutSceneObj->SetActive(false);
     fog_back();
-    if (level) PeerComponents::Call(level->_CarController.Get(), "StartEngine");
+    if (level && level->_CarController) level->_CarController->StartEngine();
     ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
     const ModeModel* mode = data ? data->CurrentMode() : nullptr;
     if (layout && layout->CheerLeader) {

@@ -5,6 +5,7 @@
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
 #include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/world.h"
@@ -114,7 +115,7 @@ void IntroCamModel::SkipCarCam() {
 void IntroCamModel::ShowTutorialStep(int i) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (level && level->_VXTCanvas) level->_VXTCanvas->SetActive(true);
-  if (level) PeerComponents::Call(level->_CarController.Get(), "KillOrStartEngine");
+  if (level && level->_CarController) level->_CarController->KillOrStartEngine();
   if (engine::Component* tutorial = PeerComponents::FindInScene("TutorialManager", true)) {
     PeerComponents::Set(tutorial, {{"CurrentTutorial", i}});
     PeerComponents::Call(tutorial, "ShowTutorialStep");

@@ -7,6 +7,7 @@
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
 #include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/core/log.h"
@@ -42,8 +43,10 @@ void DummyAICarInstantiate::Start() {
     car->transform().SetLocalPose(spot->transform().LocalPosition(),
                                   spot->transform().LocalRotation());
     car->transform().SetLocalScale(spot->transform().LocalScale());
-    for (const char* driver : {"VXT_AICarController", "VXT_CarControllerV3"})
-      if (engine::Component* c = PeerComponents::Find(*car, driver, true)) c->SetEnabled(false);
+    if (engine::Component* driver = PeerComponents::Find(*car, "VXT_AICarController", true))
+      driver->SetEnabled(false);
+    if (auto* controller = car->GetComponentInChildren<VXT_CarControllerV3>(true))
+      controller->SetEnabled(false);
     if (auto* props = car->GetComponentInChildren<CarProperties>(true)) {
       props->SetPlayer(false);
       if (props->CarBody) props->CarBody->gameObject().SetTag("Untagged");

@@ -9,6 +9,7 @@
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
 #include "level/game_play_manager.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "level_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "presentation/cutscene_cam_effects.h"
@@ -91,7 +92,7 @@ TEST_F(CarPropertiesTest, HealthBasedCarFailsTheLevelAtZero) {
   EXPECT_EQ(fails, 0);
   Props().TakeDamage(3);
   EXPECT_EQ(fails, 1);
-  EXPECT_FALSE(Car()->engine_on);
+  EXPECT_FALSE(Car()->engineRunning);
 }
 
 // The car looks along its forward ray at the checkpoint layer: a checkpoint that is neither

@@ -10,6 +10,7 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "level_fixture.h"
 #include "platform/assets/scene_manager.h"
@@ -36,7 +37,7 @@ TEST_F(SetupTest, FreshProfileBuildsTheFirstTimeTrialLevelInTheDesert) {
   EXPECT_NEAR(level._Car->transform().Position().x, 10.f, 1e-4);
   EXPECT_NEAR(level._Car->transform().EulerAngles().y, 90.f, 1e-3);
   ASSERT_NE(Car(), nullptr);
-  EXPECT_FALSE(Car()->engine_on);
+  EXPECT_FALSE(Car()->engineRunning);
   EXPECT_FALSE(Car()->UseAutomaticClutch);
   EXPECT_NEAR(Car()->ResetPosition.z, 5.f, 1e-4);
   EXPECT_TRUE(level._WayPointsManager);

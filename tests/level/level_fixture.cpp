@@ -12,6 +12,7 @@
 #include "data/scriptableobject_manager.h"
 #include "data/user_prefs.h"
 #include "level/game_play_manager.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/data_asset.h"
@@ -25,8 +26,6 @@
 #include "presentation/sound_manager.h"
 
 namespace stuntcar::test {
-
-REGISTER_COMPONENT(StandInCarController)
 
 namespace fs = std::filesystem;
 
@@ -45,7 +44,8 @@ const char* kLayout = R"({"object": {"name": "Layout", "components": [
     {"name": "Cheer", "active": false}]}})";
 
 const char* kCar = R"({"object": {"name": "Car", "components": [
-  {"type": "StandInCarController"},
+  {"type": "Rigidbody", "mass": 1000, "useGravity": false},
+  {"type": "VXT_CarControllerV3", "maxspeed": 50},
   {"type": "CarProperties", "Cutscenes": "Car"},
   {"type": "CamEffects", "CutScenesCamera": [
     {"ModeType": 0, "StartingCam": "Car/StartCut", "EndingCam": "Car/EndCam"}]}],
@@ -182,9 +182,9 @@ VXT_Camera& LevelFixture::Chase() {
   return *world_->FindObjectOfType<VXT_Camera>(true);
 }
 
-StandInCarController* LevelFixture::Car() {
+VXT_CarControllerV3* LevelFixture::Car() {
   GamePlayManager* level = GamePlayManager::Instance.Get();
-  return level ? dynamic_cast<StandInCarController*>(level->_CarController.Get()) : nullptr;
+  return level ? level->_CarController.Get() : nullptr;
 }
 
 std::vector<std::string> LevelFixture::Events() const {

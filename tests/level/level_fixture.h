@@ -1,8 +1,7 @@
 #pragma once
 // A level scene in a world of its own: a temporary assets folder with the shipped data assets
 // and small level templates (layout, car, waypoints, controls), an in-memory preferences store,
-// the analytics service writing to a file the test reads, and a stand-in for the car's
-// controller (a peer the level reaches by name).
+// and the analytics service writing to a file the test reads.
 
 #include <gtest/gtest.h>
 
@@ -20,36 +19,9 @@
 
 class GamePlayManager;
 class VXT_Camera;
+class VXT_CarControllerV3;
 
 namespace stuntcar::test {
-
-// The car's vehicle controller as the level sees it.
-class StandInCarController : public engine::Component {
-  INVOKABLE(StandInCarController, KillEngine, StartEngine)
-
- public:
-  bool UseAutomaticClutch = true;
-  bool IsCheckPointBasedCheckPoint = false;
-  bool IgnoreCollision = false;
-  glm::vec3 ResetPosition{0.f};
-  glm::quat ResetRotation{1, 0, 0, 0};
-  float maxspeed = 50.f;
-  bool useCollisionParticles = false;
-  bool useCollisionAudio = false;
-  bool canControl = false;
-  float InAirCrashDelay = 0.f;
-  RECORD_FIELDS(UseAutomaticClutch, IsCheckPointBasedCheckPoint, IgnoreCollision, ResetPosition,
-                ResetRotation, maxspeed, useCollisionParticles, useCollisionAudio, canControl,
-                InAirCrashDelay)
-  bool engine_on = true;
-  int engine_starts = 0;
-  void KillEngine() { engine_on = false; }
-  void StartEngine() {
-    engine_on = true;
-    ++engine_starts;
-  }
-  std::string_view TypeName() const override { return "VXT_CarControllerV3"; }
-};
 
 struct LevelOptions {
   bool car = true;
@@ -77,7 +49,7 @@ class LevelFixture : public ::testing::Test {
   EventManager& Hub();
   GamePlayManager& Level();
   VXT_Camera& Chase();
-  StandInCarController* Car();
+  VXT_CarControllerV3* Car();
   double Now() const;
 
   // Analytics event names written so far (design events; progression events as

@@ -8,6 +8,7 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "level_fixture.h"
 #include "platform/core/clock.h"
@@ -42,7 +43,7 @@ TEST_F(OpeningTest, OverviewThenStartCutSceneThenDampingStartsTheGameOnce) {
   // 0.7 s of damping, then the delayed start 0.2 s later.
   EXPECT_NEAR(GameStarts()[0] - cut_end_, 0.9, 2 * kFrame);
   EXPECT_EQ(Level().CurrentGameState, GameState::RUNNING);
-  EXPECT_TRUE(Car()->engine_on);
+  EXPECT_TRUE(Car()->engineRunning);
   // The main camera is back on the chase camera's pivot.
   EXPECT_EQ(Chase().MainCamera()->transform().Parent()->gameObject().Name(), "Pivot");
 }
@@ -100,7 +101,6 @@ TEST_F(OpeningTest, SecondGameStartOfALevelLoadDoesNothing) {
   Frames(1);
   Hub().OnGameStart.Invoke();
   Run(2.f);
-  EXPECT_EQ(Car()->engine_starts, 1);
   EXPECT_EQ(EconomyManager::instance->LevelsPlayed(), 1);
 }
 

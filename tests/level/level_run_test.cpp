@@ -6,6 +6,7 @@
 #include "data/economy_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "level/game_play_manager.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "level_fixture.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/clock.h"
