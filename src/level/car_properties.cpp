@@ -250,6 +250,7 @@ void CarProperties::PlayLevelEndCutScene() {
   engine::Log::Info("TEST 6-2");
   PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::End, true);
+  GamePlayManager::SetDashboardDisplay(false);
   PeerComponents::CallInScene("EffectsManager", "StopParticles", true);
 }
 

@@ -13,6 +13,8 @@
 #include "level/layout/way_points_manager.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
+#include "level/vehicle/vxt_scene_manager.h"
+#include "level/vehicle/vxt_settings.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
@@ -51,6 +53,7 @@ void GamePlayManager::Awake() {
   }
   Instance.Set(this);
   CheckpointLevel::Register(*this, this);
+  VXT_GameLink::SetLevel(*this, &vehicle_link_);
 }
 
 void GamePlayManager::OnDestroy() {
@@ -194,16 +197,14 @@ int GamePlayManager::MobileControllerFor(Controls controls) {
 }
 
 void GamePlayManager::SetControls(Controls controls) {
+  VXT_Settings& settings = VXT_Settings::Instance();
+  settings.mobileControllerEnabled = true;
   const int type = MobileControllerFor(controls);
-  engine::Component* settings = PeerComponents::FindInScene("VXT_Settings", true);
-  engine::Json fields = {{"mobileControllerEnabled", true}};
-  if (type >= 0) fields["mobileController"] = type;
-  PeerComponents::Set(settings, fields);
+  if (type >= 0) settings.mobileController = static_cast<MobileController>(type);
 }
 
 void GamePlayManager::SetSenstivity(float value) {
-  PeerComponents::Set(PeerComponents::FindInScene("VXT_Settings", true),
-                      {{"gyroSensitivity", value}});
+  VXT_Settings::Instance().gyroSensitivity = value;
 }
 
 void GamePlayManager::LeaveForMainMenu(const std::string& error) {
@@ -330,6 +331,12 @@ bool GamePlayManager::BuildLevel(std::string* error) {
   // 15-17. Show the car; health, wrong-way warning and traffic.
   car->SetActive(true);
   CarProperties* props = car->GetComponentInChildren<CarProperties>(true);
+  if (!props) {
+    // The player car's game rules (cut-scenes, wrong way, pickups) live on this component.
+    engine::Log::Warningf("GamePlayManager: the car '{}' has no CarProperties; one is added",
+                          car_path);
+    props = car->AddComponent<CarProperties>();
+  }
   if (props && !tutorial_ && profile.SelectedMode() == static_cast<int>(Mode::Arena))
     props->InitializeHealth(300, true);
   if (tutorial_) {
@@ -343,6 +350,10 @@ bool GamePlayManager::BuildLevel(std::string* error) {
 
   // 18-20. Chase camera.
   if (VXT_Camera* camera = ChaseCamera()) {
+    VXT_SceneManager& registry = VXT_SceneManager::Instance();
+    registry.activePlayerCamera = camera;
+    if (engine::Camera* main = camera->MainCamera())
+      registry.activeMainCamera = &main->gameObject();
     camera->SetTarget(_CarController.Get());
     const bool stunts = mode_ && mode_->_CanvasType == CanvasType::Stunts;
     camera->InAirDistanceFactorAmount = stunts ? 1.7f : 1.0f;
@@ -500,6 +511,7 @@ void GamePlayManager::OpenLevel() {
       _StartingPointModel->LevelOverviewCutscene->SetActive(false);
     keys.IsRestartButtonClicked = false;
     if (hub) hub->OnGameStart.Invoke();
+    SetDashboardDisplay(true);
     ShowControlsArea();
     CurrentGameState = GameState::RUNNING;
     ShowStuntModels();
@@ -516,6 +528,10 @@ void GamePlayManager::OpenLevel() {
 
 void GamePlayManager::ShowControlsArea() {
   if (engine::GameObject* area = HudObject("safeArea_Controls")) area->SetActive(true);
+}
+
+void GamePlayManager::SetDashboardDisplay(bool full) {
+  VXT_SceneManager::Instance().displayType = full ? DisplayType::Full : DisplayType::Off;
 }
 
 engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
@@ -537,6 +553,7 @@ void GamePlayManager::ShowStuntModels() {
 
 void GamePlayManager::ForceGameStart() {
   if (EventManager* hub = EventManager::instance.Get()) hub->OnGameStart.Invoke();
+  SetDashboardDisplay(true);
   ShowControlsArea();
   CurrentGameState = GameState::RUNNING;
   if (_StartingPointModel && _StartingPointModel->LevelOverviewCutscene)

@@ -15,6 +15,7 @@
 #include "data/scene_instance.h"
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/layout/level_attributes.h"
+#include "level/level_vehicle_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -161,6 +162,8 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
  public:
   // An object the HUD holds by the field `field` (nullptr without a HUD or that widget).
   static engine::GameObject* HudObject(std::string_view field);
+  // The dashboard canvas shows everything (play), or nothing (the level-end cut-scene).
+  static void SetDashboardDisplay(bool full);
 
  private:
   std::string ModeName() const;
@@ -169,6 +172,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   bool InTutorial() const;
   void LeaveForMainMenu(const std::string& error);
 
+  LevelVehicleLink vehicle_link_{*this};
   const ModeModel* mode_ = nullptr;
   const EnvironmentModel* environment_ = nullptr;
   bool tutorial_ = false;
