@@ -448,26 +448,22 @@ void CarProperties::StepWrongWayTimers(float dt) {
 
 void CarProperties::onNitroStart() {
   Design("GamePlay:Nitro:Start");
-  nitro_ = true;
   current_max_speed_ = OrignalCarMaxSpeed + 10.f;
   if (VXT_CarControllerV3* c = Controller()) c->maxspeed = current_max_speed_;
 }
 
 void CarProperties::OnNitroStop() {
   Design("GamePlay:Nitro:Stop");
-  nitro_ = false;
   current_max_speed_ = OrignalCarMaxSpeed;
   if (VXT_CarControllerV3* c = Controller()) c->maxspeed = current_max_speed_;
 }
 
 void CarProperties::onDriftStart() {
   Design("GamePlay:Drift:Start");
-  drifting_ = true;
 }
 
 void CarProperties::OnDriftStop() {
   Design("GamePlay:Drift:Stop");
-  drifting_ = false;
 }
 
 void CarProperties::OnCollectiblePickedUp(CollectibleType type) {
