@@ -98,6 +98,20 @@ TEST_F(TrackTool, SameDescriptionGivesTheSameFiles) {
   EXPECT_EQ(a->files, b->files);
 }
 
+TEST_F(TrackTool, SceneTemplatesFollowTheEnvironment) {
+  std::string text = kDescription;
+  text.replace(text.find(R"("seed": 3)"), 9,
+               R"("seed": 3, "templates": ["Level/GamePlay", "Level/Hud"])");
+  std::string error;
+  std::optional<track::BuiltTrack> built = Build(text, &error);
+  ASSERT_TRUE(built) << error;
+  const auto scene = nlohmann::ordered_json::parse(built->files.at("scenes/Mini.json"));
+  ASSERT_EQ(scene["objects"].size(), 3u);
+  EXPECT_EQ(scene["objects"][0]["name"], "Mini");
+  EXPECT_EQ(scene["objects"][1], (nlohmann::ordered_json{{"template", "Level/GamePlay"}}));
+  EXPECT_EQ(scene["objects"][2], (nlohmann::ordered_json{{"template", "Level/Hud"}}));
+}
+
 TEST_F(TrackTool, DescriptionsThatCannotMakeATrackAreRefused) {
   struct Case {
     const char* change_from;
@@ -114,6 +128,9 @@ TEST_F(TrackTool, DescriptionsThatCannotMakeATrackAreRefused) {
       {R"("opponents": 0,)", R"("opponents": 0, "start": 73,)",
        "layout \"Level2\": the start is not on drivable road"},
       {R"("seed": 3)", R"("seed": 3, "weather": 1)", "weather"},
+      {R"("origin": [0, 30, 300])", R"("origin": [150, 0, 20])", "overlap near"},
+      {R"("seed": 3)", R"("seed": 3, "templates": ["../Rig"])",
+       "templates[0]: must be a resource path"},
   };
   for (const Case& c : cases) {
     std::string text = kDescription;
