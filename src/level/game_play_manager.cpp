@@ -294,19 +294,19 @@ bool GamePlayManager::BuildLevel(std::string* error) {
   if ((car_path.empty() || !engine::TemplateExists(car_path)) && !tutorial_ &&
       !cars.CarsData.empty())
     car_path = cars.CarPrefabPath + "/" + cars.CarsData.front().name;
-  engine::GameObject* car = !car_path.empty() && engine::TemplateExists(car_path)
-                                ? engine::Instantiate(car_path)
-                                : nullptr;
-  if (!car) {
+  if (car_path.empty() || !engine::TemplateExists(car_path)) {
     *error = "no car template at '" + car_path + "'";
     return false;
   }
-  _Car = car;
-  _CarController = car->GetComponent<VXT_CarControllerV3>();
+  // The vehicle refuses a car it cannot drive (and leaves nothing of it in the scene).
+  _CarController =
+      VXT_CarControllerV3::InstantiateCar(car_path, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
   if (!_CarController) {
-    *error = "the car '" + car_path + "' has no VXT_CarControllerV3";
+    *error = "the car '" + car_path + "' cannot be driven";
     return false;
   }
+  engine::GameObject* car = &_CarController->gameObject();
+  _Car = car;
   // 6-13. Tuning, pose and controller switches.
   if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
   if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))
