@@ -8,6 +8,7 @@
 // the HUD, the sound, tutorial and ad services) are reached through PeerComponents by their
 // names; a missing peer is skipped.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physic_material.h"
+#include "presentation/time_manager.h"
 
 namespace engine {
 class Minimap;
@@ -33,6 +36,7 @@ class EnvironmentModel;
 class StartingPointModel;
 class WayPointsManager;
 class VXT_Camera;
+class TimeManager;
 class VXT_CarControllerV3;
 
 enum class AlarmState { NoAlarm = 0, WrongPathAlarm = 1 };
@@ -80,12 +84,16 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   engine::Ref<engine::GameObject> ChaseTutorial;
   std::vector<engine::Ref<engine::GameObject>> ThingsToTurnOff;
   engine::Ref<engine::GameObject> FloorPath;
+  // The scene's slow-motion service; a wrecked car's colliders take the frictionless material.
+  engine::Ref<TimeManager> TimerManager;
+  std::optional<engine::PhysicMaterial> FrictionLessMaterial;
   // The player camera rig (its chase camera); found in the scene when not set.
   engine::Ref<VXT_Camera> PlayerCamera;
   std::vector<engine::Ref<engine::GameObject>> MultiPathWayPoints;
   RECORD_FIELDS(IgnoreLapcomplete, isAITESTING, MiniMap, lineRenderer, AITraffic,
                 EnvironmentBoundaries, _WayPointsLineRenderer, ChaseCutScene, DestructableObjects,
-                ChaseTutorial, ThingsToTurnOff, FloorPath, PlayerCamera)
+                ChaseTutorial, ThingsToTurnOff, FloorPath, TimerManager, FrictionLessMaterial,
+                PlayerCamera)
 
   void Awake() override;
   void OnEnable() override;
