@@ -42,10 +42,10 @@ class VXT_CarControllerV3;
 enum class AlarmState { NoAlarm = 0, WrongPathAlarm = 1 };
 
 class GamePlayManager : public engine::Component, public CheckpointLevel {
-  INVOKABLE(GamePlayManager, DelayedTrafficStart, DelayedTimeScaleChange, RestartLevel,
-            OnAdCallback1, TurnoffChaseTutorial, ForceGameStart, ShowStuntModels, TurnOnMiniMap,
-            OnGamePause, OnGameResume, OnGameRestart, OnGameQuit, OnLevelComplete, OnLevelFailed,
-            LevelFailCallBack)
+  INVOKABLE(GamePlayManager, InitCarAgain, DelayedTrafficStart, DelayedTimeScaleChange,
+            RestartLevel, OnAdCallback1, TurnoffChaseTutorial, ForceGameStart, ShowStuntModels,
+            TurnOnMiniMap, OnGamePause, OnGameResume, OnGameRestart, OnGameQuit, OnLevelComplete,
+            OnLevelFailed, LevelFailCallBack)
 
  public:
   static inline SceneInstance<GamePlayManager> Instance;
@@ -114,6 +114,8 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void ShowStuntModels();
   void ForceGameStart();
   void TurnOnMiniMap();
+  // Hides the car and builds a new one at the start pose (no waypoints, health, traffic).
+  void InitCarAgain();
 
   // Running.
   void OnGameStart();
@@ -162,6 +164,10 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void Subscribe(bool on);
   // Loads the layout, the controls canvas, the car and the waypoints; false with `error`.
   bool BuildLevel(std::string* error);
+  // The car template of the selection, instantiated, tuned and placed; false with `error`.
+  bool BuildCar(std::string* error);
+  // The chase camera and the vehicle registry follow the car; tyres on the environment's layer.
+  void FollowCar();
   void PlaceCar(engine::GameObject& car);
   void CreateModeComponents();
   void OpenLevel();
