@@ -116,6 +116,8 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void TurnOnMiniMap();
   // Hides the car and builds a new one at the start pose (no waypoints, health, traffic).
   void InitCarAgain();
+  // Draws the player's route (and its branches) on the minimap's line renderer.
+  void GeneratePathOnMiniMap();
 
   // Running.
   void OnGameStart();
