@@ -408,7 +408,9 @@ class Builder {
   }
 
   Json Scene() {
-    Json env = ObjectJson(env_, glm::vec3(0.f));
+    // The same root name in every environment, so the level's shared templates find
+    // "Environment/AITraffic" and "Environment/EnvironmentBoundaries" in each.
+    Json env = ObjectJson("Environment", glm::vec3(0.f));
     const PaletteDescription& p = d_.palette;
     AddComponent(env, {{"type", "SceneRenderSettings"},
                        {"fog", p.fog},
@@ -461,11 +463,41 @@ class Builder {
     if (props.contains("children")) AddChild(env, props);
 
     if (d_.boundaries) AddChild(env, Boundaries());
+    if (std::optional<Json> traffic = Traffic()) AddChild(env, *traffic);
 
     Json nav = ObjectJson("NavMesh", glm::vec3(0.f));
     AddComponent(nav, {{"type", "NavMeshSurface"}, {"navMeshData", "NavMesh/" + env_}});
     AddChild(env, nav);
     return env;
+  }
+
+  // Two lanes a quarter of the road's width either side of its centre, both in the driving
+  // direction, along every closed environment road.
+  std::optional<Json> Traffic() {
+    Json root = ObjectJson("AITraffic", glm::vec3(0.f));
+    root["active"] = false;
+    AddComponent(root, {{"type", "RoadTraffic"}, {"vehicleTemplates", d_.trafficTemplates}});
+    bool any = false;
+    for (const Line& l : lines_) {
+      if (!l.layout.empty() || !l.line.closed()) continue;
+      for (int side : {1, -1}) {
+        Json lane = ObjectJson(fmt::format("{}Lane{}", l.name, side > 0 ? 0 : 1), glm::vec3(0.f));
+        AddComponent(lane,
+                     {{"type", "TrafficLane"}, {"loop", true}, {"speedLimit", d_.trafficSpeed}});
+        const int n = std::max(8, static_cast<int>(std::lround(l.line.length() / 20)));
+        for (int i = 0; i < n; ++i) {
+          const CentreSample s =
+              l.line.At(l.line.length() * static_cast<float>(i) / static_cast<float>(n));
+          AddChild(lane,
+                   ObjectJson(fmt::format("P{:03d}", i),
+                              s.position + s.right * (static_cast<float>(side) * s.width / 4)));
+        }
+        AddChild(root, lane);
+        any = true;
+      }
+    }
+    if (!any) return std::nullopt;
+    return root;
   }
 
   // Bounds of every road in the horizontal plane.

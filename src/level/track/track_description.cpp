@@ -300,6 +300,12 @@ bool TrackDescription::Validate(std::string* error) const {
   for (std::size_t i = 0; i < templates.size(); ++i)
     if (!IsResourcePath(templates[i]))
       return Fail(error, fmt::format("templates[{}]: must be a resource path of plain names", i));
+  for (std::size_t i = 0; i < trafficTemplates.size(); ++i)
+    if (!IsResourcePath(trafficTemplates[i]))
+      return Fail(error,
+                  fmt::format("trafficTemplates[{}]: must be a resource path of plain names", i));
+  if (!(trafficSpeed > 0 && trafficSpeed <= 200))
+    return Fail(error, "trafficSpeed: must be above 0 and at most 200");
   if (layouts.empty()) return Fail(error, "layouts: at least one layout");
   std::set<std::string> layout_names;
   for (std::size_t i = 0; i < layouts.size(); ++i) {

@@ -178,8 +178,13 @@ struct TrackDescription {
   // Templates placed at the scene's root after the environment (the level's gameplay objects:
   // its controller, cameras, HUD), so a rebuilt scene keeps them.
   std::vector<std::string> templates;
+  // Ambient traffic ("AITraffic", off until the level switches it on): two lanes along every
+  // closed environment road, driven by vehicles made from these templates.
+  std::vector<std::string> trafficTemplates;
+  float trafficSpeed = 70;  // km/h
   RECORD_FIELDS(environment, ambiance, seed, turnOffFogOnCutscene, overviewDuration, palette,
-                ground, roads, props, layouts, boundaries, templates)
+                ground, roads, props, layouts, boundaries, templates, trafficTemplates,
+                trafficSpeed)
 
   // Parses and checks; nullopt with an error naming `source` and the field.
   static std::optional<TrackDescription> Parse(const std::string& json_text,
