@@ -23,6 +23,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/traffic/road_traffic.h"
 
 namespace stuntcar::test {
 namespace {
@@ -95,10 +96,16 @@ TEST_P(LayoutWalk, EveryLevelOfTheEnvironmentBuildsOnTheRoad) {
     ASSERT_NE(level, nullptr);
     ASSERT_FALSE(level->SetupFailed());
     ASSERT_TRUE(level->_Car);
+    // The rig found the environment's traffic where it has some; it follows the player car,
+    // except in the gameplay tutorial, which has none.
+    if (world.Find("Environment/AITraffic", true)) {
+      ASSERT_TRUE(level->AITraffic);
+      if (lv.mode >= 0) EXPECT_EQ(level->AITraffic->player.Get(), level->_Car.Get());
+    }
     // The first thing under the car is the road (not the ground beside it): the scene's roads or
     // the layout's own.
     const glm::vec3 at = level->_Car->transform().Position();
-    engine::GameObject* roads = world.Find(scene + "/Roads", true);
+    engine::GameObject* roads = world.Find("Environment/Roads", true);
     ASSERT_NE(roads, nullptr);
     bool on_road = false;
     for (const auto& hit :
