@@ -11,6 +11,7 @@
 #include "level/car_properties.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
+#include "level/level_screen_hooks.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -54,11 +55,13 @@ void GamePlayManager::Awake() {
   Instance.Set(this);
   CheckpointLevel::Register(*this, this);
   VXT_GameLink::SetLevel(*this, &vehicle_link_);
+  LevelScreenHooks::Install();
 }
 
 void GamePlayManager::OnDestroy() {
   if (Instance.Peek() == this) Instance.Clear();
   CheckpointLevel::Unregister(this);
+  if (Instance.Peek() == nullptr || Instance.Peek() == this) LevelScreenHooks::Remove();
 }
 
 LevelAttributes GamePlayManager::MakeLevelAttributes(const LevelModel& level, Mode selected,
