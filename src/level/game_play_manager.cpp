@@ -33,6 +33,7 @@
 #include "platform/ui/text.h"
 #include "presentation/intro_level_overview_cutscene_manager.h"
 #include "services/ga_manager.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(GamePlayManager)
 
@@ -574,7 +575,17 @@ void GamePlayManager::SetDashboardDisplay(bool full) {
 }
 
 engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
-  return PeerComponents::GetObject(PeerComponents::FindInScene("GamePlayUiManager", true), field);
+  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+  if (!hud) return nullptr;
+  auto object_of = [](engine::Component* c) { return c ? &c->gameObject() : nullptr; };
+  if (field == "LapTxt") return object_of(hud->LapTxt.Get());
+  if (field == "ContainerTxt") return object_of(hud->ContainerTxt.Get());
+  if (field == "safeArea_Controls") return hud->safeArea_Controls.Get();
+  if (field == "VxtCameraObj") return hud->VxtCameraObj.Get();
+  if (field == "VXT_DashBoard") return hud->VXT_DashBoard.Get();
+  if (field == "ChasePromptText") return hud->ChasePromptText.Get();
+  engine::Log::Errorf("GamePlayManager: the HUD has no widget '{}'", field);
+  return nullptr;
 }
 
 void GamePlayManager::OnStartCutScenePlay() {
