@@ -35,4 +35,9 @@ class StartingPointModel : public engine::Component {
                 RacingStartWaypointIndex, AIStartingIndexOfWayPoint, OpponentsStartingPosition,
                 HideFloorPath, AiStartWaypointDictionaryIndex, EndingPosition, ForceAiPathNumber,
                 ForcedAIPathWayPointsIndex, CheerLeader, PortalParent, LevelOverviewCutscene)
+
+  // Levels whose laps are ignored hide their finish props; a layout may hide the scene's floor
+  // guide.
+  void Start() override;
+  void TurnOffEndingProps();
 };
