@@ -17,12 +17,14 @@
 #include "services/ads_remote_data.h"
 #include "services/ga_manager.h"
 #include "services/plugins_manager.h"
+#include "ui/level_link.h"
 
 REGISTER_COMPONENT(AdsManager)
 
 void AdsManager::ResetRunState() {
   Instance.Clear();
   rewardUser.Clear();
+  UnlinkScreens();
   isAdOpen = isAdClosed = callbackCalled = isTimeScaleChanged = false;
   canShowBanner = true;
 }
@@ -56,9 +58,33 @@ void AdsManager::Awake() {
     return;
   }
   Instance.Set(this);
+  LinkScreens();
   const double now = engine::Time::realtimeSinceStartup();
   openAdLoadTime = now;
   lastOpenAdShowTime = now - 3600;
+}
+
+// The in-level screens reach ads through their level link; the hooks look the manager up on each
+// call, so they hold nothing that dies with it.
+void AdsManager::LinkScreens() {
+  LevelLink::ShowInterstitialAd = [](std::string_view placement, std::function<void()> closed) {
+    if (AdsManager* ads = Instance.Get())
+      ads->ShowInterstitialAd(RewardsType::None, AdClosedCallback(std::move(closed)), placement);
+    else if (closed)
+      closed();
+  };
+  LevelLink::ShowRewardedAd = [](RewardsType type, std::string_view placement) {
+    if (AdsManager* ads = Instance.Get()) ads->ShowRewardedAd(type, placement);
+  };
+}
+
+void AdsManager::UnlinkScreens() {
+  LevelLink::ShowInterstitialAd = nullptr;
+  LevelLink::ShowRewardedAd = nullptr;
+}
+
+void AdsManager::OnDestroy() {
+  if (Instance.Peek() == this) UnlinkScreens();
 }
 
 void AdsManager::OnEnable() {
@@ -228,13 +254,16 @@ void AdsManager::DispatchReward() {
     customAdClosedCallback_ = {};
     callbackCarrier_ = Carrier::None;
     callback();
-  } else if (rewardUser) {
+  } else if (rewardUser || LevelLink::rewardUser) {
+    // The screens' own list gets the same reward and is emptied the same way.
     if (rewardType != RewardsType::None && rewardCarrier_ == by) {
       Design("Reward:rAD:" + std::string(EnumName(rewardType)));
       rewardUser.Invoke(rewardType);
+      LevelLink::rewardUser.Invoke(rewardType);
       if (adsRemoteData && adsRemoteData->RAdShouldResetIntervals()) adsRemoteData->ResetInterval();
     }
     rewardUser.Clear();
+    LevelLink::rewardUser.Clear();
   }
   rewardType = RewardsType::None;
   rewardCarrier_ = Carrier::None;

@@ -122,6 +122,9 @@ class AdsManager : public engine::Component {
   void OnClickCloseBtn_TryAgainPanel();
   static void RewardedCallback(bool status);
 
+  // What the SDK's paid callbacks record: one report per paid impression, sent by the update.
+  void RecordPaid(std::string adType, const engine::AdValue& value);
+
   // The busy indicator shown while the game waits for an ad (also the consent pop-up's).
   void ShowSpinner();
   void HideSpinner();
@@ -131,6 +134,7 @@ class AdsManager : public engine::Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   int ExecutionOrder() const override { return -500; }
 
  private:
@@ -138,6 +142,8 @@ class AdsManager : public engine::Component {
   enum class Carrier { None, Interstitial, Fallback, Rewarded };
 
   engine::AdsSdk* Sdk() const;
+  static void LinkScreens();
+  static void UnlinkScreens();
   void Init();
   void HandleInitCompleteAction(const engine::InitStatus& status);
   void PassConsent(const std::string& className);
@@ -184,7 +190,6 @@ class AdsManager : public engine::Component {
   void HoldTime();
   void DispatchClose();
   void SendPaidEvents();
-  void RecordPaid(std::string adType, const engine::AdValue& value);
 
   std::shared_ptr<engine::BannerAd> bannerView_;
   std::shared_ptr<engine::FullScreenAd> interstitialAd_, fallbackInterstitialAd_, rewardedAd_,
@@ -198,6 +203,7 @@ class AdsManager : public engine::Component {
   Carrier closedBy_ = Carrier::None;
   CustomAdClosedCallback tryAgain_callback_;
   bool rewardEarned_ = false;
+  bool rewardedShowing_ = false;
   bool appStateSubscribed_ = false;
   // The time scale and fixed step from before a full-screen ad froze the game.
   float savedTimeScale_ = 1;

@@ -49,6 +49,11 @@ void AdsManager::RequestAndLoadRewardedAd() {
     engine::Log::Info("ZR >> RequestAndLoadRewardedAd , rAd already loaded, ignoring call");
     return;
   }
+  // A reload sequence still running must not destroy the ad on screen.
+  if (rewardedShowing_) {
+    engine::Log::Info("ZR >> RequestAndLoadRewardedAd , rAd is showing, ignoring call");
+    return;
+  }
   engine::AdsSdk* sdk = Sdk();
   if (!sdk) return;
   Design("Orvel:rAd:Request");
@@ -83,6 +88,7 @@ void AdsManager::RequestAndLoadRewardedAd() {
           isAdOpen = true;
         });
         ad->OnClosed.Add(this, [this] {
+          rewardedShowing_ = false;
           Design("Orvel:rAd:Closed");
           AdEvent(kShow, kRewarded, currentrAdPlacement);
           isAdOpen = false;
@@ -107,6 +113,7 @@ void AdsManager::RequestAndLoadRewardedAd() {
           StartCoroutine(LoadRewardedAfterSomeTime(4));
         });
         ad->OnFailedToShow.Add(this, [this](const engine::AdError& e) {
+          rewardedShowing_ = false;
           Design("Orvel:rAd:FailedToShow");
           AdEvent(kFailedShow, kRewarded, "Rewarded_FailedToShow");
           isAdOpen = false;
@@ -157,6 +164,7 @@ void AdsManager::ShowRewardedAd(RewardsType rewards, std::string_view placement,
     rewardCarrier_ = Carrier::Rewarded;
     rewardEarned_ = false;
     currentrAdPlacement = std::string(placement);
+    rewardedShowing_ = true;
     rewardedAd_->Show(this, [this](const engine::AdReward&) {
       Design("Orvel:rAd:UserRewarded");
       AdEvent(kRewardReceived, kRewarded, "Rewarded_RewardEarned");

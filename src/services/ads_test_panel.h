@@ -1,7 +1,7 @@
 #pragma once
-// Developer tool of the main menu (active only with --dev): asks the advertising manager for the
-// ads the game's screens ask for and logs what comes back, so scripts and testers can try every
-// placement before the screens that use them exist.
+// Developer tool kept with the start-up object (active only with --dev): asks the advertising
+// manager for the ads the game's screens ask for and logs what comes back, so scripts and testers
+// can try every placement before the screens that use them exist.
 //
 //   call DevAdsPanel AdsTestPanel.ShowRewardedDoublePrize
 //   -> "AdsTestPanel: reward DoublePrize" once the ad was watched to the end

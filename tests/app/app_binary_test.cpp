@@ -88,7 +88,7 @@ TEST(AppBinary, ExitCodesAndMessages) {
        "",
        "script: @/run.script:1: await-log \"Demo: two seconds in\"\nDemo: two seconds in\n"},
       {"quiet without --print-log", "await-log \"Demo: two seconds in\"\n", {}, 0, "", "", "Demo:"},
-      {"--has-window", nullptr, {"--has-window"}, 1, "no window backend"},
+      {"--has-window", nullptr, {"--has-window"}, 1, "no window: no display"},
       {"--version", nullptr, {"--version"}, 0, "", "stuntcar " STUNTCAR_VERSION "\n"},
       {"--help", nullptr, {"--help"}, 0, "", "--script FILE"},
       {"no window: headless", nullptr, {"--frames", "2"}, 0, "running headless"},

@@ -327,6 +327,8 @@ def scene():
                "PaintCameraPosition": "CameraStations/Paint", "MainMenuInterections": "Canvas"}
     return {"objects": [
         {"name": "EventManager", "components": [{"type": "EventManager"}]},
+        # The start-up's managers survive loads; these serve a menu loaded on its own (tests) and
+        # stand down when the start-up's exist.
         {"name": "Managers", "components": [{"type": "ScriptableobjectManager"},
                                             {"type": "EconomyManager"}]},
         {"name": "MenuCamera", "position": [0, 1.6, -6], "components": [{"type": "Camera"}]},
@@ -342,8 +344,6 @@ def scene():
              "children": [button("CloseBtn", "X", 860, 470, 100, 100,
                                  on_click=[nav("ClosePanel", "Settings")])]},
             exit_panel()]},
-        # Developer tool: switches itself off without --dev.
-        {"name": "DevAdsPanel", "components": [{"type": "AdsTestPanel"}]},
     ]}
 
 

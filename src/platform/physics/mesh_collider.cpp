@@ -5,7 +5,7 @@
 namespace engine {
 
 void MeshCollider::SetMesh(SharedMesh mesh) {
-  mesh_ = std::move(mesh);
+  sharedMesh = std::move(mesh);
   ShapeChanged();
 }
 
@@ -17,7 +17,7 @@ void MeshCollider::SetConvex(bool c) {
 ColliderShape MeshCollider::Shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Mesh;
-  s.mesh = mesh_;
+  s.mesh = sharedMesh;
   s.convex = convex;
   return s;
 }

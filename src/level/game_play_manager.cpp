@@ -1,0 +1,623 @@
+#include "level/game_play_manager.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "data/economy_manager.h"
+#include "data/event_manager.h"
+#include "data/scriptableobject_manager.h"
+#include "data/utility_class.h"
+#include "level/car_properties.h"
+#include "level/layout/starting_point_model.h"
+#include "level/layout/way_points_manager.h"
+#include "level/level_screen_hooks.h"
+#include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
+#include "level/vehicle/vxt_scene_manager.h"
+#include "level/vehicle/vxt_settings.h"
+#include "level/vehicle/vxt_wheel_collider.h"
+#include "level/vxt_camera.h"
+#include "platform/assets/component_registry.h"
+#include "platform/assets/resource_path.h"
+#include "platform/assets/scene_builder.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/minimap/minimap.h"
+#include "platform/nav/nav_mesh_obstacle.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/sdk/analytics_sdk.h"
+#include "platform/traffic/road_traffic.h"
+#include "platform/ui/text.h"
+#include "presentation/intro_level_overview_cutscene_manager.h"
+#include "services/ga_manager.h"
+#include "ui/hud/game_play_ui_manager.h"
+
+REGISTER_COMPONENT(GamePlayManager)
+
+namespace {
+
+using Status = engine::AnalyticsSdk::ProgressionStatus;
+
+void Design(const std::string& name) {
+  if (GAManager* ga = GAManager::Instance()) ga->NewDesignEvent(name);
+}
+
+}  // namespace
+
+void GamePlayManager::Awake() {
+  GamePlayManager* live = Instance.Peek();
+  if (live && live != this && live->IsAlive()) {
+    engine::World::Current()->Destroy(gameObject());
+    return;
+  }
+  Instance.Set(this);
+  CheckpointLevel::Register(*this, this);
+  VXT_GameLink::SetLevel(*this, &vehicle_link_);
+  LevelScreenHooks::Install();
+}
+
+void GamePlayManager::OnDestroy() {
+  if (Instance.Peek() == this) Instance.Clear();
+  CheckpointLevel::Unregister(this);
+  if (Instance.Peek() == nullptr || Instance.Peek() == this) LevelScreenHooks::Remove();
+}
+
+LevelAttributes GamePlayManager::MakeLevelAttributes(const LevelModel& level, Mode selected,
+                                                     bool tutorial) {
+  LevelAttributes a;
+  a.mode = tutorial ? Mode::Tutorial : selected;
+  a.CurrentLapNumber = 1;
+  a.AICars = static_cast<int>(level.AIData.AICARS.size());
+  a.CurrentLevelState = LevelState::Ongoing;
+  a.TotalLaps = level.LapData.TotalLaps;
+  a.Prize = level.Prize;
+  return a;
+}
+
+LapType GamePlayManager::CheckpointLapType() const {
+  return _LevelModel ? _LevelModel->LapData._LapType : LapType::Finite;
+}
+
+WayPointCheckPoint* GamePlayManager::PlayerStartCheckPoint() const {
+  if (!_WayPointsManager || !_StartingPointModel) return nullptr;
+  return _WayPointsManager->PlayerCheckPoint(_StartingPointModel->PlayerStartingIndexOfWayPoint);
+}
+
+glm::vec3 GamePlayManager::PlayerStartPosition() const {
+  return _Car ? _Car->transform().Position() : glm::vec3(0.f);
+}
+
+void GamePlayManager::CompleteTutorialLevel() {
+  _OnGoingLevel.CurrentLevelState = LevelState::Completed;
+}
+
+void GamePlayManager::OnEnable() {
+  Subscribe(true);
+}
+void GamePlayManager::OnDisable() {
+  Subscribe(false);
+}
+
+void GamePlayManager::Subscribe(bool on) {
+  EventManager* hub = EventManager::instance.Get();
+  if (!hub) return;
+  auto bind = [this, on](auto& slot, auto method) {
+    if (on)
+      slot.Add(this, method);
+    else
+      slot.Remove(this, method);
+  };
+  bind(hub->OnGameStart, &GamePlayManager::OnGameStart);
+  bind(hub->OnLevelComplete, &GamePlayManager::OnLevelComplete);
+  bind(hub->OnLevelFail, &GamePlayManager::OnLevelFailed);
+  bind(hub->OnControlsChangeEvent, &GamePlayManager::SetControls);
+  bind(hub->OnGamePaused, &GamePlayManager::OnGamePause);
+  bind(hub->OnGameResumeEvent, &GamePlayManager::OnGameResume);
+  bind(hub->OnGameRestartEvent, &GamePlayManager::OnGameRestart);
+  bind(hub->OnGameQuitEvent, &GamePlayManager::OnGameQuit);
+  bind(hub->OnSenstivityChangeEvent, &GamePlayManager::SetSenstivity);
+  bind(hub->OnWrongPathWarningStart, &GamePlayManager::OnWrongPathStart);
+  bind(hub->OnWrongPathWarningEnd, &GamePlayManager::OnWrongPathEnd);
+  bind(hub->OnPlayerLapComplete, &GamePlayManager::OnLapComplete);
+  bind(hub->OnStartCutScenePlay, &GamePlayManager::OnStartCutScenePlay);
+}
+
+bool GamePlayManager::InTutorial() const {
+  return tutorial_;
+}
+
+std::string GamePlayManager::ModeName() const {
+  return UtilityClass::GetEnumName(_OnGoingLevel.mode);
+}
+
+std::string GamePlayManager::EnvironmentName() const {
+  EconomyManager* profile = EconomyManager::instance.Get();
+  const int env = profile ? profile->SelectedEnvironment() : 0;
+  return UtilityClass::GetEnumName(static_cast<EnvironmentType>(env));
+}
+
+int GamePlayManager::LevelNumber() const {
+  EconomyManager* profile = EconomyManager::instance.Get();
+  return (profile ? profile->SelectedLevel() : 0) + 1;
+}
+
+VXT_Camera* GamePlayManager::ChaseCamera() const {
+  if (VXT_Camera* set = PlayerCamera.Get()) return set;
+  engine::World* world = engine::World::Current();
+  return world ? world->FindObjectOfType<VXT_Camera>(true) : nullptr;
+}
+
+void GamePlayManager::Start() {
+  if (Instance.Peek() != this) return;
+  ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
+  EconomyManager* profile = EconomyManager::instance.Get();
+  if (!data || !profile) {
+    LeaveForMainMenu("the level has no data store or profile");
+    return;
+  }
+  tutorial_ = profile->IsGamePlayTutorial();
+  mode_ = data->CurrentMode();
+  environment_ = data->CurrentEnvironment();
+
+  Initialize();
+  InitCar();
+  if (setup_failed_) return;
+  if (Customization) PeerComponents::Call(Customization.Get(), "InitCarCustomization");
+  InitMode();
+  FireGaEvents();
+  OpenLevel();
+
+  if (MiniMap) {
+    MiniMap->target = _Car.Get();
+    if (MiniMap->mapCamera)
+      if (auto* cam = MiniMap->mapCamera->GetComponent<engine::Camera>())
+        cam->orthographicSize = ScriptableobjectManager::Keys().MinimapCameraFOV;
+  }
+}
+
+void GamePlayManager::Initialize() {
+  Customization = PeerComponents::Find(gameObject(), "CarCustomization");
+  if (EconomyManager* profile = EconomyManager::instance.Get()) {
+    SetControls(profile->SelectedControls());
+    SetSenstivity(profile->ControlsSensitivity());
+  }
+}
+
+int GamePlayManager::MobileControllerFor(Controls controls) {
+  switch (controls) {
+    case Controls::TILETOSTEER:
+      return 4;  // GyroAndAutoThrottle
+    case Controls::TILTANDICONS:
+      return 1;  // Gyro
+    case Controls::ONSCREENCONTROLS:
+      return 2;  // SteeringWheel
+    case Controls::TAPTOSTEER:
+      return 0;  // TouchScreen
+  }
+  return -1;
+}
+
+void GamePlayManager::SetControls(Controls controls) {
+  VXT_Settings& settings = VXT_Settings::Instance();
+  settings.mobileControllerEnabled = true;
+  const int type = MobileControllerFor(controls);
+  if (type >= 0) settings.mobileController = static_cast<MobileController>(type);
+}
+
+void GamePlayManager::SetSenstivity(float value) {
+  VXT_Settings::Instance().gyroSensitivity = value;
+}
+
+void GamePlayManager::LeaveForMainMenu(const std::string& error) {
+  setup_failed_ = true;
+  engine::Log::Error("Error in Init Car:" + error);
+  if (GAManager* ga = GAManager::Instance()) ga->NewErrorEvent("Init Car: " + error);
+  // Running on a half-built level would fail later in stranger ways: go back to the menu.
+  if (engine::SceneManager* scenes = engine::SceneManager::Instance()) {
+    engine::Time::SetTimeScale(1.f);
+    scenes->LoadScene("MainMenu");
+  }
+}
+
+void GamePlayManager::InitCar() {
+  std::string error;
+  bool ok = false;
+  try {
+    ok = BuildLevel(&error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!ok) LeaveForMainMenu(error);
+}
+
+bool GamePlayManager::BuildLevel(std::string* error) {
+  ScriptableobjectManager& data = *ScriptableobjectManager::instance.Get();
+  EconomyManager& profile = *EconomyManager::instance.Get();
+  const CarScriptableObject& cars = *data.CarsScriptableObjectData;
+  const EnvironmentScriptableObject& envs = *data.EnvironmentScriptableObjectData;
+  engine::World& world = gameObject().world();
+
+  // 1. Level record, layout and controls canvas.
+  engine::GameObject* layout = nullptr;
+  std::string layout_path;
+  std::string canvas_path;
+  if (tutorial_) {
+    _LevelModel = &data.LevelsScriptableObjectData->TutorialData;
+    layout_path = envs.TutorialWayPointsData;
+    canvas_path = cars.TutorialVXTThingsPrefabPath;
+  } else {
+    if (!mode_ || !environment_) {
+      *error = "no mode or environment in the data";
+      return false;
+    }
+    _LevelModel = data.CurrentLevel();
+    if (!_LevelModel) {
+      *error = "mode " + mode_->ModeName + " has no levels";
+      return false;
+    }
+    engine::Log::Infof("SELECTED MODE:{}", profile.SelectedMode());
+    const std::string& prefix = environment_->EnvironmentStartingPointPath;
+    if (mode_->IsLevelNumberBased) {
+      const std::string name = UtilityClass::GetEnumName(_LevelModel->LevelIndex);
+      engine::Log::Info("PATH:" + prefix + name);
+      layout_path = prefix + name;
+      if (!engine::TemplateExists(layout_path)) layout_path = prefix + "Level1";
+    } else {
+      layout_path = prefix + UtilityClass::GetEnumName(_LevelModel->LapLength);
+      if (!engine::TemplateExists(layout_path)) layout_path = prefix + "Full";
+    }
+    canvas_path = mode_->_CanvasType == CanvasType::Stunts ? cars.VXTThingsStuntsPrefabPath
+                                                           : cars.VXTThingsPrefabPath;
+  }
+  layout = engine::TemplateExists(layout_path) ? engine::Instantiate(layout_path) : nullptr;
+  if (!layout) {
+    *error = "no level layout at '" + layout_path + "'";
+    return false;
+  }
+  if (!canvas_path.empty() && engine::TemplateExists(canvas_path))
+    _VXTCanvas = engine::Instantiate(canvas_path);
+  else
+    engine::Log::Errorf("GamePlayManager: no vehicle controls at '{}'", canvas_path);
+  if (tutorial_ && _VXTCanvas) _VXTCanvas->SetActive(false);
+
+  // 3. The layout component.
+  _StartingPointModel = layout->GetComponent<StartingPointModel>();
+  if (!_StartingPointModel) {
+    *error = "the layout '" + layout_path + "' has no StartingPointModel";
+    return false;
+  }
+  layout->SetActive(true);
+
+  // 4-13. The car.
+  if (!BuildCar(error)) return false;
+  engine::GameObject* car = _Car.Get();
+
+  // 14. Waypoints of the environment (the first environment's when its own is missing).
+  std::string waypoints_path = environment_ ? environment_->WayPointsData : std::string();
+  if (waypoints_path.empty() || !engine::TemplateExists(waypoints_path))
+    if (!envs._EnvironmentsData.empty())
+      waypoints_path = envs._EnvironmentsData.front().WayPointsData;
+  engine::GameObject* waypoints =
+      engine::TemplateExists(waypoints_path) ? engine::Instantiate(waypoints_path) : nullptr;
+  // The scene may hold the waypoint set itself (the tutorial's layout carries its own).
+  _WayPointsManager = waypoints ? waypoints->GetComponentInChildren<WayPointsManager>(true)
+                                : world.FindObjectOfType<WayPointsManager>(true);
+  if (!_WayPointsManager) {
+    *error = "no WayPointsManager at '" + waypoints_path + "' or in the scene";
+    return false;
+  }
+
+  // 15-17. Show the car; health, wrong-way warning and traffic.
+  car->SetActive(true);
+  CarProperties* props = car->GetComponentInChildren<CarProperties>(true);
+  if (props && !tutorial_ && profile.SelectedMode() == static_cast<int>(Mode::Arena))
+    props->InitializeHealth(300, true);
+  if (tutorial_) {
+    if (props) props->IgnoreWrongDirectionWarning = true;
+  } else if (AITraffic && environment_ && mode_) {
+    AITraffic->player = car;
+    AITraffic->minSpawnDistance = environment_->TrafficVehicleMinDistanceFromPlayer;
+    AITraffic->vehicleCount = mode_->NumberOfTrafficVehicles;
+    AITraffic->gameObject().SetActive(false);
+  }
+
+  // 18-20. Chase camera and tyres.
+  FollowCar();
+  if (VXT_Camera* camera = ChaseCamera()) {
+    const bool stunts = mode_ && mode_->_CanvasType == CanvasType::Stunts;
+    camera->InAirDistanceFactorAmount = stunts ? 1.7f : 1.0f;
+    camera->InAirHeightFactorAmount = stunts ? 0.7f : 0.5f;
+  }
+  return true;
+}
+
+bool GamePlayManager::BuildCar(std::string* error) {
+  ScriptableobjectManager& data = *ScriptableobjectManager::instance.Get();
+  EconomyManager& profile = *EconomyManager::instance.Get();
+  const CarScriptableObject& cars = *data.CarsScriptableObjectData;
+  const GameKeys& keys = ScriptableobjectManager::Keys();
+  const CarModel* car_model = data.GetCar(tutorial_ ? keys.TutorialCar : profile.SelectedCar());
+  std::string car_path = car_model ? cars.CarPrefabPath + "/" + car_model->name : std::string();
+  if ((car_path.empty() || !engine::TemplateExists(car_path)) && !tutorial_ &&
+      !cars.CarsData.empty())
+    car_path = cars.CarPrefabPath + "/" + cars.CarsData.front().name;
+  if (car_path.empty() || !engine::TemplateExists(car_path)) {
+    *error = "no car template at '" + car_path + "'";
+    return false;
+  }
+  // The vehicle refuses a car it cannot drive (and leaves nothing of it in the scene).
+  _CarController =
+      VXT_CarControllerV3::InstantiateCar(car_path, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+  if (!_CarController) {
+    *error = "the car '" + car_path + "' cannot be driven";
+    return false;
+  }
+  engine::GameObject* car = &_CarController->gameObject();
+  _Car = car;
+  if (!car->GetComponentInChildren<CarProperties>(true)) {
+    // The player car's game rules (cut-scenes, wrong way, pickups) live on this component.
+    engine::Log::Warningf("GamePlayManager: the car '{}' has no CarProperties; one is added",
+                          car_path);
+    car->AddComponent<CarProperties>();
+  }
+  // 6-13. Tuning, pose and controller switches.
+  if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
+  if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))
+    obstacle->SetEnabled(true);
+  PlaceCar(*car);
+
+  return true;
+}
+
+void GamePlayManager::FollowCar() {
+  if (VXT_Camera* camera = ChaseCamera()) {
+    VXT_SceneManager& registry = VXT_SceneManager::Instance();
+    registry.activePlayerCamera = camera;
+    if (engine::Camera* main = camera->MainCamera())
+      registry.activeMainCamera = &main->gameObject();
+    camera->SetTarget(_CarController.Get());
+  }
+  ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
+  if (data && environment_ && environment_->SetTyresLayer)
+    for (const auto& wheel : _CarController->AllWheelColliders())
+      if (wheel && wheel->wheelModel)
+        wheel->wheelModel->SetLayer(data->EnvironmentScriptableObjectData->TyreLayer);
+}
+
+void GamePlayManager::InitCarAgain() {
+  if (!_StartingPointModel || !ScriptableobjectManager::instance || !EconomyManager::instance) {
+    engine::Log::Error("GamePlayManager: no level to rebuild the car in");
+    return;
+  }
+  if (_Car) {
+    _Car->SetActive(false);
+    // The new car is the player's: the hidden one gives up the player car's role.
+    if (auto* old = _Car->GetComponentInChildren<CarProperties>(true)) old->SetPlayer(false);
+  }
+  std::string error;
+  if (!BuildCar(&error)) {
+    engine::Log::Error("GamePlayManager: the car could not be rebuilt: " + error);
+    return;
+  }
+  FollowCar();
+}
+
+void GamePlayManager::PlaceCar(engine::GameObject& car) {
+  StartingPointModel& layout = *_StartingPointModel;
+  engine::GameObject* start = layout.PlayerStartingPosition.Get();
+  EconomyManager* profile = EconomyManager::instance.Get();
+  const bool arena =
+      !tutorial_ && profile && profile->SelectedMode() == static_cast<int>(Mode::Arena);
+  if (arena && profile->SelectedLevel() != 0 && !layout.AdditionalPlayerStartingPosition.empty()) {
+    const int n = static_cast<int>(layout.AdditionalPlayerStartingPosition.size());
+    const int pick = gameObject().world().random().Range(0, n);
+    if (engine::GameObject* extra = layout.AdditionalPlayerStartingPosition[pick].Get())
+      start = extra;
+  }
+  const glm::vec3 position = start ? start->transform().Position() : glm::vec3(0.f);
+  const glm::quat rotation = start ? start->transform().Rotation() : glm::quat(1, 0, 0, 0);
+  if (!start) engine::Log::Error("GamePlayManager: the layout has no PlayerStartingPosition");
+  car.transform().SetPose(position, rotation);
+  car.SetName("Player");
+  VXT_CarControllerV3& controller = *_CarController;
+  controller.KillEngine();
+  controller.UseAutomaticClutch = false;
+  // The car's autopilot starts from the layout's first checkpoint.
+  PeerComponents::Set(PeerComponents::Find(car, "VXT_AICarController", true),
+                      {{"currentWaypointIndex", layout.PlayerStartingIndexOfWayPoint}});
+  controller.IsCheckPointBasedCheckPoint = mode_ && mode_->IsCheckPointBasedReset;
+  controller.ResetPosition = position;
+  controller.ResetRotation = rotation;
+}
+
+void GamePlayManager::InitMode() {
+  EconomyManager* profile = EconomyManager::instance.Get();
+  const Mode selected = static_cast<Mode>(profile ? profile->SelectedMode() : 0);
+  _OnGoingLevel = MakeLevelAttributes(*_LevelModel, selected, tutorial_);
+  if (!tutorial_)
+    if (engine::GameObject* lap = HudObject("LapTxt"))
+      if (engine::Transform* parent = lap->transform().Parent())
+        parent->gameObject().SetActive(true);
+  CreateModeComponents();
+  if (_OnGoingLevel.mode == Mode::Tutorial && _WayPointsManager)
+    _WayPointsManager->MarkPlayerCheckpointEnd(_StartingPointModel->PlayerEndingIndexOfWayPoint);
+}
+
+void GamePlayManager::CreateModeComponents() {
+  engine::World& world = gameObject().world();
+  auto child = [&](const char* name) -> engine::GameObject& {
+    return world.CreateObject(name, &transform());
+  };
+  auto add = [](engine::GameObject& g, const char* type) { return PeerComponents::Add(g, type); };
+  CarProperties* props = _Car ? _Car->GetComponentInChildren<CarProperties>(true) : nullptr;
+  auto race_progress = [&] {
+    if (EventManager* hub = EventManager::instance.Get())
+      if (hub->OnCarGeneration) hub->OnCarGeneration.Invoke(_Car.Get());
+    _positionModel = _Car ? PeerComponents::Find(*_Car, "PositionModel", true) : nullptr;
+    PeerComponents::Set(_positionModel.Get(),
+                        {{"IsPlayer", true},
+                         {"activeWaypointIndex", _StartingPointModel->RacingStartWaypointIndex}});
+  };
+  auto no_laps = [&] {
+    if (props) props->IgnoreWrongDirectionWarning = true;
+    IgnoreLapcomplete = true;
+  };
+  switch (_OnGoingLevel.mode) {
+    case Mode::TimeTrail: {
+      _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
+      PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
+      break;
+    }
+    case Mode::Racing: {
+      ModeInterface = add(child("RaceManager"), "RaceManager");
+      race_progress();
+      break;
+    }
+    case Mode::Elimination: {
+      engine::GameObject& g = child("Race_EliminationManager");
+      ModeInterface = add(g, "RaceManager");
+      PeerComponents::Call(ModeInterface.Get(), "AddElimiation");
+      _TimeTrailManager = add(g, "TimeTrailManager");
+      PeerComponents::Set(_TimeTrailManager.Get(),
+                          {{"IgnoreLapsComplete", true}, {"IgnoreTimerLevelFail", true}});
+      PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
+      race_progress();
+      break;
+    }
+    case Mode::Chase: {
+      _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
+      add(child("ChaseManager"), "ChaseManager");
+      PeerComponents::Set(_TimeTrailManager.Get(), {{"IgnoreLapsComplete", true},
+                                                    {"IgnoreTimerLevelFail", true},
+                                                    {"IgnoreTimerReset", true}});
+      PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
+      if (props && props->PoliceSirenObj) {
+        props->PoliceSirenObj->SetActive(true);
+        props->PoliceSirenObj->SetLayer(0);
+      }
+      no_laps();
+      break;
+    }
+    case Mode::Stunts: {
+      _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
+      engine::Component* stunts = add(child("StuntsManager"), "StuntsMode");
+      PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
+      PeerComponents::Call(stunts, "Initialize");
+      no_laps();
+      break;
+    }
+    case Mode::Arena:
+    case Mode::AirBorne: {
+      const bool arena = _OnGoingLevel.mode == Mode::Arena;
+      engine::Component* mode = add(child(arena ? "ArenaManager" : "AirBorneManager"),
+                                    arena ? "ArenaModeManager" : "AirBorneMode");
+      PeerComponents::Call(mode, "Initialize");
+      no_laps();
+      if (MiniMap) MiniMap->gameObject().SetActive(false);
+      break;
+    }
+    default:
+      break;
+  }
+  // The HUD's counter label reads "Coins" in every mode with a mode component but the chase.
+  const Mode m = _OnGoingLevel.mode;
+  if (m != Mode::Chase && m != Mode::Endless && m != Mode::FreeRoam && m != Mode::Tutorial)
+    if (engine::GameObject* label = HudObject("ContainerTxt"))
+      if (auto* text = label->GetComponent<engine::Text>()) text->SetText("Coins");
+}
+
+void GamePlayManager::FireGaEvents() {
+  engine::AnalyticsSdk& sdk = engine::AnalyticsSdk::Current();
+  const std::string level = "Level" + std::to_string(LevelNumber());
+  const std::string env = "Environment" + EnvironmentName();
+  if (tutorial_) {
+    sdk.NewProgressionEvent(Status::Start, "Tutorial", level, env);
+    return;
+  }
+  Design("GamePlay:GameMode:" + ModeName());
+  sdk.NewProgressionEvent(Status::Start, "Mode" + ModeName(), level, env);
+  Design(
+      fmt::format("GamePlay:Mode_{}:{}:Lap{}", ModeName(), level, _OnGoingLevel.CurrentLapNumber));
+}
+
+void GamePlayManager::OpenLevel() {
+  GameKeys& keys = ScriptableobjectManager::Keys();
+  EventManager* hub = EventManager::instance.Get();
+  if (keys.IsRestartButtonClicked) {
+    if (_StartingPointModel && _StartingPointModel->LevelOverviewCutscene)
+      _StartingPointModel->LevelOverviewCutscene->SetActive(false);
+    keys.IsRestartButtonClicked = false;
+    if (hub) hub->OnGameStart.Invoke();
+    SetDashboardDisplay(true);
+    ShowControlsArea();
+    CurrentGameState = GameState::RUNNING;
+    ShowStuntModels();
+    TurnOnMiniMap();
+    return;
+  }
+  if (!hub) return;
+  if (tutorial_) {
+    if (hub->OnStartCutScenePlay) hub->OnStartCutScenePlay.Invoke();
+  } else if (hub->OnEnvironmentOverviewCutscenePlay) {
+    hub->OnEnvironmentOverviewCutscenePlay.Invoke();
+  }
+}
+
+void GamePlayManager::ShowControlsArea() {
+  if (engine::GameObject* area = HudObject("safeArea_Controls")) area->SetActive(true);
+}
+
+void GamePlayManager::SetDashboardDisplay(bool full) {
+  VXT_SceneManager::Instance().displayType = full ? DisplayType::Full : DisplayType::Off;
+}
+
+engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
+  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+  if (!hud) return nullptr;
+  auto object_of = [](engine::Component* c) { return c ? &c->gameObject() : nullptr; };
+  if (field == "LapTxt") return object_of(hud->LapTxt.Get());
+  if (field == "ContainerTxt") return object_of(hud->ContainerTxt.Get());
+  if (field == "safeArea_Controls") return hud->safeArea_Controls.Get();
+  if (field == "VxtCameraObj") return hud->VxtCameraObj.Get();
+  if (field == "VXT_DashBoard") return hud->VXT_DashBoard.Get();
+  if (field == "ChasePromptText") return hud->ChasePromptText.Get();
+  engine::Log::Errorf("GamePlayManager: the HUD has no widget '{}'", field);
+  return nullptr;
+}
+
+void GamePlayManager::OnStartCutScenePlay() {
+  EventManager* hub = EventManager::instance.Get();
+  if (!hub || !_LevelModel) return;
+  if (_LevelModel->StartLevelWithAICarinMotion && hub->OnAIMovingCarOnStartCutScene)
+    hub->OnAIMovingCarOnStartCutScene.Invoke();
+  if (_LevelModel->StartLevelWithPlayerCarinMotion && hub->OnPlayerMovingCarOnStartCutScene)
+    hub->OnPlayerMovingCarOnStartCutScene.Invoke();
+}
+
+void GamePlayManager::ShowStuntModels() {
+  PeerComponents::CallInScene("StuntManager", "TurnOnStuntModels");
+}
+
+void GamePlayManager::ForceGameStart() {
+  if (EventManager* hub = EventManager::instance.Get()) hub->OnGameStart.Invoke();
+  SetDashboardDisplay(true);
+  ShowControlsArea();
+  CurrentGameState = GameState::RUNNING;
+  if (_StartingPointModel && _StartingPointModel->LevelOverviewCutscene)
+    _StartingPointModel->LevelOverviewCutscene->SetActive(false);
+  ShowStuntModels();
+  TurnOnMiniMap();
+}
+
+void GamePlayManager::TurnOnMiniMap() {
+  if (tutorial_ || !MiniMap) return;
+  MiniMap->SetEnabled(true);
+  if (MiniMap->mapCamera) {
+    MiniMap->mapCamera->SetActive(true);
+    if (auto* cam = MiniMap->mapCamera->GetComponent<engine::Camera>()) cam->SetEnabled(true);
+  }
+  if (MiniMap->mapCanvas) MiniMap->mapCanvas->SetActive(true);
+}

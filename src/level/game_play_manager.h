@@ -1,0 +1,199 @@
+#pragma once
+// The one controller of a level in the gameplay scene. Its start builds the level (layout, player
+// car, waypoints, the per-level record, the mode components, start analytics, opponents) and
+// chooses how the level opens; its handlers run the level (game start, laps, pause, restart,
+// quit, the manager's share of the level end).
+//
+// Peers this game does not always hold (the car's controller and autopilot, the mode components,
+// the HUD, the sound, tutorial and ad services) are reached through PeerComponents by their
+// names; a missing peer is skipped.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/enumerations.h"
+#include "data/scene_instance.h"
+#include "level/checkpoints/checkpoint_level.h"
+#include "level/layout/level_attributes.h"
+#include "level/level_vehicle_link.h"
+#include "platform/assets/fields.h"
+#include "platform/assets/ref_codec.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/physics/physic_material.h"
+#include "presentation/time_manager.h"
+
+namespace engine {
+class Minimap;
+class LineRenderer;
+class RoadTraffic;
+}  // namespace engine
+class LevelModel;
+class ModeModel;
+class EnvironmentModel;
+class StartingPointModel;
+class WayPointsManager;
+class VXT_Camera;
+class TimeManager;
+class VXT_CarControllerV3;
+
+enum class AlarmState { NoAlarm = 0, WrongPathAlarm = 1 };
+
+class GamePlayManager : public engine::Component, public CheckpointLevel {
+  INVOKABLE(GamePlayManager, InitCarAgain, DelayedTrafficStart, DelayedTimeScaleChange,
+            RestartLevel, OnAdCallback1, TurnoffChaseTutorial, ForceGameStart, ShowStuntModels,
+            TurnOnMiniMap, OnGamePause, OnGameResume, OnGameRestart, OnGameQuit, OnLevelComplete,
+            OnLevelFailed, LevelFailCallBack)
+
+ public:
+  static inline SceneInstance<GamePlayManager> Instance;
+  // Cool-down between ground resets; shared by the level's reset rules.
+  static inline float GroundResetTimer = 0.f;
+
+  // Filled at start.
+  engine::Ref<engine::GameObject> _Car;
+  engine::Ref<engine::GameObject> _VXTCanvas;
+  engine::Ref<StartingPointModel> _StartingPointModel;
+  // The record of the running level; it lives in the data store for the whole run.
+  LevelModel* _LevelModel = nullptr;
+  engine::Ref<WayPointsManager> _WayPointsManager;
+  GameState CurrentGameState = GameState::CUTSCENE;
+  engine::Ref<engine::Component> Customization;
+  AlarmState _AlarmState = AlarmState::NoAlarm;
+  LevelAttributes _OnGoingLevel;
+  engine::Ref<VXT_CarControllerV3> _CarController;
+  engine::Ref<engine::Component> _TimeTrailManager;
+  engine::Ref<engine::Component> ModeInterface;
+  engine::Ref<engine::Component> _positionModel;
+  float GamePlayTimer = 0.f;
+  float InAirTimer = 0.f;
+  bool IgnoreLapcomplete = false;
+  bool isAITESTING = false;
+
+  // Scene references.
+  engine::Ref<engine::Minimap> MiniMap;
+  std::vector<engine::Ref<engine::GameObject>> PathPoints;
+  engine::Ref<engine::LineRenderer> lineRenderer;
+  engine::Ref<engine::RoadTraffic> AITraffic;
+  engine::Ref<engine::GameObject> EnvironmentBoundaries;
+  engine::Ref<engine::GameObject> _WayPointsLineRenderer;
+  engine::Ref<engine::GameObject> ChaseCutScene;
+  engine::Ref<engine::GameObject> DestructableObjects;
+  engine::Ref<engine::GameObject> ChaseTutorial;
+  std::vector<engine::Ref<engine::GameObject>> ThingsToTurnOff;
+  engine::Ref<engine::GameObject> FloorPath;
+  // The scene's slow-motion service; a wrecked car's colliders take the frictionless material.
+  engine::Ref<TimeManager> TimerManager;
+  std::optional<engine::PhysicMaterial> FrictionLessMaterial;
+  // The player camera rig (its chase camera); found in the scene when not set.
+  engine::Ref<VXT_Camera> PlayerCamera;
+  std::vector<engine::Ref<engine::GameObject>> MultiPathWayPoints;
+  RECORD_FIELDS(IgnoreLapcomplete, isAITESTING, MiniMap, lineRenderer, AITraffic,
+                EnvironmentBoundaries, _WayPointsLineRenderer, ChaseCutScene, DestructableObjects,
+                ChaseTutorial, ThingsToTurnOff, FloorPath, TimerManager, FrictionLessMaterial,
+                PlayerCamera)
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  int ExecutionOrder() const override { return -100; }
+
+  // Set-up.
+  void Initialize();
+  void SetControls(Controls controls);
+  void SetSenstivity(float value);
+  void InitCar();
+  void InitMode();
+  void FireGaEvents();
+  void OnStartCutScenePlay();
+  void ShowStuntModels();
+  void ForceGameStart();
+  void TurnOnMiniMap();
+  // Hides the car and builds a new one at the start pose (no waypoints, health, traffic).
+  void InitCarAgain();
+  // Draws the player's route (and its branches) on the minimap's line renderer.
+  void GeneratePathOnMiniMap();
+
+  // Running.
+  void OnGameStart();
+  void OnDelayedGameStartOperation(float unused);
+  void TurnoffChaseTutorial();
+  void DelayedTrafficStart();
+  void OnLapComplete();
+  void OnGamePause();
+  void DelayedTimeScaleChange();
+  void OnGameResume();
+  void OnGameRestart();
+  void RestartLevel();
+  void OnGameQuit();
+  void OnAdCallback1();
+  void OnLevelComplete();
+  void OnLevelFailed();
+  void OnWrongPathStart();
+  void OnWrongPathEnd();
+  void IncrementCoin(int n);
+  void LevelFailCallBack();
+
+  // What checkpoint progress reads from the level.
+  GameState CheckpointGameState() const override { return CurrentGameState; }
+  Mode CheckpointMode() const override { return _OnGoingLevel.mode; }
+  LapType CheckpointLapType() const override;
+  WayPointCheckPoint* PlayerStartCheckPoint() const override;
+  glm::vec3 PlayerStartPosition() const override;
+  void CompleteTutorialLevel() override;
+
+  // The per-level record of a level: counters at zero, lap 1.
+  static LevelAttributes MakeLevelAttributes(const LevelModel& level, Mode selected, bool tutorial);
+
+  // The vehicle controller type a control scheme selects (-1: leave it as it is).
+  static int MobileControllerFor(Controls controls);
+  // The chase camera of the level (the set reference, else the scene's).
+  VXT_Camera* ChaseCamera() const;
+  // True once the game has started in this level load.
+  bool GameStarted() const { return game_started_; }
+  // True once the level is decided (complete or failed).
+  bool LevelDecided() const { return decided_; }
+  // The set-up stopped on an error and the level is being left.
+  bool SetupFailed() const { return setup_failed_; }
+
+ private:
+  engine::Routine StartRoutine();
+  void Subscribe(bool on);
+  // Loads the layout, the controls canvas, the car and the waypoints; false with `error`.
+  bool BuildLevel(std::string* error);
+  // The car template of the selection, instantiated, tuned and placed; false with `error`.
+  bool BuildCar(std::string* error);
+  // The chase camera and the vehicle registry follow the car; tyres on the environment's layer.
+  void FollowCar();
+  void PlaceCar(engine::GameObject& car);
+  void CreateModeComponents();
+  void OpenLevel();
+  void ShowControlsArea();
+
+ public:
+  // The object of the HUD's widget `field` (nullptr without a HUD or that widget).
+  static engine::GameObject* HudObject(std::string_view field);
+  // The dashboard canvas shows everything (play), or nothing (the level-end cut-scene).
+  static void SetDashboardDisplay(bool full);
+
+ private:
+  std::string ModeName() const;
+  std::string EnvironmentName() const;
+  int LevelNumber() const;
+  bool InTutorial() const;
+  void LeaveForMainMenu(const std::string& error);
+
+  LevelVehicleLink vehicle_link_{*this};
+  const ModeModel* mode_ = nullptr;
+  const EnvironmentModel* environment_ = nullptr;
+  bool tutorial_ = false;
+  bool game_started_ = false;
+  bool decided_ = false;
+  bool setup_failed_ = false;
+  bool start_routine_running_ = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Triangle meshes of one road in world space: the driving surface (one mesh per surface type),
+// striped kerbs in the bends, barrier walls, the sides and underside of raised stretches and
+// loops, and the navmesh input (the drivable road triangles). The mesh follows the centre line
+// through cross sections placed where the road turns, tilts or changes, a few metres apart in
+// bends and up to 12 m on straights; a closed road's last section joins its first.
+
+#include <utility>
+#include <vector>
+
+#include "level/track/centre_line.h"
+#include "level/track/road_type.h"
+#include "platform/core/mesh.h"
+
+namespace track {
+
+struct RoadMeshes {
+  std::vector<std::pair<RoadType, engine::Mesh>> surfaces;  // in RoadType order, non-empty only
+  engine::Mesh kerbA, kerbB;                                // the two kerb colours
+  engine::Mesh walls;
+  engine::Mesh sides;     // deck sides and underside, embankments, loop shells
+  engine::Mesh navInput;  // walkable surface triangles (no loops, nothing steeper than 40 deg)
+};
+
+class RoadMeshBuilder {
+ public:
+  // `ground`: the ground height an embankment goes down to (nullopt: no ground below).
+  static RoadMeshes Build(const CentreLine& line, const RoadDescription& road,
+                          std::optional<float> ground);
+  // Indices of the samples the cross sections sit on.
+  static std::vector<int> Sections(const CentreLine& line, const RoadDescription& road);
+};
+
+}  // namespace track

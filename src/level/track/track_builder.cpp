@@ -1,0 +1,957 @@
+#include "level/track/track_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
+
+#include "level/track/centre_line.h"
+#include "level/track/mesh_writer.h"
+#include "level/track/prop_kinds.h"
+#include "level/track/road_mesh_builder.h"
+#include "level/track/scene_json.h"
+#include "platform/render/mesh_file.h"
+
+namespace track {
+
+namespace {
+
+constexpr int kCheckpointLayer = 16;
+constexpr float kStartAhead = 4;  // the start checkpoint lies at least this far ahead of the car
+constexpr float kGridRow = 8;     // metres between grid rows
+constexpr float kCarLift = 0.5f;  // start poses sit this far above the road surface
+constexpr int kGridSize = 7;      // opponents' start poses in every layout
+constexpr float kSpeedLookAhead = 60;
+
+// Deterministic random numbers (splitmix64): the same seed gives the same props everywhere.
+class Dice {
+ public:
+  explicit Dice(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    state_ += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1u << 24); }
+  float Range(float a, float b) { return a + (b - a) * Unit(); }
+
+ private:
+  std::uint64_t state_;
+};
+
+struct Line {
+  std::string name;
+  const RoadDescription* road = nullptr;
+  CentreLine line;
+  std::string layout;  // the layout a course belongs to ("" for an environment road)
+  int firstCheckpoint = 0;
+  std::vector<float> checkpoints;  // distances along the line
+  std::vector<int> routes;         // indices into the environment's opponent routes
+  std::vector<std::vector<float>> routeDistances;
+  int firstRacePoint = -1;
+  std::vector<float> racePoints;
+};
+
+std::string CheckpointName(int index) {
+  return fmt::format("CP{:04d}", index);
+}
+
+// Rounds a mesh the way the scene files round positions, so rebuilt files compare equal.
+engine::Mesh RoundedMesh(engine::Mesh mesh) {
+  for (glm::vec3& v : mesh.vertices)
+    v = {static_cast<float>(track::Rounded(v.x, 1000)),
+         static_cast<float>(track::Rounded(v.y, 1000)),
+         static_cast<float>(track::Rounded(v.z, 1000))};
+  for (glm::vec3& n : mesh.normals)
+    n = {static_cast<float>(track::Rounded(n.x, 10000)),
+         static_cast<float>(track::Rounded(n.y, 10000)),
+         static_cast<float>(track::Rounded(n.z, 10000))};
+  return mesh;
+}
+
+std::string Dump(const Json& j) {
+  return j.dump(1) + "\n";
+}
+
+// Speed an opponent can hold here (km/h): a friction circle in bends, fast into jumps and loops.
+float TargetSpeed(const CentreLine& line, float distance) {
+  float speed = 240;
+  bool airborne_ahead = false;
+  for (float ahead = 0; ahead <= kSpeedLookAhead; ahead += 5) {
+    const float d = distance + ahead;
+    if (!line.closed() && d > line.length()) break;
+    const CentreSample s = line.At(d);
+    const float k = std::abs(s.curvature);
+    if (k > 1e-4f) speed = std::min(speed, std::sqrt(1.1f * 9.81f / k) * 3.6f);
+    if (!line.Drivable(d)) airborne_ahead = true;
+  }
+  speed = std::clamp(speed, 70.f, 240.f);
+  if (airborne_ahead || !line.Drivable(distance)) speed = std::max(speed, 170.f);
+  return std::round(speed);
+}
+
+// Colours of the materials a palette leaves out.
+engine::Color DefaultColour(const std::string& name) {
+  static const std::map<std::string, std::uint32_t> table = {
+      {"Road", 0x45464CFF},       {"Dirt", 0x8A6A44FF},     {"Snow", 0xEEF3F8FF},
+      {"WinterRoad", 0x6E7682FF}, {"None", 0x7A7F72FF},     {"KerbA", 0xD83A2EFF},
+      {"KerbB", 0xF4F4F0FF},      {"Wall", 0xB8BCC4FF},     {"Side", 0x8C8F96FF},
+      {"Ground", 0x7FA35AFF},     {"Sea", 0x2C7FB8C0},      {"Checkpoint", 0xFFD23C66},
+      {"Ramp", 0xF2A81DFF},       {"Gate", 0x2B2D33FF},     {"Banner", 0xE8E8E8FF},
+      {"Trunk", 0x7A5533FF},      {"Leaves", 0x3E8E3AFF},   {"Cactus", 0x4F8A3CFF},
+      {"Rock", 0x8E8274FF},       {"Needles", 0x2F5E3AFF},  {"Metal", 0x9DA3AAFF},
+      {"Lamp", 0xFFF2C0FF},       {"Building", 0xC9B79CFF}, {"Roof", 0x8B3A2FFF},
+      {"Tyre", 0x1E1E22FF},       {"Cone", 0xFF7A1AFF},     {"Wood", 0x9C6B3EFF},
+      {"Umbrella", 0xE84C6AFF},   {"Pillar", 0xB0B3BAFF},   {"Billboard", 0x3A7BD5FF},
+      {"Buoy", 0xFF5533FF},       {"Dune", 0xE0C08AFF},
+  };
+  auto it = table.find(name);
+  return engine::Color::FromHex(it != table.end() ? it->second : 0xFF00FFFFu, true);
+}
+
+float Radius(const RoadDescription& road) {
+  return std::clamp(road.width * 0.75f, 6.f, 20.f);
+}
+
+class Builder {
+ public:
+  Builder(const TrackDescription& d) : d_(d), env_(d.environment) {}
+
+  std::optional<BuiltTrack> Run(std::string* error) {
+    if (!BuildLines(error) || !PlaceCheckpoints(error)) return std::nullopt;
+    PlaceRoutes();
+    Json scene = Scene();
+    Json objects = Json::array({scene});
+    for (const std::string& t : d_.templates) objects.push_back({{"template", t}});
+    out_.files["scenes/" + env_ + ".json"] = Dump(Json{{"objects", objects}});
+    out_.files["Waypoints/" + env_ + ".json"] = Dump(Json{{"object", Waypoints()}});
+    out_.files["Timelines/" + env_ + "/Overview.json"] = Dump(Overview());
+    for (const LayoutDescription& l : d_.layouts) {
+      std::optional<Json> layout = Layout(l, error);
+      if (!layout) return std::nullopt;
+      const std::string resource =
+          l.resource.empty() ? "Levels/" + env_ + "/" + l.name : l.resource;
+      out_.files[resource + ".json"] = Dump(Json{{"object", *layout}});
+    }
+    WriteMaterials();
+    out_.navResource = "NavMesh/" + env_;
+    return std::move(out_);
+  }
+
+ private:
+  bool Fail(std::string* error, const std::string& message) {
+    if (error) *error = env_ + ": " + message;
+    return false;
+  }
+
+  std::optional<float> Ground() const {
+    return d_.ground.size > 0 ? std::optional<float>(d_.ground.height) : std::nullopt;
+  }
+
+  Line* LineNamed(const std::string& name) {
+    for (Line& l : lines_)
+      if (l.name == name) return &l;
+    return nullptr;
+  }
+
+  void AddLine(const std::string& name, const RoadDescription& road, CentreLine line,
+               const std::string& layout) {
+    Line l;
+    l.name = name;
+    l.road = &road;
+    l.line = std::move(line);
+    l.layout = layout;
+    lines_.push_back(std::move(l));
+  }
+
+  bool BuildLines(std::string* error) {
+    for (std::size_t i = 0; i < d_.roads.size(); ++i) {
+      std::optional<CentreLine> line = CentreLine::Build(
+          d_.roads[i], glm::vec3(0.f), fmt::format("roads[{}]", i), error, Ground());
+      if (!line) return Fail(error, error ? *error : "");
+      AddLine(d_.roads[i].name, d_.roads[i], std::move(*line), "");
+    }
+    for (std::size_t i = 0; i < d_.layouts.size(); ++i) {
+      const LayoutDescription& l = d_.layouts[i];
+      if (!l.course) continue;
+      if (LineNamed(l.name))
+        return Fail(error, fmt::format("layouts[{}].name: \"{}\" is also a road", i, l.name));
+      std::optional<CentreLine> line = CentreLine::Build(
+          *l.course, l.origin.v, fmt::format("layouts[{}].course", i), error, Ground());
+      if (!line) return Fail(error, error ? *error : "");
+      AddLine(l.name, *l.course, std::move(*line), l.name);
+    }
+    return true;
+  }
+
+  // Checkpoints every `checkpointSpacing` metres of drivable road, one path for the whole
+  // environment: each line's checkpoints follow each other, a closed line's last leads to its
+  // first.
+  bool PlaceCheckpoints(std::string* error) {
+    int next = 0;
+    for (Line& l : lines_) {
+      const CentreLine& c = l.line;
+      const float spacing = l.road->checkpointSpacing;
+      std::vector<float> candidates;
+      if (c.closed()) {
+        const int n = std::max(8, static_cast<int>(std::lround(c.length() / spacing)));
+        for (int k = 0; k < n; ++k)
+          candidates.push_back(c.length() * static_cast<float>(k) / static_cast<float>(n));
+      } else {
+        for (float d = 8; d <= c.length() - 4; d += spacing) candidates.push_back(d);
+        if (candidates.empty() || c.length() - 4 - candidates.back() > spacing * 0.4f)
+          candidates.push_back(c.length() - 4);
+      }
+      for (float d : candidates)
+        if (c.Drivable(d) && c.Drivable(d - 2) && c.Drivable(d + 2)) l.checkpoints.push_back(d);
+      if (c.closed() && l.checkpoints.size() < 8)
+        return Fail(error, "road \"" + l.name +
+                               "\" is too short for a lap: it needs room for 8 checkpoints");
+      if (l.checkpoints.size() < 2)
+        return Fail(error, "road \"" + l.name + "\" has no room for two checkpoints");
+      l.firstCheckpoint = next;
+      next += static_cast<int>(l.checkpoints.size());
+    }
+    // Checkpoints of two roads close together would count a car on one road as passing the
+    // other's (and change its path rule and surface): roads and courses keep apart.
+    for (std::size_t a = 0; a < lines_.size(); ++a)
+      for (std::size_t b = a + 1; b < lines_.size(); ++b)
+        for (float da : lines_[a].checkpoints)
+          for (float db : lines_[b].checkpoints) {
+            const glm::vec3 pa = lines_[a].line.At(da).position,
+                            pb = lines_[b].line.At(db).position;
+            const glm::vec2 flat(pa.x - pb.x, pa.z - pb.z);
+            if (glm::length(flat) < 30 && std::abs(pa.y - pb.y) < 10)
+              return Fail(
+                  error,
+                  fmt::format("the checkpoints of \"{}\" and \"{}\" overlap near ({:.0f}, {:.0f})",
+                              lines_[a].name, lines_[b].name, pa.x, pa.z));
+          }
+    return true;
+  }
+
+  void PlaceRoutes() {
+    int race = 0;
+    for (Line& l : lines_) {
+      const CentreLine& c = l.line;
+      for (std::size_t k = 0; k < l.road->aiLines.size(); ++k) {
+        std::vector<float> ds;
+        const float spacing = l.road->aiSpacing;
+        const int n = std::max(4, static_cast<int>(std::lround(c.length() / spacing)));
+        for (int i = 0; i < n; ++i)
+          ds.push_back(c.closed() ? c.length() * static_cast<float>(i) / static_cast<float>(n)
+                                  : std::min(c.length(), spacing * static_cast<float>(i)));
+        l.routes.push_back(static_cast<int>(routes_.size()));
+        l.routeDistances.push_back(ds);
+        routes_.push_back({&l, k});
+      }
+      if (c.closed() && l.layout.empty()) {
+        const int n = std::max(4, static_cast<int>(std::lround(c.length() / l.road->raceSpacing)));
+        for (int i = 0; i < n; ++i)
+          l.racePoints.push_back(c.length() * static_cast<float>(i) / static_cast<float>(n));
+        l.firstRacePoint = race;
+        race += n;
+      }
+    }
+  }
+
+  std::string Material(const std::string& name) {
+    materials_.insert(name);
+    return "Materials/" + env_ + "/" + name;
+  }
+
+  std::string AddMesh(const std::string& name, engine::Mesh mesh) {
+    const std::string resource = "Meshes/" + env_ + "/" + name;
+    mesh.name = name;
+    out_.files[resource + ".json"] =
+        engine::MeshFile::ToJson(RoundedMesh(std::move(mesh))).dump() + "\n";
+    return resource;
+  }
+
+  // A wedge on the road: its slope rises over `length` to `height`.
+  engine::Mesh Ramp(const CentreLine& c, const FeatureDescription& f) {
+    MeshWriter w("Ramp");
+    const float d0 = c.DistanceOfDrawn(f.at), d1 = c.DistanceOfDrawn(f.at + f.length);
+    constexpr int kSteps = 8;
+    std::vector<std::array<glm::vec3, 4>> rings;  // bottom left, top left, top right, bottom right
+    const float roll = std::tan(glm::radians(f.roll));
+    for (int k = 0; k <= kSteps; ++k) {
+      const float t = static_cast<float>(k) / kSteps;
+      const CentreSample s = c.At(d0 + (d1 - d0) * t);
+      const float half = (f.width > 0 ? f.width : s.width) / 2;
+      const glm::vec3 centre = s.position + s.right * f.offset - s.up * 0.05f;
+      const float h = f.height * t;
+      const float hl = std::max(0.02f, h * (1 + roll)), hr = std::max(0.02f, h * (1 - roll));
+      rings.push_back({centre - s.right * half, centre - s.right * half + s.up * hl,
+                       centre + s.right * half + s.up * hr, centre + s.right * half});
+    }
+    for (int k = 0; k < kSteps; ++k) {
+      const auto& a = rings[static_cast<std::size_t>(k)];
+      const auto& b = rings[static_cast<std::size_t>(k) + 1];
+      const glm::vec3 along = b[0] - a[0];
+      const glm::vec3 up = glm::normalize(glm::cross(b[2] - a[1], a[2] - a[1]) * -1.f);
+      w.FlatQuad(a[1], b[1], b[2], a[2],
+                 glm::dot(up, glm::cross(a[3] - a[0], along)) > 0 ? up : -up);
+      const glm::vec3 left = glm::normalize(a[0] - a[3]);
+      w.FlatQuad(a[0], b[0], b[1], a[1], left);
+      w.FlatQuad(a[3], a[2], b[2], b[3], -left);
+    }
+    const auto& e = rings.back();
+    const glm::vec3 back = glm::normalize(rings.back()[0] - rings[kSteps - 1][0]);
+    w.FlatQuad(e[0], e[1], e[2], e[3], back);
+    return w.Take();
+  }
+
+  void AddRoadObjects(Line& l, Json& parent) {
+    const RoadMeshes m = RoadMeshBuilder::Build(l.line, *l.road, Ground());
+    for (const auto& [type, mesh] : m.surfaces) {
+      const std::string name = l.name + RoadTypeName(type);
+      AddChild(parent, MeshObject(name, AddMesh(name, mesh), Material(RoadTypeName(type)), true));
+    }
+    const std::pair<const engine::Mesh*, const char*> parts[] = {
+        {&m.kerbA, "KerbA"}, {&m.kerbB, "KerbB"}, {&m.walls, "Wall"}, {&m.sides, "Side"}};
+    for (const auto& [mesh, part] : parts) {
+      if (mesh->indices.empty()) continue;
+      const std::string name = l.name + part;
+      const bool solid = std::string(part) == "Wall" || std::string(part) == "Side";
+      AddChild(parent, MeshObject(name, AddMesh(name, *mesh), Material(part), solid));
+    }
+    if (!m.navInput.indices.empty()) out_.navInput.push_back(m.navInput);
+    int ramp = 0;
+    for (const FeatureDescription& f : l.road->features)
+      if (f.type == "ramp") AddRamp(l, f, ramp++, parent);
+  }
+
+  void AddRamp(Line& l, const FeatureDescription& f, int index, Json& parent) {
+    const std::string name = fmt::format("{}Ramp{}", l.name, index);
+    engine::Mesh mesh = Ramp(l.line, f);
+    out_.navInput.push_back(mesh);
+    AddChild(parent, MeshObject(name, AddMesh(name, std::move(mesh)), Material("Ramp"), true));
+  }
+
+  // Distance from a point to the nearest road centre, in the horizontal plane.
+  float RoadClearance(const glm::vec3& p) const {
+    float best = 1e9f;
+    for (const Line& l : lines_) {
+      const auto& s = l.line.samples();
+      for (std::size_t i = 0; i < s.size(); i += 3) {
+        const glm::vec3 d = s[i].position - p;
+        best = std::min(best, std::sqrt(d.x * d.x + d.z * d.z) - s[i].width / 2);
+      }
+    }
+    return best;
+  }
+
+  void AddProps(const std::vector<PropGroup>& groups, Json& parent, Dice& dice,
+                const std::string& prefix) {
+    int index = 0;
+    const float half_ground = d_.ground.size > 0 ? d_.ground.size / 2 - 10 : 1e9f;
+    for (const PropGroup& g : groups) {
+      const PropKind& kind = *PropKindNamed(g.kind);   // checked before the build
+      std::vector<std::pair<glm::vec3, float>> spots;  // position, yaw
+      if (g.placement == "at") {
+        for (const Triple& t : g.at)
+          spots.push_back({t.v + glm::vec3(0, d_.ground.height, 0), dice.Range(0, 360)});
+      } else {
+        std::vector<const Line*> candidates;
+        for (const Line& l : lines_)
+          if (g.road.empty() || l.name == g.road) candidates.push_back(&l);
+        if (candidates.empty()) continue;
+        const bool along = g.placement == "along";
+        const int count =
+            along ? static_cast<int>(candidates[0]->line.length() / g.spacing) : g.count;
+        const int tries = along ? count : count * 20;
+        for (int t = 0; t < tries && static_cast<int>(spots.size()) < count; ++t) {
+          const Line& l = along ? *candidates[0] : *candidates[dice.Next() % candidates.size()];
+          const float at =
+              along ? g.spacing * static_cast<float>(t) : dice.Range(0, l.line.length());
+          const CentreSample s = l.line.At(at);
+          float side = dice.Unit() < 0.5f ? -1.f : 1.f;
+          if (g.side == "left") side = -1;
+          if (g.side == "right") side = 1;
+          const float off = s.width / 2 + (along ? g.near : dice.Range(g.near, g.far));
+          const glm::vec3 flat_right = glm::normalize(glm::vec3(s.right.x, 0, s.right.z));
+          glm::vec3 p = s.position + flat_right * (side * off);
+          if (Ground()) p.y = d_.ground.height;
+          if (std::abs(p.x) > half_ground || std::abs(p.z) > half_ground) continue;
+          if (RoadClearance(p) < g.near * 0.9f) continue;
+          spots.push_back({p, dice.Range(0, 360)});
+        }
+      }
+      for (const auto& [p, yaw] : spots) {
+        Json o = ObjectJson(fmt::format("{}{}{:03d}", prefix, g.kind, index++), p,
+                            glm::quat(glm::radians(glm::vec3(0, yaw, 0))));
+        for (const PropPart& part : kind.parts) {
+          Json c = ObjectJson(part.name, part.offset * g.scale);
+          c["scale"] = Vec3(part.scale * g.scale);
+          AddComponent(c, {{"type", "MeshFilter"}, {"sharedMesh", part.mesh}});
+          AddComponent(c, {{"type", "MeshRenderer"},
+                           {"sharedMaterials", Json::array({Material(part.material)})}});
+          if (part.solid) {
+            Json box = {{"type", "BoxCollider"}, {"size", {{"x", 1}, {"y", 1}, {"z", 1}}}};
+            if (part.mesh == "Cylinder") box["size"]["y"] = 2;
+            AddComponent(c, box);
+          }
+          AddChild(o, c);
+        }
+        AddChild(parent, o);
+      }
+    }
+  }
+
+  Json Scene() {
+    // The same root name in every environment, so the level's shared templates find
+    // "Environment/AITraffic" and "Environment/EnvironmentBoundaries" in each.
+    Json env = ObjectJson("Environment", glm::vec3(0.f));
+    const PaletteDescription& p = d_.palette;
+    AddComponent(env, {{"type", "SceneRenderSettings"},
+                       {"fog", p.fog},
+                       {"fogColor", ColorJson(p.fogColor.value)},
+                       {"fogMode", "ExponentialSquared"},
+                       {"fogDensity", Rounded(p.fogDensity, 100000)},
+                       {"ambientSkyColor", ColorJson(p.ambientSky.value)},
+                       {"ambientEquatorColor", ColorJson(p.ambientEquator.value)},
+                       {"ambientGroundColor", ColorJson(p.ambientGround.value)},
+                       {"ambientIntensity", Rounded(p.ambientIntensity, 1000)}});
+    // A light's kind cannot be written in a scene file ("type" names the component), so the sun
+    // keeps the light's default kind; colour, intensity and angle are the palette's.
+    Json sun = ObjectJson("Sun", glm::vec3(0, 300, 0), glm::quat(glm::radians(p.sunRotation.v)));
+    AddComponent(sun, {{"type", "Light"},
+                       {"color", ColorJson(p.sunColor.value)},
+                       {"intensity", Rounded(p.sunIntensity, 1000)},
+                       {"range", 5000}});
+    AddChild(env, sun);
+
+    if (d_.ground.size > 0) {
+      // A little below the roads laid on it, so the road is what the wheels touch.
+      Json ground = ObjectJson("Ground", glm::vec3(0, d_.ground.height - 0.05f, 0));
+      ground["scale"] = Vec3(glm::vec3(d_.ground.size / 10, 1, d_.ground.size / 10));
+      AddComponent(ground, {{"type", "MeshFilter"}, {"sharedMesh", "Plane"}});
+      AddComponent(ground, {{"type", "MeshRenderer"},
+                            {"sharedMaterials", Json::array({Material(d_.ground.material)})}});
+      AddComponent(ground, {{"type", "BoxCollider"},
+                            {"center", {{"x", 0}, {"y", -0.25}, {"z", 0}}},
+                            {"size", {{"x", 10}, {"y", 0.5}, {"z", 10}}}});
+      AddChild(env, ground);
+    }
+    if (d_.ground.seaSize > 0) {
+      Json sea =
+          ObjectJson("Sea", d_.ground.seaCenter.v + glm::vec3(0, d_.ground.height - 0.6f, 0));
+      sea["scale"] = Vec3(glm::vec3(d_.ground.seaSize / 10, 1, d_.ground.seaSize / 10));
+      AddComponent(sea, {{"type", "MeshFilter"}, {"sharedMesh", "Plane"}});
+      AddComponent(sea,
+                   {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({Material("Sea")})}});
+      AddChild(env, sea);
+    }
+
+    Json roads = ObjectJson("Roads", glm::vec3(0.f));
+    for (Line& l : lines_)
+      if (l.layout.empty()) AddRoadObjects(l, roads);
+    AddChild(env, roads);
+
+    Dice dice(d_.seed);
+    Json props = ObjectJson("Props", glm::vec3(0.f));
+    AddProps(d_.props, props, dice, "");
+    if (props.contains("children")) AddChild(env, props);
+
+    if (d_.boundaries) AddChild(env, Boundaries());
+    if (std::optional<Json> traffic = Traffic()) AddChild(env, *traffic);
+
+    Json nav = ObjectJson("NavMesh", glm::vec3(0.f));
+    AddComponent(nav, {{"type", "NavMeshSurface"}, {"navMeshData", "NavMesh/" + env_}});
+    AddChild(env, nav);
+    return env;
+  }
+
+  // Two lanes a quarter of the road's width either side of its centre, both in the driving
+  // direction, along every closed environment road.
+  std::optional<Json> Traffic() {
+    Json root = ObjectJson("AITraffic", glm::vec3(0.f));
+    root["active"] = false;
+    AddComponent(root, {{"type", "RoadTraffic"}, {"vehicleTemplates", d_.trafficTemplates}});
+    bool any = false;
+    for (const Line& l : lines_) {
+      if (!l.layout.empty() || !l.line.closed()) continue;
+      for (int side : {1, -1}) {
+        Json lane = ObjectJson(fmt::format("{}Lane{}", l.name, side > 0 ? 0 : 1), glm::vec3(0.f));
+        AddComponent(lane,
+                     {{"type", "TrafficLane"}, {"loop", true}, {"speedLimit", d_.trafficSpeed}});
+        const int n = std::max(8, static_cast<int>(std::lround(l.line.length() / 20)));
+        for (int i = 0; i < n; ++i) {
+          const CentreSample s =
+              l.line.At(l.line.length() * static_cast<float>(i) / static_cast<float>(n));
+          AddChild(lane,
+                   ObjectJson(fmt::format("P{:03d}", i),
+                              s.position + s.right * (static_cast<float>(side) * s.width / 4)));
+        }
+        AddChild(root, lane);
+        any = true;
+      }
+    }
+    if (!any) return std::nullopt;
+    return root;
+  }
+
+  // Bounds of every road in the horizontal plane.
+  std::pair<glm::vec3, glm::vec3> RoadBounds(bool courses) const {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const Line& l : lines_) {
+      if (!courses && !l.layout.empty()) continue;
+      for (const CentreSample& s : l.line.samples()) {
+        lo = glm::min(lo, s.position);
+        hi = glm::max(hi, s.position);
+      }
+    }
+    if (lo.x > hi.x) lo = hi = glm::vec3(0.f);
+    return {lo, hi};
+  }
+
+  // Walls around the whole environment; the level switches them on after the start.
+  Json Boundaries() {
+    auto [lo, hi] = RoadBounds(true);
+    const float margin = 60;
+    lo -= glm::vec3(margin, 0, margin);
+    hi += glm::vec3(margin, 0, margin);
+    if (d_.ground.size > 0) {
+      const float half = d_.ground.size / 2;
+      lo = glm::max(lo, glm::vec3(-half, lo.y, -half));
+      hi = glm::min(hi, glm::vec3(half, hi.y, half));
+    }
+    const float height = 30, y = (lo.y + hi.y) / 2;
+    const float span_y = hi.y - lo.y + 2 * height;
+    Json b = ObjectJson("EnvironmentBoundaries", glm::vec3(0.f));
+    b["active"] = false;
+    const glm::vec3 c = (lo + hi) * 0.5f, size = hi - lo;
+    const struct {
+      const char* name;
+      glm::vec3 centre, size;
+    } walls[] = {{"North", {c.x, y, hi.z}, {size.x + 2, span_y, 2}},
+                 {"South", {c.x, y, lo.z}, {size.x + 2, span_y, 2}},
+                 {"East", {hi.x, y, c.z}, {2, span_y, size.z + 2}},
+                 {"West", {lo.x, y, c.z}, {2, span_y, size.z + 2}}};
+    for (const auto& w : walls) {
+      Json o = ObjectJson(w.name, w.centre);
+      AddComponent(o, {{"type", "BoxCollider"},
+                       {"size",
+                        {{"x", Rounded(w.size.x, 1000)},
+                         {"y", Rounded(w.size.y, 1000)},
+                         {"z", Rounded(w.size.z, 1000)}}}});
+      AddChild(b, o);
+    }
+    return b;
+  }
+
+  Json Checkpoint(const Line& l, std::size_t k) {
+    const int index = l.firstCheckpoint + static_cast<int>(k);
+    const CentreSample s = l.line.At(l.checkpoints[k]);
+    Json o = ObjectJson(CheckpointName(index), s.position, LookRotation(s.forward, s.up));
+    o["layer"] = kCheckpointLayer;
+    const float across = s.width + 2 * (l.road->kerbs ? l.road->kerbWidth : 0) + 4;
+    AddComponent(o, {{"type", "BoxCollider"},
+                     {"isTrigger", true},
+                     {"center", {{"x", 0}, {"y", 3.5}, {"z", 0}}},
+                     {"size", {{"x", Rounded(across, 1000)}, {"y", 8}, {"z", 3}}}});
+    AddComponent(o, {{"type", "VXT_Waypoint"},
+                     {"targetSpeed", TargetSpeed(l.line, l.checkpoints[k])},
+                     {"radius", Radius(*l.road)}});
+    Json next = Json::array();
+    const std::size_t n = l.checkpoints.size();
+    if (k + 1 < n || l.line.closed())
+      next.push_back("Waypoints/PlayerWayPoint/" +
+                     CheckpointName(l.firstCheckpoint + static_cast<int>((k + 1) % n)));
+    AddComponent(o, {{"type", "WayPointCheckPoint"},
+                     {"NextPossibleCheckPoint", next},
+                     {"RoadType", static_cast<int>(s.surface)},
+                     {"Type", 0}});
+    Json marker = ObjectJson("Marker", glm::vec3(0, 0.04f, 0));
+    marker["scale"] = Vec3(glm::vec3(s.width * 0.5f, 0.04f, 1.5f));
+    AddComponent(marker, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
+    AddComponent(marker, {{"type", "MeshRenderer"},
+                          {"sharedMaterials", Json::array({Material("Checkpoint")})}});
+    AddChild(o, marker);
+    return o;
+  }
+
+  Json Waypoints() {
+    Json root = ObjectJson("Waypoints", glm::vec3(0.f));
+    Json player = ObjectJson("PlayerWayPoint", glm::vec3(0.f));
+    Json list = Json::array();
+    for (const Line& l : lines_)
+      for (std::size_t k = 0; k < l.checkpoints.size(); ++k) {
+        AddChild(player, Checkpoint(l, k));
+        list.push_back("Waypoints/PlayerWayPoint/" +
+                       CheckpointName(l.firstCheckpoint + static_cast<int>(k)));
+      }
+    AddComponent(player, {{"type", "VXT_AIWaypointsContainer"}, {"waypoints", list}});
+
+    Json ai = ObjectJson("AIWayPoints", glm::vec3(0.f));
+    Json ai_list = Json::array();
+    for (const auto& [line, k] : routes_) {
+      const std::string name = fmt::format("{}Route{}", line->name, k);
+      Json route = ObjectJson(name, glm::vec3(0.f));
+      Json points = Json::array();
+      const auto& ds = line->routeDistances[k];
+      for (std::size_t i = 0; i < ds.size(); ++i) {
+        const CentreSample s = line->line.At(ds[i]);
+        const glm::vec3 p = s.position + s.right * line->road->aiLines[k] + s.up * kCarLift;
+        Json w = ObjectJson(fmt::format("WP{:03d}", i), p);
+        AddComponent(w, {{"type", "VXT_Waypoint"},
+                         {"targetSpeed", TargetSpeed(line->line, ds[i])},
+                         {"radius", Radius(*line->road)}});
+        AddChild(route, w);
+        points.push_back(fmt::format("Waypoints/AIWayPoints/{}/WP{:03d}", name, i));
+      }
+      AddComponent(route, {{"type", "VXT_AIWaypointsContainer"}, {"waypoints", points}});
+      AddChild(ai, route);
+      ai_list.push_back(
+          {{"WayPointsContainer", "Waypoints/AIWayPoints/" + name}, {"StartingIndex", 0}});
+    }
+
+    Json race = ObjectJson("RaceWayPoints", glm::vec3(0.f));
+    Json race_list = Json::array();
+    for (const Line& l : lines_)
+      for (std::size_t i = 0; i < l.racePoints.size(); ++i) {
+        const CentreSample s = l.line.At(l.racePoints[i]);
+        const std::string name = fmt::format("RP{:03d}", l.firstRacePoint + static_cast<int>(i));
+        AddChild(race,
+                 ObjectJson(name, s.position + s.up * kCarLift, LookRotation(s.forward, s.up)));
+        race_list.push_back("Waypoints/RaceWayPoints/" + name);
+      }
+
+    Json overview = ObjectJson("Overview", glm::vec3(0.f));
+    AddComponent(overview,
+                 {{"type", "PlayableDirector"},
+                  {"playableAsset", "Timelines/" + env_ + "/Overview"},
+                  {"bindings", Json::array({{{"track", "OverviewCam"}, {"path", "OverviewCam"}},
+                                            {{"track", "CamPath"}, {"path", "OverviewCam"}}})}});
+    Json cam = ObjectJson("OverviewCam", glm::vec3(0.f));
+    cam["active"] = false;
+    AddComponent(cam, {{"type", "Camera"},
+                       {"fieldOfView", 50},
+                       {"farClipPlane", 3000},
+                       {"backgroundColor", ColorJson(d_.palette.background.value)}});
+    AddChild(overview, cam);
+    Json cutscene = ObjectJson("CutSceneObjects", glm::vec3(0.f));
+    cutscene["active"] = false;
+
+    AddComponent(root, {{"type", "WayPointsManager"},
+                        {"AmbianceType", d_.ambiance},
+                        {"PlayerWayPoint", "Waypoints/PlayerWayPoint"},
+                        {"AIWayPoints", ai_list},
+                        {"RaceWayPoints", race_list},
+                        {"EnvironmentOverviewMainCam", "Waypoints/Overview/OverviewCam"},
+                        {"_timelineDirector", "Waypoints/Overview"},
+                        {"DoTurnOffFogOnCutscene", d_.turnOffFogOnCutscene},
+                        {"CutSceneObj", "Waypoints/CutSceneObjects"}});
+    AddChild(root, player);
+    if (!routes_.empty()) AddChild(root, ai);
+    if (!race_list.empty()) AddChild(root, race);
+    AddChild(root, overview);
+    AddChild(root, cutscene);
+    return root;
+  }
+
+  int RouteIndex(const Line* line, std::size_t k) const {
+    for (std::size_t i = 0; i < routes_.size(); ++i)
+      if (routes_[i].first == line && routes_[i].second == k) return static_cast<int>(i);
+    return -1;
+  }
+
+  // A fly-over circling the environment's roads, looking at their middle.
+  Json Overview() {
+    auto [lo, hi] = RoadBounds(false);
+    if (lo == hi) std::tie(lo, hi) = RoadBounds(true);
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    const float radius = std::max(80.f, 0.6f * std::max(hi.x - lo.x, hi.z - lo.z));
+    const float height = std::max(50.f, radius * 0.35f) + hi.y;
+    const float duration = d_.overviewDuration;
+    Json keys = Json::array();
+    constexpr int kKeys = 9;
+    for (int i = 0; i < kKeys; ++i) {
+      const float t = static_cast<float>(i) / (kKeys - 1);
+      const float a = glm::radians(200.f) * t + glm::radians(-30.f);
+      const glm::vec3 p = centre + glm::vec3(std::sin(a) * radius, 0, -std::cos(a) * radius) +
+                          glm::vec3(0, height - centre.y, 0);
+      const glm::vec3 look = centre - p;
+      const float yaw = glm::degrees(std::atan2(look.x, look.z));
+      const float pitch =
+          glm::degrees(std::atan2(-look.y, std::sqrt(look.x * look.x + look.z * look.z)));
+      keys.push_back(
+          {{"time", Rounded(duration * t, 1000)},
+           {"position",
+            {{"x", Rounded(p.x, 1000)}, {"y", Rounded(p.y, 1000)}, {"z", Rounded(p.z, 1000)}}},
+           {"rotation", {{"x", Rounded(pitch, 100)}, {"y", Rounded(yaw, 100)}, {"z", 0}}}});
+    }
+    return Json{
+        {"duration", Rounded(duration, 1000)},
+        {"tracks",
+         Json::array({{{"name", "OverviewCam"},
+                       {"type", "Activation"},
+                       {"clips", Json::array({{{"start", 0}, {"end", Rounded(duration, 1000)}}})},
+                       {"postPlayback", "Inactive"}},
+                      {{"name", "CamPath"},
+                       {"type", "Transform"},
+                       {"space", "World"},
+                       {"interpolation", "Smooth"},
+                       {"keys", keys}}})}};
+  }
+
+  Json Pose(const std::string& name, const CentreLine& c, float distance, float lateral) {
+    const CentreSample s = c.At(distance);
+    return ObjectJson(name, s.position + s.right * lateral + s.up * kCarLift,
+                      LookRotation(s.forward, s.up));
+  }
+
+  int CheckpointAhead(const Line& l, float distance) const {
+    for (std::size_t k = 0; k < l.checkpoints.size(); ++k) {
+      const float ahead = l.line.Ahead(distance, l.checkpoints[k]);
+      if (ahead >= kStartAhead && (l.line.closed() || ahead >= 0)) {
+        // On a closed line take the nearest one ahead.
+        if (!l.line.closed()) return static_cast<int>(k);
+        int best = static_cast<int>(k);
+        for (std::size_t j = 0; j < l.checkpoints.size(); ++j) {
+          const float a = l.line.Ahead(distance, l.checkpoints[j]);
+          if (a >= kStartAhead &&
+              a < l.line.Ahead(distance, l.checkpoints[static_cast<std::size_t>(best)]))
+            best = static_cast<int>(j);
+        }
+        return best;
+      }
+    }
+    return -1;
+  }
+
+  std::optional<Json> Layout(const LayoutDescription& d, std::string* error) {
+    const std::string where = "layout \"" + d.name + "\"";
+    Line* l = LineNamed(d.course ? d.name : d.road);
+    if (!l) {
+      Fail(error, where + ": no road");
+      return std::nullopt;
+    }
+    const CentreLine& c = l->line;
+    const float start =
+        d.course ? std::max(2.f, c.DistanceOfDrawn(d.start)) : c.DistanceOfDrawn(d.start);
+    const int first = CheckpointAhead(*l, start);
+    if (first < 0 || !c.Drivable(start)) {
+      Fail(error, where + ": the start is not on drivable road with a checkpoint ahead");
+      return std::nullopt;
+    }
+    // A lap ends where it starts; a run (an open road, or `end` on a closed one) at the last
+    // checkpoint before its end.
+    int last = first;
+    if (!c.closed() || d.end) {
+      const float first_at = l->checkpoints[static_cast<std::size_t>(first)];
+      const float span =
+          d.end ? c.Ahead(first_at, c.DistanceOfDrawn(*d.end)) : c.length() - first_at;
+      last = -1;
+      float best = -1;
+      for (std::size_t k = 0; k < l->checkpoints.size(); ++k) {
+        const float ahead = c.Ahead(first_at, l->checkpoints[k]);
+        if (static_cast<int>(k) != first && ahead > 0 && ahead <= span + 0.5f && ahead > best) {
+          best = ahead;
+          last = static_cast<int>(k);
+        }
+      }
+      if (last < 0) {
+        Fail(error, where + ": no checkpoint between the start and the end");
+        return std::nullopt;
+      }
+    }
+    const std::string root = d.name;
+    Json o = ObjectJson(root, glm::vec3(0.f));
+    const float lane = c.At(start).width / 4;
+
+    AddChild(o, Pose("PlayerStart", c, start, d.opponents > 0 ? -lane : 0));
+    Json grid = ObjectJson("Opponents", glm::vec3(0.f));
+    Json opponents = Json::array();
+    for (int j = 1; j <= kGridSize; ++j) {
+      const int row = j / 2;
+      const float lateral = (j % 2 == 1 ? lane : -lane);
+      float at = d.grid == "ahead" ? start + 25 + kGridRow * static_cast<float>(row)
+                                   : start - kGridRow * static_cast<float>(row);
+      if (!c.closed()) at = std::clamp(at, 1.f, c.length() - 1);
+      if (j <= d.opponents && !c.Drivable(at)) {
+        Fail(error, fmt::format("{}: opponent start {} is not on drivable road", where, j));
+        return std::nullopt;
+      }
+      AddChild(grid, Pose(fmt::format("Opponent{}", j - 1), c, at, lateral));
+      opponents.push_back(
+          {{"StartingPosition", fmt::format("{}/Opponents/Opponent{}", root, j - 1)}});
+    }
+    AddChild(o, grid);
+
+    Json extra = Json::array();
+    for (int i = 0; i < d.extraStarts; ++i) {
+      const float at = c.Wrap(start + c.length() * static_cast<float>(i + 1) /
+                                          static_cast<float>(d.extraStarts + 1));
+      float spot = at;
+      for (float step = 0; step < 60 && !c.Drivable(spot); step += 2) spot = c.Wrap(at + step);
+      const std::string name = fmt::format("ExtraStart{}", i);
+      AddChild(o, Pose(name, c, spot, 0));
+      extra.push_back(root + "/" + name);
+    }
+
+    const float end_distance = l->checkpoints[static_cast<std::size_t>(last)];
+    AddChild(o, Pose("End", c, end_distance, 0));
+    Json end_props = Json::array();
+    if (d.finishGate) {
+      AddChild(o, FinishGate(c, end_distance));
+      end_props.push_back(root + "/FinishGate");
+    }
+
+    // Opponents start at their route's waypoint nearest ahead of the grid's last row.
+    Json route_starts = Json::array(), forced = Json::array();
+    int ai_start = 0;
+    for (std::size_t r = 0; r < routes_.size(); ++r) {
+      const Line* line = routes_[r].first;
+      int at = 0;
+      if (line == l) {
+        const auto& ds = l->routeDistances[routes_[r].second];
+        float best = 1e9f;
+        for (std::size_t i = 0; i < ds.size(); ++i) {
+          const float ahead = c.Ahead(start, ds[i]);
+          if (ahead >= 0 && ahead < best) {
+            best = ahead;
+            at = static_cast<int>(i);
+          }
+        }
+        forced.push_back(static_cast<int>(r));
+        ai_start = at;
+      }
+      route_starts.push_back(at);
+    }
+    int race_start = 0;
+    if (l->firstRacePoint >= 0) {
+      float best = 1e9f;
+      for (std::size_t i = 0; i < l->racePoints.size(); ++i) {
+        const float ahead = c.Ahead(start, l->racePoints[i]);
+        if (ahead >= 0 && ahead < best) {
+          best = ahead;
+          race_start = static_cast<int>(i);  // within the road's ring (LayoutRoute narrows to it)
+        }
+      }
+    }
+
+    Json model = {{"type", "StartingPointModel"},
+                  {"PlayerStartingPosition", root + "/PlayerStart"},
+                  {"AdditionalPlayerStartingPosition", extra},
+                  {"EndPositionProps", end_props},
+                  {"PlayerStartingIndexOfWayPoint", l->firstCheckpoint + first},
+                  {"PlayerEndingIndexOfWayPoint", l->firstCheckpoint + last},
+                  {"RacingStartWaypointIndex", race_start},
+                  {"AIStartingIndexOfWayPoint", ai_start},
+                  {"OpponentsStartingPosition", opponents},
+                  {"AiStartWaypointDictionaryIndex", route_starts},
+                  {"EndingPosition", root + "/End"},
+                  {"ForceAiPathNumber", !forced.empty()},
+                  {"ForcedAIPathWayPointsIndex", forced}};
+    AddComponent(o, model);
+    AddComponent(o, {{"type", "LayoutRoute"},
+                     {"CheckPointIndex", l->firstCheckpoint + last},
+                     {"RaceWayPointsFrom", std::max(l->firstRacePoint, 0)},
+                     {"RaceWayPointsCount", static_cast<int>(l->racePoints.size())}});
+
+    if (d.course) {
+      Json course = ObjectJson("Course", glm::vec3(0.f));
+      AddRoadObjects(*l, course);
+      AddChild(o, course);
+    }
+    if (!d.features.empty()) {
+      Json ramps = ObjectJson("Ramps", glm::vec3(0.f));
+      int index = 0;
+      for (const FeatureDescription& f : d.features) {
+        if (f.at + f.length > c.drawnLength()) {
+          Fail(error, where + ": a ramp runs past the end of its road");
+          return std::nullopt;
+        }
+        const std::string name = fmt::format("{}Ramp{}", d.name, index++);
+        engine::Mesh mesh = Ramp(c, f);
+        AddChild(ramps, MeshObject(name, AddMesh(name, std::move(mesh)), Material("Ramp"), true));
+      }
+      AddChild(o, ramps);
+    }
+    if (!d.props.empty()) {
+      Dice dice(d_.seed ^ std::hash<std::string>{}(d.name));
+      Json props = ObjectJson("Props", glm::vec3(0.f));
+      AddProps(d.props, props, dice, d.name);
+      if (props.contains("children")) AddChild(o, props);
+    }
+    return o;
+  }
+
+  Json FinishGate(const CentreLine& c, float distance) {
+    const CentreSample s = c.At(distance);
+    Json gate = ObjectJson("FinishGate", s.position, LookRotation(s.forward, s.up));
+    const float half = s.width / 2 + 2;
+    for (float side : {-1.f, 1.f}) {
+      Json post = ObjectJson(side < 0 ? "PostLeft" : "PostRight", glm::vec3(side * half, 4, 0));
+      post["scale"] = Vec3(glm::vec3(0.8f, 8, 0.8f));
+      AddComponent(post, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
+      AddComponent(
+          post, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({Material("Gate")})}});
+      AddComponent(post, {{"type", "BoxCollider"}});
+      AddChild(gate, post);
+    }
+    Json banner = ObjectJson("Banner", glm::vec3(0, 8.5f, 0));
+    banner["scale"] = Vec3(glm::vec3(2 * half + 0.8f, 1.6f, 0.3f));
+    AddComponent(banner, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
+    AddComponent(
+        banner, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({Material("Banner")})}});
+    AddChild(gate, banner);
+    return gate;
+  }
+
+  void WriteMaterials() {
+    for (const std::string& name : materials_) {
+      engine::Color colour = DefaultColour(name);
+      if (auto it = d_.palette.materials.find(name); it != d_.palette.materials.end())
+        colour = it->second.value;
+      Json m = {{"shader", colour.a < 1 ? "Transparent" : "Standard"}};
+      m["colors"] = {{"_Color", HexOf(colour)}};
+      if (std::find(d_.palette.emissive.begin(), d_.palette.emissive.end(), name) !=
+          d_.palette.emissive.end()) {
+        m["colors"]["_EmissionColor"] = HexOf(engine::Color{colour.r, colour.g, colour.b, 1});
+        m["keywords"] = Json::array({"_EMISSION"});
+      }
+      out_.files["Materials/" + env_ + "/" + name + ".json"] = Dump(m);
+    }
+  }
+
+  const TrackDescription& d_;
+  std::string env_;
+  BuiltTrack out_;
+  std::vector<Line> lines_;
+  std::vector<std::pair<Line*, std::size_t>> routes_;
+  std::set<std::string> materials_;
+};
+
+}  // namespace
+
+std::optional<BuiltTrack> TrackBuilder::Build(const TrackDescription& description,
+                                              std::string* error) {
+  if (!description.Validate(error)) return std::nullopt;
+  auto known = [&](const std::vector<PropGroup>& groups, const std::string& where) {
+    for (std::size_t i = 0; i < groups.size(); ++i)
+      if (!PropKindNamed(groups[i].kind)) {
+        if (error)
+          *error = fmt::format("{}[{}].kind: unknown prop kind \"{}\"", where, i, groups[i].kind);
+        return false;
+      }
+    return true;
+  };
+  if (!known(description.props, "props")) return std::nullopt;
+  for (std::size_t i = 0; i < description.layouts.size(); ++i)
+    if (!known(description.layouts[i].props, fmt::format("layouts[{}].props", i)))
+      return std::nullopt;
+  return Builder(description).Run(error);
+}
+
+}  // namespace track

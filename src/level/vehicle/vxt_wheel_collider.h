@@ -1,0 +1,105 @@
+#pragma once
+// The game's half of a car wheel, on the same object as the physics wheel (engine::WheelCollider):
+// which wheel drives, steers and brakes, the ground material and its grip, slips, skid marks and
+// skid sound, the burnout particle and the wheel model's spin. The car controller runs each
+// wheel's step from its own physics step, in wheel order, so the order never depends on creation.
+
+#include <string>
+
+#include "platform/assets/fields.h"
+#include "platform/assets/ref_codec.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/physics/wheel_friction_curve.h"
+
+class VXT_CarControllerV3;
+namespace engine {
+class AudioSource;
+}
+
+class VXT_WheelCollider : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> wheelModel;
+  engine::Ref<engine::GameObject> customWheelParticle;  // the burnout particle
+  int ParticlegroundIndex = 0;
+  int SkidMarksgroundIndex = 0;
+  bool ForcedSkidMarks = false;
+  bool IgnoreSkidSound = false;
+  bool IsAiBasedWheel = false;
+  bool canPower = false;
+  float powerMultiplier = 1;
+  bool canSteer = false;
+  float steeringMultiplier = 1;
+  bool canBrake = true;
+  float brakingMultiplier = 1;
+  bool canHandbrake = false;
+  float handbrakeMultiplier = 1;
+  float toe = 0;
+  float wheelWidth = 0.25f;
+  bool deflated = false;
+  float deflatedStiffnessMultiplier = 0.5f;
+  RECORD_FIELDS(wheelModel, customWheelParticle, ParticlegroundIndex, SkidMarksgroundIndex,
+                ForcedSkidMarks, IgnoreSkidSound, IsAiBasedWheel, canPower, powerMultiplier,
+                canSteer, steeringMultiplier, canBrake, brakingMultiplier, canHandbrake,
+                handbrakeMultiplier, toe, wheelWidth, deflated, deflatedStiffnessMultiplier)
+
+  // State of the last step.
+  int groundIndex = 0;
+  float tractionHelpedSidewaysStiffness = 1;
+  float wheelSlipAmountForward = 0;
+  float wheelSlipAmountSideways = 0;
+  float totalSlip = 0;
+  float wheelRPM2Speed = 0;
+  float RotationValue = 0;
+  float SkidFactor = 0;
+  int lastSkidmark = -1;
+  bool drawSkid = false;
+  bool isGrounded = false;         // the game's contact (opponents' wheels never read theirs)
+  float forwardSlipOfContact = 0;  // the physics contact's forward slip, for anti-lock
+  engine::Ref<engine::AudioSource> SkidAudioSource;
+  engine::WheelFrictionCurve forwardFrictionCurve;
+  engine::WheelFrictionCurve sidewaysFrictionCurve;
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+
+  engine::WheelCollider* wheelCollider() const { return wheel_.Get(); }
+  bool PhysicsGrounded() const { return wheel_ && wheel_->isGrounded(); }
+  float rpm() const { return wheel_ ? wheel_->rpm() : 0.f; }
+  float radius() const { return wheel_ ? wheel_->radius : 0.f; }
+  float SteerAngle() const { return wheel_ ? wheel_->steerAngle : 0.f; }
+  float BrakeTorque() const { return wheel_ ? wheel_->brakeTorque : 0.f; }
+  float MotorTorque() const { return wheel_ ? wheel_->motorTorque : 0.f; }
+  // Fraction of the suspension travel left (1 fully extended, also in the air).
+  float Travel() const;
+  // Left of the car's centre line (the car's local x below 0); ahead of its middle.
+  bool IsLeft() const;
+  bool IsFront() const;
+
+  // Physics step, from the car: slips, ground material and grip.
+  void WheelStep(VXT_CarControllerV3& car, float dt);
+  // Torques and steering for the coming physics step (small values are applied as 0).
+  void ApplyMotorTorque(VXT_CarControllerV3& car, float torque);
+  void ApplyBrakeTorque(VXT_CarControllerV3& car, float torque);
+  void ApplySteering(float input, float angle);
+
+  void ChangeColor();
+  void PlayWheelBurnout();
+  void StopWheelBurnout();
+
+ private:
+  void ReadContact(VXT_CarControllerV3& car, float dt);
+  void ApplyFrictions(VXT_CarControllerV3& car);
+  void SkidSound(VXT_CarControllerV3& car);
+  void PlaceOnCar() const;
+
+  engine::Ref<engine::WheelCollider> wheel_;
+  engine::Ref<VXT_CarControllerV3> car_;
+  engine::WheelFrictionCurve base_forward_;
+  engine::WheelFrictionCurve base_sideways_;
+  // Where the wheel sits on the car, worked out once (the wheels never move on the body).
+  mutable bool placed_ = false, left_ = false, front_ = false;
+};

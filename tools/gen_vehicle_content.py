@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Generates the vehicle module's content: the settings asset, one drivable car template per car
+of assets/ScriptableObject/CarData.json, the contact particles and the on-screen controls
+canvases. Run from the repository root: python3 tools/gen_vehicle_content.py"""
+
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ASSETS = os.path.join(ROOT, "assets")
+
+
+def write(rel, doc):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def vec(x, y, z=None):
+    return {"x": x, "y": y} if z is None else {"x": x, "y": y, "z": z}
+
+
+def settings():
+    clip = "Sounds/Car/"
+    write("VXT Assets/VXT_Settings.json", {
+        "mobileControllerEnabled": True,
+        "mobileController": 0,
+        "gyroSensitivity": 2.5,
+        "UIButtonSensitivity": 3.0,
+        "UIButtonGravity": 5.0,
+        "autoReset": True,
+        "debugMode": False,
+        "useTelemetry": False,
+        "audioMixer": "",
+        "NOSClip": clip + "Nitro",
+        "blowoutClip": [clip + "NitroBlowout1", clip + "NitroBlowout2"],
+        "crashClips": [clip + "Crash1", clip + "Crash2", clip + "Crash3"],
+        "gearShiftingClips": [clip + "GearShift1", clip + "GearShift2"],
+        "turboClip": clip + "Turbo",
+        "windClip": clip + "Wind",
+        "brakeClip": clip + "Brake",
+        "reversingClip": clip + "Reverse",
+        "skidClip": clip + "Skid",
+        "maxCrashSoundVolume": 1.0,
+        "maxGearShiftingSoundVolume": 0.25,
+        "maxWindSoundVolume": 0.1,
+        "maxBrakeSoundVolume": 0.1,
+        "contactParticles": "VXT Assets/ContactSparkle",
+        "scratchParticles": "VXT Assets/ScratchSparkle",
+        "groundMaterials": [
+            {"groundMaterial": "Asphalt", "forwardStiffness": 1.5, "sidewaysStiffness": 1.2,
+             "slip": 0.25, "damp": 1.0},
+            {"groundMaterial": "Grass", "forwardStiffness": 0.7, "sidewaysStiffness": 0.6,
+             "slip": 0.35, "damp": 3.0},
+            {"groundMaterial": "Dirt", "forwardStiffness": 0.8, "sidewaysStiffness": 0.7,
+             "slip": 0.3, "damp": 2.0},
+            {"groundMaterial": "Sand", "forwardStiffness": 0.6, "sidewaysStiffness": 0.55,
+             "slip": 0.4, "damp": 5.0},
+            {"groundMaterial": "Snow", "forwardStiffness": 0.5, "sidewaysStiffness": 0.45,
+             "slip": 0.4, "damp": 2.0},
+        ],
+        "behaviorTypes": [
+            {"behaviorName": "Racing", "applyExternalWheelFrictions": False,
+             "applyRelativeTorque": False, "driftSidewaysStiffness": 1.0},
+            {"behaviorName": "Drift", "applyExternalWheelFrictions": True,
+             "applyRelativeTorque": True, "driftSidewaysStiffness": 0.7},
+        ],
+        "behaviorSelectedIndex": -1,
+    })
+    sparkle = lambda name, color: {"object": {
+        "name": name, "active": True,
+        "components": [{"type": "ParticleSystem",
+                        "main": {"loop": False, "duration": 0.3, "startLifetime": 0.4,
+                                 "startSpeed": 4.0, "startSize": 0.1,
+                                 "startColor": color},
+                        "emission": {"enabled": True, "rateOverTime": 0.0,
+                                     "bursts": [{"time": 0.0, "count": 12}]}}]}}
+    write("VXT Assets/ContactSparkle.json",
+          sparkle("ContactSparkle", {"r": 1.0, "g": 0.8, "b": 0.3, "a": 1.0}))
+    write("VXT Assets/ScratchSparkle.json",
+          sparkle("ScratchSparkle", {"r": 1.0, "g": 0.6, "b": 0.2, "a": 1.0}))
+
+
+# Wheels in the order FL, FR, RL, RR.
+WHEELS = [("FL", -0.8, 1.35, True), ("FR", 0.8, 1.35, True),
+          ("RL", -0.8, -1.3, False), ("RR", 0.8, -1.3, False)]
+RADIUS = 0.35
+FINAL_RATIO = 3.23
+
+
+def gears(top):
+    # Only three gears drive (the third carries the car to its top speed); the last three are
+    # the gearbox's display steps on the way up.
+    rpm_per_kmh = FINAL_RATIO * 60.0 / (3.6 * 2 * 3.14159265 * RADIUS)
+    # Tyres slip about a tenth under full drive: the third gear keeps that much rev in hand.
+    r2 = 6300.0 / (rpm_per_kmh * top * 1.15)
+    ratios = [r2 * 1.45 * 1.45, r2 * 1.45, r2, r2 * 0.85, r2 * 0.75, r2 * 0.65]
+    tops = [int(7000.0 / (rpm_per_kmh * r)) for r in ratios[:2]] + [int(top)] * 4
+    targets = [int(tops[0] * 0.7), int(tops[1] * 0.75), int(top * 0.6), int(top * 0.72),
+               int(top * 0.85), int(top + 50)]
+    return [{"maxRatio": round(r, 3), "maxSpeed": s, "targetSpeedForNextGear": t}
+            for r, s, t in zip(ratios, tops, targets)]
+
+
+def car(c, index):
+    name = c["name"]
+    top = float(c["TopSpeed"])
+    mass = 1150 + 30 * index
+    torque = round(220 + 2.2 * c["Acceleration"], 1)
+    wheels = []
+    for wname, x, z, front in WHEELS:
+        wheels.append({
+            "name": wname, "position": [x, 0.0, z],
+            "components": [
+                {"type": "WheelCollider", "radius": RADIUS, "suspensionDistance": 0.25,
+                 "suspensionSpring": {"spring": 50000.0, "damper": 4500.0,
+                                      "targetPosition": 0.5},
+                 "mass": 20.0, "wheelDampingRate": 1.0},
+                {"type": "VXT_WheelCollider", "wheelModel": name + "/Model/" + wname + "Model",
+                 "canSteer": front, "canBrake": True, "canHandbrake": not front,
+                 "brakingMultiplier": 1.0 if front else 0.6, "wheelWidth": 0.25},
+            ]})
+    models = [{"name": w[0] + "Model", "position": [w[1], 0.0, w[2]], "scale": [0.25, 0.7, 0.7],
+               "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
+                              {"type": "MeshRenderer"}]} for w in WHEELS]
+    return {"object": {
+        "name": name, "tag": "Player",
+        "components": [
+            {"type": "Rigidbody", "mass": float(mass), "angularDrag": 0.05,
+             "maxAngularVelocity": 7.0},
+            {"type": "BoxCollider", "center": vec(0.0, 0.35, 0.0), "size": vec(1.8, 0.5, 4.2)},
+            {"type": "VXT_CarControllerV3",
+             "maxspeed": top, "originalMaxSpeed": top,
+             "maxEngineTorque": torque, "maxEngineTorqueAtRPM": 5500.0,
+             "minEngineRPM": 800.0, "maxEngineRPM": 7000.0,
+             "gears": gears(top), "totalGears": 6,
+             "useNOS": True, "NoS": 100.0, "OrignalNos": 100.0, "BoostVersion": 1.0,
+             "COM": name + "/COM", "steerAngle": 40.0, "finalRatio": FINAL_RATIO,
+             "antiRollVertical": 0.0, "COMAssister": 1, "wheelTypeChoise": 1,
+             "audioType": 0,
+             "engineClips": {
+                 "engineClipHigh": "Sounds/Car/EngineHigh", "engineClipMed": "Sounds/Car/EngineMedium",
+                 "engineClipLow": "Sounds/Car/EngineLow", "engineClipIdle": "Sounds/Car/EngineIdle",
+                 "engineClipHighOff": "Sounds/Car/EngineHighOff",
+                 "engineClipMedOff": "Sounds/Car/EngineMediumOff",
+                 "engineClipLowOff": "Sounds/Car/EngineLowOff",
+                 "engineStartClip": "Sounds/Car/EngineStart"}},
+        ],
+        "children": [
+            {"name": "Model", "children": [
+                {"name": "Body", "position": [0.0, 0.45, 0.0], "scale": [1.8, 0.6, 4.2],
+                 "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                                {"type": "MeshRenderer"}]}] + models},
+            {"name": "COM", "position": [0.0, 0.0, 0.0]},
+            {"name": "Wheels", "children": wheels},
+        ]}}
+
+
+def rect(anchor, pos, size):
+    return {"type": "RectTransform", "anchorMin": vec(*anchor), "anchorMax": vec(*anchor),
+            "anchoredPosition": vec(*pos), "sizeDelta": vec(*size)}
+
+
+def image(r=1.0, g=1.0, b=1.0, a=0.6, sprite=""):
+    return {"type": "Image", "sprite": sprite, "color": {"r": r, "g": g, "b": b, "a": a}}
+
+
+def button(name, anchor, pos, size, **fields):
+    controller = {"type": "VXT_UIController"}
+    controller.update(fields)
+    return {"name": name, "components": [rect(anchor, pos, size), image(sprite=name),
+                                         controller]}
+
+
+def canvas(root, stunts=False, tutorial=False):
+    """One controls canvas. Buttons sit in the lower corners; the steering wheel and the stick
+    take the lower left; the brake button moves onto the left button's place in tilt schemes."""
+    left, right = (0.0, 0.0), (1.0, 0.0)
+    nitro = dict(IsToogle=True, IgnoreButtonUp=True, IsDoubleTapAllowed=True,
+                 ButtonVersionThreshold=2, BtnType=1, Vibration=2)
+    children = [
+        button("GasButton", right, (-140, 170), (180, 220), IgnoreSenstivity=True, Vibration=1),
+        button("BrakeButton", right, (-360, 140), (160, 160), IgnoreSenstivity=True,
+               Vibration=1),
+        button("LeftButton", left, (140, 150), (170, 170)),
+        button("RightButton", left, (340, 150), (170, 170)),
+        button("NOSButton", right, (-170, 420), (150, 150), **nitro),
+        button("NOSButtonSteeringWheel", right, (-400, 360), (130, 130), **nitro),
+        {"name": "DummyGasButton", "components": [rect(right, (-140, 170), (180, 220)),
+                                                   dict(image(a=0.3), raycastTarget=False)]},
+        {"name": "TiltIndication", "active": False,
+         "components": [rect((0.5, 0.0), (0, 120), (260, 80)),
+                        dict(image(a=0.4, sprite="TiltIndication"), raycastTarget=False)]},
+        {"name": "SteeringWheel", "active": False,
+         "components": [rect(left, (260, 260), (360, 360)), image(sprite="SteeringWheel"),
+                        {"type": "CanvasGroup"}, {"type": "VXT_UISteeringWheelController"}]},
+        {"name": "Joystick", "active": False,
+         "components": [rect(left, (260, 240), (300, 300)), image(a=0.3, sprite="JoystickBg"),
+                        {"type": "VXT_UIJoystick",
+                         "backgroundSprite": root + "/Joystick",
+                         "handleSprite": root + "/Joystick/Handle"}],
+         "children": [{"name": "Handle",
+                       "components": [rect((0.5, 0.5), (0, 0), (120, 120)),
+                                      dict(image(sprite="JoystickHandle"),
+                                           raycastTarget=False)]}]},
+    ]
+    if not stunts:
+        children.insert(4, button("HandbrakeButton", right, (-560, 140), (150, 150),
+                                  IgnoreSenstivity=True, Vibration=1))
+    refs = {name: root + "/" + path for name, path in [
+        ("gasButton", "GasButton"), ("brakeButton", "BrakeButton"), ("leftButton", "LeftButton"),
+        ("rightButton", "RightButton"), ("NOSButton", "NOSButton"),
+        ("NOSButtonSteeringWheel", "NOSButtonSteeringWheel"),
+        ("DummygasButton", "DummyGasButton"), ("TiltIndication", "TiltIndication"),
+        ("steeringWheel", "SteeringWheel"), ("joystick", "Joystick")]}
+    refs["handbrakeButton"] = None if stunts else root + "/HandbrakeButton"
+    mobile = {"type": "VXT_MobileButtons"}
+    mobile.update(refs)
+    return {"object": {
+        "name": root,
+        "components": [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
+                       {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
+                        "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
+                       mobile],
+        "children": children}}
+
+
+def main():
+    settings()
+    with open(os.path.join(ASSETS, "ScriptableObject", "CarData.json")) as f:
+        data = json.load(f)
+    folder = data["CarPrefabPath"]
+    for i, c in enumerate(data["CarsData"]):
+        write(folder + "/" + c["name"] + ".json", car(c, i))
+    write(data["VXTThingsPrefabPath"] + ".json", canvas("VXT_Things"))
+    write(data["VXTThingsStuntsPrefabPath"] + ".json", canvas("VXT_ThingsStunts", stunts=True))
+    write(data["TutorialVXTThingsPrefabPath"] + ".json",
+          canvas("VXT_ThingsTutorial", tutorial=True))
+
+
+if __name__ == "__main__":
+    main()
