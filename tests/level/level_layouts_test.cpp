@@ -87,10 +87,7 @@ TEST_P(LayoutWalk, EveryLevelOfTheEnvironmentBuildsOnTheRoad) {
     engine::World world(3);
     world.MakeCurrent();
     auto& scenes = world.AddSystem(std::make_unique<engine::SceneManager>(world));
-    ASSERT_TRUE(scenes.LoadSceneNow(scene));
-    world.BeginBuild();
-    ASSERT_NE(engine::Instantiate("Templates/LevelRig"), nullptr);
-    world.EndBuild();
+    ASSERT_TRUE(scenes.LoadSceneNow(scene));  // the scene carries the level rig
     world.Frame(1.f / 60.f);
     world.Frame(1.f / 60.f);
 

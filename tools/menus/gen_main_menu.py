@@ -292,9 +292,8 @@ def settings_panel():
                 obj("PrivacyPolicy", [rect(0, 0, 1200, 500)], [
                     button("PrivacyBtn", "PRIVACY POLICY", 0, 60, 420, 90,
                            on_click=[call(s[:-1], "SettingsManager", "OpenPrivacyPanel")]),
-                    button("WithdrawConsent", "WITHDRAW CONSENT", 0, -60, 420, 90, on_click=[
-                        call("PluginsManager/ConsentCanvas/ConsentPopup",
-                             "ConsentPopupEventistener", "WithDrawConsent")])], active=False),
+                    # Bound by the settings panel to the start-up's consent pop-up.
+                    button("WithdrawConsent", "WITHDRAW CONSENT", 0, -60, 420, 90)], active=False),
             ]),
             obj("Race", [rect(0, -100, 1200, 600)], [
                 button("QuitBtn", "QUIT", -200, 0, 300, 100),

@@ -472,12 +472,12 @@ class Builder {
   }
 
   // Two lanes a quarter of the road's width either side of its centre, both in the driving
-  // direction, along every closed environment road.
+  // direction, along every closed environment road. An environment without one still gets the
+  // (laneless) traffic object, which every level refers to.
   std::optional<Json> Traffic() {
     Json root = ObjectJson("AITraffic", glm::vec3(0.f));
     root["active"] = false;
     AddComponent(root, {{"type", "RoadTraffic"}, {"vehicleTemplates", d_.trafficTemplates}});
-    bool any = false;
     for (const Line& l : lines_) {
       if (!l.layout.empty() || !l.line.closed()) continue;
       for (int side : {1, -1}) {
@@ -493,10 +493,8 @@ class Builder {
                               s.position + s.right * (static_cast<float>(side) * s.width / 4)));
         }
         AddChild(root, lane);
-        any = true;
       }
     }
-    if (!any) return std::nullopt;
     return root;
   }
 

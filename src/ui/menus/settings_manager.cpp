@@ -4,6 +4,7 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
+#include "level/game_play_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_handlers.h"
 #include "presentation/sound_manager.h"
+#include "services/consent_popup_eventistener.h"
 #include "ui/menus/menu_common.h"
 
 REGISTER_COMPONENT(SettingsManager)
@@ -51,12 +53,17 @@ engine::Button* ChildButton(engine::GameObject& object, int index) {
 
 }  // namespace
 
-bool SettingsManager::InLevel() {
+bool SettingsManager::InLevel() { return GamePlayManager::Instance.Get() != nullptr; }
+
+// The withdrawal goes through the start-up's consent pop-up, which lives across scenes.
+void SettingsManager::WithdrawConsent() {
   engine::World* world = engine::World::Current();
-  if (!world) return false;
-  for (engine::Component* c : world->FindObjectsOfType<engine::Component>())
-    if (c->TypeName() == "GamePlayManager") return true;
-  return false;
+  auto* popup = world ? world->FindObjectOfType<ConsentPopupEventistener>(true) : nullptr;
+  if (!popup) {
+    engine::Log::Error("SettingsManager: no consent pop-up in the game to withdraw consent with");
+    return;
+  }
+  popup->WithDrawConsent();
 }
 
 void SettingsManager::Start() {
@@ -76,6 +83,9 @@ void SettingsManager::Start() {
       if (engine::Button* b = ChildButton(*ControlsBtns[i], 2))
         b->onClick.AddListener(this, [this, i] { SetControls(static_cast<int>(i)); });
   RefreshControls();
+  if (WithdrawConsentButton)
+    if (auto* b = WithdrawConsentButton->GetComponent<engine::Button>())
+      b->onClick.AddListener(this, &SettingsManager::WithdrawConsent);
   for (const auto& no : NoButton)
     if (no) no->onClick.AddListener(this, &SettingsManager::RaiseResume);
 

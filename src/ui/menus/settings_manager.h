@@ -44,7 +44,7 @@ class SettingsManager : public engine::Component {
                 NormalBtnSizeRect, SelectedBtnSizeRect, ControlsBtns, CurrentSelectedControls,
                 SoundSlider, MusicSlider, SenstivitySlider, QuitButton, RestartButton, ResumeButton,
                 NoButton, WithdrawConsentButton, Panel, LoadingPanel, GameVersionTxt)
-  INVOKABLE(SettingsManager, OpenPrivacyPanel, TurnOnLoadingPanel)
+  INVOKABLE(SettingsManager, OpenPrivacyPanel, TurnOnLoadingPanel, WithdrawConsent)
 
   void OpenPanel(int panel);
   void SelectOption(int tab);
@@ -53,6 +53,7 @@ class SettingsManager : public engine::Component {
   void SwtichOptionButtonManually(int i);
   void OpenPrivacyPanel();
   void TurnOnLoadingPanel();
+  void WithdrawConsent();
   void OnSoundChange(float value);
   void OnMusicChange(float value);
   void OnSenstivityChange(float value);

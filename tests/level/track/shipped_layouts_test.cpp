@@ -13,7 +13,9 @@
 #include "level/track/layout_walk.h"
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_manager.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ TEST(ShippedLayouts, EveryLayoutOfTheDataLoadsStandsOnTheRoadAndReachesItsEnd) {
       for (const auto& line : log.Lines())
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     }
+    // The layouts are walked one by one here, so the scene's own level stays out of it.
+    if (engine::GameObject* rig = world.Find("LevelRig")) rig->SetActive(false);
     for (const auto& [layout, waypoints] : layouts)
       EXPECT_EQ(stuntcar::test::WalkLayout(world, layout, waypoints), "") << layout;
   }
