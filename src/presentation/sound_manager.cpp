@@ -65,12 +65,14 @@ void SoundManager::OnDisable() {
 }
 
 void SoundManager::Start() {
-  if (IsService()) Initvolume();
+  if (IsService() && !volumes_from_profile_) Initvolume();
 }
 
 // Each scene brings its own hub; the old one died with its scene and took our handlers with it.
 void SoundManager::Listen(EventManager& hub) {
   if (hub_.Get() == &hub) return;
+  // The service may start before the profile exists (the start-up wakes its managers later).
+  if (!volumes_from_profile_) Initvolume();
   StopListening();
   hub_ = &hub;
   hub.OnSoundVolumeChangeEvent.Add(this, &SoundManager::OnSoundVolumeChange);
@@ -273,14 +275,17 @@ void SoundManager::ToogleEngineSound(bool Status) {
 }
 
 void SoundManager::Initvolume() {
-  InitlPercentageDecrease = EngineVolumePercentageDecrease;
-  if (EconomyManager* profile = EconomyManager::instance.Get()) {
-    SoundVolume = SafeVolume(profile->SoundVolume(), 1.f);
-    MusicVolume = SafeVolume(profile->MusicVolume(), 0.5f);
-  } else {
+  EconomyManager* profile = EconomyManager::instance.Get();
+  if (!profile) {
+    // Nothing to apply yet: the volumes are read when a scene's hub brings the profile.
     engine::Log::Warningf("SoundManager on {}: no profile in the scene; volumes stay {} / {}",
                           transform().Path(), SoundVolume, MusicVolume);
+    return;
   }
+  InitlPercentageDecrease = EngineVolumePercentageDecrease;
+  SoundVolume = SafeVolume(profile->SoundVolume(), 1.f);
+  MusicVolume = SafeVolume(profile->MusicVolume(), 0.5f);
+  volumes_from_profile_ = true;
   if (engine::AudioSource* music = BGSource.Get()) music->volume = MusicLevel();
   EngineVolumePercentageDecrease = EngineVolumePercentageDecrease * SoundVolume;
   car_audio_held_ = false;

@@ -108,4 +108,5 @@ class SoundManager : public engine::Component {
 
   engine::Ref<EventManager> hub_;
   bool car_audio_held_ = false;
+  bool volumes_from_profile_ = false;
 };

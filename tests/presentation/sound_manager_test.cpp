@@ -262,3 +262,30 @@ TEST_F(SoundManagerTest, TheShippedTableHoldsEachSoundAtItsOwnPosition) {
 
 }  // namespace
 }  // namespace stuntcar::test
+
+namespace stuntcar::test {
+namespace {
+
+// The start-up scene wakes the service before its managers exist: the volumes are read once the
+// first scene with the profile brings its hub, and only once.
+TEST_F(DataFixture, TheServiceReadsTheVolumesWhenTheProfileArrives) {
+  world().MakeCurrent();
+  prefs().SetFloat("Sound", 0.3f);
+  prefs().SetFloat("Music", 0.6f);
+  ASSERT_TRUE(engine::Instantiate("Templates/SoundManager"));
+  world().Frame(1.f / 60);
+  SoundManager& sound = *SoundManager::Instance.Get();
+  const float factor = sound.EngineVolumePercentageDecrease;
+  engine::GameObject& managers = AddManagers();
+  managers.AddComponent<EventManager>();
+  world().Frame(1.f / 60);
+  EXPECT_FLOAT_EQ(sound.SoundVolume, 0.3f);
+  EXPECT_FLOAT_EQ(sound.MusicVolume, 0.6f);
+  EXPECT_NEAR(sound.EngineVolumePercentageDecrease, factor * 0.3f, 1e-6f);
+  managers.AddComponent<EventManager>();  // a second hub: no second reading
+  world().Frame(1.f / 60);
+  EXPECT_NEAR(sound.EngineVolumePercentageDecrease, factor * 0.3f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace stuntcar::test

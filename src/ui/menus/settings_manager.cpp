@@ -53,7 +53,9 @@ engine::Button* ChildButton(engine::GameObject& object, int index) {
 
 }  // namespace
 
-bool SettingsManager::InLevel() { return GamePlayManager::Instance.Get() != nullptr; }
+bool SettingsManager::InLevel() {
+  return GamePlayManager::Instance.Get() != nullptr;
+}
 
 // The withdrawal goes through the start-up's consent pop-up, which lives across scenes.
 void SettingsManager::WithdrawConsent() {
