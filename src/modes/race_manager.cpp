@@ -120,11 +120,9 @@ void RaceManager::AddElimiation() {
 
 void RaceManager::OnCarGeneration(engine::GameObject* car) {
   if (!car) return;
+  // A car template without race progress gets it here: every racing car is ranked.
   auto* progress = car->GetComponentInChildren<PositionModel>(true);
-  if (!progress) {
-    engine::Log::Errorf("RaceManager: the car {} has no race progress", car->Name());
-    return;
-  }
+  if (!progress) progress = car->AddComponent<PositionModel>();
   GamePlayManager* level = ModeFlow::Level();
   if (level && level->_StartingPointModel)
     progress->activeWaypointIndex = level->_StartingPointModel->RacingStartWaypointIndex;
