@@ -72,7 +72,11 @@ std::string Waypoints() {
 }  // namespace
 
 void RaceFixture::BuildRace(Mode mode, int level, const std::function<void(LevelModel&)>& edit) {
+  // The fixture's folder stands in for the assets; the shipped cars come from the real ones.
+  const fs::path own = engine::AssetsRoot();
+  engine::SetAssetsRoot({});
   const fs::path shipped = engine::AssetsRoot();
+  engine::SetAssetsRoot(own);
   BuildLevel();
   WriteAsset("Levels/Desert/Full", kRaceLayout);
   for (int i = 1; i <= 15; ++i) WriteAsset("Levels/Desert/Level" + std::to_string(i), kRaceLayout);
