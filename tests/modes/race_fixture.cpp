@@ -94,6 +94,7 @@ void RaceFixture::BuildRace(Mode mode, int level, const std::function<void(Level
   profile.SetTutorialState(TutorialState::Completed);
   profile.SetSelectedMode(static_cast<int>(mode));
   profile.SetSelectedLevel(level);
+  ScriptableobjectManager::Keys().IsRestartButtonClicked = start_at_once_;
   if (edit)
     if (LevelModel* model =
             ScriptableobjectManager::instance->GetLevel(static_cast<int>(mode), level))

@@ -25,6 +25,9 @@ class RaceFixture : public LevelFixture {
   void BuildRace(Mode mode, int level = 0, const std::function<void(LevelModel&)>& edit = {});
   // The game start, as the end of the opening would raise it.
   void StartGame();
+  // The next level opens as a pause-panel restart does: the game starts on its first frame, with
+  // no fly-over to run into later.
+  bool start_at_once_ = false;
 
   RaceManager* Race();
   TimeTrailManager* Timer();
