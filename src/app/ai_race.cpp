@@ -159,6 +159,9 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
       result.game_seconds = world->clock().time() - start;
       result.finished = all_done;
       for (Tracked& t : cars) {
+        if (VXT_CarControllerV3* c = t.car.Get())
+          if (auto* driver = c->gameObject().GetComponent<VXT_AICarController>())
+            t.out.resets = driver->Resets();
         if (PositionModel* p = t.progress.Get()) {
           t.out.laps = p->Lap();
           t.out.position = p->Position();

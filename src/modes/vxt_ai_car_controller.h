@@ -120,6 +120,8 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   // opponent and is put back on the route when stuck.
   void SetAutopilot(bool on) { autopilot_ = on; }
   bool Autopilot() const { return autopilot_; }
+  // How often the un-sticking rule has put the car back on its route.
+  int Resets() const { return resets_; }
 
   // The route as the vehicle's reset sees it.
   std::optional<glm::vec3> CurrentWaypoint() const override;
@@ -152,6 +154,8 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   glm::vec3 aimed_at_{1e9f};
   bool route_error_logged_ = false;
   bool autopilot_ = false;
+  int resets_ = 0;
+  int last_reset_index_ = -1;
   // Gear ratios before a catch-up nitro, given back when it ends.
   std::vector<float> nitro_ratios_;
 };

@@ -320,8 +320,15 @@ void VXT_AICarController::StuckCheck(float dt) {
   }
   const float s = car.speed;
   const bool running = level && level->CurrentGameState == GameState::RUNNING;
+  // Only the crawl of a car flagged to lose is exempt near the line; any other car heading for
+  // the lap line would otherwise stay stuck there for good.
+  const bool crawling = ForceFulLose && lap == stopLap - 1 && IsGoingtoFinalCheckpoint;
+  // Likewise the throttle rule spares only an opponent it actually holds back (one out of
+  // sight); a seen opponent, or the player's own car, stuck while the player runs 3rd to 5th
+  // would never be put back.
+  const bool held_back = !IsPlayedBasedAiController && !IsVisible && ThrottleRuleApplies();
   if (s <= 5.f && car.LocalVelocity().z <= 1.f && running && level->GamePlayTimer > 3.f &&
-      !IsGoingtoFinalCheckpoint && !ThrottleRuleApplies())
+      !crawling && !held_back)
     resetTime += dt;
   const bool race = level && (level->_OnGoingLevel.mode == Mode::Racing ||
                               level->_OnGoingLevel.mode == Mode::Elimination);
@@ -329,7 +336,16 @@ void VXT_AICarController::StuckCheck(float dt) {
   const bool resets = !IsPlayedBasedAiController || autopilot_;
   if (resetTime >= 3.f && resets && car.engineRunning) {
     if (race || autopilot_ || PlayerRacePosition() > 0) {
+      // A car put back at the same waypoint again has found a spot it cannot drive out of
+      // (beached on a kerb, a pile-up at the waypoint): it goes back one waypoint further on.
+      if (currentWaypointIndex == last_reset_index_ && RouteLength() > 0) {
+        if (VXT_Waypoint* w = WaypointAt(currentWaypointIndex))
+          LastWayPointPosition_ = w->transform().Position();
+        currentWaypointIndex = (currentWaypointIndex + 1) % RouteLength();
+      }
+      last_reset_index_ = currentWaypointIndex;
       car.ResetTheCar(true);
+      ++resets_;
       aimed_at_ = glm::vec3(1e9f);
     } else if (level && level->_OnGoingLevel.mode == Mode::Chase) {
       reversingNow = true;
