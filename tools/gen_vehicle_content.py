@@ -138,7 +138,7 @@ def car(c, index):
              "gears": gears(top), "totalGears": 6,
              "useNOS": True, "NoS": 100.0, "OrignalNos": 100.0, "BoostVersion": 1.0,
              "COM": name + "/COM", "steerAngle": 40.0, "finalRatio": FINAL_RATIO,
-             "antiRollVertical": 500.0, "COMAssister": 1, "wheelTypeChoise": 1,
+             "antiRollVertical": 0.0, "COMAssister": 1, "wheelTypeChoise": 1,
              "audioType": 0,
              "engineClips": {
                  "engineClipHigh": "Sounds/Car/EngineHigh", "engineClipMed": "Sounds/Car/EngineMedium",
@@ -158,6 +158,75 @@ def car(c, index):
         ]}}
 
 
+def rect(anchor, pos, size):
+    return {"type": "RectTransform", "anchorMin": vec(*anchor), "anchorMax": vec(*anchor),
+            "anchoredPosition": vec(*pos), "sizeDelta": vec(*size)}
+
+
+def image(r=1.0, g=1.0, b=1.0, a=0.6, sprite=""):
+    return {"type": "Image", "sprite": sprite, "color": {"r": r, "g": g, "b": b, "a": a}}
+
+
+def button(name, anchor, pos, size, **fields):
+    controller = {"type": "VXT_UIController"}
+    controller.update(fields)
+    return {"name": name, "components": [rect(anchor, pos, size), image(sprite=name),
+                                         controller]}
+
+
+def canvas(root, stunts=False, tutorial=False):
+    """One controls canvas. Buttons sit in the lower corners; the steering wheel and the stick
+    take the lower left; the brake button moves onto the left button's place in tilt schemes."""
+    left, right = (0.0, 0.0), (1.0, 0.0)
+    nitro = dict(IsToogle=True, IgnoreButtonUp=True, IsDoubleTapAllowed=True,
+                 ButtonVersionThreshold=2, BtnType=1, Vibration=2)
+    children = [
+        button("GasButton", right, (-140, 170), (180, 220), IgnoreSenstivity=True, Vibration=1),
+        button("BrakeButton", right, (-360, 140), (160, 160), IgnoreSenstivity=True,
+               Vibration=1),
+        button("LeftButton", left, (140, 150), (170, 170)),
+        button("RightButton", left, (340, 150), (170, 170)),
+        button("NOSButton", right, (-170, 420), (150, 150), **nitro),
+        button("NOSButtonSteeringWheel", right, (-400, 360), (130, 130), **nitro),
+        {"name": "DummyGasButton", "components": [rect(right, (-140, 170), (180, 220)),
+                                                   dict(image(a=0.3), raycastTarget=False)]},
+        {"name": "TiltIndication", "active": False,
+         "components": [rect((0.5, 0.0), (0, 120), (260, 80)),
+                        dict(image(a=0.4, sprite="TiltIndication"), raycastTarget=False)]},
+        {"name": "SteeringWheel", "active": False,
+         "components": [rect(left, (260, 260), (360, 360)), image(sprite="SteeringWheel"),
+                        {"type": "CanvasGroup"}, {"type": "VXT_UISteeringWheelController"}]},
+        {"name": "Joystick", "active": False,
+         "components": [rect(left, (260, 240), (300, 300)), image(a=0.3, sprite="JoystickBg"),
+                        {"type": "VXT_UIJoystick",
+                         "backgroundSprite": root + "/Joystick",
+                         "handleSprite": root + "/Joystick/Handle"}],
+         "children": [{"name": "Handle",
+                       "components": [rect((0.5, 0.5), (0, 0), (120, 120)),
+                                      dict(image(sprite="JoystickHandle"),
+                                           raycastTarget=False)]}]},
+    ]
+    if not stunts:
+        children.insert(4, button("HandbrakeButton", right, (-560, 140), (150, 150),
+                                  IgnoreSenstivity=True, Vibration=1))
+    refs = {name: root + "/" + path for name, path in [
+        ("gasButton", "GasButton"), ("brakeButton", "BrakeButton"), ("leftButton", "LeftButton"),
+        ("rightButton", "RightButton"), ("NOSButton", "NOSButton"),
+        ("NOSButtonSteeringWheel", "NOSButtonSteeringWheel"),
+        ("DummygasButton", "DummyGasButton"), ("TiltIndication", "TiltIndication"),
+        ("steeringWheel", "SteeringWheel"), ("joystick", "Joystick")]}
+    refs["handbrakeButton"] = None if stunts else root + "/HandbrakeButton"
+    mobile = {"type": "VXT_MobileButtons"}
+    mobile.update(refs)
+    return {"object": {
+        "name": root,
+        "components": [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
+                       {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
+                        "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
+                       mobile],
+        "children": children}}
+
+
 def main():
     settings()
     with open(os.path.join(ASSETS, "ScriptableObject", "CarData.json")) as f:
@@ -165,6 +234,10 @@ def main():
     folder = data["CarPrefabPath"]
     for i, c in enumerate(data["CarsData"]):
         write(folder + "/" + c["name"] + ".json", car(c, i))
+    write(data["VXTThingsPrefabPath"] + ".json", canvas("VXT_Things"))
+    write(data["VXTThingsStuntsPrefabPath"] + ".json", canvas("VXT_ThingsStunts", stunts=True))
+    write(data["TutorialVXTThingsPrefabPath"] + ".json",
+          canvas("VXT_ThingsTutorial", tutorial=True))
 
 
 if __name__ == "__main__":

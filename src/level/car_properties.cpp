@@ -226,11 +226,14 @@ void CarProperties::PlayLevelEndCutScene() {
     sound->PlaySound(SoundNames::LevelEndCutsceneSound, SoundType::Effect, 1, false);
   if (VXT_CarControllerV3* c = Controller()) c->TURNOFFNOS();
   if (level->_WayPointsLineRenderer) level->_WayPointsLineRenderer->SetActive(false);
+  if (VXT_CarControllerV3* c = Controller())
+    for (const auto& wheel : c->AllWheelColliders())
+      if (wheel) wheel->IgnoreSkidSound = true;
   SetRouteLine(false);
 
   if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = true;
   if (auto* body = gameObject().GetComponent<engine::Rigidbody>())
-    body->SetConstraints(body->Constraints() | 0x70);  // freeze rotation
+    body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
   engine::GameObject& car = gameObject();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.3f, 0.15f, 10, 90);
   moveTween = engine::Tweens::ShakePosition(car, 0.3f, glm::vec3(0.01f, 0.001f, 0.01f), 10, 90);
@@ -250,6 +253,7 @@ void CarProperties::PlayLevelEndCutScene() {
   engine::Log::Info("TEST 6-2");
   PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::End, true);
+  GamePlayManager::SetDashboardDisplay(false);
   PeerComponents::CallInScene("EffectsManager", "StopParticles", true);
 }
 
@@ -266,6 +270,12 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   if (Cutscenes)
     if (IntroCutsceneModel* cut = Cutscenes->GetCurrentCutSceneModel())
       ending_cam = cut->EndingCam.Get();
+  if (VXT_CarControllerV3* c = Controller())
+    for (const auto& wheel : c->AllWheelColliders())
+      if (wheel) {
+        wheel->ForcedSkidMarks = true;
+        wheel->IgnoreSkidSound = false;
+      }
   if (ending_cam) engine::Tweens::ShakePosition(*ending_cam, 1.f, 0.023f, 15, 90);
 
   const int last = UserPrefs::GetValue(kLastRotationKey, 2);
@@ -451,26 +461,22 @@ void CarProperties::StepWrongWayTimers(float dt) {
 
 void CarProperties::onNitroStart() {
   Design("GamePlay:Nitro:Start");
-  nitro_ = true;
   current_max_speed_ = OrignalCarMaxSpeed + 10.f;
   if (VXT_CarControllerV3* c = Controller()) c->maxspeed = current_max_speed_;
 }
 
 void CarProperties::OnNitroStop() {
   Design("GamePlay:Nitro:Stop");
-  nitro_ = false;
   current_max_speed_ = OrignalCarMaxSpeed;
   if (VXT_CarControllerV3* c = Controller()) c->maxspeed = current_max_speed_;
 }
 
 void CarProperties::onDriftStart() {
   Design("GamePlay:Drift:Start");
-  drifting_ = true;
 }
 
 void CarProperties::OnDriftStop() {
   Design("GamePlay:Drift:Stop");
-  drifting_ = false;
 }
 
 void CarProperties::OnCollectiblePickedUp(CollectibleType type) {

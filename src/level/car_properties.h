@@ -109,7 +109,6 @@ class CarProperties : public engine::Component {
 
   // The player car's top speed now (the one it started with, plus the nitro's share).
   float CurrentMaxSpeed() const { return current_max_speed_; }
-  bool IsDriftingOrOnNitro() const { return drifting_ || nitro_; }
   // The yaw of the last level-end turn, degrees (0 before one).
   float EndingTurnYaw() const { return ending_turn_yaw_; }
 
@@ -122,8 +121,6 @@ class CarProperties : public engine::Component {
   VXT_CarControllerV3* Controller() const;
 
   float current_max_speed_ = 0.f;
-  bool drifting_ = false;
-  bool nitro_ = false;
   float ending_turn_yaw_ = 0.f;
   bool subscribed_ = false;
 };

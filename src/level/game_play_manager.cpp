@@ -13,6 +13,8 @@
 #include "level/layout/way_points_manager.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
+#include "level/vehicle/vxt_scene_manager.h"
+#include "level/vehicle/vxt_settings.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
@@ -51,6 +53,7 @@ void GamePlayManager::Awake() {
   }
   Instance.Set(this);
   CheckpointLevel::Register(*this, this);
+  VXT_GameLink::SetLevel(*this, &vehicle_link_);
 }
 
 void GamePlayManager::OnDestroy() {
@@ -204,16 +207,14 @@ int GamePlayManager::MobileControllerFor(Controls controls) {
 }
 
 void GamePlayManager::SetControls(Controls controls) {
+  VXT_Settings& settings = VXT_Settings::Instance();
+  settings.mobileControllerEnabled = true;
   const int type = MobileControllerFor(controls);
-  engine::Component* settings = PeerComponents::FindInScene("VXT_Settings", true);
-  engine::Json fields = {{"mobileControllerEnabled", true}};
-  if (type >= 0) fields["mobileController"] = type;
-  PeerComponents::Set(settings, fields);
+  if (type >= 0) settings.mobileController = static_cast<MobileController>(type);
 }
 
 void GamePlayManager::SetSenstivity(float value) {
-  PeerComponents::Set(PeerComponents::FindInScene("VXT_Settings", true),
-                      {{"gyroSensitivity", value}});
+  VXT_Settings::Instance().gyroSensitivity = value;
 }
 
 void GamePlayManager::LeaveForMainMenu(const std::string& error) {
@@ -296,31 +297,9 @@ bool GamePlayManager::BuildLevel(std::string* error) {
   }
   layout->SetActive(true);
 
-  // 4-5. The car.
-  const GameKeys& keys = ScriptableobjectManager::Keys();
-  const CarModel* car_model = data.GetCar(tutorial_ ? keys.TutorialCar : profile.SelectedCar());
-  std::string car_path = car_model ? cars.CarPrefabPath + "/" + car_model->name : std::string();
-  if ((car_path.empty() || !engine::TemplateExists(car_path)) && !tutorial_ &&
-      !cars.CarsData.empty())
-    car_path = cars.CarPrefabPath + "/" + cars.CarsData.front().name;
-  engine::GameObject* car = !car_path.empty() && engine::TemplateExists(car_path)
-                                ? engine::Instantiate(car_path)
-                                : nullptr;
-  if (!car) {
-    *error = "no car template at '" + car_path + "'";
-    return false;
-  }
-  _Car = car;
-  _CarController = car->GetComponent<VXT_CarControllerV3>();
-  if (!_CarController) {
-    *error = "the car '" + car_path + "' has no VXT_CarControllerV3";
-    return false;
-  }
-  // 6-13. Tuning, pose and controller switches.
-  if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
-  if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))
-    obstacle->SetEnabled(true);
-  PlaceCar(*car);
+  // 4-13. The car.
+  if (!BuildCar(error)) return false;
+  engine::GameObject* car = _Car.Get();
 
   // 14. Waypoints of the environment (the first environment's when its own is missing).
   std::string waypoints_path = environment_ ? environment_->WayPointsData : std::string();
@@ -351,17 +330,85 @@ bool GamePlayManager::BuildLevel(std::string* error) {
     AITraffic->gameObject().SetActive(false);
   }
 
-  // 18-20. Chase camera.
+  // 18-20. Chase camera and tyres.
+  FollowCar();
   if (VXT_Camera* camera = ChaseCamera()) {
-    camera->SetTarget(_CarController.Get());
     const bool stunts = mode_ && mode_->_CanvasType == CanvasType::Stunts;
     camera->InAirDistanceFactorAmount = stunts ? 1.7f : 1.0f;
     camera->InAirHeightFactorAmount = stunts ? 0.7f : 0.5f;
   }
-  if (environment_ && environment_->SetTyresLayer)
-    for (const auto& wheel : _CarController->AllWheelColliders())
-      if (wheel && wheel->wheelModel) wheel->wheelModel->SetLayer(envs.TyreLayer);
   return true;
+}
+
+bool GamePlayManager::BuildCar(std::string* error) {
+  ScriptableobjectManager& data = *ScriptableobjectManager::instance.Get();
+  EconomyManager& profile = *EconomyManager::instance.Get();
+  const CarScriptableObject& cars = *data.CarsScriptableObjectData;
+  const GameKeys& keys = ScriptableobjectManager::Keys();
+  const CarModel* car_model = data.GetCar(tutorial_ ? keys.TutorialCar : profile.SelectedCar());
+  std::string car_path = car_model ? cars.CarPrefabPath + "/" + car_model->name : std::string();
+  if ((car_path.empty() || !engine::TemplateExists(car_path)) && !tutorial_ &&
+      !cars.CarsData.empty())
+    car_path = cars.CarPrefabPath + "/" + cars.CarsData.front().name;
+  if (car_path.empty() || !engine::TemplateExists(car_path)) {
+    *error = "no car template at '" + car_path + "'";
+    return false;
+  }
+  // The vehicle refuses a car it cannot drive (and leaves nothing of it in the scene).
+  _CarController =
+      VXT_CarControllerV3::InstantiateCar(car_path, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+  if (!_CarController) {
+    *error = "the car '" + car_path + "' cannot be driven";
+    return false;
+  }
+  engine::GameObject* car = &_CarController->gameObject();
+  _Car = car;
+  if (!car->GetComponentInChildren<CarProperties>(true)) {
+    // The player car's game rules (cut-scenes, wrong way, pickups) live on this component.
+    engine::Log::Warningf("GamePlayManager: the car '{}' has no CarProperties; one is added",
+                          car_path);
+    car->AddComponent<CarProperties>();
+  }
+  // 6-13. Tuning, pose and controller switches.
+  if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
+  if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))
+    obstacle->SetEnabled(true);
+  PlaceCar(*car);
+
+  return true;
+}
+
+void GamePlayManager::FollowCar() {
+  if (VXT_Camera* camera = ChaseCamera()) {
+    VXT_SceneManager& registry = VXT_SceneManager::Instance();
+    registry.activePlayerCamera = camera;
+    if (engine::Camera* main = camera->MainCamera())
+      registry.activeMainCamera = &main->gameObject();
+    camera->SetTarget(_CarController.Get());
+  }
+  ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
+  if (data && environment_ && environment_->SetTyresLayer)
+    for (const auto& wheel : _CarController->AllWheelColliders())
+      if (wheel && wheel->wheelModel)
+        wheel->wheelModel->SetLayer(data->EnvironmentScriptableObjectData->TyreLayer);
+}
+
+void GamePlayManager::InitCarAgain() {
+  if (!_StartingPointModel || !ScriptableobjectManager::instance || !EconomyManager::instance) {
+    engine::Log::Error("GamePlayManager: no level to rebuild the car in");
+    return;
+  }
+  if (_Car) {
+    _Car->SetActive(false);
+    // The new car is the player's: the hidden one gives up the player car's role.
+    if (auto* old = _Car->GetComponentInChildren<CarProperties>(true)) old->SetPlayer(false);
+  }
+  std::string error;
+  if (!BuildCar(&error)) {
+    engine::Log::Error("GamePlayManager: the car could not be rebuilt: " + error);
+    return;
+  }
+  FollowCar();
 }
 
 void GamePlayManager::PlaceCar(engine::GameObject& car) {
@@ -510,6 +557,7 @@ void GamePlayManager::OpenLevel() {
       _StartingPointModel->LevelOverviewCutscene->SetActive(false);
     keys.IsRestartButtonClicked = false;
     if (hub) hub->OnGameStart.Invoke();
+    SetDashboardDisplay(true);
     ShowControlsArea();
     CurrentGameState = GameState::RUNNING;
     ShowStuntModels();
@@ -526,6 +574,10 @@ void GamePlayManager::OpenLevel() {
 
 void GamePlayManager::ShowControlsArea() {
   if (engine::GameObject* area = HudObject("safeArea_Controls")) area->SetActive(true);
+}
+
+void GamePlayManager::SetDashboardDisplay(bool full) {
+  VXT_SceneManager::Instance().displayType = full ? DisplayType::Full : DisplayType::Off;
 }
 
 engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
@@ -547,6 +599,7 @@ void GamePlayManager::ShowStuntModels() {
 
 void GamePlayManager::ForceGameStart() {
   if (EventManager* hub = EventManager::instance.Get()) hub->OnGameStart.Invoke();
+  SetDashboardDisplay(true);
   ShowControlsArea();
   CurrentGameState = GameState::RUNNING;
   if (_StartingPointModel && _StartingPointModel->LevelOverviewCutscene)

@@ -8,6 +8,7 @@
 // the HUD, the sound, tutorial and ad services) are reached through PeerComponents by their
 // names; a missing peer is skipped.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,14 @@
 #include "data/scene_instance.h"
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/layout/level_attributes.h"
+#include "level/level_vehicle_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physic_material.h"
+#include "presentation/time_manager.h"
 
 namespace engine {
 class Minimap;
@@ -32,15 +36,16 @@ class EnvironmentModel;
 class StartingPointModel;
 class WayPointsManager;
 class VXT_Camera;
+class TimeManager;
 class VXT_CarControllerV3;
 
 enum class AlarmState { NoAlarm = 0, WrongPathAlarm = 1 };
 
 class GamePlayManager : public engine::Component, public CheckpointLevel {
-  INVOKABLE(GamePlayManager, DelayedTrafficStart, DelayedTimeScaleChange, RestartLevel,
-            OnAdCallback1, TurnoffChaseTutorial, ForceGameStart, ShowStuntModels, TurnOnMiniMap,
-            OnGamePause, OnGameResume, OnGameRestart, OnGameQuit, OnLevelComplete, OnLevelFailed,
-            LevelFailCallBack)
+  INVOKABLE(GamePlayManager, InitCarAgain, DelayedTrafficStart, DelayedTimeScaleChange,
+            RestartLevel, OnAdCallback1, TurnoffChaseTutorial, ForceGameStart, ShowStuntModels,
+            TurnOnMiniMap, OnGamePause, OnGameResume, OnGameRestart, OnGameQuit, OnLevelComplete,
+            OnLevelFailed, LevelFailCallBack)
 
  public:
   static inline SceneInstance<GamePlayManager> Instance;
@@ -80,12 +85,16 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   engine::Ref<engine::GameObject> ChaseTutorial;
   std::vector<engine::Ref<engine::GameObject>> ThingsToTurnOff;
   engine::Ref<engine::GameObject> FloorPath;
+  // The scene's slow-motion service; a wrecked car's colliders take the frictionless material.
+  engine::Ref<TimeManager> TimerManager;
+  std::optional<engine::PhysicMaterial> FrictionLessMaterial;
   // The player camera rig (its chase camera); found in the scene when not set.
   engine::Ref<VXT_Camera> PlayerCamera;
   std::vector<engine::Ref<engine::GameObject>> MultiPathWayPoints;
   RECORD_FIELDS(IgnoreLapcomplete, isAITESTING, MiniMap, lineRenderer, AITraffic,
                 EnvironmentBoundaries, _WayPointsLineRenderer, ChaseCutScene, DestructableObjects,
-                ChaseTutorial, ThingsToTurnOff, FloorPath, PlayerCamera)
+                ChaseTutorial, ThingsToTurnOff, FloorPath, TimerManager, FrictionLessMaterial,
+                PlayerCamera)
 
   void Awake() override;
   void OnEnable() override;
@@ -107,6 +116,10 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void ShowStuntModels();
   void ForceGameStart();
   void TurnOnMiniMap();
+  // Hides the car and builds a new one at the start pose (no waypoints, health, traffic).
+  void InitCarAgain();
+  // Draws the player's route (and its branches) on the minimap's line renderer.
+  void GeneratePathOnMiniMap();
 
   // Running.
   void OnGameStart();
@@ -155,6 +168,10 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void Subscribe(bool on);
   // Loads the layout, the controls canvas, the car and the waypoints; false with `error`.
   bool BuildLevel(std::string* error);
+  // The car template of the selection, instantiated, tuned and placed; false with `error`.
+  bool BuildCar(std::string* error);
+  // The chase camera and the vehicle registry follow the car; tyres on the environment's layer.
+  void FollowCar();
   void PlaceCar(engine::GameObject& car);
   void CreateModeComponents();
   void OpenLevel();
@@ -163,6 +180,8 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
  public:
   // An object the HUD holds by the field `field` (nullptr without a HUD or that widget).
   static engine::GameObject* HudObject(std::string_view field);
+  // The dashboard canvas shows everything (play), or nothing (the level-end cut-scene).
+  static void SetDashboardDisplay(bool full);
 
  private:
   std::string ModeName() const;
@@ -171,6 +190,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   bool InTutorial() const;
   void LeaveForMainMenu(const std::string& error);
 
+  LevelVehicleLink vehicle_link_{*this};
   const ModeModel* mode_ = nullptr;
   const EnvironmentModel* environment_ = nullptr;
   bool tutorial_ = false;

@@ -9,6 +9,7 @@
 #include "level/layout/starting_point_model.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
+#include "level/vehicle/vxt_scene_manager.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/audio/audio_listener.h"
@@ -44,6 +45,11 @@ void GamePlayManager::OnGameStart() {
   if (_VXTCanvas) _VXTCanvas->SetActive(true);
   if (_StartingPointModel && _StartingPointModel->CheerLeader)
     _StartingPointModel->CheerLeader->SetActive(false);
+  VXT_SceneManager& registry = VXT_SceneManager::Instance();
+  if (engine::GameObject* dashboard = HudObject("VXT_DashBoard"))
+    registry.activePlayerCanvas = dashboard;
+  registry.displayType = DisplayType::Full;
+  registry.SetPlayerVehicle(_CarController.Get());
   OnDelayedGameStartOperation(0.f);
   if (tutorial_) PeerComponents::CallInScene("TutorialManager", "OnGameStart", true);
 

@@ -8,8 +8,10 @@
 #include "data/economy_manager.h"
 #include "data/event_manager.h"
 #include "level/car_properties.h"
+#include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
 #include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/transform.h"
@@ -41,7 +43,7 @@ glm::quat Pitch(float degrees) {
 
 }  // namespace
 
-void VXT_Camera::SetTarget(engine::Component* vehicle) {
+void VXT_Camera::SetTarget(VXT_CarControllerV3* vehicle) {
   cameraTarget.playerVehicle = vehicle;
   cameraMode = CameraMode::TPS;
 }
@@ -112,21 +114,18 @@ void VXT_Camera::ChangeWreckageState(bool wreck) {
 
 ChaseInput VXT_Camera::ReadTarget() const {
   ChaseInput in;
-  engine::Component* vehicle = cameraTarget.playerVehicle.Get();
+  VXT_CarControllerV3* vehicle = cameraTarget.playerVehicle.Get();
   engine::GameObject& car = vehicle->gameObject();
-  if (auto* body = car.GetComponent<engine::Rigidbody>()) {
-    const float forward = glm::dot(body->Velocity(), car.transform().Forward());
-    in.speed = std::fabs(forward);
-    in.reversing = forward < -0.5f;
-  }
+  in.speed = std::fabs(vehicle->speed);
+  in.maxspeed = vehicle->maxspeed;
+  in.reversing = vehicle->direction != 1;
+  in.gear = vehicle->currentGear;
   const auto wheels = car.GetComponentsInChildren<engine::WheelCollider>();
   if (!wheels.empty())
     in.grounded = std::any_of(wheels.begin(), wheels.end(),
                               [](const engine::WheelCollider* w) { return w->isGrounded(); });
-  if (CarProperties* props = CarProperties::_CarProperties.Get()) {
-    in.maxspeed = props->CurrentMaxSpeed();
-    in.drifting_or_nitro = props->IsDriftingOrOnNitro();
-  }
+  if (FakeDrift* drift = FakeDrift::Instance.Get())
+    in.drifting_or_nitro = drift->IsDrifting || drift->IsUsingNos;
   return in;
 }
 
@@ -206,12 +205,18 @@ glm::vec3 VXT_Camera::Unoccluded(const glm::vec3& camera) const {
   return camera;
 }
 
+float VXT_Camera::RotationDamping(int gear) const {
+  const float low_gears = gear >= 0 && gear <= 2 ? 1.f : 0.f;
+  return TPSRotationDamping + low_gears * (cameraMode == CameraMode::WRECKAGE ? 0.15f : 0.25f);
+}
+
 void VXT_Camera::LateUpdate() {
   rotationAppliedThisFrame = false;
   if (!cameraTarget.playerVehicle) return;
   if (cameraMode != CameraMode::TPS && cameraMode != CameraMode::WRECKAGE) return;
   const float dt = engine::Time::deltaTime();
-  ApplyFraming(ReadTarget(), dt);
+  const ChaseInput in = ReadTarget();
+  ApplyFraming(in, dt);
 
   const engine::Transform& car = cameraTarget.playerVehicle->transform();
   float yaw = car.EulerAngles().y + TPSYaw;
@@ -232,7 +237,7 @@ void VXT_Camera::LateUpdate() {
       rig.SetPosition(glm::mix(rig.Position(), chase_position, Clamp01(0.8f * dt)));
     DampingTimer += dt;
   } else {
-    const float damping = TPSRotationDamping;
+    const float damping = RotationDamping(in.gear);
     rig.SetRotation(glm::slerp(rig.Rotation(), chase_rotation, Clamp01(damping * 10.f * dt)));
     rig.SetPosition(useOcclusion ? Unoccluded(chase_position) : chase_position);
   }

@@ -19,16 +19,19 @@ class Camera;
 
 GAME_ENUM(CameraMode, TPS, FPS, WHEEL, FIXED, CINEMATIC, TOP, WRECKAGE)
 
+class VXT_CarControllerV3;
+
 class CameraTarget {
  public:
   // The followed car's vehicle controller.
-  engine::Ref<engine::Component> playerVehicle;
+  engine::Ref<VXT_CarControllerV3> playerVehicle;
 };
 
 // What the chase step reads from the car each frame.
 struct ChaseInput {
-  float speed = 0;         // |forward speed|, m/s
-  float maxspeed = 1;      // the car's top speed
+  float speed = 0;         // |speed| in the controller's unit
+  float maxspeed = 1;      // the car's top speed, same unit
+  int gear = 3;            // low gears (0 to 2) turn the camera more slowly
   bool grounded = true;    // any wheel on the ground
   bool reversing = false;  // driving backwards
   bool drifting_or_nitro = false;
@@ -76,7 +79,7 @@ class VXT_Camera : public engine::Component {
                 CameraMotionLerpIncreaseFactor, OrignalOffset, OrignalPitchFalue, useOcclusion,
                 occlusionLayerMask)
 
-  void SetTarget(engine::Component* vehicle);
+  void SetTarget(VXT_CarControllerV3* vehicle);
   // The end of the start cut-scene hands the camera over with (0.55, true); the length is not
   // used. Ignored while a damping runs.
   void StartCameraDampingTovane(float unused, bool from_cutscene);
@@ -92,6 +95,8 @@ class VXT_Camera : public engine::Component {
 
   // One chase step's framing rules: field of view, distance and height from the car's state.
   void ApplyFraming(const ChaseInput& in, float dt);
+  // The rotation damping of a chase or wreck step in this gear.
+  float RotationDamping(int gear) const;
 
   void LateUpdate() override;
 

@@ -93,6 +93,7 @@ void IntroCamModel::StopCarCam_Chase() {
   if (!Cam) return;
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (level && level->_VXTCanvas) level->_VXTCanvas->SetActive(true);
+  GamePlayManager::SetDashboardDisplay(true);
   if (VXT_Camera* chase = Chase()) chase->SetEnabled(true);
   if (level) level->TurnOnMiniMap();
   if (EventManager* hub = EventManager::instance.Get()) hub->OnGameStart.Invoke();

@@ -92,6 +92,7 @@ void ChaseTimeLine::End() {
     vxt_camera->SetActive(true);
   if (level && level->_Car) level->_Car->SetActive(true);
   if (EventManager* hub = EventManager::instance.Get()) hub->OnGameStart.Invoke();
+  GamePlayManager::SetDashboardDisplay(true);
   if (level) level->CurrentGameState = GameState::RUNNING;
   gameObject().SetActive(false);
 }

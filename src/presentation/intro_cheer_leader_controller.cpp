@@ -69,6 +69,7 @@ void CheerLeaderController::Skip() {
     hooked_ = false;
   }
   if (EventManager* hub = EventManager::instance.Get()) hub->OnGameStart.Invoke();
+  GamePlayManager::SetDashboardDisplay(true);
   if (engine::GameObject* area = GamePlayManager::HudObject("safeArea_Controls"))
     area->SetActive(true);
   if (GamePlayManager* level = GamePlayManager::Instance.Get()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The cheerleader set-piece some layouts open with: the player car stands still while its
+// The cheerleader act some layouts open with: the player car stands still while its
 // timeline plays, then the start cut-scene follows.
 
 #include "platform/assets/fields.h"

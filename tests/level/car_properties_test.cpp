@@ -76,7 +76,6 @@ TEST_F(CarPropertiesTest, NitroRaisesTopSpeedByTenUntilItStops) {
   StartRunning();
   Hub().OnNitroPlay.Invoke();
   EXPECT_FLOAT_EQ(Car()->maxspeed, 60.f);
-  EXPECT_TRUE(Props().IsDriftingOrOnNitro());
   Hub().OnNitroStop.Invoke();
   EXPECT_FLOAT_EQ(Car()->maxspeed, 50.f);
   EXPECT_TRUE(HasEvent("GamePlay:Nitro:Start"));

@@ -136,5 +136,20 @@ TEST_F(SetupTest, ModesCreateTheirNamedChildObjects) {
   }
 }
 
+TEST_F(SetupTest, RebuiltCarTakesOverThePlayersRole) {
+  BuildLevel();
+  Frames(1);
+  engine::GameObject* first = Level()._Car.Get();
+  Level().InitCarAgain();
+  Frames(1);
+  engine::GameObject* second = Level()._Car.Get();
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(first->ActiveSelf());
+  EXPECT_EQ(second->Name(), "Player");
+  EXPECT_NEAR(second->transform().Position().x, 10.f, 1e-3);
+  EXPECT_EQ(Chase().cameraTarget.playerVehicle.Get(), Car());
+  EXPECT_EQ(CarProperties::_CarProperties.Get(), second->GetComponent<CarProperties>());
+}
+
 }  // namespace
 }  // namespace stuntcar::test

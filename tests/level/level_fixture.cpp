@@ -43,19 +43,35 @@ const char* kLayout = R"({"object": {"name": "Layout", "components": [
      "children": [{"name": "Cam", "components": [{"type": "Camera"}, {"type": "LetterboxEffect"}]}]},
     {"name": "Cheer", "active": false}]}})";
 
-const char* kCar = R"({"object": {"name": "Car", "components": [
-  {"type": "Rigidbody", "mass": 1000, "useGravity": false},
-  {"type": "VXT_CarControllerV3", "maxspeed": 50},
-  {"type": "CarProperties", "Cutscenes": "Car"},
+// Added to a shipped car: the game's car component and its cut-scene cameras.
+const char* kCarParts = R"({"components": [
+  {"type": "CarProperties", "Cutscenes": "Pipsqueak"},
   {"type": "CamEffects", "CutScenesCamera": [
-    {"ModeType": 0, "StartingCam": "Car/StartCut", "EndingCam": "Car/EndCam"}]}],
+    {"ModeType": 0, "StartingCam": "Pipsqueak/StartCut", "EndingCam": "Pipsqueak/EndCam"}]}],
   "children": [
     {"name": "StartCut", "active": false, "components": [
       {"type": "IntroCamModel"},
       {"type": "PlayableDirector", "playableAsset": "Timelines/StartCut", "playOnAwake": true}],
      "children": [{"name": "Shot", "position": [0, 3, -8], "components": [
-       {"type": "Camera", "fieldOfView": 35}, {"type": "VxtCamSwitch", "_CamModel": "Car/StartCut"}]}]},
-    {"name": "EndCam", "active": false, "components": [{"type": "Camera"}]}]}})";
+       {"type": "Camera", "fieldOfView": 35},
+       {"type": "VxtCamSwitch", "_CamModel": "Pipsqueak/StartCut"}]}]},
+    {"name": "EndCam", "active": false, "components": [{"type": "Camera"}]}]})";
+
+// The shipped first car with the parts above, its top speed 50 and without gravity (the test
+// levels have no ground).
+std::string TestCar(const fs::path& shipped) {
+  std::ifstream in(shipped / "Cars" / "PlayerCars" / "Pipsqueak.json");
+  nlohmann::ordered_json car = nlohmann::ordered_json::parse(in);
+  const auto parts = nlohmann::ordered_json::parse(kCarParts);
+  auto& object = car["object"];
+  for (auto& c : object["components"]) {
+    if (c["type"] == "Rigidbody") c["useGravity"] = false;
+    if (c["type"] == "VXT_CarControllerV3") c["maxspeed"] = 50;
+  }
+  for (const auto& c : parts["components"]) object["components"].push_back(c);
+  for (const auto& c : parts["children"]) object["children"].push_back(c);
+  return car.dump(1);
+}
 
 const char* kWaypoints = R"({"object": {"name": "Waypoints", "components": [
   {"type": "WayPointsManager", "PlayerWayPoint": "Waypoints/Player"}],
@@ -76,6 +92,7 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 LevelFixture::LevelFixture() {
   const fs::path shipped = engine::AssetsRoot();
+  shipped_ = shipped;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   root_ = fs::temp_directory_path() /
           ("stuntcar-level-" + std::to_string(::getpid()) + "-" + info->name());
@@ -83,6 +100,9 @@ LevelFixture::LevelFixture() {
   fs::create_directories(root_ / "ScriptableObject");
   for (const auto& entry : fs::directory_iterator(shipped / "ScriptableObject"))
     fs::copy_file(entry.path(), root_ / "ScriptableObject" / entry.path().filename());
+  fs::copy(shipped / "VXT Assets", root_ / "VXT Assets", fs::copy_options::recursive);
+  fs::create_directories(root_ / "Sounds");
+  fs::copy(shipped / "Sounds" / "Car", root_ / "Sounds" / "Car", fs::copy_options::recursive);
   engine::SetAssetsRoot(root_);
   engine::ClearDataAssetCache();
   std::string error;
@@ -129,8 +149,8 @@ void LevelFixture::BuildLevel(const LevelOptions& o) {
     WriteAsset("Levels/Desert/Level1", layout);
     WriteAsset("Waypoints/Tutorial", Replace(layout, "\"Layout", "\"Waypoints"));
   }
-  if (o.car) WriteAsset("Cars/PlayerCars/Pipsqueak", kCar);
-  if (o.car) WriteAsset("Cars/PlayerCars/Driftling", kCar);
+  if (o.car) WriteAsset("Cars/PlayerCars/Pipsqueak", TestCar(shipped_));
+  if (o.car) WriteAsset("Cars/PlayerCars/Driftling", TestCar(shipped_));
   if (o.waypoints) WriteAsset("Waypoints/Desert", kWaypoints);
   WriteAsset("UI/VXT_Things", R"({"object": {"name": "VXT_Things"}})");
   WriteAsset("UI/VXT_ThingsTutorial", R"({"object": {"name": "VXT_ThingsTutorial"}})");

@@ -65,6 +65,7 @@ class LevelFixture : public ::testing::Test {
   void WriteAsset(const std::string& resource, const std::string& json);
 
   std::filesystem::path root_;
+  std::filesystem::path shipped_;
 
  private:
   std::unique_ptr<engine::PrefsStore> store_;

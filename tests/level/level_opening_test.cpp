@@ -48,6 +48,23 @@ TEST_F(OpeningTest, OverviewThenStartCutSceneThenDampingStartsTheGameOnce) {
   EXPECT_EQ(Chase().MainCamera()->transform().Parent()->gameObject().Name(), "Pivot");
 }
 
+TEST_F(OpeningTest, MainCameraFollowsTheCutSceneFieldOfViewUntilTheHandBack) {
+  Open();
+  while (cut_plays_ == 0 && Now() < 5) Frames(1);
+  Frames(2);
+  engine::Camera* shot = world().Find("Player/StartCut/Shot", true)->GetComponent<engine::Camera>();
+  engine::Camera* main = Chase().MainCamera();
+  EXPECT_EQ(main->transform().Parent(), &shot->transform());
+  shot->fieldOfView = 33;
+  Frames(1);
+  EXPECT_FLOAT_EQ(main->fieldOfView, 33.f);
+  while (cut_end_ < 0 && Now() < 10) Frames(1);
+  shot->fieldOfView = 20;
+  Frames(1);
+  EXPECT_NE(main->fieldOfView, 20.f);
+  EXPECT_EQ(main->transform().Parent()->gameObject().Name(), "Pivot");
+}
+
 TEST_F(OpeningTest, GameplayTutorialSkipsTheOverviewAndDampsLonger) {
   prefs().SetInt("Tutorial", 1);
   Open();

@@ -126,7 +126,9 @@ TEST_F(RunTest, LevelCompleteAdvancesTheTutorialAsItsStateSays) {
     prefs().SetInt("OverallTutorial", c.stored);
     Hub().OnLevelComplete.Invoke();
     EXPECT_EQ(prefs().GetInt("OverallTutorial"), c.after);
-    if (c.mode_after >= 0) EXPECT_EQ(EconomyManager::instance->SelectedMode(), c.mode_after);
+    if (c.mode_after >= 0) {
+      EXPECT_EQ(EconomyManager::instance->SelectedMode(), c.mode_after);
+    }
     EXPECT_EQ(Level().CurrentGameState, GameState::COMPLETED);
   }
 }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace stuntcar::test {
 namespace {
@@ -62,6 +64,14 @@ TEST_F(ChaseFraming, LooksBackOnlyAfterReversingForADelay) {
   EXPECT_FLOAT_EQ(cam->TPSHeight, 1.f);
 }
 
+TEST_F(ChaseFraming, LowGearsTurnTheCameraMoreSlowly) {
+  cam->TPSRotationDamping = 0.7f;
+  const std::pair<int, float> cases[] = {{0, 0.95f}, {2, 0.95f}, {3, 0.7f}, {-1, 0.7f}};
+  for (auto [gear, damping] : cases) EXPECT_NEAR(cam->RotationDamping(gear), damping, 1e-5) << gear;
+  cam->ChangeWreckageState(true);
+  EXPECT_NEAR(cam->RotationDamping(1), 0.85f, 1e-5);
+}
+
 TEST_F(ChaseFraming, NitroWidensOnceThenNarrowsWithinTheBand) {
   const ChaseInput nitro{.speed = 20, .maxspeed = 50, .drifting_or_nitro = true};
   cam->ApplyFraming(nitro, 0.1f);
@@ -76,15 +86,17 @@ TEST(ChaseOcclusion, SolidSceneryBetweenCarAndCameraPullsTheCameraIn) {
   engine::World world(1);
   world.MakeCurrent();
   engine::GameObject& car = world.CreateObject("Car");
-  auto* body = car.AddComponent<engine::BoxCollider>();  // the car's own collider is ignored
-  body->SetSize(glm::vec3(2, 1, 4));
+  car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+  // The car's own collider is ignored.
+  car.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2, 1, 4));
+  auto* controller = car.AddComponent<VXT_CarControllerV3>();
   engine::GameObject& wall = world.CreateObject("Wall");
   wall.transform().SetPosition(glm::vec3(0, 1, -3));
   wall.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20, 20, 0.5f));
   auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
   cam->MinTpsDistance = cam->MaxTpsDistance = 8;
   cam->MinTpsHeight = cam->MaxTpsHeight = 1;
-  cam->SetTarget(body);
+  cam->SetTarget(controller);
   world.Frame(1.f / 60.f);
   EXPECT_NEAR(cam->transform().Position().z, -8.f, 1e-3);
   cam->useOcclusion = true;

@@ -1,13 +1,16 @@
 // Track tool: builds environment scenes, waypoint sets, layout templates, meshes, materials, the
 // overview timeline and the baked navmesh from compact track descriptions.
 //
-//   track_tool <assets-dir> <description.json>...
+//   track_tool <assets-dir> <description.json>...           writes every output file
+//   track_tool --check <assets-dir> <description.json>...   exit 1 unless the folder holds exactly
+//                                                           what the descriptions make
 //
-// Every output file is rewritten; the same descriptions always give the same bytes.
+// The same descriptions always give the same bytes.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,6 +20,29 @@
 #include "platform/nav/nav_mesh_data.h"
 
 namespace {
+
+bool WriteFile(const std::filesystem::path& file, const std::string& text, std::string* error);
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Writes, or in check mode compares with what is there.
+bool Emit(const std::filesystem::path& file, const std::string& text, bool check,
+          std::string* error) {
+  if (check) {
+    if (ReadFile(file) != text) {
+      *error = file.string() + " differs from what the description makes (run track_tool)";
+      return false;
+    }
+    return true;
+  }
+  return WriteFile(file, text, error);
+}
 
 bool WriteFile(const std::filesystem::path& file, const std::string& text, std::string* error) {
   std::error_code ec;
@@ -45,17 +71,15 @@ engine::NavBuildSettings CarNavSettings() {
   return s;
 }
 
-bool BuildOne(const std::filesystem::path& assets, const std::filesystem::path& source,
+bool BuildOne(const std::filesystem::path& assets, const std::filesystem::path& source, bool check,
               std::string* error) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadFile(source);
+  if (!text) {
     *error = "cannot read " + source.string();
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::optional<track::TrackDescription> d =
-      track::TrackDescription::Parse(text.str(), source.string(), error);
+      track::TrackDescription::Parse(*text, source.string(), error);
   if (!d) return false;
   std::optional<track::BuiltTrack> built = track::TrackBuilder::Build(*d, error);
   if (!built) {
@@ -63,7 +87,22 @@ bool BuildOne(const std::filesystem::path& assets, const std::filesystem::path& 
     return false;
   }
   for (const auto& [path, contents] : built->files)
-    if (!WriteFile(assets / path, contents, error)) return false;
+    if (!Emit(assets / path, contents, check, error)) return false;
+  if (check) {
+    // Nothing left over in the environment's own folders.
+    for (const char* folder : {"Levels", "Meshes", "Materials", "Timelines"}) {
+      const std::filesystem::path dir = assets / folder / d->environment;
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string rel = std::filesystem::relative(entry.path(), assets).generic_string();
+        if (!built->files.count(rel)) {
+          *error = entry.path().string() + " is not made by the description any more; delete it";
+          return false;
+        }
+      }
+    }
+  }
   std::vector<engine::NavBuildSource> sources;
   for (const engine::Mesh& m : built->navInput)
     sources.push_back({std::make_shared<const engine::Mesh>(m)});
@@ -76,6 +115,15 @@ bool BuildOne(const std::filesystem::path& assets, const std::filesystem::path& 
   const std::filesystem::path nav_file =
       assets / (built->navResource + std::string(engine::NavMeshData::kFileExtension));
   std::error_code ec;
+  if (check) {
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("track_tool_" + d->environment + ".navmesh");
+    if (!nav->Save(scratch, error)) return false;
+    const std::optional<std::string> made = ReadFile(scratch);
+    std::filesystem::remove(scratch, ec);
+    if (!made || !Emit(nav_file, *made, true, error)) return false;
+    return true;
+  }
   std::filesystem::create_directories(nav_file.parent_path(), ec);
   if (!nav->Save(nav_file, error)) return false;
   std::printf("%s: %zu files, navmesh %d tiles\n", d->environment.c_str(), built->files.size() + 1,
@@ -86,13 +134,15 @@ bool BuildOne(const std::filesystem::path& assets, const std::filesystem::path& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: track_tool <assets-dir> <description.json>...\n");
+  const bool check = argc > 1 && std::string(argv[1]) == "--check";
+  const int first = check ? 2 : 1;
+  if (argc < first + 2) {
+    std::fprintf(stderr, "usage: track_tool [--check] <assets-dir> <description.json>...\n");
     return 2;
   }
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first + 1; i < argc; ++i) {
     std::string error;
-    if (!BuildOne(argv[1], argv[i], &error)) {
+    if (!BuildOne(argv[first], argv[i], check, &error)) {
       std::fprintf(stderr, "track_tool: %s\n", error.c_str());
       return 1;
     }

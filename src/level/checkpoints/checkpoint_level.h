@@ -1,6 +1,7 @@
 #pragma once
 // What checkpoint progress reads from the running level: the game state, the mode, the lap type
-// and the start of the player's checkpoint path, and how it ends the gameplay tutorial. The level
+// (for the race record's lap, which `IgnoreLaps` levels leave alone), the start of the player's
+// checkpoint path, and how it ends the gameplay tutorial. The level
 // controller registers itself for as long as it lives; with none registered the level has not
 // started, so no lap counts and progress waits at its empty start.
 

@@ -18,8 +18,13 @@ engine::MeshRenderer* MarkerOf(WayPointCheckPoint& check_point) {
 
 }  // namespace
 
+// The first drift assist of a level carries the player's progress; a later one stands aside.
 void FakeDrift::Awake() {
-  if (!Instance.Peek()) Instance.Set(this);
+  if (FakeDrift* first = Instance.Peek(); first && first != this) {
+    SetEnabled(false);
+    return;
+  }
+  Instance.Set(this);
 }
 
 void FakeDrift::Start() {

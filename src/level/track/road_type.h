@@ -1,37 +1,27 @@
 #pragma once
-// Road surfaces, numbered as the checkpoints store them (`RoadType`): the wheels' dust and the
-// screen effects change with them.
+// Road surfaces are the game's `RoadType` (the checkpoints store them): the wheels' dust and the
+// screen effects change with them. Descriptions name them.
 
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "data/enumerations.h"
+#include "data/game_enum.h"
 
 namespace track {
 
-enum class RoadType { Road = 0, None = 1, Dirt = 2, Snow = 3, WinterRoad = 4 };
+using RoadType = ::RoadType;
 
 inline std::optional<RoadType> RoadTypeNamed(std::string_view name) {
-  if (name == "Road") return RoadType::Road;
-  if (name == "None") return RoadType::None;
-  if (name == "Dirt") return RoadType::Dirt;
-  if (name == "Snow") return RoadType::Snow;
-  if (name == "WinterRoad") return RoadType::WinterRoad;
+  for (RoadType t :
+       {RoadType::Road, RoadType::None, RoadType::Dirt, RoadType::Snow, RoadType::WinterRoad})
+    if (EnumName(t) == name) return t;
   return std::nullopt;
 }
 
-inline const char* RoadTypeName(RoadType type) {
-  switch (type) {
-    case RoadType::Road:
-      return "Road";
-    case RoadType::None:
-      return "None";
-    case RoadType::Dirt:
-      return "Dirt";
-    case RoadType::Snow:
-      return "Snow";
-    case RoadType::WinterRoad:
-      return "WinterRoad";
-  }
-  return "Road";
+inline std::string RoadTypeName(RoadType type) {
+  return std::string(EnumName(type));
 }
 
 }  // namespace track

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "level/track/centre_line.h"
 #include "level/track/mesh_writer.h"
@@ -128,7 +129,9 @@ class Builder {
     if (!BuildLines(error) || !PlaceCheckpoints(error)) return std::nullopt;
     PlaceRoutes();
     Json scene = Scene();
-    out_.files["scenes/" + env_ + ".json"] = Dump(Json{{"objects", Json::array({scene})}});
+    Json objects = Json::array({scene});
+    for (const std::string& t : d_.templates) objects.push_back({{"template", t}});
+    out_.files["scenes/" + env_ + ".json"] = Dump(Json{{"objects", objects}});
     out_.files["Waypoints/" + env_ + ".json"] = Dump(Json{{"object", Waypoints()}});
     out_.files["Timelines/" + env_ + "/Overview.json"] = Dump(Overview());
     for (const LayoutDescription& l : d_.layouts) {
@@ -217,6 +220,21 @@ class Builder {
       l.firstCheckpoint = next;
       next += static_cast<int>(l.checkpoints.size());
     }
+    // Checkpoints of two roads close together would count a car on one road as passing the
+    // other's (and change its path rule and surface): roads and courses keep apart.
+    for (std::size_t a = 0; a < lines_.size(); ++a)
+      for (std::size_t b = a + 1; b < lines_.size(); ++b)
+        for (float da : lines_[a].checkpoints)
+          for (float db : lines_[b].checkpoints) {
+            const glm::vec3 pa = lines_[a].line.At(da).position,
+                            pb = lines_[b].line.At(db).position;
+            const glm::vec2 flat(pa.x - pb.x, pa.z - pb.z);
+            if (glm::length(flat) < 30 && std::abs(pa.y - pb.y) < 10)
+              return Fail(
+                  error,
+                  fmt::format("the checkpoints of \"{}\" and \"{}\" overlap near ({:.0f}, {:.0f})",
+                              lines_[a].name, lines_[b].name, pa.x, pa.z));
+          }
     return true;
   }
 
@@ -390,7 +408,9 @@ class Builder {
   }
 
   Json Scene() {
-    Json env = ObjectJson(env_, glm::vec3(0.f));
+    // The same root name in every environment, so the level's shared templates find
+    // "Environment/AITraffic" and "Environment/EnvironmentBoundaries" in each.
+    Json env = ObjectJson("Environment", glm::vec3(0.f));
     const PaletteDescription& p = d_.palette;
     AddComponent(env, {{"type", "SceneRenderSettings"},
                        {"fog", p.fog},
@@ -443,11 +463,41 @@ class Builder {
     if (props.contains("children")) AddChild(env, props);
 
     if (d_.boundaries) AddChild(env, Boundaries());
+    if (std::optional<Json> traffic = Traffic()) AddChild(env, *traffic);
 
     Json nav = ObjectJson("NavMesh", glm::vec3(0.f));
     AddComponent(nav, {{"type", "NavMeshSurface"}, {"navMeshData", "NavMesh/" + env_}});
     AddChild(env, nav);
     return env;
+  }
+
+  // Two lanes a quarter of the road's width either side of its centre, both in the driving
+  // direction, along every closed environment road.
+  std::optional<Json> Traffic() {
+    Json root = ObjectJson("AITraffic", glm::vec3(0.f));
+    root["active"] = false;
+    AddComponent(root, {{"type", "RoadTraffic"}, {"vehicleTemplates", d_.trafficTemplates}});
+    bool any = false;
+    for (const Line& l : lines_) {
+      if (!l.layout.empty() || !l.line.closed()) continue;
+      for (int side : {1, -1}) {
+        Json lane = ObjectJson(fmt::format("{}Lane{}", l.name, side > 0 ? 0 : 1), glm::vec3(0.f));
+        AddComponent(lane,
+                     {{"type", "TrafficLane"}, {"loop", true}, {"speedLimit", d_.trafficSpeed}});
+        const int n = std::max(8, static_cast<int>(std::lround(l.line.length() / 20)));
+        for (int i = 0; i < n; ++i) {
+          const CentreSample s =
+              l.line.At(l.line.length() * static_cast<float>(i) / static_cast<float>(n));
+          AddChild(lane,
+                   ObjectJson(fmt::format("P{:03d}", i),
+                              s.position + s.right * (static_cast<float>(side) * s.width / 4)));
+        }
+        AddChild(root, lane);
+        any = true;
+      }
+    }
+    if (!any) return std::nullopt;
+    return root;
   }
 
   // Bounds of every road in the horizontal plane.
@@ -584,7 +634,10 @@ class Builder {
                                             {{"track", "CamPath"}, {"path", "OverviewCam"}}})}});
     Json cam = ObjectJson("OverviewCam", glm::vec3(0.f));
     cam["active"] = false;
-    AddComponent(cam, {{"type", "Camera"}, {"fieldOfView", 50}, {"farClipPlane", 3000}});
+    AddComponent(cam, {{"type", "Camera"},
+                       {"fieldOfView", 50},
+                       {"farClipPlane", 3000},
+                       {"backgroundColor", ColorJson(d_.palette.background.value)}});
     AddChild(overview, cam);
     Json cutscene = ObjectJson("CutSceneObjects", glm::vec3(0.f));
     cutscene["active"] = false;
@@ -782,7 +835,7 @@ class Builder {
         const float ahead = c.Ahead(start, l->racePoints[i]);
         if (ahead >= 0 && ahead < best) {
           best = ahead;
-          race_start = l->firstRacePoint + static_cast<int>(i);
+          race_start = static_cast<int>(i);  // within the road's ring (LayoutRoute narrows to it)
         }
       }
     }
@@ -801,7 +854,10 @@ class Builder {
                   {"ForceAiPathNumber", !forced.empty()},
                   {"ForcedAIPathWayPointsIndex", forced}};
     AddComponent(o, model);
-    AddComponent(o, {{"type", "LayoutLapLine"}, {"CheckPointIndex", l->firstCheckpoint + last}});
+    AddComponent(o, {{"type", "LayoutRoute"},
+                     {"CheckPointIndex", l->firstCheckpoint + last},
+                     {"RaceWayPointsFrom", std::max(l->firstRacePoint, 0)},
+                     {"RaceWayPointsCount", static_cast<int>(l->racePoints.size())}});
 
     if (d.course) {
       Json course = ObjectJson("Course", glm::vec3(0.f));

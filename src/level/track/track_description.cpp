@@ -297,6 +297,15 @@ bool TrackDescription::Validate(std::string* error) const {
       return Fail(error, where + ".name: \"" + roads[i].name + "\" is used twice");
   }
   if (!ValidateProps(props, "props", error)) return false;
+  for (std::size_t i = 0; i < templates.size(); ++i)
+    if (!IsResourcePath(templates[i]))
+      return Fail(error, fmt::format("templates[{}]: must be a resource path of plain names", i));
+  for (std::size_t i = 0; i < trafficTemplates.size(); ++i)
+    if (!IsResourcePath(trafficTemplates[i]))
+      return Fail(error,
+                  fmt::format("trafficTemplates[{}]: must be a resource path of plain names", i));
+  if (!(trafficSpeed > 0 && trafficSpeed <= 200))
+    return Fail(error, "trafficSpeed: must be above 0 and at most 200");
   if (layouts.empty()) return Fail(error, "layouts: at least one layout");
   std::set<std::string> layout_names;
   for (std::size_t i = 0; i < layouts.size(); ++i) {
@@ -322,9 +331,6 @@ bool TrackDescription::Validate(std::string* error) const {
       return Fail(error, where + ".opponents: must be 0 to 7");
     if (l.extraStarts < 0 || l.extraStarts > 8)
       return Fail(error, where + ".extraStarts: must be 0 to 8");
-    for (std::size_t s = 0; s < l.stunts.size(); ++s)
-      if (l.stunts[s] < 0 || l.stunts[s] > 7)
-        return Fail(error, fmt::format("{}.stunts[{}]: a stunt type is 0 to 7", where, s));
     for (std::size_t f = 0; f < l.features.size(); ++f) {
       const std::string fwhere = fmt::format("{}.features[{}]", where, f);
       if (l.features[f].type != "ramp")

@@ -1,6 +1,6 @@
 #pragma once
 // The compact description of an environment's tracks, as authored in
-// tools/track_tool/tracks/<Environment>.json and read strictly (an unknown key is an error naming
+// tools/track/<Environment>.json and read strictly (an unknown key is an error naming
 // its place, "roads[0].features[2].radius"). Distances are metres along a road's centre line,
 // angles degrees, colours "#RRGGBB" or "#RRGGBBAA".
 //
@@ -56,8 +56,8 @@ struct ControlPoint {
 //   "surface"   `surface` ("Road", "Dirt", "Snow", "WinterRoad") from `at` for `length`.
 //   "bank"      banking of `bank` degrees from `at` for `length` (eased in and out).
 //   "walls"     barriers of `height` from `at` for `length` on `side` ("both", "left", "right").
-// `stunt` (0..7) makes the feature a stunt set-piece of that type (shown only in the stunt levels
-// that list the type; a ramp hides itself, a loop or jump keeps its road and hides its gantry).
+// `stunt` (0..7) notes the stunt type a loop, jump or ramp is built for; the builder keeps it on
+// the centre line's pieces and writes nothing for it (the stunt mode places its own spots).
 struct FeatureDescription {
   std::string type;
   float at = 0;
@@ -130,7 +130,7 @@ struct PaletteDescription {
   HexColor sunColor;
   float sunIntensity = 1;
   Triple sunRotation{{50.f, -30.f, 0.f}};
-  HexColor background;  // what the cameras clear to
+  HexColor background;  // what the overview camera clears to
   RECORD_FIELDS(materials, emissive, fog, fogColor, fogDensity, ambientSky, ambientEquator,
                 ambientGround, ambientIntensity, sunColor, sunIntensity, sunRotation, background)
 };
@@ -141,8 +141,7 @@ struct GroundDescription {
   std::string material = "Ground";
   float seaSize = 0;  // a sea plane around (0: none)
   Triple seaCenter;
-  float resetHeight = -1e9f;  // a fall-reset volume at this height (below every road)
-  RECORD_FIELDS(size, height, material, seaSize, seaCenter, resetHeight)
+  RECORD_FIELDS(size, height, material, seaSize, seaCenter)
 };
 
 struct LayoutDescription {
@@ -161,7 +160,7 @@ struct LayoutDescription {
   std::vector<FeatureDescription> features;  // ramps on the shared road for this layout only
   std::vector<PropGroup> props;
   RECORD_FIELDS(name, resource, road, course, origin, start, end, grid, opponents, extraStarts,
-                stunts, finishGate, features, props)
+                finishGate, features, props)
 };
 
 struct TrackDescription {
@@ -176,9 +175,16 @@ struct TrackDescription {
   std::vector<PropGroup> props;
   std::vector<LayoutDescription> layouts;
   bool boundaries = true;  // boundary walls around the whole environment
-  bool traffic = false;    // road-traffic lanes along the race road
+  // Templates placed at the scene's root after the environment (the level's gameplay objects:
+  // its controller, cameras, HUD), so a rebuilt scene keeps them.
+  std::vector<std::string> templates;
+  // Ambient traffic ("AITraffic", off until the level switches it on): two lanes along every
+  // closed environment road, driven by vehicles made from these templates.
+  std::vector<std::string> trafficTemplates;
+  float trafficSpeed = 70;  // km/h
   RECORD_FIELDS(environment, ambiance, seed, turnOffFogOnCutscene, overviewDuration, palette,
-                ground, roads, props, layouts, boundaries, traffic)
+                ground, roads, props, layouts, boundaries, templates, trafficTemplates,
+                trafficSpeed)
 
   // Parses and checks; nullopt with an error naming `source` and the field.
   static std::optional<TrackDescription> Parse(const std::string& json_text,

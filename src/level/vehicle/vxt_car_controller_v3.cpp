@@ -36,6 +36,12 @@ namespace {
 EventManager* Hub() {
   return EventManager::instance.Get();
 }
+
+VXT_WaypointDriver* DriverOf(engine::GameObject& car) {
+  for (const auto& c : car.Components())
+    if (auto* d = dynamic_cast<VXT_WaypointDriver*>(c.get())) return d;
+  return nullptr;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -401,8 +407,20 @@ void VXT_CarControllerV3::StuckCheck(float dt) {
     if (resetTime > 3.f) {
       if (IsPlayer) {
         ResetTheCar(false);
+      } else if (VXT_WaypointDriver* driver = DriverOf(gameObject())) {
+        // An opponent goes back onto its route, facing the waypoint it heads for.
+        const glm::vec3 at = driver->LastWayPointPosition() + glm::vec3(0, 3, 0);
+        glm::quat rot = rb->Rotation();
+        if (auto next = driver->CurrentWaypoint()) {
+          glm::vec3 d = *next - at;
+          d.y = 0;
+          if (glm::length(d) > 1e-4f) rot = engine::Transform::LookRotation(glm::normalize(d));
+        }
+        rb->SetPosition(at);
+        rb->SetRotation(rot);
+        resetTime = 0;
       } else {
-        ResetTheCar(true);
+        resetTime = 0;
       }
     }
   } else {

@@ -224,6 +224,8 @@ class VXT_CarControllerV3 : public engine::Component {
   // The nitro bar's fill (0 for an empty tank capacity).
   float NitroFill() const;
   float EngineTorqueAt(float rpm) const;
+  // The looping nitro source (the sound service mutes the player's while paused).
+  engine::AudioSource* NosSoundSource() const { return NOSSound.Get(); }
   // Local velocity of the body (z forward).
   glm::vec3 LocalVelocity() const;
   // Ackermann angle of one steered wheel, in degrees.

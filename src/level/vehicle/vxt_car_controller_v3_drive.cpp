@@ -203,7 +203,7 @@ void VXT_CarControllerV3::WheelForces(float dt) {
     }
     // Stability braking on the wheel that steadies the car.
     if (ESP && ESPAct && brakeInput < 0.5f && handbrakeInput < 0.5f && w->canBrake) {
-      const bool front = w->transform().LocalPosition().z > 0.f, left = w->IsLeft();
+      const bool front = w->IsFront(), left = w->IsLeft();
       float t = 0;
       if (overSteering && front)
         t = brakeTorque * ESPStrength * std::max(0.f, left ? -rearSlip : rearSlip);
@@ -369,7 +369,7 @@ void VXT_CarControllerV3::TractionHelper() {
   angularVelo = rb->AngularVelocity().y;
   for (auto& ref : wheels_) {
     VXT_WheelCollider* w = ref.Get();
-    if (!w || w->transform().LocalPosition().z <= 0.f) continue;
+    if (!w || !w->IsFront()) continue;
     w->tractionHelpedSidewaysStiffness =
         angle * w->SteerAngle() < 0.f
             ? 1.f - Clamp01(tractionHelperStrength * std::fabs(angularVelo))
@@ -386,7 +386,7 @@ void VXT_CarControllerV3::ESPCheck() {
   frontSlip = rearSlip = 0;
   for (auto& w : wheels_) {
     if (!w) continue;
-    (w->transform().LocalPosition().z > 0.f ? frontSlip : rearSlip) += w->wheelSlipAmountSideways;
+    (w->IsFront() ? frontSlip : rearSlip) += w->wheelSlipAmountSideways;
   }
   underSteering = std::fabs(frontSlip) >= ESPThreshold;
   overSteering = std::fabs(rearSlip) >= ESPThreshold;

@@ -182,10 +182,10 @@ void VXT_CarControllerV3::NosStep(float dt) {
     }
     return;
   }
-  const float delay = ScriptableobjectManager::Keys().NosRegenreationDelay;
-  if (NoS < OrignalNos && NoSRegenerateTime >= 3.f && !IsNitroBarLerping && delay > 0.f) {
+  if (NoS < OrignalNos && NoSRegenerateTime >= 3.f && !IsNitroBarLerping) {
+    const float delay = ScriptableobjectManager::Keys().NosRegenreationDelay;
     // Refill never passes a full tank.
-    NoS = std::min(NoS + NoSConsumption / delay * dt, OrignalNos);
+    if (delay > 0.f) NoS = std::min(NoS + NoSConsumption / delay * dt, OrignalNos);
     SetNitroBar(NitroFill());
   }
   if (NoS >= 5.f && !IsNitroColourSet) {
@@ -288,16 +288,21 @@ void VXT_CarControllerV3::MainCameraShake(float duration, int vibrato, bool* rot
     return;
   }
   engine::Ref<engine::GameObject> camera(cam);
-  engine::Tweens::ShakeRotation(*cam, duration, glm::vec3(0.45f), vibrato, 90)
-      .OnComplete(this, [this, camera, position_flag] {
-        if (position_flag) *position_flag = false;
-        if (camera) camera->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
-      });
-  engine::Tweens::ShakePosition(*cam, duration, glm::vec3(0.05f, 0.005f, 0.05f), vibrato, 90)
-      .OnComplete(this, [this, camera, rotation_flag] {
-        if (rotation_flag) *rotation_flag = false;
-        if (camera) camera->transform().SetLocalPosition(glm::vec3(0.f));
-      });
+  engine::Tween rotation =
+      engine::Tweens::ShakeRotation(*cam, duration, glm::vec3(0.45f), vibrato, 90)
+          .OnComplete(this, [camera, position_flag] {
+            if (position_flag) *position_flag = false;
+            if (camera) camera->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+          });
+  engine::Tween position =
+      engine::Tweens::ShakePosition(*cam, duration, glm::vec3(0.05f, 0.005f, 0.05f), vibrato, 90)
+          .OnComplete(this, [camera, rotation_flag] {
+            if (rotation_flag) *rotation_flag = false;
+            if (camera) camera->transform().SetLocalPosition(glm::vec3(0.f));
+          });
+  // Without a tween system nothing shakes; the flags must not stay up and block later shakes.
+  if (!rotation.Core() && position_flag) *position_flag = false;
+  if (!position.Core() && rotation_flag) *rotation_flag = false;
 }
 
 void VXT_CarControllerV3::HardBrakeShake() {

@@ -1,8 +1,41 @@
 #include "level/vehicle/vxt_game_link.h"
 
+#include "presentation/camera_shake.h"
+#include "presentation/sound_enums.h"
+#include "presentation/sound_manager.h"
+
 namespace {
+
+// With nothing registered the game's sound service and camera shake are reached directly,
+// each call skipped while its service does not exist.
+class ServicePresentation : public VXT_PresentationLink {
+ public:
+  bool HasSoundService() const override { return SoundManager::Instance.Get() != nullptr; }
+  float SoundVolume() const override {
+    SoundManager* s = SoundManager::Instance.Get();
+    return s ? s->SoundVolume : 1.f;
+  }
+  float EngineVolumePercentageDecrease() const override {
+    SoundManager* s = SoundManager::Instance.Get();
+    return s ? s->EngineVolumePercentageDecrease : 1.f;
+  }
+  void PlaySound(std::string_view sound_name, int sound_type, float volume, bool loop) override {
+    SoundManager* s = SoundManager::Instance.Get();
+    int id = 0;
+    if (!s || !EnumInfoOf(SoundNames{}).ValueOf(sound_name, &id)) return;
+    s->PlaySound(static_cast<SoundNames>(id), static_cast<SoundType>(sound_type), volume, loop);
+  }
+  void AddCarSound(engine::AudioSource* source) override {
+    if (SoundManager* s = SoundManager::Instance.Get()) s->AddCarSound(source);
+  }
+  bool HasCameraShake() const override { return CameraShake::Instance.Get() != nullptr; }
+  void ShakeCamera(float speed, bool nitro) override {
+    if (CameraShake* c = CameraShake::Instance.Get()) c->ShakeCamera(speed, nitro);
+  }
+};
+
 VXT_LevelLink no_level;
-VXT_PresentationLink no_presentation;
+ServicePresentation services;
 }  // namespace
 
 VXT_LevelLink& VXT_GameLink::Level() {
@@ -12,7 +45,7 @@ VXT_LevelLink& VXT_GameLink::Level() {
 
 VXT_PresentationLink& VXT_GameLink::Presentation() {
   VXT_PresentationLink* p = presentation_.Get();
-  return p ? *p : no_presentation;
+  return p ? *p : services;
 }
 
 void VXT_GameLink::SetLevel(const engine::Object& owner, VXT_LevelLink* link) {

@@ -40,10 +40,24 @@ void VXT_WheelCollider::Start() {
   }
 }
 
-bool VXT_WheelCollider::IsLeft() const {
+void VXT_WheelCollider::PlaceOnCar() const {
+  if (placed_) return;
+  placed_ = true;
   VXT_CarControllerV3* car = car_.Get();
-  if (!car) return transform().LocalPosition().x < 0.f;
-  return car->transform().InverseTransformPoint(transform().Position()).x < 0.f;
+  const glm::vec3 local = car ? car->transform().InverseTransformPoint(transform().Position())
+                              : transform().LocalPosition();
+  left_ = local.x < 0.f;
+  front_ = local.z > 0.f;
+}
+
+bool VXT_WheelCollider::IsLeft() const {
+  PlaceOnCar();
+  return left_;
+}
+
+bool VXT_WheelCollider::IsFront() const {
+  PlaceOnCar();
+  return front_;
 }
 
 float VXT_WheelCollider::Travel() const {
@@ -56,7 +70,7 @@ void VXT_WheelCollider::WheelStep(VXT_CarControllerV3& car, float dt) {
   engine::WheelCollider* w = wheel_.Get();
   if (!w) return;
   if (!car.overrideAllWheels) {
-    const bool front = car.transform().InverseTransformPoint(transform().Position()).z > 0.f;
+    const bool front = IsFront();
     switch (car.wheelTypeChoise) {
       case WheelType::FWD:
         canPower = front;

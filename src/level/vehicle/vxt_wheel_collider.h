@@ -75,8 +75,9 @@ class VXT_WheelCollider : public engine::Component {
   float MotorTorque() const { return wheel_ ? wheel_->motorTorque : 0.f; }
   // Fraction of the suspension travel left (1 fully extended, also in the air).
   float Travel() const;
-  // Left of the car's centre line (the car's local x below 0).
+  // Left of the car's centre line (the car's local x below 0); ahead of its middle.
   bool IsLeft() const;
+  bool IsFront() const;
 
   // Physics step, from the car: slips, ground material and grip.
   void WheelStep(VXT_CarControllerV3& car, float dt);
@@ -93,9 +94,12 @@ class VXT_WheelCollider : public engine::Component {
   void ReadContact(VXT_CarControllerV3& car, float dt);
   void ApplyFrictions(VXT_CarControllerV3& car);
   void SkidSound(VXT_CarControllerV3& car);
+  void PlaceOnCar() const;
 
   engine::Ref<engine::WheelCollider> wheel_;
   engine::Ref<VXT_CarControllerV3> car_;
   engine::WheelFrictionCurve base_forward_;
   engine::WheelFrictionCurve base_sideways_;
+  // Where the wheel sits on the car, worked out once (the wheels never move on the body).
+  mutable bool placed_ = false, left_ = false, front_ = false;
 };

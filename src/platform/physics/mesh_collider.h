@@ -2,7 +2,8 @@
 // A triangle mesh (the track, ramps, buildings). Static and kinematic meshes collide with their
 // triangles; on a moving (dynamic) body, or with `convex` set, the mesh's convex hull is used.
 // The mesh is shared, never copied (SetMesh); a collider without a mesh collides with nothing.
-// Scene files name it like a MeshFilter's: {"type": "MeshCollider", "sharedMesh": "Meshes/Beach/Road"}.
+// Scene files name it like a MeshFilter's: {"type": "MeshCollider", "sharedMesh":
+// "Meshes/Beach/Road"}.
 
 #include <glm/common.hpp>  // before mesh.h, which uses glm::min without it
 

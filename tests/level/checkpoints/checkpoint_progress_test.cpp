@@ -25,14 +25,13 @@ class TestLevel : public engine::Component, public CheckpointLevel {
  public:
   GameState state = GameState::RUNNING;
   Mode mode = Mode::Racing;
-  LapType lapType = LapType::Finite;
   engine::Ref<WayPointCheckPoint> start;
   int tutorialCompleted = 0;
 
   void Awake() override { CheckpointLevel::Register(*this, this); }
   GameState CheckpointGameState() const override { return state; }
   Mode CheckpointMode() const override { return mode; }
-  LapType CheckpointLapType() const override { return lapType; }
+  LapType CheckpointLapType() const override { return LapType::Finite; }
   WayPointCheckPoint* PlayerStartCheckPoint() const override { return start.Get(); }
   glm::vec3 PlayerStartPosition() const override { return {0, 0, -10}; }
   void CompleteTutorialLevel() override { ++tutorialCompleted; }
@@ -228,6 +227,15 @@ TEST_F(CheckpointProgress, TutorialEndCheckpointCompletesTheLevel) {
   EXPECT_EQ(laps, 1);
   EXPECT_EQ(level->tutorialCompleted, 1);
   EXPECT_EQ(completeCutscenes, 1);
+}
+
+TEST_F(CheckpointProgress, ASecondDriftAssistStandsAside) {
+  Ring(4);
+  engine::GameObject& other = world.CreateObject("Other");
+  FakeDrift* second = other.AddComponent<FakeDrift>();
+  world.Frame(0.02f);
+  EXPECT_FALSE(second->Enabled());
+  EXPECT_EQ(FakeDrift::Instance.Get(), drift);
 }
 
 TEST_F(CheckpointProgress, OnlyThePlayerCarMakesProgress) {

@@ -13,6 +13,8 @@
 #include "platform/assets/scene_manager.h"
 #include "platform/nav/nav_mesh_data.h"
 #include "platform/render/mesh_file.h"
+#include "platform/traffic/road_traffic.h"
+#include "platform/traffic/traffic_lane.h"
 
 namespace {
 
@@ -87,6 +89,17 @@ TEST_F(TrackTool, BuiltLayoutsLoadStandOnTheRoadAndReachTheirEnd) {
   Write(*built);
   auto& scenes = world.AddSystem(std::make_unique<engine::SceneManager>(world));
   ASSERT_TRUE(scenes.LoadSceneNow("Mini"));
+  // Traffic waits switched off, with two looping lanes along the closed road.
+  engine::GameObject* traffic = world.Find("Environment/AITraffic", true);
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_FALSE(traffic->ActiveSelf());
+  EXPECT_NE(traffic->GetComponent<engine::RoadTraffic>(), nullptr);
+  const auto lanes = traffic->GetComponentsInChildren<engine::TrafficLane>(true);
+  ASSERT_EQ(lanes.size(), 2u);
+  for (auto* lane : lanes) {
+    EXPECT_TRUE(lane->loop);
+    EXPECT_GE(lane->transform().ChildCount(), 8);
+  }
   EXPECT_EQ(stuntcar::test::WalkLayout(world, "Levels/Mini/Full", "Waypoints/Mini"), "");
   EXPECT_EQ(stuntcar::test::WalkLayout(world, "Levels/Mini/Level2", "Waypoints/Mini"), "");
 }
@@ -96,6 +109,20 @@ TEST_F(TrackTool, SameDescriptionGivesTheSameFiles) {
   std::optional<track::BuiltTrack> a = Build(kDescription, &error), b = Build(kDescription, &error);
   ASSERT_TRUE(a && b) << error;
   EXPECT_EQ(a->files, b->files);
+}
+
+TEST_F(TrackTool, SceneTemplatesFollowTheEnvironment) {
+  std::string text = kDescription;
+  text.replace(text.find(R"("seed": 3)"), 9,
+               R"("seed": 3, "templates": ["Level/GamePlay", "Level/Hud"])");
+  std::string error;
+  std::optional<track::BuiltTrack> built = Build(text, &error);
+  ASSERT_TRUE(built) << error;
+  const auto scene = nlohmann::ordered_json::parse(built->files.at("scenes/Mini.json"));
+  ASSERT_EQ(scene["objects"].size(), 3u);
+  EXPECT_EQ(scene["objects"][0]["name"], "Environment");
+  EXPECT_EQ(scene["objects"][1], (nlohmann::ordered_json{{"template", "Level/GamePlay"}}));
+  EXPECT_EQ(scene["objects"][2], (nlohmann::ordered_json{{"template", "Level/Hud"}}));
 }
 
 TEST_F(TrackTool, DescriptionsThatCannotMakeATrackAreRefused) {
@@ -114,6 +141,9 @@ TEST_F(TrackTool, DescriptionsThatCannotMakeATrackAreRefused) {
       {R"("opponents": 0,)", R"("opponents": 0, "start": 73,)",
        "layout \"Level2\": the start is not on drivable road"},
       {R"("seed": 3)", R"("seed": 3, "weather": 1)", "weather"},
+      {R"("origin": [0, 30, 300])", R"("origin": [150, 0, 20])", "overlap near"},
+      {R"("seed": 3)", R"("seed": 3, "templates": ["../Rig"])",
+       "templates[0]: must be a resource path"},
   };
   for (const Case& c : cases) {
     std::string text = kDescription;

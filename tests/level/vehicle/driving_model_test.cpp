@@ -56,6 +56,25 @@ TEST_F(DrivingModelTest, FullThrottleForAMinuteClimbsThroughTheGearsAndHoldsTopS
     EXPECT_NEAR(trace[i].speed, top, 4.f) << "frame " << i;
 }
 
+TEST_F(DrivingModelTest, RevLimiterCutsAtTheRedLineAndRecoversBelow97AndAHalfPercent) {
+  ASSERT_NE(SpawnCar(), nullptr);
+  struct Step {
+    float rpm;
+    bool cut;
+  } steps[] = {{6900, false}, {6999.9f, false}, {7000, true},  {7200, true}, {6900, true},
+               {6825, true},  {6824.9f, false}, {6900, false}, {7001, true}};
+  for (const Step& s : steps) {
+    car->engineRPM = s.rpm;
+    car->RevLimiter();
+    EXPECT_EQ(car->cutGas, s.cut) << s.rpm;
+  }
+  car->useRevLimiter = false;
+  car->cutGas = false;
+  car->engineRPM = 7400;
+  car->RevLimiter();
+  EXPECT_FALSE(car->cutGas);
+}
+
 TEST_F(DrivingModelTest, TwoRunsGiveIdenticalTraces) {
   std::vector<Sample> runs[2];
   for (auto& run : runs) {
