@@ -16,12 +16,16 @@
 #include "modes/position_model.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/data_asset.h"
+#include "platform/assets/scene_builder.h"
 #include "platform/assets/scene_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/recording_audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/ui_setup.h"
 
 namespace stuntcar {
 
@@ -76,12 +80,18 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
     world->MakeCurrent();
     auto& scenes = world->AddSystem(std::make_unique<engine::SceneManager>(*world));
     world->AddSystem(std::make_unique<engine::RenderSystem>(*world));
+    engine::AddUiSystems(*world);
+    world->AddSystem(std::make_unique<engine::AudioSystem>(*world))
+        .AddBackend(std::make_shared<engine::RecordingAudio>());
 
     world->BeginBuild();
     engine::GameObject& managers = world->CreateObject("Managers");
     auto* data = managers.AddComponent<ScriptableobjectManager>();
     auto* profile = managers.AddComponent<EconomyManager>();
     managers.AddComponent<EventManager>();
+    // The sound service of the game, as every level has it (car audio asks it each frame).
+    if (engine::GameObject* sound = engine::Instantiate("Templates/SoundManager"))
+      world->KeepAcrossLoads(*sound);
     world->EndBuild();
     world->KeepAcrossLoads(managers);
 
@@ -143,7 +153,12 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           PositionModel* p = t.progress.Get();
           VXT_CarControllerV3* c = t.car.Get();
           if (!p || !c) continue;
-          const bool done = p->CurrentCarState == RacingCarState::Completed;
+          // The race decides the player's level at its last lap (the lap count starts at 1, so
+          // one completion before the position record's last); the level-end sequence then
+          // takes the car.
+          const bool decided =
+              p->IsPlayer && game._OnGoingLevel.CurrentLevelState != LevelState::Ongoing;
+          const bool done = p->CurrentCarState == RacingCarState::Completed || decided;
           if (done && t.out.finish_time < 0) t.out.finish_time = world->clock().time() - start;
           if (!done) all_done = false;
           if (!done && game.GamePlayTimer > 5.f && c->speed < kStallSpeed)

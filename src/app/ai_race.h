@@ -19,7 +19,7 @@ struct AiRaceOptions {
 
 struct AiRaceCar {
   std::string name;
-  int laps = 0;
+  int laps = 0;  // the player's: one short of the race's when its last lap decides the level
   int position = -1;
   double finish_time = -1;   // game seconds at its last lap, -1 before
   double longest_stall = 0;  // longest run below walking pace after the start, seconds
@@ -28,7 +28,7 @@ struct AiRaceCar {
 
 struct AiRaceResult {
   std::string error;      // empty when the race could be set up
-  bool finished = false;  // every car completed its laps
+  bool finished = false;  // every opponent completed its laps and the player's race is decided
   double game_seconds = 0;
   double wall_seconds = 0;
   long long physics_steps = 0;

@@ -25,7 +25,7 @@ TEST_P(AiRaceTest, EveryCarFinishesItsLapsWithoutStalling) {
   ASSERT_EQ(r.cars.size(), 6u);
   for (const AiRaceCar& car : r.cars) {
     SCOPED_TRACE(car.name);
-    EXPECT_EQ(car.laps, 1);
+    EXPECT_EQ(car.laps, 1);  // one lap: the player's decides the level at the same crossing
     EXPECT_GT(car.finish_time, 0);
     EXPECT_LE(car.longest_stall, kLongestStall);
   }
