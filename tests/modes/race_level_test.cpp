@@ -16,6 +16,7 @@
 #include "modes/race_fixture.h"
 #include "modes/race_manager.h"
 #include "modes/vxt_ai_car_controller.h"
+#include "platform/automation/script_command.h"
 
 namespace stuntcar::test {
 namespace {
@@ -212,6 +213,40 @@ TEST_F(RaceLevelTest, CatchUpNitroGivesBackTheGearRatiosItRaised) {
       EXPECT_FLOAT_EQ(car.gears[k].maxRatio, before[k]);
     EXPECT_FALSE(car.useNOS);
   }
+}
+
+TEST_F(RaceLevelTest, TheAutopilotCommandDrivesThePlayersCarOnTheNearestRoute) {
+  BuildRace(Mode::Racing);
+  const engine::ScriptCommands::Entry* command = engine::ScriptCommands::Find("autopilot");
+  ASSERT_NE(command, nullptr);
+  auto run = [&](std::vector<std::string> words) {
+    engine::ScriptContext context{world()};
+    return command->run(engine::ScriptArgs{std::move(words)}, context);
+  };
+  EXPECT_EQ(run({"autopilot", "sideways"}).kind, engine::ScriptStatus::kFailed);
+  ASSERT_EQ(run({"autopilot", "on"}).kind, engine::ScriptStatus::kDone);
+  auto* driver = Level()._Car->GetComponent<VXT_AICarController>();
+  ASSERT_NE(driver, nullptr);
+  EXPECT_TRUE(driver->Enabled());
+  EXPECT_TRUE(driver->Autopilot());
+  // The player starts at the origin; every route runs up the z axis from 50 m.
+  EXPECT_EQ(driver->currentWaypointIndex, 0);
+  EXPECT_TRUE(Level()._CarController->externalController);
+  ASSERT_EQ(run({"autopilot", "off"}).kind, engine::ScriptStatus::kDone);
+  EXPECT_FALSE(driver->Enabled());
+  EXPECT_FALSE(Level()._CarController->externalController);
+}
+
+TEST(AutopilotCommand, FailsClearlyOutsideALevel) {
+  engine::World world(1);
+  world.MakeCurrent();
+  const engine::ScriptCommands::Entry* command = engine::ScriptCommands::Find("autopilot");
+  ASSERT_NE(command, nullptr);
+  engine::ScriptContext context{world};
+  const engine::ScriptStatus status =
+      command->run(engine::ScriptArgs{{"autopilot", "on"}}, context);
+  EXPECT_EQ(status.kind, engine::ScriptStatus::kFailed);
+  EXPECT_NE(status.message.find("no player car"), std::string::npos) << status.message;
 }
 
 }  // namespace
