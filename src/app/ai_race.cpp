@@ -147,6 +147,11 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
       const double start = world->clock().time();
       bool all_done = false;
       while (!all_done && world->clock().time() - start < o.max_seconds) {
+        // The player's level is decided before the opponents are home, and its end sequence
+        // takes the game out of the running state, where the opponents' rules (ranking,
+        // un-sticking) stand still: the all-AI race keeps running until the last one is in.
+        if (game.LevelDecided() || game._OnGoingLevel.CurrentLevelState != LevelState::Ongoing)
+          game.CurrentGameState = GameState::RUNNING;
         world->Frame(kFrame);
         all_done = true;
         for (Tracked& t : cars) {
