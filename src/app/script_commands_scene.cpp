@@ -1,4 +1,4 @@
-// Script commands on scenes and objects: await-scene, expect-active, dump, call.
+// Script commands on scenes and objects: load-scene, await-scene, expect-active, dump, call.
 // Object paths are "Root/Child/Leaf" from a scene root, or a plain name that matches any object;
 // inactive objects are found too.
 
@@ -67,6 +67,17 @@ ScriptStatus Dump(const ScriptArgs& a, ScriptContext& ctx) {
   return ScriptStatus::Done();
 }
 
+// Loads a scene by name at the end of this frame (a scene the menus do not lead to yet, or a bug
+// repro that starts in one); `await-scene` then waits for it.
+ScriptStatus LoadScene(const ScriptArgs& a, ScriptContext& ctx) {
+  engine::SceneManager* scenes = ctx.world.GetSystem<engine::SceneManager>();
+  if (!scenes) return ScriptStatus::Fail("the game has no scene manager");
+  if (!scenes->SceneExists(a[1]))
+    return ScriptStatus::Fail("no scene '" + a[1] + "' in the build list");
+  if (!scenes->LoadScene(a[1])) return ScriptStatus::Fail("scene '" + a[1] + "' could not load");
+  return ScriptStatus::Done();
+}
+
 // As a button's listener would: the target object may be inactive, the method must be one the
 // component lists with INVOKABLE.
 ScriptStatus Call(const ScriptArgs& a, ScriptContext& ctx) {
@@ -99,6 +110,7 @@ ScriptStatus Call(const ScriptArgs& a, ScriptContext& ctx) {
 REGISTER_SCRIPT_COMMAND("await-scene", "await-scene NAME [TIMEOUT=10]", AwaitScene)
 REGISTER_SCRIPT_COMMAND("expect-active", "expect-active PATH true|false", ExpectActive)
 REGISTER_SCRIPT_COMMAND("dump", "dump PATH", Dump)
+REGISTER_SCRIPT_COMMAND("load-scene", "load-scene NAME", LoadScene)
 REGISTER_SCRIPT_COMMAND("call", "call PATH Component.Method", Call)
 
 }  // namespace

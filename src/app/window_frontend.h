@@ -1,6 +1,7 @@
 #pragma once
-// Where a window backend plugs in. None is built in yet; when one is, its .cpp registers itself
-// from a static initialiser (the library is linked whole, as for components):
+// Where a window backend plugs in. The SDL2 + OpenGL one (engine::WindowHost, driven by the
+// WindowFrontend in window_frontend.cpp) registers itself from a static initialiser (the library
+// is linked whole, as for components); a build for another platform registers its own:
 //
 //   static const bool registered = stuntcar::RegisterWindowBackend({
 //       .name = "sdl",

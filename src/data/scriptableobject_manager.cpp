@@ -98,6 +98,7 @@ void ScriptableobjectManager::OnHubChanged(EventManager& hub) {
 }
 
 void ScriptableobjectManager::Start() {
+  if (IsDestroyPending()) return;  // a second store (a scene's own copy) loaded nothing
   if (GameData->_GameData.IsEditerCarTesting) ResetCarData();
 }
 

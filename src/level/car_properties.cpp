@@ -31,6 +31,7 @@
 #include "presentation/letterbox_effect_simple_cam.h"
 #include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(CarProperties)
 
@@ -237,6 +238,7 @@ void CarProperties::PlayLevelEndCutScene() {
   engine::GameObject& car = gameObject();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.3f, 0.15f, 10, 90);
   moveTween = engine::Tweens::ShakePosition(car, 0.3f, glm::vec3(0.01f, 0.001f, 0.01f), 10, 90);
+  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->ShowEndToast();
 
   if (level->_OnGoingLevel.mode == Mode::Chase)
     Invoke("StopLevelEndCutScene", 2.5f);

@@ -107,6 +107,8 @@ class CarProperties : public engine::Component {
   void OnDriftStop();
   void OnCollectiblePickedUp(CollectibleType type);
 
+  // The car's vehicle controller, when it has one.
+  VXT_CarControllerV3* Controller() const;
   // The player car's top speed now (the one it started with, plus the nitro's share).
   float CurrentMaxSpeed() const { return current_max_speed_; }
   // The yaw of the last level-end turn, degrees (0 before one).
@@ -118,7 +120,6 @@ class CarProperties : public engine::Component {
   void WrongWayCheck(float dt);
   void SetAutopilot(bool on);
   void SetRouteLine(bool shown);
-  VXT_CarControllerV3* Controller() const;
 
   float current_max_speed_ = 0.f;
   float ending_turn_yaw_ = 0.f;

@@ -11,6 +11,7 @@
 #include "level/car_properties.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
+#include "level/level_screen_hooks.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/text.h"
 #include "presentation/intro_level_overview_cutscene_manager.h"
 #include "services/ga_manager.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(GamePlayManager)
 
@@ -54,11 +56,13 @@ void GamePlayManager::Awake() {
   Instance.Set(this);
   CheckpointLevel::Register(*this, this);
   VXT_GameLink::SetLevel(*this, &vehicle_link_);
+  LevelScreenHooks::Install();
 }
 
 void GamePlayManager::OnDestroy() {
   if (Instance.Peek() == this) Instance.Clear();
   CheckpointLevel::Unregister(this);
+  if (Instance.Peek() == nullptr || Instance.Peek() == this) LevelScreenHooks::Remove();
 }
 
 LevelAttributes GamePlayManager::MakeLevelAttributes(const LevelModel& level, Mode selected,
@@ -581,7 +585,17 @@ void GamePlayManager::SetDashboardDisplay(bool full) {
 }
 
 engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
-  return PeerComponents::GetObject(PeerComponents::FindInScene("GamePlayUiManager", true), field);
+  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+  if (!hud) return nullptr;
+  auto object_of = [](engine::Component* c) { return c ? &c->gameObject() : nullptr; };
+  if (field == "LapTxt") return object_of(hud->LapTxt.Get());
+  if (field == "ContainerTxt") return object_of(hud->ContainerTxt.Get());
+  if (field == "safeArea_Controls") return hud->safeArea_Controls.Get();
+  if (field == "VxtCameraObj") return hud->VxtCameraObj.Get();
+  if (field == "VXT_DashBoard") return hud->VXT_DashBoard.Get();
+  if (field == "ChasePromptText") return hud->ChasePromptText.Get();
+  engine::Log::Errorf("GamePlayManager: the HUD has no widget '{}'", field);
+  return nullptr;
 }
 
 void GamePlayManager::OnStartCutScenePlay() {

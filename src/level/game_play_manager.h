@@ -178,7 +178,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void ShowControlsArea();
 
  public:
-  // An object the HUD holds by the field `field` (nullptr without a HUD or that widget).
+  // The object of the HUD's widget `field` (nullptr without a HUD or that widget).
   static engine::GameObject* HudObject(std::string_view field);
   // The dashboard canvas shows everything (play), or nothing (the level-end cut-scene).
   static void SetDashboardDisplay(bool full);

@@ -23,6 +23,8 @@
 #include "presentation/camera_shake.h"
 #include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
+#include "ui/hud/game_play_ui_manager.h"
+#include "ui/level_link.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ void GamePlayManager::TurnoffChaseTutorial() {
     if (chase->actualCamera) chase->actualCamera->SetEnabled(true);
   }
   CurrentGameState = GameState::RUNNING;
+  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
   if (engine::GameObject* prompt = HudObject("ChasePromptText")) prompt->SetActive(true);
   if (_CarController) _CarController->StartEngine();
 }
@@ -98,6 +102,12 @@ void GamePlayManager::OnDelayedGameStartOperation(float) {
 }
 
 engine::Routine GamePlayManager::StartRoutine() {
+  EconomyManager* profile = EconomyManager::instance.Get();
+  const bool first_chase =
+      _OnGoingLevel.mode == Mode::Chase && profile && profile->SelectedLevel() == 0;
+  if (!first_chase)
+    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+      hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
   if (_WayPointsLineRenderer) _WayPointsLineRenderer->SetActive(true);
   if (SoundManager* sound = SoundManager::Instance.Get()) {
     sound->OnGameStart();
@@ -144,6 +154,9 @@ void GamePlayManager::Update() {
 }
 
 void GamePlayManager::OnLapComplete() {
+  if (!IgnoreLapcomplete)
+    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+      hud->ShowToast(ToastType::Good, "LAP COMPLETED", false, 3.f, true, true);
   if (AITraffic) AITraffic->ClearUsedSpawnWaypoints();
   if (tutorial_ || !_LevelModel) return;
   if (_OnGoingLevel.CurrentLapNumber < _OnGoingLevel.TotalLaps ||
@@ -165,13 +178,16 @@ void GamePlayManager::OnGameResume() {
   CancelInvoke("DelayedTimeScaleChange");
   Design("GamePlay:Settings:Resume:Clicked");
   engine::Time::SetTimeScale(1.f);
+  LevelLink::Interstitial("MenuIADs", nullptr);
 }
 
 void GamePlayManager::OnGameRestart() {
   CancelInvoke("DelayedTimeScaleChange");
   ScriptableobjectManager::Keys().IsRestartButtonClicked = true;
-  // Without an ad to show the closing callback runs at once.
-  RestartLevel();
+  // Without an ad to show the closing callback runs at once; the reload waits for the ad.
+  LevelLink::Interstitial("RestartBtnOperation", [] {
+    if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->RestartLevel();
+  });
 }
 
 void GamePlayManager::RestartLevel() {
@@ -186,7 +202,9 @@ void GamePlayManager::OnGameQuit() {
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->OnGameEnd();
   Design("GamePlay:Quit");
   engine::Time::SetTimeScale(1.f);
-  OnAdCallback1();
+  LevelLink::Interstitial("OnGameQuit", [] {
+    if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->OnAdCallback1();
+  });
 }
 
 void GamePlayManager::OnAdCallback1() {
@@ -253,8 +271,7 @@ void GamePlayManager::IncrementCoin(int n) {
   _OnGoingLevel.CoinsCollected += n;
   if (EconomyManager* profile = EconomyManager::instance.Get())
     profile->SetCoins(profile->Coins() + 30 * n);
-  if (engine::Component* hud = PeerComponents::FindInScene("GamePlayUiManager", true))
-    PeerComponents::Call(hud, "UpdateContainerTxt");
+  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->UpdateContainerTxt();
 }
 
 void GamePlayManager::LevelFailCallBack() {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run_binary.h"
+#include "platform/assets/resource_path.h"
 
 namespace stuntcar {
 namespace {
@@ -23,6 +24,16 @@ std::vector<nlohmann::json> ReadEvents(const std::filesystem::path& file) {
   std::istringstream in(test::ReadText(file));
   for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
   return out;
+}
+
+// The demo scene as the only scene, for tests of the binary itself rather than the game's
+// start-up: returns the environment that points the game at it.
+std::vector<std::string> DemoFirst(const TempFolder& work) {
+  const std::filesystem::path real = engine::AssetsRoot();
+  work.Write("assets/settings.json", test::ReadText(real / "settings.json"));
+  work.Write("assets/scenes/build.json", R"(["Demo"])");
+  work.Write("assets/scenes/Demo.json", test::ReadText(real / "scenes" / "Demo.json"));
+  return {"STUNTCAR_ASSETS=" + (work / "assets").string()};
 }
 
 TEST(AppBinary, ExitCodesAndMessages) {
@@ -77,7 +88,7 @@ TEST(AppBinary, ExitCodesAndMessages) {
        "",
        "script: @/run.script:1: await-log \"Demo: two seconds in\"\nDemo: two seconds in\n"},
       {"quiet without --print-log", "await-log \"Demo: two seconds in\"\n", {}, 0, "", "", "Demo:"},
-      {"--has-window", nullptr, {"--has-window"}, 1, "no window backend"},
+      {"--has-window", nullptr, {"--has-window"}, 1, "no window: no display"},
       {"--version", nullptr, {"--version"}, 0, "", "stuntcar " STUNTCAR_VERSION "\n"},
       {"--help", nullptr, {"--help"}, 0, "", "--script FILE"},
       {"no window: headless", nullptr, {"--frames", "2"}, 0, "running headless"},
@@ -103,7 +114,7 @@ TEST(AppBinary, ExitCodesAndMessages) {
       args.insert(args.begin(), {"--headless", "--script", (work / "run.script").string()});
     }
     if (!has_data_dir) args.insert(args.end(), {"--data-dir", (work / "data").string()});
-    const BinaryResult r = RunStuntcar(work, args);
+    const BinaryResult r = RunStuntcar(work, args, DemoFirst(work));
     EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_TRUE(Has(r.err, expand(c.err))) << r.err;
     EXPECT_TRUE(Has(r.out, expand(c.out))) << r.out;
@@ -121,10 +132,12 @@ TEST(AppBinary, ScriptWritesReachTheStoreTheShellReads) {
   TempFolder work;
   const std::string data = (work / "data").string();
   work.Write("run.script", "set-pref Name \"Ace Driver\"\nset-pref Coins int 10500\n");
-  ASSERT_EQ(RunStuntcar(work, {"--headless", "--script", (work / "run.script").string(),
-                               "--data-dir", data})
-                .code,
-            0);
+  ASSERT_EQ(
+      RunStuntcar(work,
+                  {"--headless", "--script", (work / "run.script").string(), "--data-dir", data},
+                  DemoFirst(work))
+          .code,
+      0);
   const BinaryResult get = RunStuntcar(work, {"prefs", "get", "Coins", "--data-dir", data});
   EXPECT_EQ(get.code, 0) << get.err;
   EXPECT_EQ(get.out, "10500\n");
@@ -195,9 +208,11 @@ TEST(AppBinary, RunsRepeatExactlyWithTheSameSeed) {
              "call Spinner Spinner.LogTurn\nframes 3\nquit\n");
   auto run = [&](const std::string& seed, const std::string& name) {
     const std::filesystem::path events = work / name;
-    const BinaryResult r = RunStuntcar(
-        work, {"--headless", "--script", (work / "run.script").string(), "--seed", seed,
-               "--data-dir", (work / ("data-" + name)).string(), "--events", events.string()});
+    const BinaryResult r =
+        RunStuntcar(work,
+                    {"--headless", "--script", (work / "run.script").string(), "--seed", seed,
+                     "--data-dir", (work / ("data-" + name)).string(), "--events", events.string()},
+                    DemoFirst(work));
     EXPECT_EQ(r.code, 0) << r.err;
     std::string text;
     for (nlohmann::json& e : ReadEvents(events)) {

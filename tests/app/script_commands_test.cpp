@@ -94,6 +94,18 @@ class ScriptCommandsTest : public ::testing::Test {
   std::unique_ptr<engine::PrefsStore> store_;
 };
 
+TEST_F(ScriptCommandsTest, LoadSceneLoadsAtTheFrameEndOrNamesAnUnknownScene) {
+  LoadArena();
+  const Outcome unknown = Play("load-scene Showroom");
+  EXPECT_EQ(unknown.state, State::Failed);
+  EXPECT_NE(unknown.failure.find("no scene 'Showroom' in the build list"), std::string::npos);
+  const Outcome o = Play("load-scene Garage\nawait-scene Garage 1\nexpect-active Counter true");
+  EXPECT_EQ(o.state, State::Failed);
+  EXPECT_NE(o.failure.find("no object at Counter"), std::string::npos) << o.failure;
+  EXPECT_EQ(o.frames, 2) << "loaded at the end of the first frame, looked at in the next";
+  EXPECT_EQ(scenes_->ActiveSceneName(), "Garage");
+}
+
 TEST_F(ScriptCommandsTest, EachCommandPassesOrSaysWhatItSaw) {
   LoadArena();
   struct Case {

@@ -24,6 +24,8 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/traffic/road_traffic.h"
+#include "platform/ui/text.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 namespace stuntcar::test {
 namespace {
@@ -117,6 +119,13 @@ TEST_P(LayoutWalk, EveryLevelOfTheEnvironmentBuildsOnTheRoad) {
       break;
     }
     EXPECT_TRUE(on_road) << "car at " << at.x << ", " << at.y << ", " << at.z;
+    // The restart opening started the game at once: the HUD shows the start toast.
+    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+    ASSERT_NE(hud, nullptr);
+    if (lv.mode != static_cast<int>(Mode::Chase) || lv.level != 0) {
+      ASSERT_TRUE(hud->ToastTxt);
+      EXPECT_EQ(hud->ToastTxt->text, "Start!");
+    }
     WayPointCheckPoint* start = level->PlayerStartCheckPoint();
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(LapLineReachable(*start));

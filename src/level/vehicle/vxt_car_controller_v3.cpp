@@ -215,8 +215,15 @@ engine::AudioSource* VXT_CarControllerV3::Source(const char* name, const engine:
 // ---------------------------------------------------------------------------------------------
 // Per frame.
 
+void VXT_CarControllerV3::ReadAudioLevels() {
+  VXT_PresentationLink& p = VXT_GameLink::Presentation();
+  sound_volume_ = p.SoundVolume();
+  engine_volume_ = p.EngineVolumePercentageDecrease();
+}
+
 void VXT_CarControllerV3::Update() {
   if (!valid_) return;
+  ReadAudioLevels();
   const float dt = engine::Time::deltaTime();
   VXT_LevelLink& level = VXT_GameLink::Level();
   UpdateCOMHeight();
@@ -284,6 +291,7 @@ void VXT_CarControllerV3::FixedUpdate() {
   engine::Rigidbody* rb = rigid_.Get();
   if (!rb) return;
   const float dt = engine::Time::fixedDeltaTime();
+  ReadAudioLevels();
   speed = glm::length(rb->Velocity()) * 3.6f;
   COMAssist();
   for (auto& w : wheels_)

@@ -224,6 +224,9 @@ class VXT_CarControllerV3 : public engine::Component {
   // The nitro bar's fill (0 for an empty tank capacity).
   float NitroFill() const;
   float EngineTorqueAt(float rpm) const;
+  // The sound service's volume and car-audio factor, read once per frame and physics step.
+  float SoundVolumeNow() const { return sound_volume_; }
+  float EngineVolumeFactor() const { return engine_volume_; }
   // The looping nitro source (the sound service mutes the player's while paused).
   engine::AudioSource* NosSoundSource() const { return NOSSound.Get(); }
   // Local velocity of the body (z forward).
@@ -296,4 +299,6 @@ class VXT_CarControllerV3 : public engine::Component {
   bool scratching_ = false;
   bool valid_ = true;
   std::string load_error_;
+  float sound_volume_ = 1, engine_volume_ = 1;
+  void ReadAudioLevels();
 };

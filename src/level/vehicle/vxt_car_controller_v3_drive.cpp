@@ -252,7 +252,7 @@ void VXT_CarControllerV3::AutomaticGearbox() {
     engine::AudioSource* s = reversingSound.Get();
     if (direction == -1) {
       const float top = std::max<float>(gears[0].maxSpeed, 1.f);
-      const float v = Clamp01(speed / top) * VXT_GameLink::Presentation().SoundVolume();
+      const float v = Clamp01(speed / top) * sound_volume_;
       s->volume = v;
       s->pitch = v;
       if (!s->isPlaying()) s->Play();
@@ -429,8 +429,7 @@ void VXT_CarControllerV3::Downforce() {
 }
 
 void VXT_CarControllerV3::EngineAudio() {
-  VXT_PresentationLink& p = VXT_GameLink::Presentation();
-  const float E = p.EngineVolumePercentageDecrease();
+  const float E = engine_volume_;
   const float max_rpm = std::max(maxEngineRPM, 1.f);
   const float r = Clamp01(engineRPM / max_rpm);
   float low, medium;
@@ -497,8 +496,7 @@ void VXT_CarControllerV3::EngineAudio() {
 }
 
 void VXT_CarControllerV3::WindAndBrakeSounds() {
-  VXT_PresentationLink& p = VXT_GameLink::Presentation();
-  const float E = p.EngineVolumePercentageDecrease();
+  const float E = engine_volume_;
   const VXT_Settings& settings = VXT_Settings::Instance();
   if (engine::AudioSource* s = windSound.Get()) {
     s->volume = Clamp01(speed / 300.f) * settings.maxWindSoundVolume * E;

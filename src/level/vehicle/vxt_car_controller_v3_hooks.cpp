@@ -159,7 +159,7 @@ void VXT_CarControllerV3::NosStep(float dt) {
   VXT_LevelLink& level = VXT_GameLink::Level();
   VXT_PresentationLink& p = VXT_GameLink::Presentation();
   if (level.IsDrifting() || !IsPlayer || IsOpponentAI) return;
-  const float sound_volume = 0.5f * p.SoundVolume();
+  const float sound_volume = 0.5f * sound_volume_;
   if (boostInput >= 0.8f && NoS > 2.f) {
     if (p.HasCameraShake()) p.ShakeCamera(speed, true);
     if (!IsNosPropertiesSet) {

@@ -1,8 +1,10 @@
 #include "level/vehicle/vxt_game_link.h"
 
+#include "level/vehicle/vxt_ui_controller.h"
 #include "presentation/camera_shake.h"
 #include "presentation/sound_enums.h"
 #include "presentation/sound_manager.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 namespace {
 
@@ -34,7 +36,29 @@ class ServicePresentation : public VXT_PresentationLink {
   }
 };
 
-VXT_LevelLink no_level;
+// With no level registered the HUD's nitro widgets are still found on the scene's HUD.
+class HudOnlyLevel : public VXT_LevelLink {
+ public:
+  VXT_UIController* NitroBtn() const override {
+    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+    engine::GameObject* button = hud ? hud->NitroBtn.Get() : nullptr;
+    return button ? button->GetComponent<VXT_UIController>() : nullptr;
+  }
+  engine::Image* NitroImage() const override {
+    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+    return hud ? hud->NitroImage.Get() : nullptr;
+  }
+  engine::Image* NitroBarImage() const override {
+    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+    return hud ? hud->NitroBarImage.Get() : nullptr;
+  }
+  engine::Image* NitroBarIncreaseImage() const override {
+    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+    return hud ? hud->NitroBarIncreaseImage.Get() : nullptr;
+  }
+};
+
+HudOnlyLevel no_level;
 ServicePresentation services;
 }  // namespace
 

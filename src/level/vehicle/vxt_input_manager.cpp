@@ -44,7 +44,7 @@ void VXT_InputManager::Update() {
     inputs.brakeInput = std::max(key("s"), key("down"));
     inputs.steerInput = std::max(key("d"), key("right")) - std::max(key("a"), key("left"));
     inputs.handbrakeInput = key("space");
-    inputs.boostInput = key("shift");
+    inputs.boostInput = std::max(key("shift"), key("n"));
   }
   VXT_SceneManager* registry = VXT_SceneManager::instance.Get();
   VXT_CarControllerV3* car = registry ? registry->activePlayerVehicle.Get() : nullptr;

@@ -159,7 +159,7 @@ void VXT_WheelCollider::SkidSound(VXT_CarControllerV3& car) {
   }
   engine::AudioSource* s = SkidAudioSource.Get();
   if (!s) return;
-  const float E = VXT_GameLink::Presentation().EngineVolumePercentageDecrease();
+  const float E = car.EngineVolumeFactor();
   if (totalSlip > 0.55f && !IgnoreSkidSound) {
     s->volume = Clamp01(totalSlip) * 0.35f * E;
     if (!s->isPlaying()) s->Play();
@@ -167,7 +167,6 @@ void VXT_WheelCollider::SkidSound(VXT_CarControllerV3& car) {
     s->volume = 0;
     s->Stop();
   }
-  (void)car;
 }
 
 void VXT_WheelCollider::ApplyMotorTorque(VXT_CarControllerV3& car, float torque) {

@@ -21,15 +21,16 @@ enum class FillMethod : int {
 class Image : public Graphic {
  public:
   std::string sprite;  // sprite name; empty draws a plain rectangle
-  ImageType type = ImageType::Simple;
+  // Not `type`: that key names the component in scene files.
+  ImageType imageType = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   float fillAmount = 1;  // 0..1
   bool fillClockwise = true;
   bool preserveAspect = false;
   bool cutout = false;  // drawn and hit only outside the mask above
-  RECORD_FIELDS_WITH_BASE(Graphic, sprite, type, fillMethod, fillOrigin, fillAmount, fillClockwise,
-                          preserveAspect, cutout)
+  RECORD_FIELDS_WITH_BASE(Graphic, sprite, imageType, fillMethod, fillOrigin, fillAmount,
+                          fillClockwise, preserveAspect, cutout)
 
   float FillAmount() const { return fillAmount < 0 ? 0.f : (fillAmount > 1 ? 1.f : fillAmount); }
   void SetFillAmount(float amount) { fillAmount = amount < 0 ? 0.f : (amount > 1 ? 1.f : amount); }

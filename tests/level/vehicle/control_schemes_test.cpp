@@ -95,7 +95,9 @@ TEST_F(ControlSchemesTest, EachSchemeShowsItsWidgets) {
     EXPECT_TRUE(Shown("NOSButton")) << name;  // the car has nitro
     const glm::vec3 brake = Button("BrakeButton")->transform().Position();
     EXPECT_EQ(brake == left_spot, c.brake_at_left) << name;
-    if (!c.brake_at_left) EXPECT_EQ(brake, brake_home) << name;
+    if (!c.brake_at_left) {
+      EXPECT_EQ(brake, brake_home) << name;
+    }
   }
   // Without nitro on the car the nitro button goes, except in the steering-wheel scheme.
   car->useNOS = false;

@@ -44,11 +44,16 @@ TEST_F(DrivingModelTest, FullThrottleForAMinuteClimbsThroughTheGearsAndHoldsTopS
     ASSERT_LE(s.fake_gear, static_cast<int>(car->gears.size()) - 1);
     last_fake = s.fake_gear;
     // A shift from a driving gear starts only at or above the shift-up RPM.
-    if (s.changing && !prev.changing && prev.gear < 2 && s.fake_gear == prev.fake_gear)
+    if (s.changing && !prev.changing && prev.gear < 2 && s.fake_gear == prev.fake_gear) {
       EXPECT_GE(s.rpm, car->gearShiftUpRPM) << "frame " << i;
+    }
     // The limiter cuts at the red line and lets go only below 97.5 % of it.
-    if (s.cut && !prev.cut) EXPECT_GE(s.rpm, car->maxEngineRPM);
-    if (!s.cut && prev.cut) EXPECT_LT(s.rpm, 0.975f * car->maxEngineRPM);
+    if (s.cut && !prev.cut) {
+      EXPECT_GE(s.rpm, car->maxEngineRPM);
+    }
+    if (!s.cut && prev.cut) {
+      EXPECT_LT(s.rpm, 0.975f * car->maxEngineRPM);
+    }
   }
   EXPECT_GE(last_fake, 3);
   // Settled: the last ten seconds stay within a few km/h of the top speed.

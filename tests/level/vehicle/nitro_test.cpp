@@ -3,6 +3,8 @@
 #include "data/game_keys.h"
 #include "data/scriptableobject_manager.h"
 #include "level/vehicle/vxt_ui_controller.h"
+#include "platform/ui/image.h"
+#include "ui/hud/game_play_ui_manager.h"
 #include "vehicle_test_world.h"
 
 namespace vehicle_test {
@@ -174,6 +176,29 @@ TEST_F(NitroTest, PickupsFillToTheBrimAndAnOffTankNeverDividesByZero) {
   EXPECT_EQ(car->NitroFill(), 0.f);
   Frames(60);  // the bar animation runs to its end on an empty capacity
   EXPECT_FALSE(car->IsNitroBarLerping);
+}
+
+}  // namespace
+}  // namespace vehicle_test
+
+namespace vehicle_test {
+namespace {
+
+TEST(NitroHudTest, WithoutALevelLinkTheBarOnTheScenesHudFollowsTheTank) {
+  engine::World world;
+  world.MakeCurrent();
+  VXT_GameLink::Clear();
+  engine::GameObject& bar = world.CreateObject("NitroBar");
+  engine::Image* image = bar.AddComponent<engine::Image>();
+  engine::GameObject& hud = world.CreateObject("GamePlayUiManager");
+  GamePlayUiManager* ui = hud.AddComponent<GamePlayUiManager>();
+  ui->NitroBarImage = image;
+  VXT_CarControllerV3* car = VXT_CarControllerV3::InstantiateCar(
+      "Cars/PlayerCars/Pipsqueak", glm::vec3(0.f, 0.45f, 0.f), glm::quat(1, 0, 0, 0));
+  ASSERT_NE(car, nullptr);
+  world.Frame(kStep);
+  car->InitializeNos(30, 120);
+  EXPECT_NEAR(image->fillAmount, 0.25f, 1e-6f);
 }
 
 }  // namespace

@@ -311,7 +311,8 @@ TEST(PrefsStoreTest, KillNineNeverLosesACommittedWrite) {
   TempFolder dir;
   const fs::path file = PrefsFileIn(dir.path());
   constexpr int kRounds = 60;
-  int floor = 0;  // the lowest value the counter may have now
+  int floor = 0;     // the lowest value the counter may have now
+  int pad_floor = 0;  // the oldest pad that may still be stored
   auto pad = [](int n) { return std::string(n % 700, static_cast<char>('a' + n % 26)); };
 
   for (int round = 0; round < kRounds; ++round) {
@@ -359,8 +360,14 @@ TEST(PrefsStoreTest, KillNineNeverLosesACommittedWrite) {
     ASSERT_GE(counter, floor);
     ASSERT_LE(counter, floor + 1);
     if (store->HasKey("pad")) {
-      std::string p = store->GetString("pad");
-      EXPECT_TRUE(p == pad(counter) || p == pad(counter - 1)) << "pad of length " << p.size();
+      // A round killed between its counter and pad writes leaves the pad behind; rounds in a
+      // row can, so the pad is one written since the last one seen, never a torn or older one.
+      const std::string p = store->GetString("pad");
+      int m = counter;
+      while (m >= pad_floor && p != pad(m)) --m;
+      EXPECT_GE(m, pad_floor) << "pad of length " << p.size() << " is none written since "
+                              << pad_floor;
+      pad_floor = std::max(m, pad_floor);
     }
     floor = counter;
   }

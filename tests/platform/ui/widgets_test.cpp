@@ -280,3 +280,18 @@ TEST_F(Widgets, InputFieldTakesTypedTextWhileSelected) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(UiWorld, AFilledImageIsAuthoredInAScene) {
+  Build(R"([{"name": "Bar", "components": [
+      {"type": "Image", "imageType": 3, "fillMethod": 4, "fillAmount": 0.25}]}])");
+  const Image& bar = Get<Image>("Bar");
+  EXPECT_EQ(bar.imageType, ImageType::Filled);
+  EXPECT_EQ(bar.fillMethod, FillMethod::Radial360);
+  EXPECT_FLOAT_EQ(bar.FillAmount(), 0.25f);
+}
+
+}  // namespace
+}  // namespace engine::test

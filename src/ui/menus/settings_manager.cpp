@@ -1,0 +1,250 @@
+#include "ui/menus/settings_manager.h"
+
+#include "data/economy_manager.h"
+#include "data/event_manager.h"
+#include "data/scriptableobject_manager.h"
+#include "data/utility_class.h"
+#include "platform/assets/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/os/os.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_handlers.h"
+#include "presentation/sound_manager.h"
+#include "ui/menus/menu_common.h"
+
+REGISTER_COMPONENT(SettingsManager)
+UI_HANDLER(SettingsManager, OpenPanel)
+UI_HANDLER(SettingsManager, SelectOption)
+UI_HANDLER(SettingsManager, SetControls)
+UI_HANDLER(SettingsManager, SwitchPanelButtonManually)
+UI_HANDLER(SettingsManager, SwtichOptionButtonManually)
+UI_HANDLER(SettingsManager, OnSoundChange)
+UI_HANDLER(SettingsManager, OnMusicChange)
+UI_HANDLER(SettingsManager, OnSenstivityChange)
+
+namespace {
+
+const engine::Color kSelectedSection{1, 0.92156863f, 0.015686275f, 1};
+const engine::Color kWhite{1, 1, 1, 1};
+const engine::Color kOptionLabel{0x2B / 255.f, 0x02 / 255.f, 0x5B / 255.f, 1};
+constexpr float kSelectedOptionFont = 75, kOptionFont = 66;
+
+engine::GameObject* FirstChild(engine::GameObject& object) {
+  engine::Transform* child =
+      object.transform().ChildCount() > 0 ? object.transform().Child(0) : nullptr;
+  return child ? &child->gameObject() : nullptr;
+}
+
+engine::Button* ChildButton(engine::GameObject& object, int index) {
+  if (object.transform().ChildCount() <= index) return nullptr;
+  return object.transform().Child(index)->gameObject().GetComponent<engine::Button>();
+}
+
+}  // namespace
+
+bool SettingsManager::InLevel() {
+  engine::World* world = engine::World::Current();
+  if (!world) return false;
+  for (engine::Component* c : world->FindObjectsOfType<engine::Component>())
+    if (c->TypeName() == "GamePlayManager") return true;
+  return false;
+}
+
+void SettingsManager::Start() {
+  started_ = true;
+  if (GameVersionTxt) GameVersionTxt->SetText(std::string("Version:") + STUNTCAR_VERSION);
+  if (EconomyManager* economy = Menu::Economy())
+    CurrentSelectedControls = static_cast<int>(economy->SelectedControls());
+
+  for (std::size_t i = 0; i < PanelsBtns.size(); ++i)
+    if (PanelsBtns[i])
+      PanelsBtns[i]->onClick.AddListener(this, [this, i] { OpenPanel(static_cast<int>(i)); });
+  for (std::size_t i = 0; i < OptionsBtns.size(); ++i)
+    if (OptionsBtns[i])
+      OptionsBtns[i]->onClick.AddListener(this, [this, i] { SelectOption(static_cast<int>(i)); });
+  for (std::size_t i = 0; i < ControlsBtns.size(); ++i)
+    if (ControlsBtns[i])
+      if (engine::Button* b = ChildButton(*ControlsBtns[i], 2))
+        b->onClick.AddListener(this, [this, i] { SetControls(static_cast<int>(i)); });
+  RefreshControls();
+  for (const auto& no : NoButton)
+    if (no) no->onClick.AddListener(this, &SettingsManager::RaiseResume);
+
+  if (EconomyManager* economy = Menu::Economy()) {
+    if (SenstivitySlider) SenstivitySlider->SetValueWithoutNotify(economy->ControlsSensitivity());
+    if (MusicSlider) MusicSlider->SetValueWithoutNotify(economy->MusicVolume());
+    if (SoundSlider) SoundSlider->SetValueWithoutNotify(economy->SoundVolume());
+  }
+  EventManager* hub = Menu::Hub();
+  if (hub && !hub->OnMusicVolumeChangeEvent.HasListeners()) engine::Log::Error("MUSIC NULL");
+  if (SoundSlider) SoundSlider->onValueChanged.AddListener(this, &SettingsManager::OnSoundChange);
+  if (MusicSlider) MusicSlider->onValueChanged.AddListener(this, &SettingsManager::OnMusicChange);
+  if (SenstivitySlider)
+    SenstivitySlider->onValueChanged.AddListener(this, &SettingsManager::OnSenstivitySlider);
+}
+
+void SettingsManager::OnEnable() {
+  if (EventManager* hub = Menu::Hub()) {
+    hub->OnSenstivityChangeEvent.Remove(this, &SettingsManager::OnSenstivityChange);
+    hub->OnSenstivityChangeEvent.Add(this, &SettingsManager::OnSenstivityChange);
+  }
+  const bool in_level = InLevel();
+  if (QuitButton) QuitButton->onClick.AddListener(this, &SettingsManager::RaiseQuit);
+  if (RestartButton) RestartButton->onClick.AddListener(this, &SettingsManager::RaiseRestart);
+  if (in_level) {
+    if (ResumeButton) ResumeButton->onClick.AddListener(this, &SettingsManager::RaiseResume);
+    Menu::SetActive(WithdrawConsentButton, false);
+  }
+  if (engine::PrefsStore::Current().GetInt("Is_gdpr_consent_Withdraw", 0) == 1)
+    Menu::SetActive(WithdrawConsentButton, false);
+  CurrentPanelIndex = 2;
+  RefreshSections();
+  RefreshOptions();
+  if (in_level) Menu::DesignEvent("GamePlay:Settings:Clicked");
+}
+
+void SettingsManager::OnDisable() {
+  if (EventManager* hub = Menu::Hub())
+    hub->OnSenstivityChangeEvent.Remove(this, &SettingsManager::OnSenstivityChange);
+  if (QuitButton) QuitButton->onClick.RemoveAllListeners();
+  if (RestartButton) RestartButton->onClick.RemoveAllListeners();
+  if (ResumeButton && InLevel()) ResumeButton->onClick.RemoveAllListeners();
+}
+
+// The quit, restart and resume buttons raise through the hub that is live at the tap.
+void SettingsManager::RaiseQuit() {
+  if (EventManager* hub = Menu::Hub()) hub->OnGameQuitEvent.Invoke();
+  TurnOnLoadingPanel();
+}
+
+void SettingsManager::RaiseRestart() {
+  if (EventManager* hub = Menu::Hub()) hub->OnGameRestartEvent.Invoke();
+  TurnOnLoadingPanel();
+}
+
+void SettingsManager::RaiseResume() {
+  if (EventManager* hub = Menu::Hub()) hub->OnGameResumeEvent.Invoke();
+}
+
+void SettingsManager::OpenPanel(int panel) {
+  if (panel == 0) return;  // the Resume tab has its own button
+  Menu::PlayEffect(SoundNames::Click);
+  CurrentPanelIndex = panel;
+  RefreshSections();
+}
+
+void SettingsManager::SwitchPanelButtonManually(int i) {
+  SelectOption(i);
+}
+
+void SettingsManager::SwtichOptionButtonManually(int i) {
+  CurrentPanelIndex = i;
+  RefreshSections();
+}
+
+void SettingsManager::RefreshSections() {
+  for (std::size_t i = 0; i < PanelsTabs.size(); ++i)
+    Menu::SetActive(PanelsTabs[i], static_cast<int>(i) == CurrentPanelIndex);
+  for (std::size_t i = 0; i < PanelsBtns.size(); ++i) {
+    engine::Button* button = PanelsBtns[i].Get();
+    if (!button) continue;
+    const bool selected = static_cast<int>(i) == CurrentPanelIndex;
+    if (engine::GameObject* mark = FirstChild(button->gameObject())) mark->SetActive(selected);
+    if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true))
+      text->color = selected ? kSelectedSection : kWhite;
+    if (auto* rect = button->gameObject().GetComponent<engine::RectTransform>())
+      rect->sizeDelta = selected ? SelectedBtnSizeRect : NormalBtnSizeRect;
+  }
+}
+
+void SettingsManager::SelectOption(int tab) {
+  Menu::PlayEffect(SoundNames::Click);
+  OptionTabIndex = tab;
+  RefreshOptions();
+}
+
+void SettingsManager::RefreshOptions() {
+  for (std::size_t i = 0; i < OptionTabs.size(); ++i)
+    Menu::SetActive(OptionTabs[i], static_cast<int>(i) == OptionTabIndex);
+  for (std::size_t i = 0; i < OptionsBtns.size(); ++i) {
+    engine::Button* button = OptionsBtns[i].Get();
+    if (!button) continue;
+    const bool selected = static_cast<int>(i) == OptionTabIndex;
+    if (auto* image = button->gameObject().GetComponent<engine::Image>())
+      image->SetEnabled(selected);
+    engine::GameObject* label_object = FirstChild(button->gameObject());
+    if (auto* label = label_object ? label_object->GetComponent<engine::Text>() : nullptr) {
+      label->color = selected ? kWhite : kOptionLabel;
+      label->fontSize = selected ? kSelectedOptionFont : kOptionFont;
+    }
+  }
+}
+
+void SettingsManager::RefreshControls() {
+  for (std::size_t i = 0; i < ControlsBtns.size(); ++i) {
+    engine::GameObject* object = ControlsBtns[i].Get();
+    if (!object || object->transform().ChildCount() < 2) continue;
+    object->transform().Child(1)->gameObject().SetActive(static_cast<int>(i) ==
+                                                         CurrentSelectedControls);
+  }
+}
+
+void SettingsManager::SetControls(int ctrl) {
+  Menu::PlayEffect(SoundNames::Click);
+  if (!IsEnumValue<Controls>(ctrl)) {
+    engine::Log::Errorf("SettingsManager.SetControls: {} is not a control scheme", ctrl);
+    return;
+  }
+  engine::PrefsStore::Current().SetInt(ScriptableobjectManager::Keys().ControlsKey, ctrl);
+  CurrentSelectedControls = ctrl;
+  RefreshControls();
+  if (EventManager* hub = Menu::Hub())
+    hub->OnControlsChangeEvent.Invoke(static_cast<Controls>(ctrl));
+  const std::string name = UtilityClass::GetEnumName(static_cast<Controls>(ctrl));
+  Menu::DesignEvent(
+      (InLevel() ? "GamePlay:Settings:ControlsChange:" : "MainMenu:Settings:ControlsChange:") +
+      name);
+}
+
+void SettingsManager::OpenPrivacyPanel() {
+  const std::string url = engine::Settings::Current().GetString("web.privacyPolicyUrl", "");
+  if (url.empty())
+    engine::Log::Error(
+        "SettingsManager: no privacy-policy address in setting \"web.privacyPolicyUrl\"");
+  else
+    engine::Os::OpenUrl(url);
+}
+
+void SettingsManager::TurnOnLoadingPanel() {
+  ScriptableobjectManager::Keys().IsHomeButtonClicked = true;
+  Menu::SetActive(Panel, false);
+  Menu::SetActive(LoadingPanel, true);
+}
+
+void SettingsManager::OnSoundChange(float value) {
+  if (EventManager* hub = Menu::Hub()) hub->OnSoundVolumeChangeEvent.Invoke(value);
+  if (EconomyManager* economy = Menu::Economy()) economy->SetSoundVolume(value);
+}
+
+void SettingsManager::OnMusicChange(float value) {
+  if (EventManager* hub = Menu::Hub()) hub->OnMusicVolumeChangeEvent.Invoke(value);
+  if (EconomyManager* economy = Menu::Economy()) economy->SetMusicVolume(value);
+}
+
+void SettingsManager::OnSenstivitySlider(float value) {
+  if (EventManager* hub = Menu::Hub()) hub->OnSenstivityChangeEvent.Invoke(value);
+  OnSenstivityChange(value);
+}
+
+void SettingsManager::OnSenstivityChange(float value) {
+  if (EconomyManager* economy = Menu::Economy()) economy->SetControlsSensitivity(value);
+}

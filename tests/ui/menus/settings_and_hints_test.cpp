@@ -1,0 +1,101 @@
+// The settings panel in the main menu (the pause panel's use is tested with the level) and the
+// rotating hints.
+
+#include "platform/ui/slider.h"
+#include "ui/menus/hint_manager.h"
+#include "ui/menus/menu_fixture.h"
+#include "ui/menus/settings_manager.h"
+
+namespace stuntcar::test {
+namespace {
+
+constexpr const char* kSettings = "Canvas/SettingsPanel";
+constexpr const char* kControl = "Canvas/SettingsPanel/Sections/Option/Control/";
+
+class SettingsAndHintsTest : public MenuFixture {
+ protected:
+  SettingsManager& Settings() { return Get<SettingsManager>(kSettings); }
+  void OpenSettings() {
+    Tap("Canvas/MainMenuPanel/SettingsBtn");
+    ASSERT_TRUE(Active(kSettings));
+  }
+};
+
+TEST_F(SettingsAndHintsTest, AControlSchemeIsStoredAndAnnounced) {
+  OpenMenu();
+  OpenSettings();
+  std::vector<Controls> heard;
+  Hub().OnControlsChangeEvent.Add(&At(kSettings), [&](Controls c) { heard.push_back(c); });
+  Tap(std::string(kControl) + "TAPTOSTEER/Button");
+  EXPECT_EQ(prefs().GetInt("Controls", -1), 3);
+  EXPECT_EQ(heard, (std::vector<Controls>{Controls::TAPTOSTEER}));
+  EXPECT_EQ(Count("MainMenu:Settings:ControlsChange:TAPTOSTEER"), 1);
+  EXPECT_TRUE(Active(std::string(kControl) + "TAPTOSTEER/Chosen"));
+  EXPECT_FALSE(Active(std::string(kControl) + "TILETOSTEER/Chosen"));
+  EXPECT_EQ(Count("GamePlay:Settings:Clicked"), 0) << "only the pause panel sends it";
+}
+
+TEST_F(SettingsAndHintsTest, SlidersStoreAndReachListenersThatCameLater) {
+  OpenMenu();
+  OpenSettings();
+  // Subscribed after the panel bound its sliders: still heard.
+  std::vector<float> music;
+  Hub().OnMusicVolumeChangeEvent.Add(&At(kSettings), [&](float v) { music.push_back(v); });
+  Settings().SelectOption(0);
+  Frames(2);
+  Get<engine::Slider>("Canvas/SettingsPanel/Sections/Option/Sound/MusicSlider").SetValue(0.3f);
+  EXPECT_FLOAT_EQ(prefs().GetFloat("Music", -1), 0.3f);
+  EXPECT_EQ(music, (std::vector<float>{0.3f}));
+  Get<engine::Slider>("Canvas/SettingsPanel/Sections/Option/Control/Sensitivity").SetValue(0.7f);
+  EXPECT_FLOAT_EQ(prefs().GetFloat("Sensitivity", -1), 0.7f);
+
+  Relaunch();
+  OpenMenu();
+  OpenSettings();
+  Settings().SelectOption(0);
+  EXPECT_FLOAT_EQ(
+      Get<engine::Slider>("Canvas/SettingsPanel/Sections/Option/Sound/MusicSlider").Value(), 0.3f)
+      << "the stored value comes back after a restart";
+}
+
+TEST_F(SettingsAndHintsTest, SectionsOpenOnOptionAndTheFirstTabDoesNothing) {
+  OpenMenu();
+  OpenSettings();
+  EXPECT_EQ(Settings().CurrentPanelIndex, 2);
+  EXPECT_TRUE(Active("Canvas/SettingsPanel/Sections/Option"));
+  Tap("Canvas/SettingsPanel/Tabs/Resume");
+  EXPECT_EQ(Settings().CurrentPanelIndex, 2);
+  Tap("Canvas/SettingsPanel/Tabs/Restart");
+  EXPECT_EQ(Settings().CurrentPanelIndex, 1);
+  EXPECT_TRUE(Active("Canvas/SettingsPanel/Sections/Restart"));
+  EXPECT_FALSE(Active("Canvas/SettingsPanel/Sections/Option"));
+}
+
+TEST_F(SettingsAndHintsTest, RestartMarksTheWayBackToTheGarage) {
+  OpenMenu();
+  OpenSettings();
+  bool restarted = false;
+  Hub().OnGameRestartEvent.Add(&At(kSettings), [&] { restarted = true; });
+  Tap("Canvas/SettingsPanel/Tabs/Restart");
+  Tap("Canvas/SettingsPanel/Sections/Restart/RestartBtn");
+  EXPECT_TRUE(restarted);
+  EXPECT_TRUE(ScriptableobjectManager::Keys().IsHomeButtonClicked);
+  EXPECT_TRUE(Active("Canvas/SettingsPanel/Loading"));
+}
+
+TEST_F(SettingsAndHintsTest, HintsHideOnTheFirstRunAndRotateAfter) {
+  OpenMenu();
+  EXPECT_FALSE(Active("Canvas/MainMenuPanel/Hints"));
+  EXPECT_EQ(prefs().GetInt("IsFirstTime", -1), 0);
+
+  Relaunch();
+  OpenMenu();
+  ASSERT_TRUE(Active("Canvas/MainMenuPanel/Hints"));
+  HintManager& hints = Get<HintManager>("Canvas/MainMenuPanel/Hints");
+  hints.hints = {"only one"};
+  Seconds(3.5f);
+  EXPECT_EQ(TextAt("Canvas/MainMenuPanel/Hints/HintText"), "only one");
+}
+
+}  // namespace
+}  // namespace stuntcar::test

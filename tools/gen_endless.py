@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""Writes the endless racer's content: the "Endless" scene, its traffic, coin and car-model
+templates and its mixer. Run from the repository root: python3 tools/gen_endless.py"""
+
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+LANES_X = [-4.5, -1.5, 1.5, 4.5]
+START_LANE = 1
+PATCH_LENGTH = 100
+PATCHES = 4
+SHELLS = 6
+MIXER = "Audio/EndlessMixer"
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def material(color):
+    return {"shader": "Standard", "colors": {"_Color": color}}
+
+
+def box(name, position, scale, color, extra=None):
+    obj = {"name": name, "position": position, "scale": scale,
+           "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                          {"type": "MeshRenderer", "sharedMaterials": [material(color)]}]}
+    if extra:
+        obj.update(extra)
+    return obj
+
+
+def wheel(name, position, steering):
+    tyre = {"name": "Tyre", "scale": [0.3, 0.7, 0.7],
+            "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
+                           {"type": "MeshRenderer", "sharedMaterials": [material("#202020")]}]}
+    if steering:  # a front wheel turns its first child
+        return {"name": name, "position": position, "children": [tyre]}
+    return {"name": name, "position": position,
+            "components": tyre["components"], "scale": tyre["scale"]}
+
+
+def car_model(name, color):
+    wheels = [("WheelFL", [-0.9, 0.35, 1.3], True), ("WheelFR", [0.9, 0.35, 1.3], True),
+              ("WheelRL", [-0.9, 0.35, -1.3], False), ("WheelRR", [0.9, 0.35, -1.3], False)]
+    body = box("Body", [0, 0.7, 0], [1.8, 0.8, 4], color,
+               {"components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                               {"type": "MeshRenderer", "sharedMaterials": [material(color)]},
+                               {"type": "BoxCollider"}]})
+    return {"object": {
+        "name": name,
+        "components": [{"type": "PoliceCarModelSiren",
+                        "FrontWheels": [name + "/WheelFL", name + "/WheelFR"],
+                        "RearWheels": [name + "/WheelRL", name + "/WheelRR"]}],
+        "children": [body] + [wheel(n, p, s) for n, p, s in wheels]}}
+
+
+def traffic_car(name, speed, size, color):
+    return {"object": {
+        "name": name, "tag": "Hurdle",
+        "components": [
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "BoxCollider", "isTrigger": True, "center": {"x": 0, "y": size[1] / 2, "z": 0},
+             "size": {"x": size[0], "y": size[1], "z": size[2]}},
+            {"type": "EndlessRacer::BouncyTrafficCar", "Speed": speed, "triggerCollider": name}],
+        "children": [box("Body", [0, size[1] / 2, 0], size, color)]}}
+
+
+def coin():
+    return {"object": {
+        "name": "Coin", "tag": "Coin",
+        "components": [
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "BoxCollider", "isTrigger": True, "size": {"x": 1.2, "y": 1.2, "z": 1.2}}],
+        "children": [{"name": "Face", "scale": [0.9, 0.9, 0.15],
+                      "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
+                                     {"type": "MeshRenderer",
+                                      "sharedMaterials": [material("#FFD21F")]}]}]}}
+
+
+def effect(name, clip):
+    return {"name": name, "components": [
+        {"type": "ParticleSystem", "main": {"playOnAwake": False, "loop": False, "duration": 1}},
+        {"type": "AudioSource", "clip": clip, "playOnAwake": False,
+         "outputAudioMixerGroup": {"mixer": MIXER, "group": "Misc"}}]}
+
+
+def pack(name):
+    return {"particleSystem": "Effects/" + name, "soundSource": "Effects/" + name}
+
+
+def rect(x=0.0, y=0.0, w=200, h=100, anchor=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": {"x": anchor[0], "y": anchor[1]},
+            "anchorMax": {"x": anchor[0], "y": anchor[1]},
+            "anchoredPosition": {"x": x, "y": y}, "sizeDelta": {"x": w, "y": h}}
+
+
+def image(alpha=0.55, grey=0.05):
+    return {"type": "Image", "color": {"r": grey, "g": grey, "b": grey, "a": alpha}}
+
+
+def text(name, value, r, size=48):
+    return {"name": name, "components": [r, {"type": "Text", "text": value, "fontSize": size}]}
+
+
+def call(target, component, method):
+    return {"target": target, "component": component, "method": method}
+
+
+def button(name, r, listeners):
+    return {"name": name, "components": [r, image(),
+                                         {"type": "Button", "onClick": listeners}],
+            "children": [text("Label", name.replace("Btn", ""), rect(w=200, h=80), 36)]}
+
+
+def lane_button(name, r, press, release):
+    inputs = "Player"
+    return {"name": name, "children": [text("Arrow", "<" if "Left" in name else ">", rect(w=200, h=200), 120)],
+            "components": [
+        r, image(),
+        {"type": "PointerEvents", "triggers": [
+            {"kind": 0, "listeners": [call(inputs, "EndlessRacer::PlayerKeyboardInput", press)]},
+            {"kind": 1, "listeners": [call(inputs, "EndlessRacer::PlayerKeyboardInput", release)]}]}]}
+
+
+def slider(name, r, method):
+    label = text("Label", name.replace("Slider", ""), rect(-420, 0, 240, 60), 36)
+    return {"name": name, "children": [label], "components": [
+        r, image(),
+        {"type": "Slider", "value": 1,
+         "onValueChanged": [call("EndlessCanvas/PauseScreen", "EndlessRacer::PauseScreen", method)]}]}
+
+
+def canvas():
+    ui = "EndlessCanvas"
+    manager = "EndlessRacer::EndlessUIManager"
+    gameplay = {"name": "GamePlayScreen", "active": False, "components": [
+        {"type": "EndlessRacer::GamePlayScreen",
+         "CoinsText": ui + "/GamePlayScreen/CoinsBar/CoinsText",
+         "DistanceText": ui + "/GamePlayScreen/DistanceBar/DistanceText",
+         "DistanceBar": ui + "/GamePlayScreen/DistanceBar",
+         "CoinsBar": ui + "/GamePlayScreen/CoinsBar",
+         "ControlBtnLeft": ui + "/GamePlayScreen/ControlBtnLeft",
+         "ControlBtnRight": ui + "/GamePlayScreen/ControlBtnRight"}],
+        "children": [
+            {"name": "DistanceBar", "components": [rect(750, 480, 360, 90), image()],
+             "children": [text("DistanceText", "0.00 km", rect(w=340, h=80))]},
+            {"name": "CoinsBar", "components": [rect(750, 380, 360, 90), image()],
+             "children": [text("CoinsText", "0", rect(w=340, h=80))]},
+            lane_button("ControlBtnLeft", rect(-760, -380, 300, 260), "OnLeftKeyPressed",
+                        "OnLeftKeyReleased"),
+            lane_button("ControlBtnRight", rect(760, -380, 300, 260), "OnRightKeyPressed",
+                        "OnRightKeyReleased"),
+            button("PauseBtn", rect(-850, 480, 120, 100), [call(ui, manager, "ShowPauseScreen")])]}
+    pause_type = "EndlessRacer::PauseScreen"
+    pause = {"name": "PauseScreen", "active": False, "components": [
+        rect(w=1920, h=1080), image(),
+        {"type": pause_type, "BGSlider": ui + "/PauseScreen/MusicSlider",
+         "SoundSlider": ui + "/PauseScreen/SoundSlider"}],
+        "children": [
+            slider("MusicSlider", rect(0, 250, 600, 60), "OnMusicValChanged"),
+            slider("SoundSlider", rect(0, 150, 600, 60), "OnSoundValChanged"),
+            button("ResumeBtn", rect(0, 0, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnResumePressed")]),
+            button("RetryBtn", rect(0, -140, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnRetryButtonPressed")]),
+            button("QuitBtn", rect(0, -280, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnQuitBtnPressed")])]}
+    over_type = "EndlessRacer::GameOverScreen"
+    over = {"name": "GameOverScreen", "active": False, "components": [
+        rect(w=1920, h=1080), image(),
+        {"type": over_type, "distanceTravelledText": ui + "/GameOverScreen/DistanceText"}],
+        "children": [
+            text("Title", "GAME OVER", rect(0, 300, 800, 140), 96),
+            text("DistanceText", "0.00 km", rect(0, 120, 600, 100), 72),
+            button("HomeBtn", rect(-450, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "HomeBtnClicked")]),
+            button("ReplayBtn", rect(0, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "ReplayClicked")]),
+            button("NextBtn", rect(450, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "NextBtnClicked")])]}
+    countdown = {"name": "CountDownPanel", "active": False, "components": [rect(w=1920, h=1080)],
+                 "children": [text("CountDownText", "", rect(0, 0, 600, 300), 160)]}
+    return {"name": ui, "components": [
+        {"type": "Canvas", "sortingOrder": 10},
+        {"type": manager, "completionUI": ui + "/GameOverScreen",
+         "gameplayControls": ui + "/GamePlayScreen", "pauseScreen": ui + "/PauseScreen",
+         "CountDownPanel": ui + "/CountDownPanel",
+         "CountDownText": ui + "/CountDownPanel/CountDownText",
+         "CountDownSound": "Sounds/Endless/CountDown",
+         "CountDownEndSound": "Sounds/Endless/CountDownEnd"}],
+        "children": [gameplay, pause, over, countdown]}
+
+
+def player():
+    lanes = ["Lanes/Lane%d" % i for i in range(len(LANES_X))]
+    shells = ["Shells/Shell%d" % i for i in range(SHELLS)]
+    hull = {"name": "Hull", "children": [
+        box("Body", [0, 0.8, 0], [2.4, 1.2, 4.2], "#4B5320"),
+        box("Turret", [0, 1.7, 0.2], [1.2, 0.7, 1.6], "#3A4119",
+            {"children": [box("Barrel", [0, 0, 1.6], [0.25, 0.25, 2.4], "#2A3010")]}),
+        {"name": "FirePosition", "position": [0, 1.7, 3]}]}
+    tank = {"name": "Tank", "active": False, "children": [
+        hull, wheel("TyreFL", [-1.2, 0.4, 1.4], True), wheel("TyreFR", [1.2, 0.4, 1.4], True)]}
+    car = {"name": "CarModel", "components": [
+        {"type": "UiAnimator", "clips": [{"name": "Crash", "trigger": "crash", "duration": 0.5}]}],
+        "children": [{"name": "CarHolder"}]}
+    return {"name": "Player", "tag": "Player", "position": [LANES_X[START_LANE], 1.1, 0],
+            "components": [
+                {"type": "CharacterController", "height": 2, "radius": 0.9},
+                {"type": "EndlessRacer::Movements", "lanes": lanes, "_currentLane": START_LANE,
+                 "_CarBody": "Player/CarModel/CarHolder", "TankBody": "Player/Tank/Hull",
+                 "TankFrontTyres": ["Player/Tank/TyreFL", "Player/Tank/TyreFR"],
+                 "ShiftSpeed": 8, "fwdSpeedIncreaser": 2, "ForwardMoveSpeed": 2,
+                 "ForwardShiftSpeed": 10},
+                {"type": "EndlessRacer::PlayerKeyboardInput"},
+                {"type": "AudioSource", "playOnAwake": False, "loop": True,
+                 "outputAudioMixerGroup": {"mixer": MIXER, "group": "Misc"}},
+                {"type": "EndlessRacer::PlayerController", "inputs": "Player", "movements": "Player",
+                 "Tank": "Player/Tank", "CarModel": "Player/CarModel",
+                 "CarHolder": "Player/CarModel/CarHolder",
+                 "FirePosition": "Player/Tank/Hull/FirePosition", "FirePower": 40,
+                 "TankProjectile": shells, "TankTurret": "Player/Tank/Hull/Turret",
+                 "CoinPickUpEffects": [pack("CoinPickup")], "turretFireEffect": pack("TurretFire"),
+                 "tankCrashEffect": pack("TankCrash"), "carCrashEffect": pack("CarCrash"),
+                 "tankLandEffect": pack("TankLand"), "carAnim": "Player/CarModel",
+                 "carSoundSource": "Player", "carEngineSound": "Sounds/Endless/CarEngine",
+                 "tankEngineSound": "Sounds/Endless/TankEngine", "carEngineVolume": 0.6,
+                 "tankeEngineVolume": 0.8}],
+            "children": [car, tank]}
+
+
+def scene():
+    patches = [{"name": "Patch%d" % i, "position": [0, 0, i * PATCH_LENGTH], "children": [
+        box("Surface", [0, -0.1, PATCH_LENGTH / 2], [14, 0.2, PATCH_LENGTH], "#3C3C40"),
+        box("EdgeL", [-7.2, 0.2, PATCH_LENGTH / 2], [0.4, 0.6, PATCH_LENGTH], "#D0D0D0"),
+        box("EdgeR", [7.2, 0.2, PATCH_LENGTH / 2], [0.4, 0.6, PATCH_LENGTH], "#D0D0D0")]}
+        for i in range(PATCHES)]
+    shell = lambda i: {"name": "Shell%d" % i, "active": False, "components": [
+        {"type": "Rigidbody", "mass": 1, "useGravity": False, "isKinematic": True},
+        {"type": "SphereCollider", "radius": 0.4},
+        {"type": "TrailRenderer", "time": 0.3, "emitting": False},
+        {"type": "EndlessRacer::Projectile"},
+        {"type": "MeshFilter", "sharedMesh": "Sphere"},
+        {"type": "MeshRenderer", "sharedMaterials": [material("#FFB000")]}]}
+    effects = ["CoinPickup", "TurretFire", "TankCrash", "CarCrash", "TankLand", "Explosion",
+               "BonusCollect"]
+    clips = {"CoinPickup": "Sounds/Endless/CountDown", "TurretFire": "Sounds/Endless/TurretFire",
+             "TankCrash": "Sounds/Endless/Explosion", "CarCrash": "Sounds/Endless/Explosion",
+             "TankLand": "Sounds/Endless/TankLand", "Explosion": "Sounds/Endless/Explosion",
+             "BonusCollect": "Sounds/Endless/TankLand"}
+    objects = [
+        {"name": "Managers", "components": [{"type": "ScriptableobjectManager"},
+                                             {"type": "EconomyManager"},
+                                             {"type": "VibrationManager"}]},
+        # The game's sound service; when one came along from an earlier scene this copy removes
+        # itself.
+        {"template": "Templates/SoundManager"},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [
+            {"type": "Camera", "fieldOfView": 50, "farClipPlane": 1200},
+            {"type": "PlayerCamera", "playerCar": "Player"}]},
+        {"name": "Sky", "components": [
+            {"type": "SceneRenderSettings", "ambientIntensity": 2.6, "fog": True,
+             "fogColor": {"r": 0.55, "g": 0.62, "b": 0.7, "a": 1}, "fogMode": "Linear",
+             "fogStartDistance": 150, "fogEndDistance": 900}]},
+        {"name": "Lanes", "children": [{"name": "Lane%d" % i, "position": [x, 0, 0]}
+                                       for i, x in enumerate(LANES_X)]},
+        {"name": "Road", "components": [
+            {"type": "EndlessRacer::EnvironmentManager",
+             "environmentPatches": [{"PatchObject": "Road/Patch%d" % i, "Length": PATCH_LENGTH,
+                                     "repeatCount": 1} for i in range(PATCHES)],
+             "character": "Player", "changeThreshold": 50}],
+         "children": patches},
+        player(),
+        {"name": "Shells", "children": [shell(i) for i in range(SHELLS)]},
+        {"name": "Effects", "children": [effect(e, clips[e]) for e in effects]},
+        {"name": "Traffic", "components": [
+            {"type": "EndlessRacer::TrafficManager",
+             "lines": ["Lanes/Lane%d" % i for i in range(len(LANES_X))],
+             "ExplosionEffect": pack("Explosion"),
+             "trafficCars": [{"trafficCar": "Endless/Traffic/Sedan", "frequence": 3},
+                             {"trafficCar": "Endless/Traffic/Van", "frequence": 2},
+                             {"trafficCar": "Endless/Traffic/Truck", "frequence": 2}],
+             "TrafficLayer": 256}]},
+        {"name": "Coins", "components": [
+            {"type": "CoinSpawner", "CoinModel": "Endless/Coin", "coinsToGenerate": 20,
+             "consectiveCoinsDistance": 6}]},
+        {"name": "Bonuses", "components": [
+            {"type": "BonusSpawnManager", "BonusesToSpawn": ["Bonuses/TankBonus"]}],
+         "children": [{"name": "TankBonus", "tag": "Pickup", "active": False, "components": [
+             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+             {"type": "BoxCollider", "isTrigger": True, "size": {"x": 2, "y": 2, "z": 2}},
+             {"type": "EndlessRacer::TankBonusItem", "BonusCollectionEffect": pack("BonusCollect"),
+              "reference": "Main Camera"},
+             {"type": "MeshFilter", "sharedMesh": "Cube"},
+             {"type": "MeshRenderer", "sharedMaterials": [material("#30C050")]}]}]},
+        {"name": "Sounds", "components": [
+            {"type": "AudioSource", "playOnAwake": False,
+             "outputAudioMixerGroup": {"mixer": MIXER, "group": "UI"}},
+            {"type": "EndlessRacer::SoundsController", "masterMixer": MIXER,
+             "trafficMixer": {"mixer": MIXER, "group": "Traffic"},
+             "bgMixer": {"mixer": MIXER, "group": "BG"},
+             "miscMixer": {"mixer": MIXER, "group": "Misc"},
+             "UIMixer": {"mixer": MIXER, "group": "UI"}, "randomAudio": "Sounds"}],
+         "children": [{"name": "Music", "components": [
+             {"type": "AudioSource", "clip": "Sounds/GamePlay/GamePlay2", "loop": True,
+              "volume": 0.5, "outputAudioMixerGroup": {"mixer": MIXER, "group": "BG"}}]}]},
+        canvas()]
+    return {"objects": objects}
+
+
+def main():
+    write("Audio/EndlessMixer.json", {
+        "groups": [{"name": "Master"}, {"name": "BG", "parent": "Master"},
+                   {"name": "Traffic", "parent": "Master"}, {"name": "Misc", "parent": "Master"},
+                   {"name": "UI", "parent": "Master"}],
+        "exposed": [{"name": "masterVolume", "group": "Master"},
+                    {"name": "bgVolume", "group": "BG"}]})
+    write("scenes/Endless.json", scene())
+    write("Endless/Coin.json", coin())
+    write("Endless/Traffic/Sedan.json", traffic_car("Sedan", 4, [1.8, 1.4, 4.2], "#2F6FD0"))
+    write("Endless/Traffic/Van.json", traffic_car("Van", 3.5, [2.0, 2.2, 4.8], "#D0D0D0"))
+    write("Endless/Traffic/Truck.json", traffic_car("Truck", 3, [2.4, 3.0, 7.0], "#C03030"))
+    with open(os.path.join(ROOT, "ScriptableObject", "CarData.json")) as f:
+        cars = [c["name"] for c in json.load(f)["CarsData"]]
+    palette = ["#E03030", "#3070E0", "#E0A020", "#30B050", "#9040C0", "#20A0A0", "#E06010",
+               "#808080", "#F0E040", "#C02080", "#4060A0", "#60C0F0"]
+    for i, name in enumerate(cars):
+        write("Cars/Endless Racing/PlayerCars/%s.json" % name, car_model(name, palette[i % len(palette)]))
+    write("Cars/Endless Racing/PlayerCars/Default.json", car_model("Default", "#B0B0B0"))
+    build = os.path.join(ROOT, "scenes", "build.json")
+    with open(build) as f:
+        scenes = json.load(f)
+    if "Endless" not in scenes:
+        scenes.append("Endless")
+        with open(build, "w") as f:
+            json.dump(scenes, f)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
