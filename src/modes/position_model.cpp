@@ -10,6 +10,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(PositionModel)
 
@@ -89,6 +90,8 @@ void PositionModel::EliminateOpponent() {
   // The HUD toast; the text is logged as well, so a run without a HUD still shows it.
   const std::string toast = "<color=#FEC301>" + _name + "</color> Got Eliminated";
   engine::Log::Info(toast);
+  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    hud->ShowToast(ToastType::Good, toast, false, 3.f, true, true);
   CurrentCarState = RacingCarState::Eliminated;
   if (auto* driver = gameObject().GetComponentInChildren<VXT_AICarController>(true))
     driver->Eliminated();

@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(RaceManager)
 
@@ -134,8 +135,8 @@ void RaceManager::OnCarGeneration(engine::GameObject* car) {
 }
 
 void RaceManager::OnGameStart() {
-  if (engine::GameObject* widget = GamePlayManager::HudObject("PositionGameObj"))
-    widget->SetActive(true);
+  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (engine::GameObject* widget = hud->PositionGameObj.Get()) widget->SetActive(true);
 }
 
 void RaceManager::FixedUpdate() {

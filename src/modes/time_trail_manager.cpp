@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "presentation/sound_manager.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(TimeTrailManager)
 
@@ -23,8 +24,8 @@ void StopEffectSound() {
 }
 
 engine::Text* TimerText() {
-  engine::GameObject* object = GamePlayManager::HudObject("TimerTxt");
-  return object ? object->GetComponent<engine::Text>() : nullptr;
+  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+  return hud ? hud->TimerTxt.Get() : nullptr;
 }
 
 }  // namespace
@@ -158,7 +159,11 @@ void TimeTrailManager::ModeProcessing() {
     if (SoundManager* sound = SoundManager::Instance.Get())
       sound->PlaySound(SoundNames::ClockTicking, SoundType::Effect, 1, true);
     IsCountDownWarningShown = true;
-    engine::Log::Info(std::to_string(CountDownWarningTimer) + " seconds are Left in Elimination!");
+    const std::string warning =
+        std::to_string(CountDownWarningTimer) + " seconds are Left in Elimination!";
+    engine::Log::Info(warning);
+    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+      hud->ShowToast(ToastType::Bad, warning, false, 3.f, true, true);
   }
   if (Timer > 0.f || run_out_) return;
   // One run-out per countdown: an interval restarts inside the raise, a fixed timer stays at 0.
