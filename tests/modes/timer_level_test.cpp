@@ -12,6 +12,8 @@
 #include "modes/race_fixture.h"
 #include "modes/race_manager.h"
 #include "modes/time_trail_manager.h"
+#include "platform/ui/text.h"
+#include "ui/hud/game_play_ui_manager.h"
 
 namespace stuntcar::test {
 namespace {
@@ -120,6 +122,22 @@ TEST_F(TimerLevelTest, ATimeTrialCompletesAtItsLastLapAndPaysByTheShareOfTimeLef
     EXPECT_TRUE(
         HasEvent("GamePlay:Mode_TimeTrail:Level1:CompletePosition" + std::to_string(c.place)));
   }
+}
+
+TEST_F(TimerLevelTest, TheHudShowsTheCountdownAndTheWarning) {
+  BuildRace(Mode::TimeTrail, 0, [](LevelModel& level) { level.TimerData.TimeDuration = 12; });
+  engine::GameObject& canvas = world().CreateObject("HUD");
+  auto* hud = canvas.AddComponent<GamePlayUiManager>();
+  hud->TimerTxt =
+      world().CreateObject("TimerTxt", &canvas.transform()).AddComponent<engine::Text>();
+  hud->ToastTxt =
+      world().CreateObject("ToastTxt", &canvas.transform()).AddComponent<engine::Text>();
+  Timer()->IsCountDownWarningShown = false;
+  Run(1.5f);
+  EXPECT_EQ(hud->TimerTxt->text, "00:00:10");
+  EXPECT_EQ(hud->ToastTxt->text, "20 seconds are Left in Elimination!");
+  Run(11.f);
+  EXPECT_EQ(hud->TimerTxt->text, "00:00:00");
 }
 
 }  // namespace
