@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/ai_race_bench.h"
 #include "app/command_line.h"
 #include "app/game_loop.h"
 #include "app/game_session.h"
@@ -36,6 +37,7 @@ int RunApplication(int argc, char** argv) {
     return RunPrefsCommand(line.data_dir ? *line.data_dir : engine::DefaultDataFolder(),
                            line.prefs_args, std::cout, std::cerr);
 
+  if (line.bench) return RunRaceBench(line, std::cout, std::cerr);
   if (line.has_window) {
     std::string why;
     if (WindowUsable(&why)) return 0;

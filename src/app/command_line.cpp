@@ -71,6 +71,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->type_name("FILE");
   app.add_flag("--dev", line.dev, "Turn the developer switches on");
   app.add_flag("--print-log", line.print_log, "Print log lines and script lines to stdout");
+  std::string bench;
+  app.add_option("--bench", bench, "Run a benchmark and print its figures: race")
+      ->type_name("NAME")
+      ->check(CLI::IsMember({"race"}));
   app.add_flag("--has-window", line.has_window,
                "Exit 0 when a window can be opened here, 1 when not");
 
@@ -97,6 +101,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   }
 
   if (!script.empty()) line.script = script;
+  if (!bench.empty()) line.bench = bench;
   if (!data_dir.empty()) line.data_dir = data_dir;
   if (!events.empty()) line.events = events;
   if (!settings.empty()) line.settings = settings;

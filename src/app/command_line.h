@@ -2,6 +2,7 @@
 // The command line:
 //   stuntcar [--headless] [--script FILE] [--seed N] [--frames N | --seconds S] [--data-dir DIR]
 //            [--events FILE] [--settings FILE] [--dev] [--print-log] [--has-window]
+//            [--bench race]
 //            [--version] [--help]
 //   stuntcar [--data-dir DIR] prefs list|get KEY|set [--int|--float|--string] KEY VALUE|delete KEY
 
@@ -25,6 +26,7 @@ struct CommandLine {
   bool dev = false;
   bool print_log = false;
   bool has_window = false;
+  std::optional<std::string> bench;  // --bench NAME: run that benchmark and print its figures
 
   bool prefs = false;  // `stuntcar prefs ...`: the words after "prefs"
   std::vector<std::string> prefs_args;

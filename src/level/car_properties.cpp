@@ -357,6 +357,10 @@ void CarProperties::TakeDamage(int damage) {
   engine::Image* bar = IsPlayer ? PlayerHealthBar.Get() : HealthBar.Get();
   if (bar && InitHealthAmount > 0) bar->SetFillAmount(HealthAmount / InitHealthAmount);
   if (HealthAmount > 0) return;
+  // Every wreck is announced with its own car, opponents' too: the wreck handling and the chase
+  // count them.
+  IsHealthBased = false;
+  if (EventManager* hub = Hub()) hub->OnCarHealthZero.Invoke(this);
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
   PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
                       {{"navigationMode", 2}});

@@ -168,6 +168,7 @@ void GamePlayManager::Start() {
   if (Customization) PeerComponents::Call(Customization.Get(), "InitCarCustomization");
   InitMode();
   FireGaEvents();
+  SpawnOpponents();
   OpenLevel();
 
   if (MiniMap) {
@@ -176,6 +177,15 @@ void GamePlayManager::Start() {
       if (auto* cam = MiniMap->mapCamera->GetComponent<engine::Camera>())
         cam->orthographicSize = ScriptableobjectManager::Keys().MinimapCameraFOV;
   }
+}
+
+void GamePlayManager::SpawnOpponents() {
+  // The scene's spawner, else one of our own when the level has opponents to race.
+  engine::Component* spawner = PeerComponents::FindInScene("AIManager", true);
+  if (!spawner && _LevelModel && !_LevelModel->AIData.AICARS.empty())
+    spawner = PeerComponents::Add(gameObject(), "AIManager");
+  _AIManager = spawner;
+  PeerComponents::Call(spawner, "Initialize");
 }
 
 void GamePlayManager::Initialize() {

@@ -67,6 +67,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   engine::Ref<engine::Component> _TimeTrailManager;
   engine::Ref<engine::Component> ModeInterface;
   engine::Ref<engine::Component> _positionModel;
+  engine::Ref<engine::Component> _AIManager;
   float GamePlayTimer = 0.f;
   float InAirTimer = 0.f;
   bool IgnoreLapcomplete = false;
@@ -109,6 +110,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void SetSenstivity(float value);
   void InitCar();
   void InitMode();
+  void SpawnOpponents();
   void FireGaEvents();
   void OnStartCutScenePlay();
   void ShowStuntModels();

@@ -5,6 +5,8 @@
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
+#include "modes/position_model.h"
+#include "modes/race_manager.h"
 #include "platform/core/world.h"
 #include "presentation/intro_cam_model.h"
 #include "ui/level_link.h"
@@ -32,6 +34,11 @@ LevelFacts Facts() {
   f.AICarsWrecked = a.AICarsWrecked;
   f.TrafficCarsWrecked = a.TrafficCarsWrecked;
   if (CarProperties* car = CarProperties::_CarProperties.Get()) f.PlayerHealth = car->HealthAmount;
+  // Racing and elimination: the player's place among the cars still in the race.
+  if (auto* progress = dynamic_cast<PositionModel*>(level->_positionModel.Get()))
+    f.PlayerPosition = progress->Position();
+  if (RaceManager* race = RaceManager::Instance.Get())
+    f.RaceCarCount = static_cast<int>(race->ALLCARS.size());
   return f;
 }
 

@@ -6,6 +6,8 @@
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/layout/vxt_waypoint.h"
+#include "modes/position_model.h"
+#include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -33,7 +35,24 @@ bool WayPointCheckPoint::LeadsToLapLine() const {
 
 void WayPointCheckPoint::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& car = CarOf(other);
-  if (car.CompareTag("Player") || other.gameObject().CompareTag("Player")) OnPlayerEnter(car);
+  if (car.CompareTag("Player") || other.gameObject().CompareTag("Player"))
+    OnPlayerEnter(car);
+  else if (car.CompareTag("AI") || other.gameObject().CompareTag("AI"))
+    OnOpponentEnter(car);
+}
+
+void WayPointCheckPoint::OnOpponentEnter(engine::GameObject& car) {
+  auto* driver = car.GetComponentInChildren<VXT_AICarController>(true);
+  if (!driver) return;
+  CheckpointLevel* level = CheckpointLevel::Current();
+  if (WayPointTypeState == WayPointStatus::End) {
+    driver->lap += 1;
+    const Mode mode = level ? level->CheckpointMode() : Mode::Racing;
+    if (mode == Mode::Racing || mode == Mode::Elimination)
+      if (auto* progress = car.GetComponentInChildren<PositionModel>(true))
+        progress->SetLap(progress->amountOfCompletedLaps + 1);
+  }
+  driver->IsGoingtoFinalCheckpoint = LeadsToLapLine();
 }
 
 void WayPointCheckPoint::OnPlayerEnter(engine::GameObject& car) {
@@ -53,6 +72,9 @@ void WayPointCheckPoint::OnPlayerEnter(engine::GameObject& car) {
       level->CheckpointGameState() == GameState::RUNNING && drift->WayPointsPassed > 6) {
     const Mode mode = level->CheckpointMode();
     if (mode == Mode::Elimination) drift->WayPointsPassed = 0;
+    if (level->CheckpointLapType() != LapType::IgnoreLaps)
+      if (auto* progress = car.GetComponentInChildren<PositionModel>(true))
+        progress->SetLap(progress->amountOfCompletedLaps + 1);
     if (EventManager* hub = EventManager::instance.Get()) {
       hub->OnPlayerLapComplete.Invoke();
       hub->LapsTextUpdation.Invoke();

@@ -46,4 +46,5 @@ class WayPointCheckPoint : public engine::Component {
 
  private:
   void OnPlayerEnter(engine::GameObject& car);
+  void OnOpponentEnter(engine::GameObject& car);
 };

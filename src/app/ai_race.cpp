@@ -1,0 +1,200 @@
+#include "app/ai_race.h"
+
+#include <chrono>
+#include <memory>
+
+#include "data/economy_manager.h"
+#include "data/event_manager.h"
+#include "data/level_model.h"
+#include "data/scriptableobject_manager.h"
+#include "data/user_prefs.h"
+#include "level/checkpoints/fake_drift.h"
+#include "level/game_play_manager.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
+#include "modes/ai_manager.h"
+#include "modes/autopilot.h"
+#include "modes/position_model.h"
+#include "modes/vxt_ai_car_controller.h"
+#include "platform/assets/data_asset.h"
+#include "platform/assets/scene_builder.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/recording_audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_setup.h"
+
+namespace stuntcar {
+
+double AiRaceResult::SimulatedPerWallSecond() const {
+  return wall_seconds > 0 ? game_seconds / wall_seconds : 0;
+}
+
+double AiRaceResult::MicrosecondsPerCarStep() const {
+  const double steps = static_cast<double>(physics_steps) * static_cast<double>(cars.size());
+  return steps > 0 ? wall_seconds * 1e6 / steps : 0;
+}
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+// Below this a car counts as stalled (km/h).
+constexpr float kStallSpeed = 5.f;
+
+struct Tracked {
+  engine::Ref<VXT_CarControllerV3> car;
+  engine::Ref<PositionModel> progress;
+  double stall = 0;
+  AiRaceCar out;
+};
+
+// The first racing level of the environment.
+int RacingLevelOf(const ScriptableobjectManager& data, int environment) {
+  const ModeModel* racing = data.GetMode(static_cast<int>(Mode::Racing));
+  if (!racing) return -1;
+  for (int i = 0; i < static_cast<int>(racing->LevelsData.size()); ++i)
+    if (static_cast<int>(racing->LevelsData[i].Environment) == environment) return i;
+  return -1;
+}
+
+}  // namespace
+
+AiRaceResult RunAiRace(const AiRaceOptions& o) {
+  AiRaceResult result;
+  std::string error;
+  auto store = engine::PrefsStore::Open(":memory:", &error);
+  if (!store) {
+    result.error = "no preferences store: " + error;
+    return result;
+  }
+  engine::PrefsStore::SetCurrent(store.get());
+  UserPrefs::ResetRunState();
+  engine::ClearDataAssetCache();
+  engine::Time::SetTimeScale(1.f);
+
+  {
+    auto world = std::make_unique<engine::World>(o.seed);
+    world->MakeCurrent();
+    auto& scenes = world->AddSystem(std::make_unique<engine::SceneManager>(*world));
+    world->AddSystem(std::make_unique<engine::RenderSystem>(*world));
+    engine::AddUiSystems(*world);
+    world->AddSystem(std::make_unique<engine::AudioSystem>(*world))
+        .AddBackend(std::make_shared<engine::RecordingAudio>());
+
+    world->BeginBuild();
+    engine::GameObject& managers = world->CreateObject("Managers");
+    auto* data = managers.AddComponent<ScriptableobjectManager>();
+    auto* profile = managers.AddComponent<EconomyManager>();
+    managers.AddComponent<EventManager>();
+    // The sound service of the game, as every level has it (car audio asks it each frame).
+    if (engine::GameObject* sound = engine::Instantiate("Templates/SoundManager"))
+      world->KeepAcrossLoads(*sound);
+    world->EndBuild();
+    world->KeepAcrossLoads(managers);
+
+    const int level_index = RacingLevelOf(*data, o.environment);
+    const EnvironmentModel* env = data->GetEnvironment(o.environment);
+    if (level_index < 0 || !env) {
+      result.error = "environment " + std::to_string(o.environment) + " has no racing level";
+    } else if (!scenes.LoadSceneNow(env->SceneName)) {
+      result.error = "scene " + env->SceneName + " does not load";
+    } else {
+      LevelModel& level = *data->GetLevel(static_cast<int>(Mode::Racing), level_index);
+      level.LapData._LapType = LapType::Finite;
+      level.LapData.TotalLaps = o.laps;
+      level.AIData.AICARS.assign(o.opponents, AIAttributes{AIDifficulty::Hard});
+      profile->SetTutorialState(TutorialState::Completed);
+      profile->SetLevelsPlayed(10);
+      profile->SetSelectedMode(static_cast<int>(Mode::Racing));
+      profile->SetSelectedEnvironment(o.environment);
+      profile->SetSelectedLevel(level_index);
+      // The race starts at once, as after a pause-panel restart.
+      ScriptableobjectManager::Keys().IsRestartButtonClicked = true;
+      world->BeginBuild();
+      world->CreateObject("GamePlayManager").AddComponent<GamePlayManager>();
+      world->EndBuild();
+      world->Frame(kFrame);
+      GamePlayManager* game = GamePlayManager::Instance.Get();
+      if (!game || game->SetupFailed() || !game->_Car) {
+        result.error = "the racing level did not set up";
+      } else {
+        // The player's checkpoint progress rides on the car in the shipped game.
+        if (!FakeDrift::Instance.Get()) game->_Car->AddComponent<FakeDrift>();
+        if (!Autopilot::Set(true, &error)) result.error = "autopilot: " + error;
+      }
+    }
+
+    std::vector<Tracked> cars;
+    if (result.error.empty()) {
+      GamePlayManager& game = *GamePlayManager::Instance.Get();
+      auto track = [&](engine::GameObject& car) {
+        Tracked t;
+        t.car = car.GetComponent<VXT_CarControllerV3>();
+        t.progress = car.GetComponent<PositionModel>();
+        t.out.name = car.Name();
+        cars.push_back(t);
+      };
+      track(*game._Car);
+      if (AIManager* spawner = AIManager::instance.Get())
+        for (const auto& driver : spawner->OpponentCars)
+          if (driver) track(driver->gameObject());
+
+      const auto wall_start = std::chrono::steady_clock::now();
+      const long long steps_start = world->clock().fixedStepCount();
+      const double start = world->clock().time();
+      bool all_done = false;
+      while (!all_done && world->clock().time() - start < o.max_seconds) {
+        // The player's level is decided before the opponents are home, and its end sequence
+        // takes the game out of the running state, where the opponents' rules (ranking,
+        // un-sticking) stand still: the all-AI race keeps running until the last one is in.
+        if (game.LevelDecided() || game._OnGoingLevel.CurrentLevelState != LevelState::Ongoing)
+          game.CurrentGameState = GameState::RUNNING;
+        world->Frame(kFrame);
+        all_done = true;
+        for (Tracked& t : cars) {
+          PositionModel* p = t.progress.Get();
+          VXT_CarControllerV3* c = t.car.Get();
+          if (!p || !c) continue;
+          // The race decides the player's level at its last lap (the lap count starts at 1, so
+          // one completion before the position record's last); the level-end sequence then
+          // takes the car.
+          const bool decided =
+              p->IsPlayer && game._OnGoingLevel.CurrentLevelState != LevelState::Ongoing;
+          const bool done = p->CurrentCarState == RacingCarState::Completed || decided;
+          if (done && t.out.finish_time < 0) t.out.finish_time = world->clock().time() - start;
+          if (!done) all_done = false;
+          if (!done && game.GamePlayTimer > 5.f && c->speed < kStallSpeed)
+            t.stall += kFrame;
+          else
+            t.stall = 0;
+          t.out.longest_stall = std::max(t.out.longest_stall, t.stall);
+        }
+      }
+      result.wall_seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+      result.physics_steps = world->clock().fixedStepCount() - steps_start;
+      result.game_seconds = world->clock().time() - start;
+      result.finished = all_done;
+      for (Tracked& t : cars) {
+        if (VXT_CarControllerV3* c = t.car.Get())
+          if (auto* driver = c->gameObject().GetComponent<VXT_AICarController>())
+            t.out.resets = driver->Resets();
+        if (PositionModel* p = t.progress.Get()) {
+          t.out.laps = p->Lap();
+          t.out.position = p->Position();
+        }
+        result.cars.push_back(t.out);
+      }
+    }
+    ScriptableobjectManager::Keys().IsRestartButtonClicked = false;
+    world.reset();
+  }
+  engine::ClearDataAssetCache();
+  engine::PrefsStore::SetCurrent(nullptr);
+  return result;
+}
+
+}  // namespace stuntcar

@@ -1,0 +1,32 @@
+#include "modes/check_point_model.h"
+
+#include "level/checkpoints/fake_drift.h"
+#include "level/game_play_manager.h"
+#include "level/peer_components.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
+#include "modes/mode_flow.h"
+#include "platform/assets/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "presentation/sound_manager.h"
+
+REGISTER_COMPONENT(CheckPointModel)
+
+void CheckPointModel::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject& root = other.transform().Root()->gameObject();
+  if (!other.gameObject().CompareTag("Player") && !root.CompareTag("Player")) return;
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (level && level->_CarController) {
+    VXT_CarControllerV3& car = *level->_CarController;
+    car.ResetPosition = transform().Position();
+    car.ResetRotation = car.transform().Rotation();
+  }
+  PeerComponents::Call(root, "ParticlesManager", "StuntPassed");
+  if (FakeDrift* drift = FakeDrift::Instance.Get()) {
+    drift->WayPtPassed += 1;
+    ModeFlow::Design(":WayPt" + std::to_string(drift->WayPtPassed));
+  }
+  if (SoundManager* sound = SoundManager::Instance.Get())
+    sound->PlaySound(SoundNames::ToastGood, SoundType::Effect, 1, false);
+  gameObject().SetActive(false);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The driver of a car: steers, accelerates and brakes by feeding the car's vehicle controller,
+// following a route of waypoints through a navigation agent and avoiding obstacles with rays.
+// Every opponent has one; on the player's car it is the autopilot of the cut-scenes, the drift
+// assist and the scripted autopilot. Opponents also follow the rubber band: unseen ones brake
+// harder and throttle less while the player trails, take a nitro burst while the player leads,
+// crawl to the line when flagged to lose, and are put back on the route when stuck.
+
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "data/enumerations.h"
+#include "level/layout/vxt_ai_waypoints_container.h"
+#include "level/vehicle/vxt_game_link.h"
+#include "platform/assets/fields.h"
+#include "platform/assets/ref_codec.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/physics/layer_mask.h"
+
+namespace engine {
+class NavMeshAgent;
+class Collider;
+}  // namespace engine
+class CarProperties;
+class PositionModel;
+class VXT_CarControllerV3;
+class VXT_Waypoint;
+
+GAME_ENUM(NavigationMode, FollowWaypoints, ChaseTarget, FollowTarget, DoNothing)
+
+// A stretch of road where a driver must come down to `targetSpeed` within `distance`.
+class VXT_AIBrakeZone : public engine::Component {
+ public:
+  float targetSpeed = 50.f;
+  float distance = 100.f;
+  RECORD_FIELDS(targetSpeed, distance)
+};
+
+class VXT_AICarController : public engine::Component, public VXT_WaypointDriver {
+  INVOKABLE(VXT_AICarController, SetWayPointIndex, DelayedPlayerStatusSet, Eliminated)
+
+ public:
+  engine::Ref<VXT_AIWaypointsContainer> waypointsContainer;
+  int currentWaypointIndex = 0;
+  std::string targetTag = "Player";
+  NavigationMode navigationMode = NavigationMode::FollowWaypoints;
+  float raycastLength = 3.f, raycastAngle = 30.f;
+  int obstacleLayers = -1;
+  bool useRaycasts = true;
+  float rayInput = 0.f;
+  bool raycasting = false;
+  engine::Ref<engine::GameObject> obstacle;
+  float resetTime = 0.f;
+  bool reversingNow = false;
+  float steerInput = 0.f, throttleInput = 0.f, brakeInput = 0.f, handbrakeInput = 0.f;
+  bool limitSpeed = false;
+  float maximumSpeed = 100.f, OrignalmaximumSpeed = 100.f;
+  bool smoothedSteer = true;
+  int lap = 0;
+  bool stopAfterLap = false;
+  int stopLap = 10;
+  int totalWaypointPassed = 0;
+  bool ignoreWaypointNow = false;
+  int detectorRadius = 600, startFollowDistance = 300, stopFollowDistance = 30;
+  bool updateTargets = false;
+  float lastUpdatedTargets = 0.f;
+  engine::Ref<engine::NavMeshAgent> navigator;
+  std::vector<engine::Ref<engine::GameObject>> targetsInZone;
+  std::vector<engine::Ref<VXT_AIBrakeZone>> brakeZones;
+  engine::Ref<engine::GameObject> targetChase;
+  engine::Ref<VXT_AIBrakeZone> targetBrake;
+  bool IsPlayedBasedAiController = false;
+  engine::Ref<CarProperties> PlayerAi;
+  engine::Ref<VXT_Waypoint> PlayerNextWayPoint;
+  float StartingNavigatorspeed = 5.f, HighSpeedNavifatorspeed = 12.f, lowSpeedNavigatorspeed = 3.f;
+  glm::vec3 LastWayPointPosition_{0.f};
+  bool IsNosRunning = false;
+  engine::Ref<PositionModel> _PositionModel;
+  AIDifficulty DifficultyLevel = AIDifficulty::Easy;
+  bool ForceFulLose = false;
+  int FinalWayPointIndex = 0;
+  float StopCarTimer = 1.f;
+  bool IsGoingtoFinalCheckpoint = false;
+  bool IsVisible = true;
+  float PlayerPositionBehindTimer = 0.f;
+  float UseAbleNitroTimer = 10.f, StartNitroTimer = 3.f;
+  int _StartNitroAtPlayerPosition = 0;
+  bool IsNearPlayer = false;
+  RECORD_FIELDS(waypointsContainer, currentWaypointIndex, targetTag, navigationMode, raycastLength,
+                raycastAngle, obstacleLayers, useRaycasts, limitSpeed, maximumSpeed,
+                OrignalmaximumSpeed, smoothedSteer, lap, stopAfterLap, stopLap, detectorRadius,
+                startFollowDistance, stopFollowDistance, StartingNavigatorspeed,
+                HighSpeedNavifatorspeed, lowSpeedNavigatorspeed, DifficultyLevel, ForceFulLose,
+                FinalWayPointIndex, IsGoingtoFinalCheckpoint, IsVisible, UseAbleNitroTimer,
+                StartNitroTimer, _StartNitroAtPlayerPosition)
+
+  // Brake threshold (km/h) by the player's race position in racing levels.
+  static int BrakeThresholdForPosition(int position);
+  // Throttle factor by the player's race position in racing levels.
+  static float ThrottleLimitForPosition(int position);
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+  void AdvanceThePositionOfAiCar(int n);
+  void Eliminated();
+  void SetWayPointIndex();
+  void DelayedPlayerStatusSet();
+  // The scripted autopilot of the player's car (test tool): it drives the race route like an
+  // opponent and is put back on the route when stuck.
+  void SetAutopilot(bool on) { autopilot_ = on; }
+  bool Autopilot() const { return autopilot_; }
+  // How often the un-sticking rule has put the car back on its route.
+  int Resets() const { return resets_; }
+
+  // The route as the vehicle's reset sees it.
+  std::optional<glm::vec3> CurrentWaypoint() const override;
+  std::optional<glm::vec3> PreviousWaypoint() const override;
+  glm::vec3 LastWayPointPosition() const override { return LastWayPointPosition_; }
+
+  VXT_CarControllerV3* CarController() const;
+  // The threshold and the throttle rule of this step (tests read them).
+  int BrakeThreshold();
+  bool ThrottleRuleApplies() const;
+
+ private:
+  void CreateNavigator(float speed, float turn_and_accel);
+  void ObstacleRays();
+  void Navigation(float dt);
+  void StuckCheck(float dt);
+  void FeedController(float dt);
+  void UpdateTargets(float dt);
+  void StopCar(bool kill_engine);
+  void CatchUpNitro(float dt, VXT_CarControllerV3& car);
+  void ScaleGearRatios(float factor);
+  VXT_Waypoint* WaypointAt(int index) const;
+  int RouteLength() const;
+  int PlayerRacePosition() const;
+  glm::vec3 RayOrigin() const;
+  float FrontAxleZ() const;
+
+  engine::Ref<VXT_CarControllerV3> car_;
+  float route_steer_ = 0.f;
+  glm::vec3 aimed_at_{1e9f};
+  bool route_error_logged_ = false;
+  bool autopilot_ = false;
+  int resets_ = 0;
+  int last_reset_index_ = -1;
+  // Gear ratios before a catch-up nitro, given back when it ends.
+  std::vector<float> nitro_ratios_;
+};

@@ -1,0 +1,378 @@
+// The physics-step half of the driver: obstacle rays, navigation and the rubber band, the stuck
+// check and feeding the vehicle controller.
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/checkpoints/fake_drift.h"
+#include "level/game_play_manager.h"
+#include "level/layout/vxt_waypoint.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
+#include "modes/position_model.h"
+#include "modes/vxt_ai_car_controller.h"
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+
+float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
+
+float Sign(float v) {
+  return v < 0.f ? -1.f : 1.f;
+}
+
+glm::vec3 Yawed(const glm::quat& rotation, float degrees) {
+  const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f));
+  return rotation * (turn * glm::vec3(0.f, 0.f, 1.f));
+}
+
+bool IsPartOf(const engine::Transform* t, const engine::GameObject& root) {
+  for (; t; t = t->Parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+
+}  // namespace
+
+glm::vec3 VXT_AICarController::RayOrigin() const {
+  glm::vec3 base = transform().Position();
+  if (IsPlayedBasedAiController)
+    if (FakeDrift* drift = FakeDrift::Instance.Get()) base = drift->transform().Position();
+  return base + transform().Forward() * FrontAxleZ();
+}
+
+void VXT_AICarController::FixedUpdate() {
+  VXT_CarControllerV3* car = CarController();
+  if (!car || !car->canControl) return;
+  const float dt = engine::Time::fixedDeltaTime();
+  if (useRaycasts) ObstacleRays();
+  Navigation(dt);
+  StuckCheck(dt);
+  FeedController(dt);
+}
+
+void VXT_AICarController::ObstacleRays() {
+  const float a = raycastAngle;
+  const float third = std::trunc(a / 3.f);
+  const float angles[] = {0.f, third, a, -a, -third};
+  const glm::vec3 origin = RayOrigin();
+  const glm::quat rotation = transform().Rotation();
+  const engine::GameObject& self = transform().Root()->gameObject();
+  rayInput = 0.f;
+  raycasting = false;
+  for (float angle : angles) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, Yawed(rotation, angle), &hit, raycastLength,
+                                  obstacleLayers, engine::QueryTriggerInteraction::Ignore))
+      continue;
+    if (!hit.transform || IsPartOf(hit.transform, self)) continue;
+    if (navigationMode == NavigationMode::ChaseTarget && targetChase &&
+        IsPartOf(hit.transform, *targetChase))
+      continue;
+    raycasting = true;
+    obstacle = &hit.transform->gameObject();
+    if (angle != 0.f) rayInput -= Sign(angle) * (1.f - Clamp01(hit.distance / raycastLength));
+  }
+  rayInput = std::clamp(rayInput, -1.f, 1.f);
+  ignoreWaypointNow = false;
+}
+
+void VXT_AICarController::StopCar(bool kill_engine) {
+  steerInput = throttleInput = brakeInput = 0.f;
+  handbrakeInput = 1.f;
+  if (VXT_CarControllerV3* car = CarController()) {
+    car->maxspeed = 0.f;
+    if (kill_engine) car->KillEngine();
+  }
+}
+
+bool VXT_AICarController::ThrottleRuleApplies() const {
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (!level || level->_OnGoingLevel.mode != Mode::Racing || level->GamePlayTimer <= 2.f)
+    return false;
+  const int position = PlayerRacePosition();
+  return position >= 3 && position <= 5;
+}
+
+int VXT_AICarController::BrakeThreshold() {
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (!level) return 140;
+  if (level->isAITESTING) return 300;
+  switch (level->_OnGoingLevel.mode) {
+    case Mode::Chase:
+      switch (DifficultyLevel) {
+        case AIDifficulty::SuperEasy:
+        case AIDifficulty::UltraEasy:
+          return 140;
+        default:
+          return 40 + 10 * static_cast<int>(DifficultyLevel);
+      }
+    case Mode::Racing:
+      if (VXT_CarControllerV3* car = CarController())
+        CatchUpNitro(engine::Time::fixedDeltaTime(), *car);
+      return BrakeThresholdForPosition(PlayerRacePosition());
+    default:
+      return 140;
+  }
+}
+
+void VXT_AICarController::ScaleGearRatios(float factor) {
+  if (VXT_CarControllerV3* car = CarController())
+    for (Gear& gear : car->gears) gear.maxRatio *= factor;
+}
+
+void VXT_AICarController::CatchUpNitro(float dt, VXT_CarControllerV3& car) {
+  const int position = PlayerRacePosition();
+  if (position >= 1 && position <= _StartNitroAtPlayerPosition) PlayerPositionBehindTimer += dt;
+  if (!IsNosRunning && !reversingNow && PlayerPositionBehindTimer >= StartNitroTimer) {
+    limitSpeed = false;
+    IsNosRunning = true;
+    car.useNOS = car.useTurbo = true;
+    car.boostInput = 1.f;
+    car.turboBoost = 1.f;
+    nitro_ratios_.clear();
+    for (const Gear& gear : car.gears) nitro_ratios_.push_back(gear.maxRatio);
+    ScaleGearRatios(3.f);
+    return;
+  }
+  if (IsNosRunning &&
+      (reversingNow || PlayerPositionBehindTimer >= StartNitroTimer + UseAbleNitroTimer)) {
+    IsNosRunning = false;
+    limitSpeed = true;
+    PlayerPositionBehindTimer = 0.f;
+    car.useNOS = car.useTurbo = false;
+    car.boostInput = 0.f;
+    car.turboBoost = 0.f;
+    // The burst gives back exactly the ratios it took: halving a tripled ratio would leave every
+    // cycle 1.5 times faster than the last.
+    if (nitro_ratios_.size() == car.gears.size())
+      for (std::size_t k = 0; k < car.gears.size(); ++k) car.gears[k].maxRatio = nitro_ratios_[k];
+    else
+      ScaleGearRatios(1.f / 3.f);
+    nitro_ratios_.clear();
+  }
+}
+
+void VXT_AICarController::Navigation(float dt) {
+  VXT_CarControllerV3& car = *CarController();
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  const float s = car.speed;
+  engine::NavMeshAgent* agent = navigator.Get();
+
+  // 1. Route steering from the agent's wish, in the car's frame.
+  auto steer_from = [&](const glm::vec3& wish) {
+    const glm::vec3 local = transform().InverseTransformDirection(wish);
+    float n = std::clamp(local.x, -1.f, 1.f);
+    if (n > 0.4f) n = 1.f;
+    if (n < -0.4f) n = -1.f;
+    return n;
+  };
+  float n = route_steer_;
+
+  if (navigationMode == NavigationMode::DoNothing) {
+    steerInput = std::clamp(n + rayInput, -1.f, 1.f) * static_cast<float>(car.direction);
+    return;
+  }
+  if (!waypointsContainer) {
+    if (!route_error_logged_) engine::Log::Error("Waypoints Container Couldn't Found!");
+    route_error_logged_ = true;
+    StopCar(false);
+    return;
+  }
+  if (RouteLength() == 0 && !IsPlayedBasedAiController) {
+    if (!route_error_logged_) engine::Log::Error("Waypoints Container Doesn't Have Any Waypoints!");
+    route_error_logged_ = true;
+    StopCar(false);
+    return;
+  }
+  // 4. Lap stop: final.
+  if (stopAfterLap && lap >= stopLap) {
+    StopCar(true);
+    return;
+  }
+  // 5. The waypoint to drive to.
+  VXT_Waypoint* w = nullptr;
+  FakeDrift* drift = IsPlayedBasedAiController && !autopilot_ ? FakeDrift::Instance.Get() : nullptr;
+  if (drift) {
+    PlayerNextWayPoint = drift->GetCurrentWayPoint();
+    w = PlayerNextWayPoint.Get();
+  } else {
+    w = WaypointAt(currentWaypointIndex);
+  }
+  if (!w) return;
+  const glm::vec3 here = transform().Position();
+  float d = glm::length(w->transform().Position() - here);
+
+  // 6. The agent's destination; an opponent moves on when inside the waypoint's radius.
+  const bool on_mesh = agent && agent->isOnNavMesh();
+  auto aim = [&](VXT_Waypoint* target) {
+    if (!target || !on_mesh) return;
+    const glm::vec3 goal = target->transform().Position();
+    // Re-planning only when the goal moves (or the path was lost) keeps a step cheap.
+    if (!agent->hasPath() || glm::length(goal - aimed_at_) > 0.01f) {
+      agent->SetDestination(goal);
+      aimed_at_ = goal;
+    }
+  };
+  if (on_mesh)
+    aim(w);
+  else if (IsPlayedBasedAiController && drift)
+    return;
+  if (d > 0.f && d < w->radius) {
+    if (drift) {
+      PlayerNextWayPoint = drift->GetCurrentWayPoint();
+      if (PlayerNextWayPoint) w = PlayerNextWayPoint.Get();
+    } else {
+      LastWayPointPosition_ = w->transform().Position();
+      currentWaypointIndex = (currentWaypointIndex + 1) % std::max(RouteLength(), 1);
+      totalWaypointPassed += 1;
+      if (VXT_Waypoint* next = WaypointAt(currentWaypointIndex)) w = next;
+    }
+    aim(w);
+    d = glm::length(w->transform().Position() - here);
+  }
+  // Off the mesh, or before the agent has a path, the car heads for the waypoint itself.
+  glm::vec3 wish = agent && on_mesh && agent->hasPath() ? agent->desiredVelocity() : glm::vec3(0.f);
+  if (glm::length(wish) < 1e-3f) {
+    glm::vec3 to = w->transform().Position() - here;
+    to.y = 0.f;
+    const float speed = agent ? agent->speed : lowSpeedNavigatorspeed;
+    if (glm::length(to) > 1e-3f) wish = glm::normalize(to) * speed;
+  }
+  n = steer_from(wish);
+  route_steer_ = n;
+
+  // 7. Throttle and brake.
+  if (!reversingNow) {
+    const float r = w->radius;
+    const float t = w->targetSpeed;
+    throttleInput = 1.f;
+    brakeInput = 0.f;
+    if (d < r * s / 30.f) {
+      throttleInput = Clamp01(t - s);
+      brakeInput = Clamp01(s - t);
+    }
+    handbrakeInput = 0.f;
+    const float q = maximumSpeed > 0.f ? Clamp01(s / maximumSpeed) : 1.f;
+    throttleInput *= IsPlayedBasedAiController ? Clamp01(10.f - 10.f * q) : Clamp01(10.f - 9.f * q);
+    if (IsPlayedBasedAiController) {
+      if (s > 120.f) {
+        throttleInput -= std::fabs(n) / 3.f;
+        brakeInput += std::fabs(n) / 3.f;
+      }
+    } else {
+      const float timer = level ? level->GamePlayTimer : 0.f;
+      if (s > static_cast<float>(BrakeThreshold()) && timer > 5.f && !IsVisible)
+        brakeInput += std::fabs(n) / 3.f;
+      if (ThrottleRuleApplies() && !IsVisible)
+        throttleInput *= ThrottleLimitForPosition(PlayerRacePosition());
+      if (ForceFulLose && lap == stopLap - 1 && IsGoingtoFinalCheckpoint) {
+        throttleInput = std::max(std::min(throttleInput, 0.01f), 0.f);
+        limitSpeed = true;
+        maximumSpeed = 7.f;
+        if (agent) agent->speed = 0.01f;
+        car.maxspeed = 7.f;
+        if (StopCarTimer >= 0.f) {
+          StopCarTimer -= dt;
+          brakeInput = 0.34f;
+        }
+      }
+    }
+  }
+  // 8. Brake zone.
+  if (VXT_AIBrakeZone* zone = targetBrake.Get())
+    if (glm::length(zone->transform().Position() - here) < zone->distance &&
+        s > zone->targetSpeed) {
+      throttleInput = 0.f;
+      brakeInput = 1.f;
+    }
+  // 9. Final inputs.
+  if (brakeInput > 0.25f) throttleInput = 0.f;
+  steerInput = std::clamp(n + rayInput, -1.f, 1.f) * static_cast<float>(car.direction);
+  throttleInput = Clamp01(throttleInput);
+  brakeInput = Clamp01(brakeInput);
+  handbrakeInput = std::max(handbrakeInput, 0.f);
+  if (reversingNow) {
+    throttleInput = 0.f;
+    brakeInput = 1.f;
+    handbrakeInput = 0.f;
+  } else if (s < 5.f && brakeInput >= 0.5f) {
+    brakeInput = 0.f;
+    handbrakeInput = 1.f;
+  }
+}
+
+void VXT_AICarController::StuckCheck(float dt) {
+  VXT_CarControllerV3& car = *CarController();
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (navigationMode == NavigationMode::FollowTarget && targetChase &&
+      glm::length(targetChase->transform().Position() - transform().Position()) <
+          static_cast<float>(stopFollowDistance)) {
+    reversingNow = false;
+    resetTime = 0.f;
+    return;
+  }
+  const float s = car.speed;
+  const bool running = level && level->CurrentGameState == GameState::RUNNING;
+  // Only the crawl of a car flagged to lose is exempt near the line; any other car heading for
+  // the lap line would otherwise stay stuck there for good.
+  const bool crawling = ForceFulLose && lap == stopLap - 1 && IsGoingtoFinalCheckpoint;
+  // Likewise the throttle rule spares only an opponent it actually holds back (one out of
+  // sight); a seen opponent, or the player's own car, stuck while the player runs 3rd to 5th
+  // would never be put back.
+  const bool held_back = !IsPlayedBasedAiController && !IsVisible && ThrottleRuleApplies();
+  if (s <= 5.f && car.LocalVelocity().z <= 1.f && running && level->GamePlayTimer > 3.f &&
+      !crawling && !held_back)
+    resetTime += dt;
+  const bool race = level && (level->_OnGoingLevel.mode == Mode::Racing ||
+                              level->_OnGoingLevel.mode == Mode::Elimination);
+  // The scripted autopilot drives the player's car like an opponent, resets included.
+  const bool resets = !IsPlayedBasedAiController || autopilot_;
+  if (resetTime >= 3.f && resets && car.engineRunning) {
+    if (race || autopilot_ || PlayerRacePosition() > 0) {
+      // A car put back at the same waypoint again has found a spot it cannot drive out of
+      // (beached on a kerb, a pile-up at the waypoint): it goes back one waypoint further on.
+      if (currentWaypointIndex == last_reset_index_ && RouteLength() > 0) {
+        if (VXT_Waypoint* w = WaypointAt(currentWaypointIndex))
+          LastWayPointPosition_ = w->transform().Position();
+        currentWaypointIndex = (currentWaypointIndex + 1) % RouteLength();
+      }
+      last_reset_index_ = currentWaypointIndex;
+      car.ResetTheCar(true);
+      ++resets_;
+      aimed_at_ = glm::vec3(1e9f);
+    } else if (level && level->_OnGoingLevel.mode == Mode::Chase) {
+      reversingNow = true;
+    }
+    resetTime = 0.f;
+  } else if (resetTime >= 4.f) {
+    reversingNow = false;
+    resetTime = 0.f;
+  }
+  if (s >= 25.f) {
+    reversingNow = false;
+    resetTime = 0.f;
+  }
+}
+
+void VXT_AICarController::FeedController(float dt) {
+  VXT_CarControllerV3& car = *CarController();
+  const bool forward = car.direction == 1;
+  if ((car.changingGear || car.cutGas) && !IsNosRunning) {
+    car.throttleInput = 0.f;
+  } else {
+    car.throttleInput = Clamp01(forward ? throttleInput : brakeInput);
+  }
+  car.brakeInput = Clamp01(forward ? brakeInput : throttleInput);
+  if (smoothedSteer)
+    car.steerInput += (steerInput - car.steerInput) * Clamp01(20.f * dt);
+  else
+    car.steerInput = steerInput;
+  car.handbrakeInput = handbrakeInput;
+}
