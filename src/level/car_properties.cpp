@@ -170,6 +170,15 @@ void CarProperties::SetRouteLine(bool shown) {
 }
 
 void CarProperties::PlayLevelStartCutScene() {
+  if (!Cutscenes) {
+    // A car without its cut-scene cameras has no start cut-scene to wait for. It ends once every
+    // listener of this start has run (they take the player's control away), not in the middle.
+    engine::Log::Warningf(
+        "CarProperties on {}: no start cut-scene cameras; the cut-scene is skipped",
+        gameObject().Name());
+    Invoke("SkipLevelStartCutScene", 0.f);
+    return;
+  }
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->StopSound(SoundType::BackGround);
   SetRouteLine(false);
   if (GamePlayManager* level = GamePlayManager::Instance.Get())
@@ -177,6 +186,16 @@ void CarProperties::PlayLevelStartCutScene() {
   if (GamePlayManager* level = GamePlayManager::Instance.Get())
     if (VXT_Camera* chase = level->ChaseCamera()) chase->gameObject().SetActive(false);
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::Start, true);
+}
+
+void CarProperties::SkipLevelStartCutScene() {
+  EndLevelStartCutScene();
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (level) level->ShowControlsArea();
+  if (VXT_Camera* chase = level ? level->ChaseCamera() : nullptr)
+    chase->StartCameraDampingTovane(0.55f, true);  // the damping then starts the game
+  else if (EventManager* hub = Hub())
+    hub->OnGameStart.Invoke();
 }
 
 void CarProperties::StartPlayerCarInMotion() {

@@ -27,7 +27,7 @@ GAME_ENUM(CurrentCarDirectionState, RightMoving, WrongMoving)
 
 class CarProperties : public engine::Component {
   INVOKABLE(CarProperties, DelayedPlayerCarStart, StopLevelEndCutScene, EndLevelStartCutScene,
-            RotateLastTwoWheels, RestoreHealth, PlayLevelEndCutScene)
+            RotateLastTwoWheels, RestoreHealth, PlayLevelEndCutScene, SkipLevelStartCutScene)
 
  public:
   static inline engine::Ref<CarProperties> _CarProperties;
@@ -83,6 +83,8 @@ class CarProperties : public engine::Component {
   void SetWingsState(bool open);
   // Level-start cut-scene.
   void PlayLevelStartCutScene();
+  // The start cut-scene of a car without its cut-scene cameras: over at once, then the damping.
+  void SkipLevelStartCutScene();
   void StartPlayerCarInMotion();
   void DelayedPlayerCarStart();
   void EndLevelStartCutScene();
