@@ -168,6 +168,7 @@ void Transform::Update() const {
   }
   world_position_ = glm::vec3(world_matrix_[3]);
   dirty_ = false;
+  ++pose_version_;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

@@ -64,6 +64,12 @@ class Transform {
   void SetForward(const glm::vec3& forward);
 
   const glm::mat4& LocalToWorld() const;
+  // Changes each time the world pose is worked out again, so caches of anything derived from it
+  // (bounds, physics poses) can tell in one compare whether the object or an ancestor moved.
+  unsigned long long PoseVersion() const {
+    Update();
+    return pose_version_;
+  }
   glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -96,6 +102,7 @@ class Transform {
   glm::vec3 local_scale_{1.f};
 
   mutable bool dirty_ = true;
+  mutable unsigned long long pose_version_ = 0;
   mutable glm::mat4 world_matrix_{1.f};
   mutable glm::vec3 world_position_{0.f};
   mutable glm::quat world_rotation_{1.f, 0.f, 0.f, 0.f};

@@ -63,6 +63,8 @@ struct ColliderState {
   glm::quat rot{1.f, 0.f, 0.f, 0.f};
   glm::vec3 scale{1.f};
   float shape_key[5] = {0.f, 0.f, 0.f, 0.f, 0.f};  // controller height, radius, centre
+  // Transform pose version last compared with the above: equal means nothing moved since.
+  unsigned long long pose_version = 0;
 };
 
 struct BodyState {

@@ -586,7 +586,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
       const float key[5] = {cc->height, cc->radius, cc->center.x, cc->center.y, cc->center.z};
       if (!std::equal(key, key + 5, s.shape_key)) return false;
     }
+    // Most singles are the static track: skip them in one compare while they stay put.
+    const unsigned long long version = t.PoseVersion();
+    if (version == s.pose_version) return true;
     if (t.LossyScale() != s.scale) return false;
+    s.pose_version = version;
     const glm::vec3 p = t.Position();
     const glm::quat q = t.Rotation();
     if (p == s.pos && q == s.rot) return true;

@@ -25,7 +25,11 @@ Bounds MeshRenderer::bounds() const {
   if (bounds_of_.lock() != m) {
     local_bounds_ = m->ComputeBounds();
     bounds_of_ = m;
+    world_bounds_version_ = 0;
   }
+  // The box only changes when the object (or an ancestor) moves or the mesh is swapped.
+  const unsigned long long version = t.PoseVersion();
+  if (version == world_bounds_version_) return world_bounds_;
   const glm::mat4& world = t.LocalToWorld();
   Bounds out;
   for (int i = 0; i < 8; ++i) {
@@ -40,6 +44,8 @@ Bounds MeshRenderer::bounds() const {
       out.max = glm::max(out.max, p);
     }
   }
+  world_bounds_ = out;
+  world_bounds_version_ = version;
   return out;
 }
 

@@ -20,6 +20,8 @@ class MeshRenderer : public Renderer {
  private:
   mutable std::weak_ptr<const Mesh> bounds_of_;
   mutable Bounds local_bounds_;
+  mutable Bounds world_bounds_;
+  mutable unsigned long long world_bounds_version_ = 0;
 };
 
 }  // namespace engine
