@@ -582,7 +582,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
       s.owner.layer = layer;
       Refilter(s.object.get());
     }
-    if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+    if (s.owner.kind == OwnerKind::Controller) {  // set from the collider's type on attach
+      const auto* cc = static_cast<const CharacterController*>(&c);
       const float key[5] = {cc->height, cc->radius, cc->center.x, cc->center.y, cc->center.z};
       if (!std::equal(key, key + 5, s.shape_key)) return false;
     }

@@ -11,7 +11,10 @@ namespace engine {
 REGISTER_COMPONENT(MeshRenderer)
 
 SharedMesh MeshRenderer::mesh() const {
-  const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
+  // The filter is looked up again only once the one found before is gone; components are added
+  // at the end, so the first filter stays the first while it lives.
+  if (!filter_) filter_ = gameObject().GetComponent<MeshFilter>();
+  const MeshFilter* filter = filter_.Get();
   return filter ? filter->sharedMesh : nullptr;
 }
 
@@ -22,7 +25,10 @@ Bounds MeshRenderer::bounds() const {
     const glm::vec3 p = t.Position();
     return {p, p};
   }
-  if (bounds_of_.lock() != m) {
+  // Same mesh when both share an owner; no reference count is touched on this per-frame path.
+  const bool same_mesh = !bounds_of_.owner_before(m) && !m.owner_before(bounds_of_) &&
+                         !bounds_of_.expired();
+  if (!same_mesh) {
     local_bounds_ = m->ComputeBounds();
     bounds_of_ = m;
     world_bounds_version_ = 0;

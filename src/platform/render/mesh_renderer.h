@@ -2,6 +2,8 @@
 // Draws the mesh of the MeshFilter on its object with its materials (one per sub-mesh; the
 // headless meshes have one, so the first material is the one that counts).
 
+#include "platform/core/ref.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/renderer.h"
 
 namespace engine {
@@ -18,6 +20,7 @@ class MeshRenderer : public Renderer {
   Bounds bounds() const override;
 
  private:
+  mutable Ref<MeshFilter> filter_;
   mutable std::weak_ptr<const Mesh> bounds_of_;
   mutable Bounds local_bounds_;
   mutable Bounds world_bounds_;
