@@ -1,7 +1,6 @@
 #include "platform/render/render_system.h"
 
 #include <exception>
-#include <unordered_set>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -56,41 +55,41 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers() const {
 }
 
 void RenderSystem::UpdateVisibility() {
-  struct View {
-    const Camera* camera;
-    Frustum frustum;
-  };
-  std::vector<View> views;
+  // Stamps on the renderers stand in for per-frame sets: seen_stamp_ marks this frame's visible
+  // ones, was_stamp_ those visible after the last frame.
+  const unsigned long long stamp = ++stamp_;
+  views_.clear();
   for (const Camera* c : Camera::allCameras(&world_))
-    if (c->countsForVisibility) views.push_back({c, c->frustum()});
+    if (c->countsForVisibility) views_.push_back({c, c->frustum()});
 
   std::vector<Ref<Renderer>> now;
-  std::unordered_set<const Renderer*> now_set;
-  for (Renderer* r : Renderer::EnabledRenderers(&world_)) {
-    if (!r->gameObject().ActiveInHierarchy()) continue;
-    const Bounds box = r->bounds();
-    const int layer = r->gameObject().Layer();
-    for (const View& v : views)
-      if (v.camera->Sees(v.frustum, box, layer)) {
-        now.emplace_back(r);
-        now_set.insert(r);
-        break;
-      }
+  now.reserve(visible_.size());
+  if (!views_.empty()) {
+    for (Renderer* r : Renderer::EnabledRenderers(&world_)) {
+      if (!r->gameObject().ActiveInHierarchy()) continue;
+      const Bounds box = r->bounds();
+      const int layer = r->gameObject().Layer();
+      for (const View& v : views_)
+        if (v.camera->Sees(v.frustum, box, layer)) {
+          now.emplace_back(r);
+          r->seen_stamp_ = stamp;
+          break;
+        }
+    }
   }
 
-  std::unordered_set<const Renderer*> before_set;
   const std::vector<Ref<Renderer>> before = std::move(visible_);
   visible_ = now;
   for (const Ref<Renderer>& r : before) {
     if (!r) continue;
-    before_set.insert(r.Get());
-    if (!now_set.contains(r.Get())) {
+    r->was_stamp_ = stamp;
+    if (r->seen_stamp_ != stamp) {
       r->visible_ = false;
       Notify(*r, false);
     }
   }
   for (const Ref<Renderer>& r : now) {
-    if (!r || before_set.contains(r.Get())) continue;
+    if (!r || r->was_stamp_ == stamp) continue;
     r->visible_ = true;
     Notify(*r, true);
   }

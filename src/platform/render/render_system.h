@@ -9,10 +9,12 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
+#include "platform/render/frustum.h"
 #include "platform/render/render_backend.h"
 
 namespace engine {
 
+class Camera;
 class Renderer;
 class World;
 
@@ -33,8 +35,15 @@ class RenderSystem : public System {
  private:
   void UpdateVisibility();
 
+  struct View {
+    const Camera* camera;
+    Frustum frustum;
+  };
+
   World& world_;
   std::vector<Ref<Renderer>> visible_;
+  std::vector<View> views_;  // kept between frames to spare the allocation
+  unsigned long long stamp_ = 0;
   std::unique_ptr<RenderBackend> backend_;
 };
 

@@ -52,6 +52,7 @@ class Renderer : public Component {
   SharedMaterial OwnAt(std::size_t slot);
   std::vector<std::weak_ptr<Material>> own_;
   bool visible_ = false;
+  unsigned long long seen_stamp_ = 0, was_stamp_ = 0;  // the render system's frame marks
 };
 
 }  // namespace engine
