@@ -26,8 +26,8 @@ Bounds MeshRenderer::bounds() const {
     return {p, p};
   }
   // Same mesh when both share an owner; no reference count is touched on this per-frame path.
-  const bool same_mesh = !bounds_of_.owner_before(m) && !m.owner_before(bounds_of_) &&
-                         !bounds_of_.expired();
+  const bool same_mesh =
+      !bounds_of_.owner_before(m) && !m.owner_before(bounds_of_) && !bounds_of_.expired();
   if (!same_mesh) {
     local_bounds_ = m->ComputeBounds();
     bounds_of_ = m;

@@ -176,5 +176,51 @@ TEST_F(MeshFiles, SceneObjectsNameTheirMeshAndMaterials) {
   Material::ClearCache();
 }
 
+// The world box is kept between frames; each change below must show in the next bounds() read.
+TEST(MeshRendererBounds, FollowEveryChangeAfterAFirstRead) {
+  World world;
+  GameObject& root = world.CreateObject("Root");
+  GameObject& car = world.CreateObject("Car", &root.transform());
+  auto* filter = car.AddComponent<MeshFilter>();
+  filter->SetMesh(PrimitiveMesh::Cube());  // unit cube round the origin
+  auto* renderer = car.AddComponent<MeshRenderer>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    glm::vec3 min, max;
+  };
+  const Step steps[] = {
+      {"untouched", [] {}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"parent moved",
+       [&] {
+         root.transform().SetPosition({10, 0, 0});
+       },
+       {9.5f, -0.5f, -0.5f},
+       {10.5f, 0.5f, 0.5f}},
+      {"own scale",
+       [&] {
+         car.transform().SetLocalScale({2, 2, 2});
+       },
+       {9, -1, -1},
+       {11, 1, 1}},
+      {"mesh swapped", [&] { filter->SetMesh(PrimitiveMesh::Plane()); }, {0, 0, -10}, {20, 0, 10}},
+      {"filter gone",
+       [&] {
+         world.Destroy(*filter);
+         world.Frame(1.f / 60);
+       },
+       {10, 0, 0},
+       {10, 0, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    renderer->bounds();  // a read before the change fills the cache
+    step.change();
+    const Bounds b = renderer->bounds();
+    ExpectNear(b.min, step.min);
+    ExpectNear(b.max, step.max);
+  }
+}
+
 }  // namespace
 }  // namespace engine
