@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 #include "physics_test_util.h"
@@ -121,6 +123,33 @@ TEST_F(QueryTest, RaysSeeBodiesAndMovedObjectsWithoutWaitingForAStep) {
   Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit));
   EXPECT_NEAR(hit.point.z, 18.f, 0.05f);
+}
+
+// Static colliders are synced only when their pose changes; a change through an ancestor or the
+// scale must still reach the next ray, and an unchanged wall must stay where it was.
+TEST_F(QueryTest, RaysSeeStaticCollidersMovedThroughTheirHierarchy) {
+  GameObject& rig = world.CreateObject("Rig");
+  GameObject& wall = StaticBox(world, "Wall", glm::vec3(0.f, 0.f, 10.f), glm::vec3(2.f));
+  wall.transform().SetParent(&rig.transform());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float near_face;
+  };
+  const Step steps[] = {
+      {"untouched", [] {}, 9.f},
+      {"parent moved", [&] { rig.transform().SetPosition(glm::vec3(0.f, 0.f, 5.f)); }, 14.f},
+      {"own scale", [&] { wall.transform().SetLocalScale(glm::vec3(4.f)); }, 11.f},
+      {"untouched after a step", [&] { Steps(world, 1); }, 11.f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit));
+    EXPECT_NEAR(hit.distance, step.near_face, 0.05f);
+  }
 }
 
 TEST_F(QueryTest, OverlapSphereAndSphereCast) {
