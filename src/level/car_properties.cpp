@@ -177,6 +177,26 @@ void CarProperties::PlayLevelStartCutScene() {
   if (GamePlayManager* level = GamePlayManager::Instance.Get())
     if (VXT_Camera* chase = level->ChaseCamera()) chase->gameObject().SetActive(false);
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::Start, true);
+  // A car without a start camera would leave the level waiting in the cut-scene for good: end it
+  // on the next frame, once every listener of this start has run.
+  IntroCutsceneModel* cut = Cutscenes ? Cutscenes->GetCurrentCutSceneModel() : nullptr;
+  if (!cut || !cut->StartingCam) {
+    engine::Log::Error(
+        "CarProperties: the car has no start cut-scene; the level starts without it");
+    Invoke("EndStartWithoutCutScene", 0.f);
+  }
+}
+
+void CarProperties::EndStartWithoutCutScene() {
+  EndLevelStartCutScene();
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  VXT_Camera* chase = level ? level->ChaseCamera() : nullptr;
+  if (!chase) {
+    if (EventManager* hub = Hub()) hub->OnGameStart.Invoke();
+    return;
+  }
+  chase->gameObject().SetActive(true);
+  chase->StartCameraDampingTovane(0.55f, true);
 }
 
 void CarProperties::StartPlayerCarInMotion() {

@@ -27,7 +27,7 @@ GAME_ENUM(CurrentCarDirectionState, RightMoving, WrongMoving)
 
 class CarProperties : public engine::Component {
   INVOKABLE(CarProperties, DelayedPlayerCarStart, StopLevelEndCutScene, EndLevelStartCutScene,
-            RotateLastTwoWheels, RestoreHealth, PlayLevelEndCutScene)
+            RotateLastTwoWheels, RestoreHealth, PlayLevelEndCutScene, EndStartWithoutCutScene)
 
  public:
   static inline engine::Ref<CarProperties> _CarProperties;
@@ -86,6 +86,9 @@ class CarProperties : public engine::Component {
   void StartPlayerCarInMotion();
   void DelayedPlayerCarStart();
   void EndLevelStartCutScene();
+  // The start cut-scene's end for a car without a start camera: the chase camera takes over as
+  // the camera's hand-over would.
+  void EndStartWithoutCutScene();
   void RotateLastTwoWheels();
   // Level-end cut-scene.
   void PlayLevelEndCutScene();

@@ -32,6 +32,7 @@
 #include "platform/traffic/road_traffic.h"
 #include "platform/ui/text.h"
 #include "presentation/intro_level_overview_cutscene_manager.h"
+#include "services/ads_manager.h"
 #include "services/ga_manager.h"
 #include "ui/hud/game_play_ui_manager.h"
 
@@ -176,6 +177,11 @@ void GamePlayManager::Start() {
     if (MiniMap->mapCamera)
       if (auto* cam = MiniMap->mapCamera->GetComponent<engine::Camera>())
         cam->orthographicSize = ScriptableobjectManager::Keys().MinimapCameraFOV;
+  }
+  if (AdsManager* ads = AdsManager::Instance.Get()) {
+    engine::Log::Info("LOAD BANNER");
+    ads->RequestBannerAd(engine::BannerPosition::Top);
+    ads->LoadInterstitialAd(6.f);
   }
 }
 
