@@ -9,6 +9,7 @@
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
 #include "level/car_properties.h"
+#include "level/checkpoints/fake_drift.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/level_screen_hooks.h"
@@ -379,6 +380,8 @@ bool GamePlayManager::BuildCar(std::string* error) {
                           car_path);
     car->AddComponent<CarProperties>();
   }
+  // The player's checkpoint and lap progress rides on the car; without it no pass is counted.
+  if (!car->GetComponentInChildren<FakeDrift>(true)) car->AddComponent<FakeDrift>();
   // 6-13. Tuning, pose and controller switches.
   if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
   if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))
