@@ -249,9 +249,11 @@ def scene():
              "TankLand": "Sounds/Endless/TankLand", "Explosion": "Sounds/Endless/Explosion",
              "BonusCollect": "Sounds/Endless/TankLand"}
     objects = [
+        # A second data store (the start-up's survives loads) destroys its whole object, so the
+        # haptics service sits on its own.
         {"name": "Managers", "components": [{"type": "ScriptableobjectManager"},
-                                             {"type": "EconomyManager"},
-                                             {"type": "VibrationManager"}]},
+                                             {"type": "EconomyManager"}]},
+        {"name": "VibrationManager", "components": [{"type": "VibrationManager"}]},
         # The game's sound service; when one came along from an earlier scene this copy removes
         # itself.
         {"template": "Templates/SoundManager"},

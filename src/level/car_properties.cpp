@@ -95,20 +95,14 @@ void CarProperties::Subscribe(bool on) {
   EventManager* hub = Hub();
   if (!hub) return;
   subscribed_ = on;
-  auto bind = [this, on](auto& slot, auto method) {
-    if (on)
-      slot.Add(this, method);
-    else
-      slot.Remove(this, method);
-  };
-  bind(hub->OnStartCutScenePlay, &CarProperties::PlayLevelStartCutScene);
-  bind(hub->OnCompleteCutScenePlay, &CarProperties::PlayLevelEndCutScene);
-  bind(hub->OnPlayerMovingCarOnStartCutScene, &CarProperties::StartPlayerCarInMotion);
-  bind(hub->OnNitroPlay, &CarProperties::onNitroStart);
-  bind(hub->OnNitroStop, &CarProperties::OnNitroStop);
-  bind(hub->OnDriftPlay, &CarProperties::onDriftStart);
-  bind(hub->OnDriftStop, &CarProperties::OnDriftStop);
-  bind(hub->OnCollectiblePickup, &CarProperties::OnCollectiblePickedUp);
+  hub->OnStartCutScenePlay.Bind(on, this, &CarProperties::PlayLevelStartCutScene);
+  hub->OnCompleteCutScenePlay.Bind(on, this, &CarProperties::PlayLevelEndCutScene);
+  hub->OnPlayerMovingCarOnStartCutScene.Bind(on, this, &CarProperties::StartPlayerCarInMotion);
+  hub->OnNitroPlay.Bind(on, this, &CarProperties::onNitroStart);
+  hub->OnNitroStop.Bind(on, this, &CarProperties::OnNitroStop);
+  hub->OnDriftPlay.Bind(on, this, &CarProperties::onDriftStart);
+  hub->OnDriftStop.Bind(on, this, &CarProperties::OnDriftStop);
+  hub->OnCollectiblePickup.Bind(on, this, &CarProperties::OnCollectiblePickedUp);
 }
 
 // Wings.
@@ -170,6 +164,15 @@ void CarProperties::SetRouteLine(bool shown) {
 }
 
 void CarProperties::PlayLevelStartCutScene() {
+  if (!Cutscenes) {
+    // A car without its cut-scene cameras has no start cut-scene to wait for. It ends once every
+    // listener of this start has run (they take the player's control away), not in the middle.
+    engine::Log::Warningf(
+        "CarProperties on {}: no start cut-scene cameras; the cut-scene is skipped",
+        gameObject().Name());
+    Invoke("SkipLevelStartCutScene", 0.f);
+    return;
+  }
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->StopSound(SoundType::BackGround);
   SetRouteLine(false);
   if (GamePlayManager* level = GamePlayManager::Instance.Get())
@@ -177,26 +180,16 @@ void CarProperties::PlayLevelStartCutScene() {
   if (GamePlayManager* level = GamePlayManager::Instance.Get())
     if (VXT_Camera* chase = level->ChaseCamera()) chase->gameObject().SetActive(false);
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::Start, true);
-  // A car without a start camera would leave the level waiting in the cut-scene for good: end it
-  // on the next frame, once every listener of this start has run.
-  IntroCutsceneModel* cut = Cutscenes ? Cutscenes->GetCurrentCutSceneModel() : nullptr;
-  if (!cut || !cut->StartingCam) {
-    engine::Log::Error(
-        "CarProperties: the car has no start cut-scene; the level starts without it");
-    Invoke("EndStartWithoutCutScene", 0.f);
-  }
 }
 
-void CarProperties::EndStartWithoutCutScene() {
+void CarProperties::SkipLevelStartCutScene() {
   EndLevelStartCutScene();
   GamePlayManager* level = GamePlayManager::Instance.Get();
-  VXT_Camera* chase = level ? level->ChaseCamera() : nullptr;
-  if (!chase) {
-    if (EventManager* hub = Hub()) hub->OnGameStart.Invoke();
-    return;
-  }
-  chase->gameObject().SetActive(true);
-  chase->StartCameraDampingTovane(0.55f, true);
+  if (level) level->ShowControlsArea();
+  if (VXT_Camera* chase = level ? level->ChaseCamera() : nullptr)
+    chase->StartCameraDampingTovane(0.55f, true);  // the damping then starts the game
+  else if (EventManager* hub = Hub())
+    hub->OnGameStart.Invoke();
 }
 
 void CarProperties::StartPlayerCarInMotion() {

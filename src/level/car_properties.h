@@ -27,7 +27,7 @@ GAME_ENUM(CurrentCarDirectionState, RightMoving, WrongMoving)
 
 class CarProperties : public engine::Component {
   INVOKABLE(CarProperties, DelayedPlayerCarStart, StopLevelEndCutScene, EndLevelStartCutScene,
-            RotateLastTwoWheels, RestoreHealth, PlayLevelEndCutScene, EndStartWithoutCutScene)
+            RotateLastTwoWheels, RestoreHealth, PlayLevelEndCutScene, SkipLevelStartCutScene)
 
  public:
   static inline engine::Ref<CarProperties> _CarProperties;
@@ -83,12 +83,11 @@ class CarProperties : public engine::Component {
   void SetWingsState(bool open);
   // Level-start cut-scene.
   void PlayLevelStartCutScene();
+  // The start cut-scene of a car without its cut-scene cameras: over at once, then the damping.
+  void SkipLevelStartCutScene();
   void StartPlayerCarInMotion();
   void DelayedPlayerCarStart();
   void EndLevelStartCutScene();
-  // The start cut-scene's end for a car without a start camera: the chase camera takes over as
-  // the camera's hand-over would.
-  void EndStartWithoutCutScene();
   void RotateLastTwoWheels();
   // Level-end cut-scene.
   void PlayLevelEndCutScene();

@@ -9,7 +9,6 @@
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
 #include "level/car_properties.h"
-#include "level/checkpoints/fake_drift.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/level_screen_hooks.h"
@@ -106,25 +105,19 @@ void GamePlayManager::OnDisable() {
 void GamePlayManager::Subscribe(bool on) {
   EventManager* hub = EventManager::instance.Get();
   if (!hub) return;
-  auto bind = [this, on](auto& slot, auto method) {
-    if (on)
-      slot.Add(this, method);
-    else
-      slot.Remove(this, method);
-  };
-  bind(hub->OnGameStart, &GamePlayManager::OnGameStart);
-  bind(hub->OnLevelComplete, &GamePlayManager::OnLevelComplete);
-  bind(hub->OnLevelFail, &GamePlayManager::OnLevelFailed);
-  bind(hub->OnControlsChangeEvent, &GamePlayManager::SetControls);
-  bind(hub->OnGamePaused, &GamePlayManager::OnGamePause);
-  bind(hub->OnGameResumeEvent, &GamePlayManager::OnGameResume);
-  bind(hub->OnGameRestartEvent, &GamePlayManager::OnGameRestart);
-  bind(hub->OnGameQuitEvent, &GamePlayManager::OnGameQuit);
-  bind(hub->OnSenstivityChangeEvent, &GamePlayManager::SetSenstivity);
-  bind(hub->OnWrongPathWarningStart, &GamePlayManager::OnWrongPathStart);
-  bind(hub->OnWrongPathWarningEnd, &GamePlayManager::OnWrongPathEnd);
-  bind(hub->OnPlayerLapComplete, &GamePlayManager::OnLapComplete);
-  bind(hub->OnStartCutScenePlay, &GamePlayManager::OnStartCutScenePlay);
+  hub->OnGameStart.Bind(on, this, &GamePlayManager::OnGameStart);
+  hub->OnLevelComplete.Bind(on, this, &GamePlayManager::OnLevelComplete);
+  hub->OnLevelFail.Bind(on, this, &GamePlayManager::OnLevelFailed);
+  hub->OnControlsChangeEvent.Bind(on, this, &GamePlayManager::SetControls);
+  hub->OnGamePaused.Bind(on, this, &GamePlayManager::OnGamePause);
+  hub->OnGameResumeEvent.Bind(on, this, &GamePlayManager::OnGameResume);
+  hub->OnGameRestartEvent.Bind(on, this, &GamePlayManager::OnGameRestart);
+  hub->OnGameQuitEvent.Bind(on, this, &GamePlayManager::OnGameQuit);
+  hub->OnSenstivityChangeEvent.Bind(on, this, &GamePlayManager::SetSenstivity);
+  hub->OnWrongPathWarningStart.Bind(on, this, &GamePlayManager::OnWrongPathStart);
+  hub->OnWrongPathWarningEnd.Bind(on, this, &GamePlayManager::OnWrongPathEnd);
+  hub->OnPlayerLapComplete.Bind(on, this, &GamePlayManager::OnLapComplete);
+  hub->OnStartCutScenePlay.Bind(on, this, &GamePlayManager::OnStartCutScenePlay);
 }
 
 bool GamePlayManager::InTutorial() const {
@@ -380,8 +373,6 @@ bool GamePlayManager::BuildCar(std::string* error) {
                           car_path);
     car->AddComponent<CarProperties>();
   }
-  // The player's checkpoint and lap progress rides on the car; without it no pass is counted.
-  if (!car->GetComponentInChildren<FakeDrift>(true)) car->AddComponent<FakeDrift>();
   // 6-13. Tuning, pose and controller switches.
   if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
   if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))

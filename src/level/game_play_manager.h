@@ -175,9 +175,11 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void PlaceCar(engine::GameObject& car);
   void CreateModeComponents();
   void OpenLevel();
-  void ShowControlsArea();
 
  public:
+  // The on-screen controls' safe area on (at the end of the opening).
+  void ShowControlsArea();
+
   // The object of the HUD's widget `field` (nullptr without a HUD or that widget).
   static engine::GameObject* HudObject(std::string_view field);
   // The dashboard canvas shows everything (play), or nothing (the level-end cut-scene).

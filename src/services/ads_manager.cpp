@@ -7,6 +7,7 @@
 
 #include "data/game_keys.h"
 #include "data/user_prefs.h"
+#include "endless/service_links.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -76,11 +77,26 @@ void AdsManager::LinkScreens() {
   LevelLink::ShowRewardedAd = [](RewardsType type, std::string_view placement) {
     if (AdsManager* ads = Instance.Get()) ads->ShowRewardedAd(type, placement);
   };
+  // The endless racer's screens the same way.
+  EndlessRacer::ServiceLinks::requestBottomBanner = [] {
+    if (AdsManager* ads = Instance.Get()) ads->RequestBannerAd(engine::BannerPosition::Bottom);
+  };
+  EndlessRacer::ServiceLinks::loadInterstitial = [](float delay) {
+    if (AdsManager* ads = Instance.Get()) ads->LoadInterstitialAd(delay);
+  };
+  EndlessRacer::ServiceLinks::showInterstitial = [](std::string_view placement,
+                                                    std::function<void()> next) {
+    if (AdsManager* ads = Instance.Get())
+      ads->ShowInterstitialAd(RewardsType::None, AdClosedCallback(std::move(next)), placement);
+    else if (next)
+      next();
+  };
 }
 
 void AdsManager::UnlinkScreens() {
   LevelLink::ShowInterstitialAd = nullptr;
   LevelLink::ShowRewardedAd = nullptr;
+  EndlessRacer::ServiceLinks::Reset();
 }
 
 void AdsManager::OnDestroy() {
