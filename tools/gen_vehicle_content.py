@@ -149,7 +149,8 @@ def car(c, index):
                  "engineStartClip": "Sounds/Car/EngineStart"}},
         ],
         "children": [
-            {"name": "Model", "children": [
+            # The player's checkpoint progress rides on the car's first child; opponents drop it.
+            {"name": "Model", "components": [{"type": "FakeDrift"}], "children": [
                 {"name": "Body", "position": [0.0, 0.45, 0.0], "scale": [1.8, 0.6, 4.2],
                  "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
                                 {"type": "MeshRenderer"}]}] + models},

@@ -95,20 +95,14 @@ void CarProperties::Subscribe(bool on) {
   EventManager* hub = Hub();
   if (!hub) return;
   subscribed_ = on;
-  auto bind = [this, on](auto& slot, auto method) {
-    if (on)
-      slot.Add(this, method);
-    else
-      slot.Remove(this, method);
-  };
-  bind(hub->OnStartCutScenePlay, &CarProperties::PlayLevelStartCutScene);
-  bind(hub->OnCompleteCutScenePlay, &CarProperties::PlayLevelEndCutScene);
-  bind(hub->OnPlayerMovingCarOnStartCutScene, &CarProperties::StartPlayerCarInMotion);
-  bind(hub->OnNitroPlay, &CarProperties::onNitroStart);
-  bind(hub->OnNitroStop, &CarProperties::OnNitroStop);
-  bind(hub->OnDriftPlay, &CarProperties::onDriftStart);
-  bind(hub->OnDriftStop, &CarProperties::OnDriftStop);
-  bind(hub->OnCollectiblePickup, &CarProperties::OnCollectiblePickedUp);
+  hub->OnStartCutScenePlay.Bind(on, this, &CarProperties::PlayLevelStartCutScene);
+  hub->OnCompleteCutScenePlay.Bind(on, this, &CarProperties::PlayLevelEndCutScene);
+  hub->OnPlayerMovingCarOnStartCutScene.Bind(on, this, &CarProperties::StartPlayerCarInMotion);
+  hub->OnNitroPlay.Bind(on, this, &CarProperties::onNitroStart);
+  hub->OnNitroStop.Bind(on, this, &CarProperties::OnNitroStop);
+  hub->OnDriftPlay.Bind(on, this, &CarProperties::onDriftStart);
+  hub->OnDriftStop.Bind(on, this, &CarProperties::OnDriftStop);
+  hub->OnCollectiblePickup.Bind(on, this, &CarProperties::OnCollectiblePickedUp);
 }
 
 // Wings.

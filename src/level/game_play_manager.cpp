@@ -32,6 +32,7 @@
 #include "platform/traffic/road_traffic.h"
 #include "platform/ui/text.h"
 #include "presentation/intro_level_overview_cutscene_manager.h"
+#include "services/ads_manager.h"
 #include "services/ga_manager.h"
 #include "ui/hud/game_play_ui_manager.h"
 
@@ -104,25 +105,19 @@ void GamePlayManager::OnDisable() {
 void GamePlayManager::Subscribe(bool on) {
   EventManager* hub = EventManager::instance.Get();
   if (!hub) return;
-  auto bind = [this, on](auto& slot, auto method) {
-    if (on)
-      slot.Add(this, method);
-    else
-      slot.Remove(this, method);
-  };
-  bind(hub->OnGameStart, &GamePlayManager::OnGameStart);
-  bind(hub->OnLevelComplete, &GamePlayManager::OnLevelComplete);
-  bind(hub->OnLevelFail, &GamePlayManager::OnLevelFailed);
-  bind(hub->OnControlsChangeEvent, &GamePlayManager::SetControls);
-  bind(hub->OnGamePaused, &GamePlayManager::OnGamePause);
-  bind(hub->OnGameResumeEvent, &GamePlayManager::OnGameResume);
-  bind(hub->OnGameRestartEvent, &GamePlayManager::OnGameRestart);
-  bind(hub->OnGameQuitEvent, &GamePlayManager::OnGameQuit);
-  bind(hub->OnSenstivityChangeEvent, &GamePlayManager::SetSenstivity);
-  bind(hub->OnWrongPathWarningStart, &GamePlayManager::OnWrongPathStart);
-  bind(hub->OnWrongPathWarningEnd, &GamePlayManager::OnWrongPathEnd);
-  bind(hub->OnPlayerLapComplete, &GamePlayManager::OnLapComplete);
-  bind(hub->OnStartCutScenePlay, &GamePlayManager::OnStartCutScenePlay);
+  hub->OnGameStart.Bind(on, this, &GamePlayManager::OnGameStart);
+  hub->OnLevelComplete.Bind(on, this, &GamePlayManager::OnLevelComplete);
+  hub->OnLevelFail.Bind(on, this, &GamePlayManager::OnLevelFailed);
+  hub->OnControlsChangeEvent.Bind(on, this, &GamePlayManager::SetControls);
+  hub->OnGamePaused.Bind(on, this, &GamePlayManager::OnGamePause);
+  hub->OnGameResumeEvent.Bind(on, this, &GamePlayManager::OnGameResume);
+  hub->OnGameRestartEvent.Bind(on, this, &GamePlayManager::OnGameRestart);
+  hub->OnGameQuitEvent.Bind(on, this, &GamePlayManager::OnGameQuit);
+  hub->OnSenstivityChangeEvent.Bind(on, this, &GamePlayManager::SetSenstivity);
+  hub->OnWrongPathWarningStart.Bind(on, this, &GamePlayManager::OnWrongPathStart);
+  hub->OnWrongPathWarningEnd.Bind(on, this, &GamePlayManager::OnWrongPathEnd);
+  hub->OnPlayerLapComplete.Bind(on, this, &GamePlayManager::OnLapComplete);
+  hub->OnStartCutScenePlay.Bind(on, this, &GamePlayManager::OnStartCutScenePlay);
 }
 
 bool GamePlayManager::InTutorial() const {
@@ -176,6 +171,11 @@ void GamePlayManager::Start() {
     if (MiniMap->mapCamera)
       if (auto* cam = MiniMap->mapCamera->GetComponent<engine::Camera>())
         cam->orthographicSize = ScriptableobjectManager::Keys().MinimapCameraFOV;
+  }
+  if (AdsManager* ads = AdsManager::Instance.Get()) {
+    engine::Log::Info("LOAD BANNER");
+    ads->RequestBannerAd(engine::BannerPosition::Top);
+    ads->LoadInterstitialAd(6.f);
   }
 }
 

@@ -52,19 +52,13 @@ void RaceManager::Subscribe(bool on) {
   EventManager* hub = EventManager::instance.Get();
   if (!hub || on == subscribed_) return;
   subscribed_ = on;
-  auto bind = [this, on](auto& slot, auto method) {
-    if (on)
-      slot.Add(this, method);
-    else
-      slot.Remove(this, method);
-  };
-  bind(hub->OnGameStart, &RaceManager::OnGameStart);
-  bind(hub->OnLevelComplete, &RaceManager::OnLevelComplete);
-  bind(hub->OnLevelFail, &RaceManager::OnLevelFailed);
-  bind(hub->OnPlayerLapComplete, &RaceManager::LapCompleted);
-  bind(hub->OnStartCutScenePlay, &RaceManager::OnCutSceneStart);
-  bind(hub->OnStartCutSceneEnd, &RaceManager::OnCutSceneEnd);
-  bind(hub->OnCarGeneration, &RaceManager::OnCarGeneration);
+  hub->OnGameStart.Bind(on, this, &RaceManager::OnGameStart);
+  hub->OnLevelComplete.Bind(on, this, &RaceManager::OnLevelComplete);
+  hub->OnLevelFail.Bind(on, this, &RaceManager::OnLevelFailed);
+  hub->OnPlayerLapComplete.Bind(on, this, &RaceManager::LapCompleted);
+  hub->OnStartCutScenePlay.Bind(on, this, &RaceManager::OnCutSceneStart);
+  hub->OnStartCutSceneEnd.Bind(on, this, &RaceManager::OnCutSceneEnd);
+  hub->OnCarGeneration.Bind(on, this, &RaceManager::OnCarGeneration);
   if (!on && AllowLastElimination) hub->OnTimerComplete.Remove(this, &RaceManager::DoElimination);
 }
 

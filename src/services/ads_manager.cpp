@@ -295,8 +295,9 @@ void AdsManager::HoldTime() {
     }
     engine::Time::SetTimeScale(0);
   } else if (isTimeScaleChanged) {
-    // What the game had before the ad: a paused level stays paused.
-    engine::Time::SetTimeScale(savedTimeScale_);
+    // What the game had before the ad: a paused level stays paused, unless the game set its own
+    // time since (a restart or quit from the pause panel runs time again).
+    if (engine::Time::timeScale() == 0.f) engine::Time::SetTimeScale(savedTimeScale_);
     engine::Time::SetFixedDeltaTime(savedFixedDelta_);
     isTimeScaleChanged = false;
   }

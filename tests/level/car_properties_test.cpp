@@ -99,7 +99,9 @@ TEST_F(CarPropertiesTest, HealthBasedCarFailsTheLevelAtZero) {
 TEST_F(CarPropertiesTest, RayAtAnUnexpectedCheckpointRaisesTheWarning) {
   StartRunning();
   engine::GameObject& car = *Level()._Car;
-  auto* drift = car.AddComponent<FakeDrift>();
+  // The car templates carry the progress component; a car without one gets it here.
+  FakeDrift* drift = car.GetComponentInChildren<FakeDrift>();
+  if (!drift) drift = car.AddComponent<FakeDrift>();
   Frames(1);  // its progress starts from the layout's start checkpoint
   engine::GameObject& ray = world().CreateObject("Ray", &car.transform());
   Props().ForwardRaycast = &ray;

@@ -153,6 +153,20 @@ TEST_F(AdsManagerTest, AFullScreenAdFreezesTimeAndGivesBackWhatThereWas) {
   }
 }
 
+// A restart chosen on the pause panel runs time again in the ad's closing callback: the ad's
+// restore of the paused time must not freeze the reloaded level.
+TEST_F(AdsManagerTest, AClosingCallbackThatRunsTimeAgainKeepsItRunning) {
+  AdsManager& ads = StartAds();
+  engine::Time::SetTimeScale(0);
+  ads.ShowInterstitialAd(
+      RewardsType::None, [] { engine::Time::SetTimeScale(1); }, "RestartBtnOperation");
+  Frames(3);
+  ASSERT_TRUE(Showing());
+  PlayOut();
+  Frames(2);
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
 TEST_F(AdsManagerTest, TheMenuGapAndTheSwitchHoldForEveryInterstitial) {
   struct Case {
     const char* name;

@@ -94,6 +94,14 @@ class Event {
   void Remove(SubscriptionId id) {
     RemoveLastWhere([&](const Entry& e) { return e.id == id; });
   }
+  // Add when `on`, else Remove: for components that subscribe when enabled and leave when not.
+  template <class T, class... P>
+  void Bind(bool on, T* owner, void (T::*method)(P...)) {
+    if (on)
+      Add(owner, method);
+    else
+      Remove(owner, method);
+  }
   void RemoveAll(const Object* owner) {
     if (!list_) return;
     auto next = std::make_shared<std::vector<Entry>>();

@@ -134,28 +134,27 @@ void TweenControls<Self>::TogglePause() {
   if (TweenCore* c = Editable("TogglePause")) c->playing = !c->playing;
 }
 
+// Back to the start (delay included), playing or paused.
 template <class Self>
-void TweenControls<Self>::Restart() {
-  TweenCore* c = Editable("Restart");
+void TweenControls<Self>::BackToStart(const char* what, bool play) {
+  TweenCore* c = Editable(what);
   if (!c || !c->Alive()) return;
   if (c->started) c->Rewind();
   c->position = 0;
   c->delay_elapsed = 0;
   c->completed = false;
   c->completed_loops = 0;
-  c->playing = true;
+  c->playing = play;
+}
+
+template <class Self>
+void TweenControls<Self>::Restart() {
+  BackToStart("Restart", true);
 }
 
 template <class Self>
 void TweenControls<Self>::Rewind() {
-  TweenCore* c = Editable("Rewind");
-  if (!c || !c->Alive()) return;
-  if (c->started) c->Rewind();
-  c->position = 0;
-  c->delay_elapsed = 0;
-  c->completed = false;
-  c->completed_loops = 0;
-  c->playing = false;
+  BackToStart("Rewind", false);
 }
 
 template <class Self>

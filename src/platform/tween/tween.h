@@ -86,6 +86,7 @@ class TweenControls {
   explicit TweenControls(std::weak_ptr<TweenCore> core) : core_(std::move(core)) {}
   // The core, unless the tween is over or driven by a sequence (logged once per call).
   TweenCore* Editable(const char* what) const;
+  void BackToStart(const char* what, bool play);
   Self& self() { return static_cast<Self&>(*this); }
   std::weak_ptr<TweenCore> core_;
 };

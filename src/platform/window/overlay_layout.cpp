@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/screen.h"
+
 namespace engine {
 
 Rect OverlayLayout::CloseButton(float width, float height) {
@@ -22,6 +24,12 @@ Rect OverlayLayout::Banner(float width, float height, float dpi, const BannerSiz
   const float w = std::min(width, size.width * scale), h = std::min(height, size.height * scale);
   const float y = position == BannerPosition::Top ? height - h : 0.f;
   return {(width - w) / 2, y, w, h};
+}
+
+float OverlayLayout::WindowDpi(float width, float height, float dpi) {
+  const float scale = std::min(std::max(width, height) / Screen::kDefaultWidth,
+                               std::min(width, height) / Screen::kDefaultHeight);
+  return dpi * std::max(scale, 0.f);
 }
 
 }  // namespace engine

@@ -15,6 +15,11 @@ struct OverlayLayout {
   // `dpi` scales points to pixels (160 dpi is one pixel a point).
   static Rect Banner(float width, float height, float dpi, const BannerSize& size,
                      BannerPosition position);
+  // The density a window of `width` x `height` pixels draws the overlays at: the device's
+  // `dpi` belongs to the reference screen (Screen::kDefaultWidth x kDefaultHeight), and the
+  // window shows that screen scaled, so a banner keeps its share of the screen as the game's
+  // canvases do (a 50-point banner at 320 dpi would otherwise fill most of a small window).
+  static float WindowDpi(float width, float height, float dpi);
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/game_window.h"
 #include "platform/window/overlay_drawer.h"
+#include "platform/window/overlay_layout.h"
 #include "platform/window/sdl_input.h"
 #include "platform/window/tilt_emulator.h"
 #include "platform/window/window_renderer.h"
@@ -257,7 +258,8 @@ void WindowHost::Impl::Handle(const SDL_Event& e) {
       const glm::vec2 at = MousePixels(e.button.x, e.button.y);
       const int key = -1 - button;  // the swallow set holds fingers >= 0, buttons < 0
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        if (OverlayDrawer::Press(*world, at, Width(), Height(), Screen::dpi())) {
+        if (OverlayDrawer::Press(*world, at, Width(), Height(),
+                                 OverlayLayout::WindowDpi(Width(), Height(), Screen::dpi()))) {
           swallowed.insert(key);
           break;
         }
@@ -276,7 +278,8 @@ void WindowHost::Impl::Handle(const SDL_Event& e) {
       if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
       const glm::vec2 at{e.tfinger.x * Width(), (1.f - e.tfinger.y) * Height()};
       if (e.type == SDL_FINGERDOWN) {
-        if (OverlayDrawer::Press(*world, at, Width(), Height(), Screen::dpi())) {
+        if (OverlayDrawer::Press(*world, at, Width(), Height(),
+                                 OverlayLayout::WindowDpi(Width(), Height(), Screen::dpi()))) {
           swallowed.insert(finger);
           break;
         }

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/os/screen.h"
 #include "platform/window/game_window.h"
+#include "platform/window/overlay_layout.h"
 #include "platform/window/screenshot.h"
 
 namespace engine {
@@ -30,7 +31,9 @@ void WindowRenderer::Render(World& world) {
   scene_.Draw(world, w, h);
   batch_.Begin(w, h);
   ui_.Draw(world);
-  overlays_.Draw(world, ui_, static_cast<float>(w), static_cast<float>(h), Screen::dpi());
+  overlays_.Draw(
+      world, ui_, static_cast<float>(w), static_cast<float>(h),
+      OverlayLayout::WindowDpi(static_cast<float>(w), static_cast<float>(h), Screen::dpi()));
   if (!status_.empty()) {
     const float size = std::max(14.f, h / 45.f);
     ui_.FillRect({0, h - size * 1.6f, static_cast<float>(w), size * 1.6f}, Color(0, 0, 0, 0.6f));

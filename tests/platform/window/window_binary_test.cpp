@@ -1,15 +1,27 @@
-// The game itself in a window: under a virtual display a script reaches the first scene, takes
-// screenshots of the window's size, and leaves the same event log as the same script run headless
-// (the backends do not change what the game does). Skipped with a message where xvfb-run is not
-// installed.
+// The game itself in a window: under a virtual display a script reaches the first scene (and, in
+// a second run, goes from the main menu into a level and drives), takes screenshots of the
+// window's size that show different pictures, and leaves the same event log as the same script
+// run headless (the backends do not change what the game does). The pictures are kept beside the
+// test program. Skipped with a message where xvfb-run is not installed.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <sstream>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#pragma GCC diagnostic pop
 
 #include "app/run_binary.h"
 
@@ -51,40 +63,126 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
   return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
 }
 
-TEST(WindowBinary, ScriptedRunInTheWindowMatchesTheHeadlessRun) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    GTEST_SKIP()
-        << "no xvfb-run (scripts/install-deps installs xvfb): the window is not tested here";
-  TempFolder work;
-  const std::filesystem::path script = work.Write("run.script", kScript);
-  const std::filesystem::path settings = work.Write("window.json", kSettings);
+namespace fs = std::filesystem;
 
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+Picture LoadPng(const fs::path& file) {
+  Picture pic;
+  int n = 0;
+  if (unsigned char* data = stbi_load(file.string().c_str(), &pic.width, &pic.height, &n, 3)) {
+    pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 3);
+    stbi_image_free(data);
+  }
+  return pic;
+}
+
+// The share of pixels taken by the commonest colour.
+double CommonestShare(const Picture& p) {
+  std::map<int, int> counts;
+  int best = 0;
+  for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+    best = std::max(best, ++counts[(p.rgb[i] << 16) | (p.rgb[i + 1] << 8) | p.rgb[i + 2]]);
+  return p.rgb.empty() ? 1.0 : best / (p.rgb.size() / 3.0);
+}
+
+// The share of pixels that differ clearly (by more than 32 in a channel) between two pictures.
+double DifferentShare(const Picture& a, const Picture& b) {
+  if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
+  int differ = 0;
+  for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(a.rgb[i + c] - b.rgb[i + c]) > 32) {
+        ++differ;
+        break;
+      }
+  return differ / (a.rgb.size() / 3.0);
+}
+
+// Kept after the run (beside the test program) for people to look at.
+fs::path Artefact(const std::string& name) {
+  const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "window-artefacts";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+bool HaveXvfb() {
+  return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// Runs `script` headless and then in a window under a virtual display, both in `work`. The
+// headless run says each screenshot is skipped and writes none.
+void RunBoth(const TempFolder& work, const fs::path& script, const std::string& settings_json,
+             int display_offset) {
+  const fs::path settings = work.Write("window.json", settings_json);
   const BinaryResult headless =
       RunStuntcar(work, {"--headless", "--script", script.string(), "--settings", settings.string(),
                          "--data-dir", (work / "data-headless").string(), "--events",
                          (work / "headless.jsonl").string()});
   ASSERT_EQ(headless.code, 0) << headless.err;
-  EXPECT_NE(headless.err.find("screenshot shots/first.png: no window in this run; skipped"),
-            std::string::npos)
+  EXPECT_NE(headless.err.find(": no window in this run; skipped"), std::string::npos)
       << headless.err;
-  EXPECT_FALSE(std::filesystem::exists(work / "shots"));
+  EXPECT_FALSE(fs::exists(work / "shots"));
 
   // The display's libraries (D-Bus, the GL driver) keep memory past exit, which is not ours.
   const std::string command =
       "cd '" + work.path().string() +
       "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -n " +
-      std::to_string(100 + ::getpid() % 5000 + 1) +
-      " -s '-screen 0 800x600x24' '" STUNTCAR_BINARY
-      "' --script run.script --settings window.json --data-dir "
-      "data-window --events window.jsonl > window.out 2> window.err";
+      std::to_string(100 + ::getpid() % 5000 + display_offset) +
+      " -s '-screen 0 800x600x24' '" STUNTCAR_BINARY "' --script '" + script.string() +
+      "' --settings window.json --data-dir data-window --events window.jsonl > window.out 2> "
+      "window.err";
   const int code = std::system(command.c_str());
   const std::string err = ReadText(work / "window.err");
   ASSERT_EQ(code, 0) << err;
   ASSERT_EQ(err.find("running headless"), std::string::npos) << err;
+}
+
+TEST(WindowBinary, ScriptedRunInTheWindowMatchesTheHeadlessRun) {
+  if (!HaveXvfb())
+    GTEST_SKIP()
+        << "no xvfb-run (scripts/install-deps installs xvfb): the window is not tested here";
+  TempFolder work;
+  RunBoth(work, work.Write("run.script", kScript), kSettings, 1);
+  if (HasFatalFailure()) return;
   for (const char* shot : {"shots/first.png", "shots/second.png"}) {
     SCOPED_TRACE(shot);
     EXPECT_EQ(PngSize(work / shot), (std::pair{400, 300}));
   }
+  EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
+}
+
+// The main menu, then the first level a few seconds into the drive: both pictures have the
+// window's size, neither is one flat colour (a black or blank screen), and they differ.
+TEST(WindowBinary, MenuToLevelInTheWindow) {
+  if (!HaveXvfb())
+    GTEST_SKIP()
+        << "no xvfb-run (scripts/install-deps installs xvfb): the window is not tested here";
+  TempFolder work;
+  const fs::path script =
+      fs::path(STUNTCAR_TEST_DATA_DIR) / ".." / "scenarios" / "window_menu_to_level.script";
+  // Small and fixed-step: software GL draws every frame, and the frames are the headless ones.
+  RunBoth(work, script,
+          R"({"window": {"width": 320, "height": 180, "frameTime": 0.016666667, "sound": false,
+              "browser": false}})",
+          2);
+  if (HasFatalFailure()) return;
+  std::map<std::string, Picture> shots;
+  for (const char* name : {"menu", "level"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = work / "shots" / (std::string(name) + ".png");
+    std::error_code ec;
+    fs::copy_file(file, Artefact(std::string("game-") + name + ".png"),
+                  fs::copy_options::overwrite_existing, ec);
+    const Picture& pic = shots[name] = LoadPng(file);
+    EXPECT_EQ(pic.width, 320);
+    EXPECT_EQ(pic.height, 180);
+    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
+  }
+  EXPECT_GT(DifferentShare(shots["menu"], shots["level"]), 0.3) << "the level looks like the menu";
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
 

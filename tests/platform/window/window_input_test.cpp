@@ -79,5 +79,22 @@ TEST(WindowInput, OverlayButtonsStayOnScreen) {
   }
 }
 
+// The window shows the reference screen scaled: a banner keeps its share of the height whatever
+// the window's size or orientation.
+TEST(WindowInput, OverlaysScaleWithTheWindowAsTheCanvasesDo) {
+  struct Case {
+    float width, height, dpi, banner_height;
+  };
+  for (const Case& c :
+       {Case{1920, 1080, 320, 100}, Case{960, 540, 320, 50}, Case{320, 180, 320, 100.f / 6},
+        Case{540, 960, 320, 50}, Case{1920, 540, 320, 50}, Case{1920, 1080, 160, 50}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const float dpi = OverlayLayout::WindowDpi(c.width, c.height, c.dpi);
+    EXPECT_FLOAT_EQ(
+        OverlayLayout::Banner(c.width, c.height, dpi, {320, 50}, BannerPosition::Bottom).height,
+        c.banner_height);
+  }
+}
+
 }  // namespace
 }  // namespace engine
