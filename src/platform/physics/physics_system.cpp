@@ -1171,26 +1171,43 @@ void PhysicsSystem::SyncTransforms() {
   impl_->Sync();
 }
 
-bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
-                            int layer_mask, QueryTriggerInteraction triggers, RaycastHit* hit,
-                            const Rigidbody* ignore) {
+namespace {
+
+// Walks one ray through the broadphase into `q`; false for a ray that cannot be cast. `dir` and
+// `dist` are the unit direction and the length walked.
+bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
+             float max_distance, int layer_mask, QueryTriggerInteraction triggers,
+             const Rigidbody* ignore, bool all, RayQuery& q, glm::vec3& dir, float& dist) {
   const float len = glm::length(direction);
   if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(len)) return false;
-  if (impl_->sync_needed) impl_->Sync();
-  const glm::vec3 dir = direction / len;
-  const float dist = impl_->ClampDistance(origin, max_distance);
-  RayQuery q;
-  q.impl = impl_.get();
+  if (impl.sync_needed) impl.Sync();
+  dir = direction / len;
+  dist = impl.ClampDistance(origin, max_distance);
+  q.impl = &impl;
   q.mask = layer_mask;
-  q.triggers = impl_->HitTriggers(triggers);
+  q.triggers = impl.HitTriggers(triggers);
   q.ignore = ignore;
-  q.all = false;
+  q.all = all;
   q.from = ToBt(origin);
   q.to = ToBt(origin + dir * dist);
   q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayWalk walk(q);
-  impl_->broadphase.rayTest(q.from, q.to, walk);
-  if (q.found.empty()) return false;
+  impl.broadphase.rayTest(q.from, q.to, walk);
+  return true;
+}
+
+}  // namespace
+
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                            int layer_mask, QueryTriggerInteraction triggers, RaycastHit* hit,
+                            const Rigidbody* ignore) {
+  RayQuery q;
+  glm::vec3 dir;
+  float dist = 0;
+  if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, false, q, dir,
+               dist) ||
+      q.found.empty())
+    return false;
   if (hit) {
     const auto& f = q.found.front();
     *hit = MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
@@ -1204,22 +1221,12 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin,
                                                   int layer_mask,
                                                   QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;
-  const float len = glm::length(direction);
-  if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(len)) return out;
-  if (impl_->sync_needed) impl_->Sync();
-  const glm::vec3 dir = direction / len;
-  const float dist = impl_->ClampDistance(origin, max_distance);
   RayQuery q;
-  q.impl = impl_.get();
-  q.mask = layer_mask;
-  q.triggers = impl_->HitTriggers(triggers);
-  q.ignore = nullptr;
-  q.all = true;
-  q.from = ToBt(origin);
-  q.to = ToBt(origin + dir * dist);
-  q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  RayWalk walk(q);
-  impl_->broadphase.rayTest(q.from, q.to, walk);
+  glm::vec3 dir;
+  float dist = 0;
+  if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, nullptr, true, q, dir,
+               dist))
+    return out;
   std::stable_sort(q.found.begin(), q.found.end(),
                    [](const RayQuery::Found& a, const RayQuery::Found& b) {
                      if (a.fraction != b.fraction) return a.fraction < b.fraction;

@@ -108,16 +108,7 @@ bool SequenceCore::Move(double from, double to, bool callbacks) {
 void SequenceCore::Goto(double pos) {
   int loop = 0;
   double t = 1;
-  if (duration > 0) {
-    if (loops >= 0 && pos >= LoopsDuration()) {
-      loop = loops - 1;
-    } else {
-      loop = static_cast<int>(std::floor(pos / duration));
-      t = (pos - static_cast<double>(loop) * duration) / duration;
-    }
-  } else {
-    loop = loops < 0 ? 0 : std::max(loops - 1, 0);
-  }
+  LoopAt(pos, &loop, &t);
   while (loop_ < loop) {
     // Finish the loop being played, then begin the next.
     if (!Move(time_, TimelineAt(loop_, 1.0), true)) return;

@@ -19,19 +19,23 @@ void TweenCore::Startup() {
   TakeStartValues();
 }
 
+void TweenCore::LoopAt(double pos, int* loop, double* t) const {
+  if (duration > 0) {
+    if (loops >= 0 && pos >= LoopsDuration()) {
+      *loop = loops - 1;
+    } else {
+      *loop = static_cast<int>(std::floor(pos / duration));
+      *t = (pos - static_cast<double>(*loop) * duration) / duration;
+    }
+  } else {
+    *loop = loops < 0 ? 0 : std::max(loops - 1, 0);
+  }
+}
+
 void TweenCore::Goto(double pos) {
   int loop = 0;
   double t = 1;
-  if (duration > 0) {
-    if (loops >= 0 && pos >= LoopsDuration()) {
-      loop = loops - 1;
-    } else {
-      loop = static_cast<int>(std::floor(pos / duration));
-      t = (pos - static_cast<double>(loop) * duration) / duration;
-    }
-  } else {
-    loop = loops < 0 ? 0 : std::max(loops - 1, 0);
-  }
+  LoopAt(pos, &loop, &t);
   float local = static_cast<float>(t);
   if (loop_type == LoopType::Yoyo && loop % 2 == 1) local = 1 - local;
   Apply(EaseValue(ease, local), loop_type == LoopType::Incremental ? loop : 0);

@@ -80,6 +80,8 @@ class TweenCore {
   void Startup();
   // Shows the state at `position` (time inside the loops, clamped).
   virtual void Goto(double position);
+  // The loop a position falls in and the share of that loop played (1 at the end of the last).
+  void LoopAt(double pos, int* loop, double* t) const;
   // For From(): shows the given value now and tweens back to the current one.
   virtual void MakeFrom(bool relative_from) {}
   // Restart's rewind: back to the start without callbacks.
