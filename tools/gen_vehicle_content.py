@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Generates the vehicle module's content: the settings asset, one drivable car template per car
-of assets/ScriptableObject/CarData.json, the contact particles and the on-screen controls
-canvases. Run from the repository root: python3 tools/gen_vehicle_content.py"""
+of assets/ScriptableObject/CarData.json (with its start and end cut-scene cameras), the start
+cut-scene timeline they share, the contact particles and the on-screen controls canvases.
+Run from the repository root: python3 tools/gen_vehicle_content.py"""
 
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -147,6 +149,8 @@ def car(c, index):
                  "engineClipMedOff": "Sounds/Car/EngineMediumOff",
                  "engineClipLowOff": "Sounds/Car/EngineLowOff",
                  "engineStartClip": "Sounds/Car/EngineStart"}},
+            {"type": "CarProperties", "ForwardRaycast": name + "/ForwardRaycast",
+             "CarBody": name + "/Model/Body", "Cutscenes": name + "/CutScenes"},
         ],
         "children": [
             # The player's checkpoint progress rides on the car's first child; opponents drop it.
@@ -156,7 +160,85 @@ def car(c, index):
                                 {"type": "MeshRenderer"}]}] + models},
             {"name": "COM", "position": [0.0, 0.0, 0.0]},
             {"name": "Wheels", "children": wheels},
+            # The wrong-way ray starts just ahead of the nose and looks along the car.
+            {"name": "ForwardRaycast", "position": [0.0, 0.5, NOSE + 0.1]},
+            cutscenes(name),
         ]}}
+
+
+# Half the body's length: the nose is this far ahead of the car's origin.
+NOSE = 2.1
+START_CUT = "Timelines/Cars/StartCutScene"
+# The shots of the start cut-scene, in order: (name, start, end, [(time, position, look at)],
+# field of view at the start and the end). Positions are in the car's space (+z ahead).
+SHOTS = [
+    ("FrontSweep", 0.0, 1.4, [(0.0, (-3.2, 0.9, 5.6), (0.0, 0.6, 0.0)),
+                              (1.4, (2.9, 1.1, 5.0), (0.0, 0.6, 0.3))], 38.0, 44.0),
+    ("RearWheel", 1.4, 2.8, [(1.4, (2.7, 0.5, -2.4), (0.8, 0.35, -1.3)),
+                             (2.8, (2.3, 0.7, -3.7), (0.6, 0.4, -1.0))], 50.0, 46.0),
+    ("PullBack", 2.8, 4.3, [(2.8, (0.0, 4.2, -13.0), (0.0, 0.8, 2.0)),
+                            (4.3, (0.0, 2.3, -7.0), (0.0, 1.0, 3.0))], 55.0, 45.0),
+]
+# The start burnout, and the end signal that hands the camera back (before the last shot ends).
+WHEELS_AT = 1.5
+HAND_BACK_AT = 4.2
+# The level-end camera: ahead and to the right of the car, looking back at it.
+END_CAM = ((4.5, 1.5, 7.5), (0.0, 0.6, 0.0))
+
+
+def look(position, target):
+    """Euler degrees (pitch, yaw, 0) that turn +z from `position` toward `target`."""
+    dx, dy, dz = (t - p for p, t in zip(position, target))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0.0]
+
+
+def cutscenes(car_name):
+    """The car's cut-scene cameras: the start cut-scene (its shots seat the main camera in turn
+    while the shared timeline moves them) and the level-end camera with its letterbox."""
+    root = car_name + "/CutScenes"
+    start = root + "/StartCut"
+    shots = [{"name": name, "active": False, "position": list(keys[0][1]),
+              "rotation": look(keys[0][1], keys[0][2]),
+              "components": [{"type": "Camera", "enabled": False, "fieldOfView": fov0},
+                             {"type": "VxtCamSwitch", "_CamModel": start}]}
+             for name, _, _, keys, fov0, _ in SHOTS]
+    position, target = END_CAM
+    return {"name": "CutScenes", "components": [
+        {"type": "CamEffects", "CutScenesCamera": [
+            {"ModeType": 1, "StartingCam": start, "EndingCam": root + "/EndCam"}]}],
+        "children": [
+            {"name": "StartCut", "active": False, "components": [
+                {"type": "IntroCamModel"},
+                {"type": "PlayableDirector", "playableAsset": START_CUT, "playOnAwake": True,
+                 "bindings": [{"track": n + t, "path": n} for n, *_ in SHOTS
+                              for t in ("", "Path", "Fov")]}],
+             "children": shots},
+            {"name": "EndCam", "active": False, "position": list(position),
+             "rotation": look(position, target), "children": [
+                 {"name": "Rig", "children": [
+                     {"name": "Camera", "components": [
+                         {"type": "Camera", "fieldOfView": 50.0, "depth": 2.0},
+                         {"type": "LetterBoxEffectSimpleCam"}]}]}]}]}
+
+
+def start_cut_timeline():
+    tracks = []
+    for name, start, end, keys, fov0, fov1 in SHOTS:
+        tracks.append({"name": name, "type": "Activation",
+                       "clips": [{"start": start, "end": end}], "postPlayback": "Inactive"})
+        tracks.append({"name": name + "Path", "type": "Transform", "space": "Local",
+                       "interpolation": "Smooth",
+                       "keys": [{"time": t, "position": vec(*p), "rotation": vec(*look(p, at))}
+                                for t, p, at in keys]})
+        tracks.append({"name": name + "Fov", "type": "Float", "component": "Camera",
+                       "field": "fieldOfView",
+                       "keys": [{"time": start, "value": fov0}, {"time": end, "value": fov1}]})
+    tracks.append({"name": "Hooks", "type": "Signal", "signals": [
+        {"time": WHEELS_AT, "hook": "StartWheelsRotation"},
+        {"time": HAND_BACK_AT, "hook": "StopCarCam"}]})
+    return {"duration": SHOTS[-1][2], "tracks": tracks}
 
 
 def rect(anchor, pos, size):
@@ -235,6 +317,7 @@ def main():
     folder = data["CarPrefabPath"]
     for i, c in enumerate(data["CarsData"]):
         write(folder + "/" + c["name"] + ".json", car(c, i))
+    write(START_CUT + ".json", start_cut_timeline())
     write(data["VXTThingsPrefabPath"] + ".json", canvas("VXT_Things"))
     write(data["VXTThingsStuntsPrefabPath"] + ".json", canvas("VXT_ThingsStunts", stunts=True))
     write(data["TutorialVXTThingsPrefabPath"] + ".json",

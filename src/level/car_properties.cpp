@@ -233,6 +233,14 @@ void CarProperties::RotateLastTwoWheels() {
 
 // Level-end cut-scene.
 
+engine::GameObject& CarProperties::DriftBody() {
+  // The body the drift assist leans is what shakes and turns toward the end camera; the car's
+  // root (and the cameras riding on it) keep their heading.
+  if (auto* drift = gameObject().GetComponentInChildren<FakeDrift>(true))
+    if (&drift->gameObject() != &gameObject()) return drift->gameObject();
+  return gameObject();
+}
+
 void CarProperties::PlayLevelEndCutScene() {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level || level->CurrentGameState == GameState::CUTSCENE) return;
@@ -248,7 +256,7 @@ void CarProperties::PlayLevelEndCutScene() {
   if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = true;
   if (auto* body = gameObject().GetComponent<engine::Rigidbody>())
     body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
-  engine::GameObject& car = gameObject();
+  engine::GameObject& car = DriftBody();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.3f, 0.15f, 10, 90);
   moveTween = engine::Tweens::ShakePosition(car, 0.3f, glm::vec3(0.01f, 0.001f, 0.01f), 10, 90);
   if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->ShowEndToast();
@@ -258,7 +266,8 @@ void CarProperties::PlayLevelEndCutScene() {
   else
     StartCoroutine(ShowCarEndingRotation(0.3f));
 
-  if (engine::Component* autopilot = PeerComponents::Find(car, "VXT_AICarController", true)) {
+  if (engine::Component* autopilot =
+          PeerComponents::Find(gameObject(), "VXT_AICarController", true)) {
     PeerComponents::Set(autopilot, {{"raycastLength", 10}, {"raycastAngle", 5}});
     autopilot->SetEnabled(true);
   }
@@ -275,11 +284,12 @@ void CarProperties::PlayLevelEndCutScene() {
 engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   co_await engine::WaitSeconds(delay);
-  engine::GameObject& car = gameObject();
+  engine::GameObject& root = gameObject();
+  engine::GameObject& car = DriftBody();
   level = GamePlayManager::Instance.Get();
   if (level && level->_OnGoingLevel.mode == Mode::AirBorne) {
-    glm::vec3 e = car.transform().LocalEulerAngles();
-    car.transform().SetLocalEulerAngles(glm::vec3(0, e.y, e.z));
+    glm::vec3 e = root.transform().LocalEulerAngles();
+    root.transform().SetLocalEulerAngles(glm::vec3(0, e.y, e.z));
   }
   engine::GameObject* ending_cam = nullptr;
   if (Cutscenes)
@@ -305,14 +315,17 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   }
   moveTween.Kill();
   moveTween = engine::Tweens::ShakePosition(car, 10.f, 0.03f, 25, 90);
-  engine::Tweens::LocalRotate(car, glm::vec3(0, ending_turn_yaw_, 0), 0.75f)
-      .SetEase(engine::Ease::OutQuad);
+  engine::Tween turn = engine::Tweens::LocalRotate(car, glm::vec3(0, ending_turn_yaw_, 0), 0.75f)
+                           .SetEase(engine::Ease::OutQuad);
 
   co_await engine::WaitSeconds(0.5f);
-  auto* body = car.GetComponent<engine::Rigidbody>();
+  auto* body = root.GetComponent<engine::Rigidbody>();
   if (body) body->SetKinematic(true);
   moveTween.Kill();
   moveTween = engine::Tweens::ShakePosition(car, 1.f, glm::vec3(0.02f, 0.01f, 0.01f), 1, 90);
+  // The jolt shakes about the finished turn: a shake settles back where it started, so started
+  // mid-turn it would leave the car short of its angle.
+  turn.Kill(/*complete=*/true);
   rotateTween.Kill();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.6f, 0.8f, 6, 90);
   PeerComponents::CallInScene("FinishSequenceManager", "HideFinishingObjects", true);

@@ -115,6 +115,8 @@ class CarProperties : public engine::Component {
   float CurrentMaxSpeed() const { return current_max_speed_; }
   // The yaw of the last level-end turn, degrees (0 before one).
   float EndingTurnYaw() const { return ending_turn_yaw_; }
+  // The drift assist's body (the car's visible part under its root), or the root without one.
+  engine::GameObject& DriftBody();
 
  private:
   engine::Routine ShowCarEndingRotation(float delay);

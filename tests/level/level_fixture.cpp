@@ -57,19 +57,31 @@ const char* kCarParts = R"({"components": [
        {"type": "VxtCamSwitch", "_CamModel": "Pipsqueak/StartCut"}]}]},
     {"name": "EndCam", "active": false, "components": [{"type": "Camera"}]}]})";
 
-// The shipped first car with the parts above, its top speed 50 and without gravity (the test
-// levels have no ground).
-std::string TestCar(const fs::path& shipped) {
+// The shipped first car, its top speed 50 and without gravity (the test levels have no ground).
+// Its own game component and cut-scene cameras stay (kShipped), give way to the short ones above
+// (kTest), or go (kNone: a car without cut-scene cameras).
+std::string TestCar(const fs::path& shipped, CarParts parts_kind) {
   std::ifstream in(shipped / "Cars" / "PlayerCars" / "Pipsqueak.json");
   nlohmann::ordered_json car = nlohmann::ordered_json::parse(in);
-  const auto parts = nlohmann::ordered_json::parse(kCarParts);
   auto& object = car["object"];
-  for (auto& c : object["components"]) {
+  auto& components = object["components"];
+  for (auto& c : components) {
     if (c["type"] == "Rigidbody") c["useGravity"] = false;
     if (c["type"] == "VXT_CarControllerV3") c["maxspeed"] = 50;
   }
-  for (const auto& c : parts["components"]) object["components"].push_back(c);
-  for (const auto& c : parts["children"]) object["children"].push_back(c);
+  if (parts_kind == CarParts::kShipped) return car.dump(1);
+  for (auto it = components.begin(); it != components.end();)
+    it = (*it)["type"] == "CarProperties" ? components.erase(it) : it + 1;
+  auto& children = object["children"];
+  for (auto it = children.begin(); it != children.end();)
+    it = (*it)["name"] == "CutScenes" ? children.erase(it) : it + 1;
+  if (parts_kind == CarParts::kNone) {
+    components.push_back(nlohmann::ordered_json::object({{"type", "CarProperties"}}));
+    return car.dump(1);
+  }
+  const auto parts = nlohmann::ordered_json::parse(kCarParts);
+  for (const auto& c : parts["components"]) components.push_back(c);
+  for (const auto& c : parts["children"]) children.push_back(c);
   return car.dump(1);
 }
 
@@ -149,8 +161,21 @@ void LevelFixture::BuildLevel(const LevelOptions& o) {
     WriteAsset("Levels/Desert/Level1", layout);
     WriteAsset("Waypoints/Tutorial", Replace(layout, "\"Layout", "\"Waypoints"));
   }
-  if (o.car) WriteAsset("Cars/PlayerCars/Pipsqueak", TestCar(shipped_));
-  if (o.car) WriteAsset("Cars/PlayerCars/Driftling", TestCar(shipped_));
+  // Templates are cached by resource path for the whole run: each kind of car has its own folder.
+  const std::string cars = o.car_parts == CarParts::kTest      ? "Cars/PlayerCars"
+                           : o.car_parts == CarParts::kShipped ? "Cars/ShippedCars"
+                                                               : "Cars/BareCars";
+  if (o.car_parts != CarParts::kTest) {
+    const fs::path data = root_ / "ScriptableObject" / "CarData.json";
+    nlohmann::ordered_json car_data = nlohmann::ordered_json::parse(std::ifstream(data));
+    car_data["CarPrefabPath"] = cars;
+    std::ofstream(data) << car_data.dump(1);
+  }
+  if (o.car) WriteAsset(cars + "/Pipsqueak", TestCar(shipped_, o.car_parts));
+  if (o.car) WriteAsset(cars + "/Driftling", TestCar(shipped_, o.car_parts));
+  if (o.car_parts == CarParts::kShipped)
+    fs::copy(shipped_ / "Timelines" / "Cars", root_ / "Timelines" / "Cars",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   if (o.waypoints) WriteAsset("Waypoints/Desert", kWaypoints);
   WriteAsset("UI/VXT_Things", R"({"object": {"name": "VXT_Things"}})");
   WriteAsset("UI/VXT_ThingsTutorial", R"({"object": {"name": "VXT_ThingsTutorial"}})");

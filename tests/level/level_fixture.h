@@ -23,8 +23,13 @@ class VXT_CarControllerV3;
 
 namespace stuntcar::test {
 
+// Which cut-scene cameras the player car carries: short test ones, the shipped template's own, or
+// none.
+enum class CarParts { kTest, kShipped, kNone };
+
 struct LevelOptions {
   bool car = true;
+  CarParts car_parts = CarParts::kTest;
   bool layout = true;
   bool waypoints = true;
   bool sound = true;     // the sound service is in the scene
