@@ -663,30 +663,83 @@ class Builder {
     return -1;
   }
 
-  // A fly-over circling the environment's roads, looking at their middle.
-  Json Overview() {
-    auto [lo, hi] = RoadBounds(false);
-    if (lo == hi) std::tie(lo, hi) = RoadBounds(true);
+  // The road the overview follows: the longest closed environment road, else the longest one;
+  // none where every road belongs to a layout.
+  const Line* OverviewLine() const {
+    const Line* best = nullptr;
+    for (int pass = 0; pass < 2 && !best; ++pass)
+      for (const Line& l : lines_) {
+        if (!l.layout.empty() || (pass == 0 && !l.line.closed())) continue;
+        if (!best || l.line.length() > best->line.length()) best = &l;
+      }
+    return best;
+  }
+
+  // Without environment roads (each level brings its own course) the camera circles the middle
+  // of the courses at the same sight distance.
+  Json OrbitKeys(float look_distance, int count) {
+    auto [lo, hi] = RoadBounds(true);
     const glm::vec3 centre = (lo + hi) * 0.5f;
-    const float radius = std::max(80.f, 0.6f * std::max(hi.x - lo.x, hi.z - lo.z));
-    const float height = std::max(50.f, radius * 0.35f) + hi.y;
+    Json keys = Json::array();
+    for (int i = 0; i < count; ++i) {
+      const float t = static_cast<float>(i) / (count - 1);
+      const float a = glm::radians(200.f) * t + glm::radians(-30.f);
+      const glm::vec3 cam =
+          centre + glm::vec3(std::sin(a) * 0.8f * look_distance, 0.6f * look_distance,
+                             -std::cos(a) * 0.8f * look_distance);
+      keys.push_back(Key(d_.overviewDuration * t, cam, centre));
+    }
+    return keys;
+  }
+
+  static Json Key(float time, const glm::vec3& cam, const glm::vec3& target) {
+    const glm::vec3 look = target - cam;
+    const float yaw = glm::degrees(std::atan2(look.x, look.z));
+    const float pitch =
+        glm::degrees(std::atan2(-look.y, std::sqrt(look.x * look.x + look.z * look.z)));
+    return {
+        {"time", Rounded(time, 1000)},
+        {"position",
+         {{"x", Rounded(cam.x, 1000)}, {"y", Rounded(cam.y, 1000)}, {"z", Rounded(cam.z, 1000)}}},
+        {"rotation", {{"x", Rounded(pitch, 100)}, {"y", Rounded(yaw, 100)}, {"z", 0}}}};
+  }
+
+  // A fly-over along the environment's main road, high to one side, looking down at the road
+  // ahead. Where the scene's fog stays on during the overview the camera keeps the road it looks
+  // at well inside the fog (there the fog hides no more than about a third of it).
+  Json Overview() {
     const float duration = d_.overviewDuration;
+    const PaletteDescription& p = d_.palette;
+    const bool foggy = p.fog && !d_.turnOffFogOnCutscene && p.fogDensity > 0;
+    constexpr float kSight = 0.7f;   // fog density x distance at the look point
+    constexpr float kReach = 200.f;  // metres from the camera's road point to its look point
+    constexpr float kLook = 0.7f;    // camera-to-look distance per metre of reach
+    const float reach = foggy ? std::min(kReach, kSight / p.fogDensity / kLook) : kReach;
+    const float ahead = 0.5f * reach, height = 0.35f * reach, side = 0.35f * reach;
     Json keys = Json::array();
     constexpr int kKeys = 9;
-    for (int i = 0; i < kKeys; ++i) {
+    const Line* line = OverviewLine();
+    if (!line) keys = OrbitKeys(kLook * reach, kKeys);
+    // About half the road, at most what a fast fly-over covers.
+    const float span = line ? std::min(0.5f * line->line.length(), 60.f * duration) : 0.f;
+    const float step = span / (kKeys - 1);
+    for (int i = 0; line && i < kKeys; ++i) {
+      const CentreLine& c = line->line;
       const float t = static_cast<float>(i) / (kKeys - 1);
-      const float a = glm::radians(200.f) * t + glm::radians(-30.f);
-      const glm::vec3 p = centre + glm::vec3(std::sin(a) * radius, 0, -std::cos(a) * radius) +
-                          glm::vec3(0, height - centre.y, 0);
-      const glm::vec3 look = centre - p;
-      const float yaw = glm::degrees(std::atan2(look.x, look.z));
-      const float pitch =
-          glm::degrees(std::atan2(-look.y, std::sqrt(look.x * look.x + look.z * look.z)));
-      keys.push_back(
-          {{"time", Rounded(duration * t, 1000)},
-           {"position",
-            {{"x", Rounded(p.x, 1000)}, {"y", Rounded(p.y, 1000)}, {"z", Rounded(p.z, 1000)}}},
-           {"rotation", {{"x", Rounded(pitch, 100)}, {"y", Rounded(yaw, 100)}, {"z", 0}}}});
+      // High enough over the road from the key before to the look point of the key after (a
+      // loop or a rise between keys stays below the path).
+      float top = -1e9f;
+      for (float d = span * t - step; d <= span * t + step + ahead; d += 5.f)
+        top = std::max(top, c.At(std::max(d, 0.f)).position.y);
+      const CentreSample here = c.At(span * t);
+      const CentreSample there = c.At(span * t + ahead);
+      glm::vec3 flat(here.forward.x, 0, here.forward.z);
+      flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : glm::vec3(0, 0, 1);
+      const glm::vec3 right(flat.z, 0, -flat.x);
+      const glm::vec3 target = there.position + glm::vec3(0, 1, 0);
+      glm::vec3 cam = here.position + right * side;
+      cam.y = std::max(top, here.position.y) + height;
+      keys.push_back(Key(duration * t, cam, target));
     }
     return Json{
         {"duration", Rounded(duration, 1000)},
