@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates the vehicle module's content: the settings asset, one drivable car template per car
 of assets/ScriptableObject/CarData.json (with its start and end cut-scene cameras), the start
-cut-scene timeline they share, the contact particles and the on-screen controls canvases.
+cut-scene timeline they share, the road-traffic vehicles, the contact particles and the on-screen
+controls canvases.
 Run from the repository root: python3 tools/gen_vehicle_content.py"""
 
 import json
@@ -241,6 +242,55 @@ def start_cut_timeline():
     return {"duration": SHOTS[-1][2], "tracks": tracks}
 
 
+TRAFFIC_FOLDER = "Cars/Traffic"
+# Road traffic: (name, length, width, height, body colour, cabin colour, km/h range).
+TRAFFIC = [
+    ("Sedan", 4.4, 1.8, 1.4, "#2F6FB5", "#1C2A38", (45, 70)),
+    ("Van", 5.0, 2.0, 2.1, "#E6E6E0", "#2A3440", (35, 55)),
+    ("Pickup", 4.9, 1.9, 1.6, "#B53A2F", "#202428", (40, 65)),
+]
+
+
+def paint(colour):
+    return {"shader": "Standard", "colors": {"_Color": colour}}
+
+
+def traffic_vehicle(name, length, width, height, body, cabin, speeds):
+    """A road-traffic vehicle: a kinematic box the traffic moves along its lanes (the player's
+    car bumps into it), with a body, a cabin and four wheels to look at."""
+    half = length / 2
+    wheels = [{"name": wname + "Wheel", "position": [x * (width / 2 - 0.1), 0.35, z * (half - 0.8)],
+               "rotation": [0.0, 0.0, 90.0], "scale": [0.7, 0.12, 0.7],
+               "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
+                              {"type": "MeshRenderer", "sharedMaterials": [paint("#151515")]}]}
+              for wname, x, z in [("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1)]]
+    deck = 0.45 * height
+    return {"object": {
+        "name": name,
+        "components": [
+            {"type": "Rigidbody", "mass": 1500.0, "isKinematic": True, "useGravity": False},
+            {"type": "BoxCollider", "center": vec(0.0, height / 2 + 0.15, 0.0),
+             "size": vec(width, height - 0.3, length)},
+            {"type": "TrafficVehicle", "minPossibleSpeed": speeds[0],
+             "maxPossibleSpeed": speeds[1], "length": length},
+        ],
+        "children": [
+            {"name": "Body", "position": [0.0, 0.3 + deck / 2, 0.0],
+             "scale": [width, deck, length],
+             "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                            {"type": "MeshRenderer", "sharedMaterials": [paint(body)]}]},
+            {"name": "Cabin", "position": [0.0, 0.3 + deck + (height - 0.3 - deck) / 2, -0.1 * length],
+             "scale": [width * 0.9, height - 0.3 - deck, length * 0.55],
+             "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                            {"type": "MeshRenderer", "sharedMaterials": [paint(cabin)]}]},
+        ] + wheels}}
+
+
+def traffic_templates():
+    """The templates the environments' road traffic is made from (resource paths)."""
+    return [TRAFFIC_FOLDER + "/" + t[0] for t in TRAFFIC]
+
+
 def rect(anchor, pos, size):
     return {"type": "RectTransform", "anchorMin": vec(*anchor), "anchorMax": vec(*anchor),
             "anchoredPosition": vec(*pos), "sizeDelta": vec(*size)}
@@ -318,6 +368,8 @@ def main():
     for i, c in enumerate(data["CarsData"]):
         write(folder + "/" + c["name"] + ".json", car(c, i))
     write(START_CUT + ".json", start_cut_timeline())
+    for t in TRAFFIC:
+        write(TRAFFIC_FOLDER + "/" + t[0] + ".json", traffic_vehicle(*t))
     write(data["VXTThingsPrefabPath"] + ".json", canvas("VXT_Things"))
     write(data["VXTThingsStuntsPrefabPath"] + ".json", canvas("VXT_ThingsStunts", stunts=True))
     write(data["TutorialVXTThingsPrefabPath"] + ".json",
