@@ -421,10 +421,10 @@ class Builder {
                        {"ambientEquatorColor", ColorJson(p.ambientEquator.value)},
                        {"ambientGroundColor", ColorJson(p.ambientGround.value)},
                        {"ambientIntensity", Rounded(p.ambientIntensity, 1000)}});
-    // A light's kind cannot be written in a scene file ("type" names the component), so the sun
-    // keeps the light's default kind; colour, intensity and angle are the palette's.
+    // Colour, intensity and angle are the palette's.
     Json sun = ObjectJson("Sun", glm::vec3(0, 300, 0), glm::quat(glm::radians(p.sunRotation.v)));
     AddComponent(sun, {{"type", "Light"},
+                       {"lightType", "Directional"},
                        {"color", ColorJson(p.sunColor.value)},
                        {"intensity", Rounded(p.sunIntensity, 1000)},
                        {"range", 5000}});

@@ -27,7 +27,8 @@ class World;
 
 class Light : public Component {
  public:
-  LightType type = LightType::Point;
+  // Not "type": a scene file's component entry uses that key for the component's own type.
+  LightType lightType = LightType::Point;
   Color color = Color::White();
   float intensity = 1.f;
   float range = 10.f;      // point and spot
@@ -35,7 +36,7 @@ class Light : public Component {
   LightShadows shadows = LightShadows::None;
   LightRenderMode renderMode = LightRenderMode::Auto;
   int cullingMask = -1;
-  RECORD_FIELDS(type, color, intensity, range, spotAngle, shadows, renderMode, cullingMask)
+  RECORD_FIELDS(lightType, color, intensity, range, spotAngle, shadows, renderMode, cullingMask)
 
   void OnEnable() override;
   void OnDisable() override;

@@ -382,7 +382,7 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
   // The sun: the first directional light this camera's mask takes.
   glm::vec3 light_dir(0, -1, 0), light_color(0.f);
   for (Light* l : Light::EnabledLights(&world)) {
-    if (l->type != LightType::Directional) continue;
+    if (l->lightType != LightType::Directional) continue;
     light_dir = glm::normalize(l->transform().Forward());
     light_color = Rgb(l->color) * l->intensity;
     break;

@@ -64,7 +64,7 @@ const char* kScene = R"([
                    "rect": {"x": 0.75, "y": 0.75, "width": 0.25, "height": 0.25},
                    "countsForVisibility": false}]},
   {"name": "Sun", "rotation": [50, 30, 0],
-   "components": [{"type": "Light", "intensity": 1}]},
+   "components": [{"type": "Light", "lightType": "Directional", "intensity": 1}]},
   {"name": "Box", "position": [0, 1, 0], "rotation": [0, 30, 0], "scale": [2, 2, 2],
    "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
                   {"type": "MeshRenderer", "sharedMaterials": [{"colors": {"_Color": "#E02020"}}]}]},
@@ -157,8 +157,7 @@ void DrawAndShoot(const fs::path& file) {
   SceneBuilder builder(world, "window test");
   builder.BuildList(Json::parse(kScene), nullptr);
   ASSERT_EQ(builder.ErrorCount(), 0);
-  // Fields named "type" cannot stand in a scene file beside the component's own "type".
-  world.Find("Sun")->GetComponent<Light>()->type = LightType::Directional;
+  // A field named "type" cannot stand in a scene file beside the component's own "type".
   world.Find("Canvas/Bar")->GetComponent<Image>()->imageType = ImageType::Filled;
   ParticleEmitParams spark;
   spark.position = glm::vec3(-2.5f, 2.2f, 0);
