@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Draws the placeholder sprites of the HUD, the menus and the on-screen controls: one PNG in
+assets/ui/ for every sprite name an asset gives an image ("sprite" and the *Sprite fields of the
+data). Each is a simple shape in a colour picked by its name (buttons with a glyph, panels,
+discs and rings); the same names always give the same pixels.
+
+Run from the repository root: python3 tools/gen_ui_sprites.py
+With --check it writes nothing and exits 1 when a committed sprite is missing, left over or
+shows other pixels than the generator draws."""
+
+import glob
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ASSETS = os.path.join(ROOT, "assets")
+OUT = os.path.join(ASSETS, "ui")
+SIZE = 64
+SAMPLES = 2  # per axis, for smoother edges
+
+# name -> (shape, colour, glyph). Shapes: "button" (rounded square), "panel" (rounded, a darker
+# band at the bottom), "disc", "ring", "star", "bar". Glyphs are drawn in white on buttons.
+STYLES = {
+    "GasButton": ("button", (60, 170, 80), "up"),
+    "BrakeButton": ("button", (200, 60, 50), "down"),
+    "HandbrakeButton": ("button", (210, 120, 40), "bars"),
+    "LeftButton": ("button", (70, 110, 200), "left"),
+    "RightButton": ("button", (70, 110, 200), "right"),
+    "NOSButton": ("button", (40, 150, 230), "bolt"),
+    "NOSButtonSteeringWheel": ("button", (40, 150, 230), "bolt"),
+    "PauseButton": ("button", (60, 60, 70), "pause"),
+    "Retry": ("button", (230, 150, 30), "retry"),
+    "Next": ("button", (60, 170, 80), "right"),
+    "Home": ("button", (70, 110, 200), "home"),
+    "RewardButton": ("button", (240, 190, 40), "play"),
+    "ReviveButton": ("button", (200, 60, 90), "play"),
+    "SkipOverview": ("button", (50, 50, 60), "skip"),
+    "SkipCarCutScene": ("button", (50, 50, 60), "skip"),
+    "TiltIndication": ("button", (90, 90, 100), "tilt"),
+    "JoystickBg": ("ring", (200, 200, 210), None),
+    "JoystickHandle": ("disc", (230, 230, 235), None),
+    "SteeringWheel": ("ring", (60, 60, 65), None),
+    "TimerRing": ("ring", (250, 200, 60), None),
+    "spinner": ("ring", (240, 240, 240), "gap"),
+    "Coin": ("disc", (245, 190, 40), None),
+    "RankCoin": ("disc", (220, 170, 50), None),
+    "PositionBadge": ("disc", (250, 195, 1), None),
+    "Star": ("star", (250, 200, 40), None),
+    "Trophy": ("star", (240, 180, 30), None),
+    "Victory": ("panel", (250, 190, 40), None),
+    "Warning": ("panel", (220, 70, 40), None),
+    "NitroBar": ("bar", (40, 150, 230), None),
+    "CoinsBar": ("bar", (60, 55, 50), None),
+    "ToastGood": ("panel", (50, 160, 80), None),
+    "ToastBad": ("panel", (190, 50, 50), None),
+}
+PANEL = ("panel", (40, 44, 56), None)
+
+
+def sprite_names():
+    """Every sprite name the assets give an image, sorted: names with a folder in them are not
+    sprite names the game can draw and are left out."""
+    names = set()
+
+    def visit(node):
+        if isinstance(node, dict):
+            for key, value in node.items():
+                if isinstance(value, str) and (key == "sprite" or "Sprite" in key):
+                    if value and "/" not in value and "\\" not in value and ".." not in value:
+                        names.add(value)
+                else:
+                    visit(value)
+        elif isinstance(node, list):
+            for item in node:
+                visit(item)
+
+    for path in sorted(glob.glob(os.path.join(ASSETS, "**", "*.json"), recursive=True)):
+        with open(path) as f:
+            try:
+                visit(json.load(f))
+            except ValueError as e:
+                sys.exit(f"{path}: not JSON ({e})")
+    return sorted(names)
+
+
+def rounded_box(x, y, half_w, half_h, radius):
+    """Signed distance from (x, y) (centred) to a rounded box; negative inside."""
+    qx, qy = abs(x) - half_w + radius, abs(y) - half_h + radius
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - radius
+
+
+def in_triangle(p, a, b, c):
+    def side(p1, p2, p3):
+        return (p1[0] - p3[0]) * (p2[1] - p3[1]) - (p2[0] - p3[0]) * (p1[1] - p3[1])
+    d1, d2, d3 = side(p, a, b), side(p, b, c), side(p, c, a)
+    return not ((d1 < 0 or d2 < 0 or d3 < 0) and (d1 > 0 or d2 > 0 or d3 > 0))
+
+
+def glyph(name, x, y):
+    """Whether the white glyph covers (x, y), in -1..1 with y up."""
+    if name == "up":
+        return in_triangle((x, y), (-0.45, -0.3), (0.45, -0.3), (0.0, 0.45))
+    if name == "down":
+        return in_triangle((x, y), (-0.45, 0.3), (0.45, 0.3), (0.0, -0.45))
+    if name == "left":
+        return in_triangle((x, y), (0.3, -0.45), (0.3, 0.45), (-0.45, 0.0))
+    if name in ("right", "play"):
+        return in_triangle((x, y), (-0.3, -0.45), (-0.3, 0.45), (0.45, 0.0))
+    if name == "skip":
+        return (in_triangle((x, y), (-0.5, -0.4), (-0.5, 0.4), (0.05, 0.0)) or
+                in_triangle((x, y), (0.0, -0.4), (0.0, 0.4), (0.55, 0.0)))
+    if name == "pause":
+        return abs(y) < 0.45 and (0.12 < abs(x) < 0.32)
+    if name == "bars":
+        return abs(x) < 0.45 and any(abs(y - c) < 0.08 for c in (-0.25, 0.0, 0.25))
+    if name == "bolt":
+        return (in_triangle((x, y), (-0.05, 0.55), (-0.35, -0.05), (0.1, -0.05)) or
+                in_triangle((x, y), (0.05, -0.55), (0.35, 0.05), (-0.1, 0.05)))
+    if name == "home":
+        return (in_triangle((x, y), (-0.5, 0.05), (0.5, 0.05), (0.0, 0.5)) or
+                (abs(x) < 0.32 and -0.45 < y <= 0.05))
+    if name == "retry":
+        r = math.hypot(x, y)
+        return 0.25 < r < 0.42 and not (x > 0 and y > 0)
+    if name == "tilt":
+        c, s = math.cos(0.35), math.sin(0.35)
+        u, v = c * x + s * y, -s * x + c * y
+        return abs(u) < 0.5 and abs(v) < 0.12
+    return False
+
+
+STAR = [((0.92 if i % 2 == 0 else 0.4) * math.cos(math.pi / 2 + i * math.pi / 5),
+         (0.92 if i % 2 == 0 else 0.4) * math.sin(math.pi / 2 + i * math.pi / 5) - 0.06)
+        for i in range(10)]
+
+
+def star(x, y):
+    """Inside the five-pointed star (even-odd rule over its ten corners)."""
+    inside = False
+    for i in range(len(STAR)):
+        (x1, y1), (x2, y2) = STAR[i], STAR[i - 1]
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def shade(shape, colour, glyph_name, x, y):
+    """RGBA (0..255 floats) at (x, y) in -1..1, y up; None where nothing is drawn."""
+    r, g, b = colour
+    if shape in ("button", "panel", "bar"):
+        half_h = 0.45 if shape == "bar" else 0.92
+        d = rounded_box(x, y, 0.92, half_h, 0.35 if shape != "bar" else 0.4)
+        if d > 0:
+            return None
+        edge = d > -0.08
+        dark = 0.7 if edge or (shape == "panel" and y < -0.55) else 1.0
+        light = 1.0 + 0.18 * max(y, 0.0)
+        px = [min(255.0, c * dark * light) for c in (r, g, b)]
+        if shape == "button" and glyph_name and glyph(glyph_name, x, y):
+            px = [250.0, 250.0, 250.0]
+        return px + [235.0]
+    if shape in ("disc", "ring"):
+        d = math.hypot(x, y)
+        if d > 0.95:
+            return None
+        if shape == "ring":
+            if d < 0.7:
+                return None
+            if glyph_name == "gap" and x > 0 and y > 0:
+                return None
+        light = 1.0 + 0.2 * y
+        edge = 0.8 if d > 0.85 else 1.0
+        return [min(255.0, c * light * edge) for c in (r, g, b)] + [240.0]
+    if shape == "star":
+        if not star(x, y):
+            return None
+        return [min(255.0, c * (1.0 + 0.15 * y)) for c in (r, g, b)] + [255.0]
+    return None
+
+
+def draw(name):
+    shape, colour, glyph_name = STYLES.get(name, PANEL)
+    rows = []
+    for py in range(SIZE):
+        row = bytearray()
+        for px in range(SIZE):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = ((px + (sx + 0.5) / SAMPLES) / SIZE) * 2 - 1
+                    y = 1 - ((py + (sy + 0.5) / SAMPLES) / SIZE) * 2
+                    c = shade(shape, colour, glyph_name, x, y)
+                    if c:
+                        a = c[3] / 255.0
+                        for i in range(3):
+                            acc[i] += c[i] * a
+                        acc[3] += a
+            n = SAMPLES * SAMPLES
+            alpha = acc[3] / n
+            rgb = [int(round(acc[i] / acc[3])) if acc[3] > 0 else 0 for i in range(3)]
+            row += bytes(rgb + [int(round(alpha * 255))])
+        rows.append(bytes(row))
+    return rows
+
+
+def png(rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    raw = b"".join(b"\x00" + r for r in rows)
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def pixels_of(data):
+    """The filtered scanlines of a PNG written by png() (compression may differ between zlib
+    builds; the pixels may not)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    at, idat = 8, b""
+    while at < len(data):
+        length = struct.unpack(">I", data[at:at + 4])[0]
+        kind = data[at + 4:at + 8]
+        if kind == b"IDAT":
+            idat += data[at + 8:at + 8 + length]
+        at += 12 + length
+    try:
+        return zlib.decompress(idat)
+    except zlib.error:
+        return None
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    names = sprite_names()
+    wanted = {name + ".png": png(draw(name)) for name in names}
+    if check:
+        bad = []
+        present = set(os.listdir(OUT)) if os.path.isdir(OUT) else set()
+        for file, data in sorted(wanted.items()):
+            path = os.path.join(OUT, file)
+            if file not in present:
+                bad.append(file + ": missing")
+                continue
+            with open(path, "rb") as f:
+                if pixels_of(f.read()) != pixels_of(data):
+                    bad.append(file + ": differs from what the generator draws")
+        bad += [f + ": no asset names this sprite" for f in sorted(present - set(wanted))]
+        for line in bad:
+            print("assets/ui/" + line)
+        sys.exit(1 if bad else 0)
+    os.makedirs(OUT, exist_ok=True)
+    for file in sorted(set(os.listdir(OUT)) - set(wanted)):
+        os.remove(os.path.join(OUT, file))
+    for file, data in wanted.items():
+        with open(os.path.join(OUT, file), "wb") as f:
+            f.write(data)
+    print(f"{len(wanted)} sprites in assets/ui")
+
+
+if __name__ == "__main__":
+    main()
