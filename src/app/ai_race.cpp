@@ -48,6 +48,7 @@ struct Tracked {
   engine::Ref<VXT_CarControllerV3> car;
   engine::Ref<PositionModel> progress;
   double stall = 0;
+  int resets = 0;
   AiRaceCar out;
 };
 
@@ -166,10 +167,14 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           const bool done = p->CurrentCarState == RacingCarState::Completed || decided;
           if (done && t.out.finish_time < 0) t.out.finish_time = world->clock().time() - start;
           if (!done) all_done = false;
-          if (!done && game.GamePlayTimer > 5.f && c->speed < kStallSpeed)
+          // A car put back on its route by the un-sticking rule is no longer stuck.
+          auto* driver = c->gameObject().GetComponent<VXT_AICarController>();
+          const int resets = driver ? driver->Resets() : 0;
+          if (!done && resets == t.resets && game.GamePlayTimer > 5.f && c->speed < kStallSpeed)
             t.stall += kFrame;
           else
             t.stall = 0;
+          t.resets = resets;
           t.out.longest_stall = std::max(t.out.longest_stall, t.stall);
         }
       }
