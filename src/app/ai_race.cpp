@@ -167,10 +167,14 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           const bool done = p->CurrentCarState == RacingCarState::Completed || decided;
           if (done && t.out.finish_time < 0) t.out.finish_time = world->clock().time() - start;
           if (!done) all_done = false;
-          // A car put back on its route by the un-sticking rule is no longer stuck.
+          // A car put back on its route by the un-sticking rule is no longer stuck, and one the
+          // rubber band holds back out of sight while the player trails is waiting, not stuck.
           auto* driver = c->gameObject().GetComponent<VXT_AICarController>();
           const int resets = driver ? driver->Resets() : 0;
-          if (!done && resets == t.resets && game.GamePlayTimer > 5.f && c->speed < kStallSpeed)
+          const bool held_back = driver && !driver->IsPlayedBasedAiController &&
+                                 !driver->IsVisible && driver->ThrottleRuleApplies();
+          if (!done && !held_back && resets == t.resets && game.GamePlayTimer > 5.f &&
+              c->speed < kStallSpeed)
             t.stall += kFrame;
           else
             t.stall = 0;
