@@ -41,7 +41,7 @@ double AiRaceResult::MicrosecondsPerCarStep() const {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-// Below this a car counts as stalled (km/h).
+// At or below this, and not moving forwards, a car counts as stalled (km/h).
 constexpr float kStallSpeed = 5.f;
 
 struct Tracked {
@@ -165,7 +165,12 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           const bool decided =
               p->IsPlayer && game._OnGoingLevel.CurrentLevelState != LevelState::Ongoing;
           const bool done = p->CurrentCarState == RacingCarState::Completed || decided;
-          if (done && t.out.finish_time < 0) t.out.finish_time = world->clock().time() - start;
+          // The place a car crossed the line in (the player's is still ranked after its race is
+          // decided, as the others drive on).
+          if (done && t.out.finish_time < 0) {
+            t.out.finish_time = world->clock().time() - start;
+            t.out.position = p->Position();
+          }
           if (!done) all_done = false;
           // A car put back on its route by the un-sticking rule is no longer stuck, and one the
           // rubber band holds back out of sight while the player trails is waiting, not stuck.
@@ -173,8 +178,9 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           const int resets = driver ? driver->Resets() : 0;
           const bool held_back = driver && !driver->IsPlayedBasedAiController &&
                                  !driver->IsVisible && driver->ThrottleRuleApplies();
+          // Stuck as the driver's own rule sees it: slow and not moving forwards.
           if (!done && !held_back && resets == t.resets && game.GamePlayTimer > 5.f &&
-              c->speed < kStallSpeed)
+              c->speed <= kStallSpeed && c->LocalVelocity().z <= 1.f)
             t.stall += kFrame;
           else
             t.stall = 0;
@@ -193,7 +199,7 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
             t.out.resets = driver->Resets();
         if (PositionModel* p = t.progress.Get()) {
           t.out.laps = p->Lap();
-          t.out.position = p->Position();
+          if (t.out.finish_time < 0) t.out.position = p->Position();
         }
         result.cars.push_back(t.out);
       }
