@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "presentation/cutscene_cam_effects.h"
+#include "ui/level_link.h"
 
 namespace stuntcar::test {
 namespace {
@@ -52,6 +53,23 @@ TEST_F(CarCutScenesTest, ShippedCarPlaysItsStartCutSceneThroughEveryShot) {
   EXPECT_NEAR(GameStarts()[0] - cut_end_, 0.9, 2 * kFrame);
   EXPECT_EQ(Chase().MainCamera()->transform().Parent()->gameObject().Name(), "Pivot");
   EXPECT_EQ(Level().CurrentGameState, GameState::RUNNING);
+}
+
+// The HUD's skip in the middle of a shot gives the hand-back the timeline's end would.
+TEST_F(CarCutScenesTest, SkipButtonMidShotHandsTheCameraBackOnce) {
+  Open(CarParts::kShipped);
+  while (cut_start_ < 0 && Now() < 5) Frames(1);
+  Run(2.f);
+  ASSERT_EQ(Chase().MainCamera()->transform().Parent()->gameObject().Name(), "RearWheel");
+  const double skip = Now();
+  ASSERT_TRUE(LevelLink::SkipCarCutScene);
+  LevelLink::SkipCarCutScene();
+  EXPECT_NEAR(cut_end_, skip, 1e-6);
+  EXPECT_EQ(Chase().MainCamera()->transform().Parent()->gameObject().Name(), "Pivot");
+  EXPECT_FALSE(world().Find("Player/CutScenes/StartCut", true)->ActiveSelf());
+  Run(4.f);
+  ASSERT_EQ(GameStarts().size(), 1u);
+  EXPECT_NEAR(GameStarts()[0] - skip, 0.9, 2 * kFrame);
 }
 
 TEST_F(CarCutScenesTest, ShippedCarEndCameraWatchesTheBodyTurn) {
