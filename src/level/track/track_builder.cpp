@@ -677,19 +677,21 @@ class Builder {
     return best;
   }
 
-  // Without environment roads (each level brings its own course) the camera circles the middle
-  // of the courses at the same sight distance.
-  Json OrbitKeys(float look_distance, int count) {
-    auto [lo, hi] = RoadBounds(true);
-    const glm::vec3 centre = (lo + hi) * 0.5f;
+  // Without environment roads (each level brings its own course) the camera tracks past the
+  // courses one after the other, looking at the middle of each from the same side, height and
+  // distance (`ahead`, `height`, `side` as for a road).
+  Json CourseKeys(float ahead, float height, float side) {
+    std::vector<glm::vec3> middles;
+    for (const Line& l : lines_)
+      if (!l.layout.empty()) middles.push_back(l.line.At(0.5f * l.line.length()).position);
+    if (middles.empty()) return Json::array();
+    if (middles.size() == 1) middles.push_back(middles.front() + glm::vec3(2.f * side, 0, 0));
+    const glm::vec3 offset(side, height, -ahead);
     Json keys = Json::array();
-    for (int i = 0; i < count; ++i) {
-      const float t = static_cast<float>(i) / (count - 1);
-      const float a = glm::radians(200.f) * t + glm::radians(-30.f);
-      const glm::vec3 cam =
-          centre + glm::vec3(std::sin(a) * 0.8f * look_distance, 0.6f * look_distance,
-                             -std::cos(a) * 0.8f * look_distance);
-      keys.push_back(Key(d_.overviewDuration * t, cam, centre));
+    for (std::size_t i = 0; i < middles.size(); ++i) {
+      const float t = middles.size() > 1 ? static_cast<float>(i) / (middles.size() - 1) : 0.f;
+      const glm::vec3 target = middles[i] + glm::vec3(0, 1, 0);
+      keys.push_back(Key(d_.overviewDuration * t, target + offset, target));
     }
     return keys;
   }
@@ -721,7 +723,7 @@ class Builder {
     Json keys = Json::array();
     constexpr int kKeys = 9;
     const Line* line = OverviewLine();
-    if (!line) keys = OrbitKeys(kLook * reach, kKeys);
+    if (!line) keys = CourseKeys(ahead, height, side);
     // About half the road, at most what a fast fly-over covers.
     const float span = line ? std::min(0.5f * line->line.length(), 60.f * duration) : 0.f;
     const float step = span / (kKeys - 1);
@@ -743,6 +745,7 @@ class Builder {
       cam.y = std::max(top, here.position.y) + height;
       keys.push_back(Key(duration * t, cam, target));
     }
+    if (keys.empty()) return Json{{"duration", Rounded(duration, 1000)}, {"tracks", Json::array()}};
     return Json{
         {"duration", Rounded(duration, 1000)},
         {"tracks",

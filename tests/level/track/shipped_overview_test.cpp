@@ -47,7 +47,7 @@ TEST(ShippedOverview, EachKeyLooksAtTheRoadsWithinTheFog) {
     const float density = engine::RenderSettings::fogDensity;
     engine::GameObject* roads = world.Find("Environment/Roads", true);
     ASSERT_NE(roads, nullptr);
-    // Stunt and air-borne levels bring their own courses: the camera circles where they stand,
+    // Stunt and air-borne levels bring their own courses: the camera tracks past where they stand,
     // which may be open sky in an empty scene.
     const bool own_roads = roads->transform().ChildCount() > 0;
 
