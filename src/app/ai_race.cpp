@@ -178,8 +178,10 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           const int resets = driver ? driver->Resets() : 0;
           const bool held_back = driver && !driver->IsPlayedBasedAiController &&
                                  !driver->IsVisible && driver->ThrottleRuleApplies();
-          // Stuck as the driver's own rule sees it: slow and not moving forwards.
-          if (!done && !held_back && resets == t.resets && game.GamePlayTimer > 5.f &&
+          // Stuck as the driver's own rule sees it: slow and not moving forwards while the driver
+          // has the car (the level takes the player's car off it for a moment now and then).
+          const bool driving = driver && driver->Enabled() && c->canControl;
+          if (!done && driving && !held_back && resets == t.resets && game.GamePlayTimer > 5.f &&
               c->speed <= kStallSpeed && c->LocalVelocity().z <= 1.f)
             t.stall += kFrame;
           else

@@ -184,6 +184,9 @@ void AIManager::Initialize(const LevelModel& model) {
       rb->SetMass(rb->Mass() * 0.85f);
       rb->SetPosition(car.transform().Position());
       rb->SetRotation(car.transform().Rotation());
+      // Held on its grid spot until the game start lets it go: with its controller off and no
+      // brake a dynamic body rolls away during the opening.
+      rb->SetKinematic(true);
     }
     car.SetActive(true);
     if (model.AdvanceTheAiCarsStartingPosition) driver.AdvanceThePositionOfAiCar(i);

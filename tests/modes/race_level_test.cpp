@@ -43,7 +43,8 @@ TEST_F(RaceLevelTest, SpawnerMakesDistinctDifficultyScaledOpponentsAndAnnouncesT
     auto* controller = car->GetComponent<VXT_CarControllerV3>();
     auto* driver = car->GetComponent<VXT_AICarController>();
     EXPECT_EQ(driver, spawner.OpponentCars[i].Get());
-    EXPECT_FALSE(driver->Enabled());  // they wait for the game start
+    EXPECT_FALSE(driver->Enabled());  // they wait for the game start, held on the grid
+    EXPECT_TRUE(controller->Rigid()->IsKinematic());
     EXPECT_FLOAT_EQ(controller->maxspeed, 110.f);
     EXPECT_FLOAT_EQ(driver->maximumSpeed, 110.f);
     EXPECT_FLOAT_EQ(controller->gears[0].maxRatio, 0.65f * ai.GearData[0].maxRatio);
@@ -60,7 +61,10 @@ TEST_F(RaceLevelTest, SpawnerMakesDistinctDifficultyScaledOpponentsAndAnnouncesT
   EXPECT_TRUE(PlayerProgress()->IsPlayer);
   EXPECT_EQ(Race()->ALLCARS[1].Get(), Progress("AICAR1"));
   StartGame();
-  for (const auto& driver : spawner.OpponentCars) EXPECT_TRUE(driver->Enabled());
+  for (const auto& driver : spawner.OpponentCars) {
+    EXPECT_TRUE(driver->Enabled());
+    EXPECT_FALSE(driver->CarController()->Rigid()->IsKinematic());
+  }
 }
 
 TEST_F(RaceLevelTest, RoutesAreHandedOutWithoutRepeatsAndStartWhereTheirOwnEntrySays) {
