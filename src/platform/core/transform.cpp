@@ -152,7 +152,18 @@ void Transform::MarkDirty() {
   // A clean child always has a clean parent, so a dirty transform has no clean descendants.
   if (dirty_) return;
   dirty_ = true;
+  if (watchers_) ++watched_changes_;
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::AddWatch() const {
+  // A clean transform is what lets the next change reach the counter.
+  Update();
+  ++watchers_;
+}
+
+void Transform::RemoveWatch() const {
+  if (watchers_ > 0) --watchers_;
 }
 
 void Transform::Update() const {

@@ -70,6 +70,11 @@ class Transform {
     Update();
     return pose_version_;
   }
+  // Watched transforms (static colliders) bump WatchedChanges() whenever they or an ancestor
+  // change, so a cache over many still objects can tell in one compare that none of them moved.
+  void AddWatch() const;
+  void RemoveWatch() const;
+  static unsigned long long WatchedChanges() { return watched_changes_; }
   glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -102,6 +107,8 @@ class Transform {
   glm::vec3 local_scale_{1.f};
 
   mutable bool dirty_ = true;
+  mutable int watchers_ = 0;
+  static inline unsigned long long watched_changes_ = 0;
   mutable unsigned long long pose_version_ = 0;
   mutable glm::mat4 world_matrix_{1.f};
   mutable glm::vec3 world_position_{0.f};

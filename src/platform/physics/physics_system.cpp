@@ -138,6 +138,12 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   glm::vec3 gravity{0.f, -9.81f, 0.f};
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> singles;  // colliders with their own collision object
+  // Singles that follow a body or are controllers, in singles order: the only ones a sync has to
+  // look at while no static collider's transform or any layer changed.
+  std::vector<Collider*> moving;
+  bool singles_changed = true;
+  unsigned long long seen_moves = 0, seen_layers = 0;
+  std::vector<Collider*> rebuild;  // scratch of Sync
   std::vector<WheelCollider*> wheels;
   std::vector<Pair> pairs;  // touching after the last step, sorted by key
   bool sync_needed = true;
@@ -281,6 +287,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     s.rot = c.transform().Rotation();
     world.addCollisionObject(s.object.get());
     singles.push_back(&c);
+    singles_changed = true;
+    if (!body && !controller) {
+      c.transform().AddWatch();
+      s.watched = true;
+    }
   }
 
   // Sleeping bodies near geometry that moved or went away wake up, so none hangs in the air.
@@ -306,6 +317,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     s.shape.reset();
     s.mesh_array.reset();
     std::erase(singles, &c);
+    singles_changed = true;
+    if (s.watched) {
+      c.transform().RemoveWatch();
+      s.watched = false;
+    }
   }
 
   // The nearest enabled body above (or on) the collider's object.
@@ -514,10 +530,24 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   void Sync() {
     sync_needed = false;
     for (Rigidbody* rb : bodies) SyncBody(*rb);
-    std::vector<Collider*> rebuild;
-    for (Collider* c : singles)
+    const unsigned long long moves = Transform::WatchedChanges();
+    const unsigned long long layers = GameObject::LayerChanges();
+    const bool all = singles_changed || moves != seen_moves || layers != seen_layers;
+    if (all) {
+      seen_moves = moves;
+      seen_layers = layers;
+      singles_changed = false;
+      moving.clear();
+      for (Collider* c : singles)
+        if (!c->State()->watched) moving.push_back(c);
+    }
+    rebuild.clear();
+    for (Collider* c : all ? singles : moving)
       if (!SyncSingle(*c)) rebuild.push_back(c);
-    for (Collider* c : rebuild) Rebuild(*c);
+    if (rebuild.empty()) return;
+    const std::vector<Collider*> pending = std::move(rebuild);
+    rebuild.clear();
+    for (Collider* c : pending) Rebuild(*c);
   }
 
   void SyncBody(Rigidbody& rb) {

@@ -132,15 +132,24 @@ TEST_F(ContactTest, IgnoredLayerPairsPassThroughEachOther) {
   EXPECT_NEAR(ghost.transform().Position().y, 0.5f, 0.03f);
 }
 
+// Either side of the pair may change its layer: the body, or the static ground under it.
 TEST_F(ContactTest, LayerChangeThroughTheObjectTakesEffect) {
-  Physics::IgnoreLayerCollision(8, 9);
-  StaticBox(world, "Ground", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(10.f, 1.f, 10.f), 9);
-  GameObject& box = BodyBox(world, "Box", glm::vec3(0.f, 1.f, 0.f), glm::vec3(1.f), 1.f, 0);
-  Steps(world, 40);
-  EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
-  box.SetLayer(8);
-  Steps(world, 40);
-  EXPECT_LT(box.transform().Position().y, 0.f);
+  for (const bool ground_changes : {false, true}) {
+    SCOPED_TRACE(ground_changes ? "ground" : "body");
+    World w;
+    w.MakeCurrent();
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject& ground = StaticBox(w, "Ground", glm::vec3(0.f, -0.5f, 0.f),
+                                   glm::vec3(10.f, 1.f, 10.f), ground_changes ? 0 : 9);
+    GameObject& box =
+        BodyBox(w, "Box", glm::vec3(0.f, 1.f, 0.f), glm::vec3(1.f), 1.f, ground_changes ? 8 : 0);
+    Steps(w, 40);
+    EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
+    (ground_changes ? ground : box).SetLayer(ground_changes ? 9 : 8);
+    Steps(w, 40);
+    EXPECT_LT(box.transform().Position().y, 0.f);
+  }
+  world.MakeCurrent();
 }
 
 TEST_F(ContactTest, MaterialsCombineFrictionAndBounce) {

@@ -125,8 +125,8 @@ TEST_F(QueryTest, RaysSeeBodiesAndMovedObjectsWithoutWaitingForAStep) {
   EXPECT_NEAR(hit.point.z, 18.f, 0.05f);
 }
 
-// Static colliders are synced only when their pose changes; a change through an ancestor or the
-// scale must still reach the next ray, and an unchanged wall must stay where it was.
+// Static colliders are synced only when their pose or layer changes; a change through an ancestor,
+// the scale or the layer must still reach the next ray, and an unchanged wall must stay put.
 TEST_F(QueryTest, RaysSeeStaticCollidersMovedThroughTheirHierarchy) {
   GameObject& rig = world.CreateObject("Rig");
   GameObject& wall = StaticBox(world, "Wall", glm::vec3(0.f, 0.f, 10.f), glm::vec3(2.f));
@@ -141,14 +141,18 @@ TEST_F(QueryTest, RaysSeeStaticCollidersMovedThroughTheirHierarchy) {
       {"parent moved", [&] { rig.transform().SetPosition(glm::vec3(0.f, 0.f, 5.f)); }, 14.f},
       {"own scale", [&] { wall.transform().SetLocalScale(glm::vec3(4.f)); }, 11.f},
       {"untouched after a step", [&] { Steps(world, 1); }, 11.f},
+      {"parent moved again", [&] { rig.transform().SetPosition(glm::vec3(0.f, 0.f, 7.f)); }, 13.f},
+      {"layer left the mask", [&] { wall.SetLayer(kIgnoreRaycastLayer); }, -1.f},
+      {"layer back", [&] { wall.SetLayer(0); }, 13.f},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
     Physics::SyncTransforms();
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit));
-    EXPECT_NEAR(hit.distance, step.near_face, 0.05f);
+    const bool found = Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit);
+    ASSERT_EQ(found, step.near_face > 0.f);
+    if (found) EXPECT_NEAR(hit.distance, step.near_face, 0.05f);
   }
 }
 
