@@ -26,6 +26,13 @@ class LiveList {
     return std::any_of(items_.begin(), items_.end(),
                        [&](const Ref<T>& r) { return r.Get() == &item; });
   }
+  // Walks the live items of `world` in place, without a snapshot: `f` must not enable, disable
+  // or destroy items (the render system's per-frame test, which only reads them).
+  template <class F>
+  void ForEach(const World* world, F&& f) const {
+    for (const Ref<T>& r : items_)
+      if (T* item = r.Get(); item && &item->gameObject().world() == world) f(*item);
+  }
   // A snapshot: callbacks may enable or disable items while the caller walks it.
   std::vector<T*> Items(const World* world) {
     std::erase_if(items_, [](const Ref<T>& r) { return r.IsEmpty(); });

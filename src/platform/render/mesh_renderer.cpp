@@ -19,7 +19,11 @@ SharedMesh MeshRenderer::mesh() const {
 }
 
 Bounds MeshRenderer::bounds() const {
-  const SharedMesh m = mesh();
+  // Read through the filter without copying the pointer: this runs for every renderer each frame.
+  static const SharedMesh kNone;
+  if (!filter_) filter_ = gameObject().GetComponent<MeshFilter>();
+  const MeshFilter* filter = filter_.Get();
+  const SharedMesh& m = filter ? filter->sharedMesh : kNone;
   const Transform& t = transform();
   if (!m || m->vertices.empty()) {
     const glm::vec3 p = t.Position();

@@ -62,22 +62,28 @@ void RenderSystem::UpdateVisibility() {
   for (const Camera* c : Camera::allCameras(&world_))
     if (c->countsForVisibility) views_.push_back({c, c->frustum()});
 
-  std::vector<Ref<Renderer>> now;
-  now.reserve(visible_.size());
+  // The test only reads the renderers, so the enabled list is walked in place.
+  seen_.clear();
   if (!views_.empty()) {
-    for (Renderer* r : Renderer::EnabledRenderers(&world_)) {
-      if (!r->gameObject().ActiveInHierarchy()) continue;
-      const Bounds box = r->bounds();
-      const int layer = r->gameObject().Layer();
+    Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
+      if (!r.gameObject().ActiveInHierarchy()) return;
+      const Bounds box = r.bounds();
+      const int layer = r.gameObject().Layer();
       for (const View& v : views_)
         if (v.camera->Sees(v.frustum, box, layer)) {
-          now.emplace_back(r);
-          r->seen_stamp_ = stamp;
-          break;
+          seen_.push_back(&r);
+          r.seen_stamp_ = stamp;
+          return;
         }
-    }
+    });
   }
 
+  // Most frames see what the last one saw, in the same order: nothing to tell anyone.
+  bool same = seen_.size() == visible_.size();
+  for (std::size_t i = 0; same && i < seen_.size(); ++i) same = visible_[i].Get() == seen_[i];
+  if (same) return;
+
+  std::vector<Ref<Renderer>> now(seen_.begin(), seen_.end());
   const std::vector<Ref<Renderer>> before = std::move(visible_);
   visible_ = now;
   for (const Ref<Renderer>& r : before) {

@@ -42,7 +42,8 @@ class RenderSystem : public System {
 
   World& world_;
   std::vector<Ref<Renderer>> visible_;
-  std::vector<View> views_;  // kept between frames to spare the allocation
+  std::vector<Renderer*> seen_;  // this frame's, before any callback runs (scratch)
+  std::vector<View> views_;      // kept between frames to spare the allocation
   unsigned long long stamp_ = 0;
   std::unique_ptr<RenderBackend> backend_;
 };

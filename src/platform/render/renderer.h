@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/mesh.h"
+#include "platform/render/live_list.h"
 #include "platform/render/material.h"
 #include "platform/render/render_codecs.h"
 
@@ -46,9 +47,15 @@ class Renderer : public Component {
 
   // Enabled renderers of `world`, in enabling order.
   static std::vector<Renderer*> EnabledRenderers(const World* world);
+  // Calls `f` on each of them in that order; `f` must not enable, disable or destroy renderers.
+  template <class F>
+  static void ForEachEnabled(const World* world, F&& f) {
+    Enabled().ForEach(world, f);
+  }
 
  private:
   friend class RenderSystem;
+  static LiveList<Renderer>& Enabled();
   SharedMaterial OwnAt(std::size_t slot);
   std::vector<std::weak_ptr<Material>> own_;
   bool visible_ = false;

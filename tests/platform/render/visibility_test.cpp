@@ -82,6 +82,32 @@ TEST_F(VisibilityTest, EnteringAndLeavingTheViewCallsOncePerChange) {
   EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
 }
 
+// A renderer switched off and on between frames stays seen without a call, and the list of what
+// is seen follows its new place in the enabling order; a swapped mesh moves its box.
+TEST_F(VisibilityTest, SeenListFollowsReEnablingAndMeshSwaps) {
+  GameObject& other = world.CreateObject("Other");
+  other.transform().SetPosition({3, 0, 20});
+  other.AddComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cube());
+  auto* second = other.AddComponent<MeshRenderer>();
+  Frame();
+  EXPECT_EQ(world.GetSystem<RenderSystem>()->VisibleRenderers(),
+            (std::vector<Renderer*>{renderer, second}));
+  counter->Take();
+  renderer->SetEnabled(false);
+  renderer->SetEnabled(true);
+  Frame();
+  EXPECT_TRUE(counter->Take().empty());
+  EXPECT_EQ(world.GetSystem<RenderSystem>()->VisibleRenderers(),
+            (std::vector<Renderer*>{second, renderer}));
+
+  // A mesh far to the side of the object's origin takes the box out of the view.
+  auto far = std::make_shared<Mesh>(*PrimitiveMesh::Cube());
+  for (glm::vec3& v : far->vertices) v.x += 500.f;
+  renderer->gameObject().GetComponent<MeshFilter>()->SetMesh(far);
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
+}
+
 TEST_F(VisibilityTest, MinimapCameraDoesNotCount) {
   player_cam->SetEnabled(false);
   ASSERT_TRUE(minimap->Sees(renderer->bounds(), 0)) << "the minimap does see the car";
