@@ -12,6 +12,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/ray_regions.h"
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -184,7 +185,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   PhysicsSystem* self;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  physics_detail::TrackedBroadphase broadphase;
+  physics_detail::RayRegions ray_regions{broadphase};
   btSequentialImpulseConstraintSolver solver;
   StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -1278,7 +1280,7 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   q.to = ToBt(origin + dir * dist);
   q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayWalk walk(q);
-  impl.broadphase.rayTest(q.from, q.to, walk);
+  impl.ray_regions.RayTest(q.from, q.to, walk);
   return true;
 }
 

@@ -156,6 +156,42 @@ TEST_F(QueryTest, RaysSeeStaticCollidersMovedThroughTheirHierarchy) {
   }
 }
 
+// Short rays share what earlier rays nearby gathered from the broadphase; whatever changes in
+// between (a collider added, a body moved, a collider switched off) must show in the next ray.
+TEST_F(QueryTest, ShortRaysSeeChangesMadeBetweenThem) {
+  StaticBox(world, "Floor", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(20.f, 1.f, 20.f));
+  GameObject* wall = nullptr;
+  GameObject& car = BodyBox(world, "Car", glm::vec3(0.f, 0.5f, 30.f), glm::vec3(1.f));
+  car.GetComponent<Rigidbody>()->SetKinematic(true);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;  // what the feeler along +z meets, "" for nothing
+  };
+  const Step steps[] = {
+      {"open road", [] {}, ""},
+      {"wall added",
+       [&] { wall = &StaticBox(world, "Wall", glm::vec3(0.f, 0.5f, 2.f), glm::vec3(1.f)); },
+       "Wall"},
+      {"car moved in front of the wall",
+       [&] { car.transform().SetPosition(glm::vec3(0.f, 0.5f, 1.f)); }, "Car"},
+      {"car switched off", [&] { car.SetActive(false); }, "Wall"},
+      {"wall moved away", [&] { wall->transform().SetPosition(glm::vec3(9.f, 0.5f, 2.f)); }, ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Physics::SyncTransforms();
+    RaycastHit down, hit;
+    // The ray down to the floor comes first, as a wheel's would.
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, -1.f, 0.f), &down, 1.f));
+    EXPECT_EQ(down.collider->gameObject().Name(), "Floor");
+    const bool found =
+        Physics::Raycast(glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, 0.f, 1.f), &hit, 3.f);
+    EXPECT_EQ(found ? hit.collider->gameObject().Name() : "", step.expected);
+  }
+}
+
 TEST_F(QueryTest, OverlapSphereAndSphereCast) {
   StaticBox(world, "Near", glm::vec3(2.f, 0.f, 0.f), glm::vec3(1.f));
   StaticBox(world, "Far", glm::vec3(20.f, 0.f, 0.f), glm::vec3(1.f));

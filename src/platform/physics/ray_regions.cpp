@@ -1,0 +1,76 @@
+#include "platform/physics/ray_regions.h"
+
+#include <LinearMath/btAabbUtil2.h>
+
+namespace engine::physics_detail {
+namespace {
+
+// Around the first ray of a bunch: enough for a car's wheels and feelers from any of them.
+constexpr btScalar kMargin = 4.f;
+// A ray must sit this far inside a region: its leaves' boxes meet the ray near its line only.
+constexpr btScalar kInset = 0.25f;
+// Longer rays walk the trees: a region around them would hold too much.
+constexpr btScalar kLongestRay = 8.f;
+
+}  // namespace
+
+void RayRegions::RayTest(const btVector3& from, const btVector3& to,
+                         btBroadphaseRayCallback& callback) {
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const btVector3 extent = hi - lo;
+  if (extent.x() > kLongestRay || extent.y() > kLongestRay || extent.z() > kLongestRay) {
+    broadphase_.rayTest(from, to, callback);
+    return;
+  }
+  Region* region = Find(lo, hi);
+  if (!region) {
+    region = &regions_[next_];
+    next_ = (next_ + 1) % regions_.size();
+    const btVector3 margin(kMargin, kMargin, kMargin);
+    Fill(*region, lo - margin, hi + margin);
+  }
+  // The trees' walk tests each box with the ray's slab test, widened by no box of its own.
+  for (const btDbvtNode* leaf : region->leaves) {
+    const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+    btScalar tmin = 1.f;
+    if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.f,
+                   callback.m_lambda_max))
+      callback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+  }
+}
+
+RayRegions::Region* RayRegions::Find(const btVector3& lo, const btVector3& hi) {
+  const btVector3 inset(kInset, kInset, kInset);
+  const btDbvtVolume ray = btDbvtVolume::FromMM(lo - inset, hi + inset);
+  for (Region& r : regions_)
+    if (r.changes == broadphase_.Changes() && r.box.Contain(ray)) return &r;
+  return nullptr;
+}
+
+void RayRegions::Fill(Region& region, const btVector3& lo, const btVector3& hi) {
+  region.changes = broadphase_.Changes();
+  region.box = btDbvtVolume::FromMM(lo, hi);
+  region.leaves.clear();
+  // The same order as the trees' ray walk: the dynamic set, then the fixed one, each depth
+  // first with the second child taken before the first.
+  for (const btDbvt& tree : broadphase_.m_sets) {
+    if (!tree.m_root) continue;
+    stack_.clear();
+    stack_.push_back(tree.m_root);
+    while (!stack_.empty()) {
+      const btDbvtNode* node = stack_.back();
+      stack_.pop_back();
+      if (!Intersect(node->volume, region.box)) continue;
+      if (node->isinternal()) {
+        stack_.push_back(node->childs[0]);
+        stack_.push_back(node->childs[1]);
+      } else {
+        region.leaves.push_back(node);
+      }
+    }
+  }
+}
+
+}  // namespace engine::physics_detail
