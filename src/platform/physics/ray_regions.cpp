@@ -2,15 +2,20 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include <algorithm>
+
 namespace engine::physics_detail {
 namespace {
 
-// Around the first ray of a bunch: enough for a car's wheels and feelers from any of them.
+// Around the first ray of a bunch, at least this much and at least the ray's length: a car's
+// wheel rays fit around any one of them, and its feelers (a fan from one point) around any one.
 constexpr btScalar kMargin = 4.f;
 // A ray must sit this far inside a region: its leaves' boxes meet the ray near its line only.
 constexpr btScalar kInset = 0.25f;
 // Longer rays walk the trees: a region around them would hold too much.
-constexpr btScalar kLongestRay = 8.f;
+constexpr btScalar kLongestRay = 30.f;
+// A short ray finding only regions with more leaves than this gathers a tight one of its own.
+constexpr std::size_t kCrowded = 12;
 
 }  // namespace
 
@@ -25,10 +30,12 @@ void RayRegions::RayTest(const btVector3& from, const btVector3& to,
     return;
   }
   Region* region = Find(lo, hi);
-  if (!region) {
+  const bool short_ray = extent.x() <= kMargin && extent.y() <= kMargin && extent.z() <= kMargin;
+  if (!region || (short_ray && region->leaves.size() > kCrowded)) {
     region = &regions_[next_];
     next_ = (next_ + 1) % regions_.size();
-    const btVector3 margin(kMargin, kMargin, kMargin);
+    const btScalar m = short_ray ? kMargin : std::max(kMargin, (to - from).length());
+    const btVector3 margin(m, m, m);
     Fill(*region, lo - margin, hi + margin);
   }
   // The trees' walk tests each box with the ray's slab test, widened by no box of its own.
@@ -44,9 +51,13 @@ void RayRegions::RayTest(const btVector3& from, const btVector3& to,
 RayRegions::Region* RayRegions::Find(const btVector3& lo, const btVector3& hi) {
   const btVector3 inset(kInset, kInset, kInset);
   const btDbvtVolume ray = btDbvtVolume::FromMM(lo - inset, hi + inset);
+  // The one with the fewest leaves to test.
+  Region* best = nullptr;
   for (Region& r : regions_)
-    if (r.changes == broadphase_.Changes() && r.box.Contain(ray)) return &r;
-  return nullptr;
+    if (r.changes == broadphase_.Changes() && r.box.Contain(ray) &&
+        (!best || r.leaves.size() < best->leaves.size()))
+      best = &r;
+  return best;
 }
 
 void RayRegions::Fill(Region& region, const btVector3& lo, const btVector3& hi) {

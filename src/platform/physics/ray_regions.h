@@ -30,7 +30,7 @@ class RayRegions {
   void Fill(Region& region, const btVector3& lo, const btVector3& hi);
 
   TrackedBroadphase& broadphase_;
-  std::array<Region, 8> regions_;
+  std::array<Region, 16> regions_;
   std::size_t next_ = 0;  // the slot filled next
   std::vector<const btDbvtNode*> stack_;
 };

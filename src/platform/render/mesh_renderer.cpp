@@ -29,10 +29,7 @@ Bounds MeshRenderer::bounds() const {
     const glm::vec3 p = t.Position();
     return {p, p};
   }
-  // Same mesh when both share an owner; no reference count is touched on this per-frame path.
-  const bool same_mesh =
-      !bounds_of_.owner_before(m) && !m.owner_before(bounds_of_) && !bounds_of_.expired();
-  if (!same_mesh) {
+  if (m != bounds_of_) {
     local_bounds_ = m->ComputeBounds();
     bounds_of_ = m;
     world_bounds_version_ = 0;
