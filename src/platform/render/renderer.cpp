@@ -65,6 +65,10 @@ void Renderer::SetSharedMaterials(std::vector<SharedMaterial> list) {
   sharedMaterials = std::move(list);
 }
 
+Renderer::~Renderer() {
+  Enabled().Remove(*this);
+}
+
 void Renderer::OnEnable() {
   Enabled().Add(*this);
 }

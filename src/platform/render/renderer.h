@@ -25,6 +25,9 @@ class Renderer : public Component {
   std::vector<SharedMaterial> sharedMaterials;
   RECORD_FIELDS(sharedMaterials)
 
+  // Leaves the enabled list however it goes (the render system walks it by plain pointers).
+  ~Renderer() override;
+
   // This renderer's own copy of the first material (made on first use); nullptr without one.
   SharedMaterial material();
   // Own copies of every material.
