@@ -15,6 +15,7 @@
 #include "platform/physics/ray_regions.h"
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/step_world.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace engine {
@@ -125,60 +126,6 @@ glm::vec3 PreVelocityAt(const Collider& c, const glm::vec3& point) {
   return s.pre_velocity + glm::cross(s.pre_angular, point - body->WorldCenterOfMass());
 }
 
-// Marks (in the object's third user index) a static object whose broadphase box was last set from
-// its present pose; anything that moves the object or gives it a new proxy clears the mark.
-constexpr int kBoxSteady = 1;
-
-void ClearSteady(btCollisionObject* o) {
-  if (o) o->setUserIndex3(-1);
-}
-
-// Bullet sets every object's box again each step. A static object's box only changes when we move
-// it, so a steady one gets exactly the bookkeeping the broadphase does for an unchanged box (it is
-// still contained by its leaf: one more update call, and the proxy moves to the current stage
-// list so it stays in the dynamic set) without working the box out again. Everything the
-// broadphase decides afterwards, and so the pairs and their order, stays as it was.
-class StepWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-  void updateAabbs() override {
-    auto& bp = static_cast<btDbvtBroadphase&>(*getBroadphase());
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* o = m_collisionObjects[i];
-      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-      if (!o->isStaticObject()) {
-        updateSingleAabb(o);
-        continue;
-      }
-      if (o->getUserIndex3() == kBoxSteady && Restage(bp, o->getBroadphaseHandle())) continue;
-      updateSingleAabb(o);
-      o->setUserIndex3(kBoxSteady);
-    }
-  }
-
- private:
-  static bool Restage(btDbvtBroadphase& bp, btBroadphaseProxy* handle) {
-    auto* p = static_cast<btDbvtProxy*>(handle);
-    if (!p || !p->leaf || p->stage == btDbvtBroadphase::STAGECOUNT) return false;
-    if (!p->leaf->volume.Contain(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax))) return false;
-    ++bp.m_updates_call;
-    btDbvtProxy*& old_list = bp.m_stageRoots[p->stage];
-    if (p->links[0])
-      p->links[0]->links[1] = p->links[1];
-    else
-      old_list = p->links[1];
-    if (p->links[1]) p->links[1]->links[0] = p->links[0];
-    p->stage = bp.m_stageCurrent;
-    btDbvtProxy*& list = bp.m_stageRoots[bp.m_stageCurrent];
-    p->links[0] = nullptr;
-    p->links[1] = list;
-    if (list) list->links[0] = p;
-    list = p;
-    return true;
-  }
-};
-
 }  // namespace
 
 struct PhysicsSystem::Impl : btOverlapFilterCallback {
@@ -188,7 +135,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   physics_detail::TrackedBroadphase broadphase;
   physics_detail::RayRegions ray_regions{broadphase};
   btSequentialImpulseConstraintSolver solver;
-  StepWorld world{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::array<std::uint32_t, kLayerCount> ignore{};
   glm::vec3 gravity{0.f, -9.81f, 0.f};
@@ -572,7 +519,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
   // Re-adds an object so the broadphase filters its pairs again.
   void Refilter(btCollisionObject* o) {
-    ClearSteady(o);  // a new proxy starts from the bare box
+    physics_detail::StepWorld::ClearSteady(o);  // a new proxy starts from the bare box
     if (auto* rb = btRigidBody::upcast(o)) {
       world.removeRigidBody(rb);
       world.addRigidBody(rb);
@@ -685,7 +632,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     s.pos = p;
     s.rot = q;
     if (!s.body) WakeAround(s.object.get());
-    ClearSteady(s.object.get());
+    physics_detail::StepWorld::ClearSteady(s.object.get());
     s.object->setWorldTransform(SinglePose(c, s));
     world.updateSingleAabb(s.object.get());
     if (!s.body) WakeAround(s.object.get());

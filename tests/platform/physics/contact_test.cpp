@@ -195,5 +195,23 @@ TEST_F(ContactTest, DisabledColliderLeavesTheSceneAndComesBack) {
   EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
 }
 
+// Static colliders that have sat still for many steps are left out of the per-step box refresh;
+// moving one, or adding another beside it, must still reach the bodies.
+TEST_F(ContactTest, StillStaticGroundMovedOrJoinedLaterStillHolds) {
+  GameObject& ground =
+      StaticBox(world, "Ground", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(10.f, 1.f, 10.f));
+  GameObject& box = BodyBox(world, "Box", glm::vec3(0.f, 0.6f, 0.f), glm::vec3(1.f));
+  Steps(world, 30);
+  EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
+  ground.transform().SetPosition(glm::vec3(0.f, -2.5f, 0.f));
+  Steps(world, 60);
+  EXPECT_NEAR(box.transform().Position().y, -1.5f, 0.03f);
+  StaticBox(world, "Step", glm::vec3(20.f, -0.5f, 0.f), glm::vec3(4.f, 1.f, 4.f));
+  GameObject& other = BodyBox(world, "Other", glm::vec3(20.f, 0.6f, 0.f), glm::vec3(1.f));
+  Steps(world, 30);
+  EXPECT_NEAR(other.transform().Position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(box.transform().Position().y, -1.5f, 0.03f);
+}
+
 }  // namespace
 }  // namespace engine::physics_test
