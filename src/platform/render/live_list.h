@@ -17,11 +17,16 @@ template <class T>
 class LiveList {
  public:
   void Add(T& item) {
-    if (!Contains(item)) items_.push_back({Ref<T>(&item), &item, &item.gameObject().world()});
+    if (Contains(item)) return;
+    items_.push_back({Ref<T>(&item), &item, &item.gameObject().world()});
+    ++version_;
   }
   void Remove(const T& item) {
-    std::erase_if(items_, [&](const Entry& e) { return e.item == &item || e.ref.IsEmpty(); });
+    if (std::erase_if(items_, [&](const Entry& e) { return e.item == &item || e.ref.IsEmpty(); }))
+      ++version_;
   }
+  // Bumped by every change to the list.
+  unsigned long long Version() const { return version_; }
   bool Contains(const T& item) const {
     return std::any_of(items_.begin(), items_.end(),
                        [&](const Entry& e) { return e.item == &item && !e.ref.IsEmpty(); });
@@ -41,7 +46,7 @@ class LiveList {
   }
   // A snapshot: callbacks may enable or disable items while the caller walks it.
   std::vector<T*> Items(const World* world) {
-    std::erase_if(items_, [](const Entry& e) { return e.ref.IsEmpty(); });
+    if (std::erase_if(items_, [](const Entry& e) { return e.ref.IsEmpty(); })) ++version_;
     std::vector<T*> out;
     out.reserve(items_.size());
     for (const Entry& e : items_)
@@ -56,6 +61,7 @@ class LiveList {
     const World* world;  // an object never changes worlds
   };
   std::vector<Entry> items_;
+  unsigned long long version_ = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class MeshRenderer : public Renderer {
   SharedMesh mesh() const;
   // The mesh's box moved into the world (a point at the object's position without a mesh).
   Bounds bounds() const override;
+  bool BoundsFollowPose() const override { return true; }
 
  private:
   mutable Ref<MeshFilter> filter_;

@@ -66,7 +66,14 @@ void Renderer::SetSharedMaterials(std::vector<SharedMaterial> list) {
 }
 
 Renderer::~Renderer() {
+  StopStill();
   Enabled().Remove(*this);
+}
+
+void Renderer::StopStill() {
+  if (still_) transform().RemoveWatch();
+  still_ = false;
+  still_frames_ = 0;
 }
 
 void Renderer::OnEnable() {
@@ -74,6 +81,7 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() {
+  StopStill();
   Enabled().Remove(*this);
 }
 

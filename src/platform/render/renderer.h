@@ -43,6 +43,8 @@ class Renderer : public Component {
 
   // World-space box around what is drawn.
   virtual Bounds bounds() const = 0;
+  // True when bounds() changes only with the object's pose and its mesh filter's mesh.
+  virtual bool BoundsFollowPose() const { return false; }
   bool isVisible() const { return visible_; }
 
   void OnEnable() override;
@@ -63,6 +65,12 @@ class Renderer : public Component {
   std::vector<std::weak_ptr<Material>> own_;
   bool visible_ = false;
   unsigned long long seen_stamp_ = 0, was_stamp_ = 0;  // the render system's frame marks
+  // The render system's stillness tracking: the pose version seen, for how many frames, and
+  // whether its transform is watched (its box then kept by the render system).
+  unsigned long long still_version_ = 0;
+  int still_frames_ = 0;
+  bool still_ = false;
+  void StopStill();
 };
 
 }  // namespace engine
