@@ -7,8 +7,8 @@
 namespace engine::physics_detail {
 namespace {
 
-// Around the first ray of a bunch, at least this much and at least the ray's length: a car's
-// wheel rays fit around any one of them, and its feelers (a fan from one point) around any one.
+// Around the start of the first ray of a bunch, at least this much and at least the ray's length:
+// a car's wheel rays fit around any one of them, and its feelers (a fan from one point) too.
 constexpr btScalar kMargin = 4.f;
 // A ray must sit this far inside a region: its leaves' boxes meet the ray near its line only.
 constexpr btScalar kInset = 0.25f;
@@ -34,9 +34,10 @@ void RayRegions::RayTest(const btVector3& from, const btVector3& to,
   if (!region || (short_ray && region->leaves.size() > kCrowded)) {
     region = &regions_[next_];
     next_ = (next_ + 1) % regions_.size();
-    const btScalar m = short_ray ? kMargin : std::max(kMargin, (to - from).length());
-    const btVector3 margin(m, m, m);
-    Fill(*region, lo - margin, hi + margin);
+    // A cube around the ray's start, wide enough for any ray as long from about the same place.
+    const btScalar half = std::max(kMargin, (to - from).length()) + 2 * kInset;
+    const btVector3 reach(half, half, half);
+    Fill(*region, from - reach, from + reach);
   }
   // The trees' walk tests each box with the ray's slab test, widened by no box of its own.
   for (const btDbvtNode* leaf : region->leaves) {
