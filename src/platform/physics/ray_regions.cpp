@@ -32,8 +32,9 @@ void RayRegions::RayTest(const btVector3& from, const btVector3& to,
   Region* region = Find(lo, hi);
   const bool short_ray = extent.x() <= kMargin && extent.y() <= kMargin && extent.z() <= kMargin;
   if (!region || (short_ray && region->leaves.size() > kCrowded)) {
-    region = &regions_[next_];
-    next_ = (next_ + 1) % regions_.size();
+    // Slots fill in order within one state of the broadphase, then take turns.
+    const std::size_t slot = count_ < regions_.size() ? count_++ : next_++ % regions_.size();
+    region = &regions_[slot];
     // A cube around the ray's start, wide enough for any ray as long from about the same place.
     const btScalar half = std::max(kMargin, (to - from).length()) + 2 * kInset;
     const btVector3 reach(half, half, half);
@@ -52,17 +53,21 @@ void RayRegions::RayTest(const btVector3& from, const btVector3& to,
 RayRegions::Region* RayRegions::Find(const btVector3& lo, const btVector3& hi) {
   const btVector3 inset(kInset, kInset, kInset);
   const btDbvtVolume ray = btDbvtVolume::FromMM(lo - inset, hi + inset);
+  if (changes_ != broadphase_.Changes()) {  // every region is out of date
+    changes_ = broadphase_.Changes();
+    count_ = next_ = 0;
+    return nullptr;
+  }
   // The one with the fewest leaves to test.
   Region* best = nullptr;
-  for (Region& r : regions_)
-    if (r.changes == broadphase_.Changes() && r.box.Contain(ray) &&
-        (!best || r.leaves.size() < best->leaves.size()))
-      best = &r;
+  for (std::size_t i = 0; i < count_; ++i) {
+    Region& r = regions_[i];
+    if (r.box.Contain(ray) && (!best || r.leaves.size() < best->leaves.size())) best = &r;
+  }
   return best;
 }
 
 void RayRegions::Fill(Region& region, const btVector3& lo, const btVector3& hi) {
-  region.changes = broadphase_.Changes();
   region.box = btDbvtVolume::FromMM(lo, hi);
   region.leaves.clear();
   // The same order as the trees' ray walk: the dynamic set, then the fixed one, each depth

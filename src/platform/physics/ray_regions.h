@@ -22,7 +22,6 @@ class RayRegions {
 
  private:
   struct Region {
-    unsigned long long changes = ~0ull;  // the broadphase's count when it was filled
     btDbvtVolume box;
     std::vector<const btDbvtNode*> leaves;
   };
@@ -31,7 +30,10 @@ class RayRegions {
 
   TrackedBroadphase& broadphase_;
   std::array<Region, 16> regions_;
-  std::size_t next_ = 0;  // the slot filled next
+  // The broadphase's change count the first `count_` regions were filled at; `next_` takes turns
+  // once all are in use.
+  unsigned long long changes_ = ~0ull;
+  std::size_t count_ = 0, next_ = 0;
   std::vector<const btDbvtNode*> stack_;
 };
 
