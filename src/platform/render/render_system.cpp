@@ -108,7 +108,7 @@ void RenderSystem::UpdateVisibility() {
   const unsigned long long stamp = ++stamp_;
   views_.clear();
   for (const Camera* c : Camera::allCameras(&world_))
-    if (c->countsForVisibility) views_.push_back({c, c->frustum()});
+    if (c->countsForVisibility) views_.push_back({c, c->CullingFor(c->frustum())});
 
   // The test only reads the renderers (and the boxes kept for still ones).
   seen_.clear();
@@ -125,7 +125,7 @@ void RenderSystem::UpdateVisibility() {
         WatchForStillness(slot, box, layer);
       }
       for (const View& v : views_)
-        if (v.camera->Sees(v.frustum, box, layer)) {
+        if (v.culling.Sees(box, layer)) {
           seen_.push_back(&r);
           r.seen_stamp_ = stamp;
           break;

@@ -9,6 +9,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
+#include "platform/render/camera.h"
 #include "platform/render/frustum.h"
 #include "platform/render/render_backend.h"
 
@@ -50,7 +51,7 @@ class RenderSystem : public System {
 
   struct View {
     const Camera* camera;
-    Frustum frustum;
+    Camera::Culling culling;
   };
 
   World& world_;
