@@ -330,14 +330,15 @@ def car_attributes(ratios, speeds, targets, torque, steer):
 
 
 def ai_data():
-    return car_attributes([3.2, 2.3, 1.7, 1.3, 1.0], [50, 90, 130, 170, 220],
-                          [40, 80, 120, 160, 0], 300, 35)
+    # Six gears, as every car has: the template's gears replace the car's own one for one.
+    return car_attributes([3.2, 2.3, 1.7, 1.3, 1.0, 0.85], [50, 90, 130, 170, 220, 240],
+                          [40, 80, 120, 160, 200, 0], 300, 35)
 
 
 def custom_car_properties():
     # Stiffer gearing for stunt, arena and air-borne tracks.
-    return car_attributes([3.6, 2.6, 2.0, 1.6, 1.3], [45, 85, 125, 165, 210],
-                          [40, 80, 120, 160, 0], 340, 38)
+    return car_attributes([3.6, 2.6, 2.0, 1.6, 1.3, 1.1], [45, 85, 125, 165, 210, 230],
+                          [40, 80, 120, 160, 200, 0], 340, 38)
 
 
 # ---------------------------------------------------------------- boosters, configuration

@@ -41,13 +41,14 @@ double AiRaceResult::MicrosecondsPerCarStep() const {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-// Below this a car counts as stalled (km/h).
+// At or below this, and not moving forwards, a car counts as stalled (km/h).
 constexpr float kStallSpeed = 5.f;
 
 struct Tracked {
   engine::Ref<VXT_CarControllerV3> car;
   engine::Ref<PositionModel> progress;
   double stall = 0;
+  int resets = 0;
   AiRaceCar out;
 };
 
@@ -164,12 +165,26 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           const bool decided =
               p->IsPlayer && game._OnGoingLevel.CurrentLevelState != LevelState::Ongoing;
           const bool done = p->CurrentCarState == RacingCarState::Completed || decided;
-          if (done && t.out.finish_time < 0) t.out.finish_time = world->clock().time() - start;
+          // The place a car crossed the line in (the player's is still ranked after its race is
+          // decided, as the others drive on).
+          if (done && t.out.finish_time < 0) {
+            t.out.finish_time = world->clock().time() - start;
+            t.out.position = p->Position();
+          }
           if (!done) all_done = false;
-          if (!done && game.GamePlayTimer > 5.f && c->speed < kStallSpeed)
+          // A car put back on its route by the un-sticking rule is no longer stuck, and one the
+          // rubber band holds back out of sight while the player trails is waiting, not stuck.
+          auto* driver = c->gameObject().GetComponent<VXT_AICarController>();
+          const int resets = driver ? driver->Resets() : 0;
+          const bool held_back = driver && !driver->IsPlayedBasedAiController &&
+                                 !driver->IsVisible && driver->ThrottleRuleApplies();
+          // Stuck as the driver's own rule sees it: slow and not moving forwards.
+          if (!done && !held_back && resets == t.resets && game.GamePlayTimer > 5.f &&
+              c->speed <= kStallSpeed && c->LocalVelocity().z <= 1.f)
             t.stall += kFrame;
           else
             t.stall = 0;
+          t.resets = resets;
           t.out.longest_stall = std::max(t.out.longest_stall, t.stall);
         }
       }
@@ -184,7 +199,7 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
             t.out.resets = driver->Resets();
         if (PositionModel* p = t.progress.Get()) {
           t.out.laps = p->Lap();
-          t.out.position = p->Position();
+          if (t.out.finish_time < 0) t.out.position = p->Position();
         }
         result.cars.push_back(t.out);
       }

@@ -4,6 +4,7 @@
 //                               is a finite number, else a string (as `stuntcar prefs set`)
 //   set-pref KEY int|float|string VALUE   forces the type
 //   expect-pref KEY VALUE       compares with the stored value by its stored type
+//   expect-pref KEY contains T  the stored value holds the text T
 
 #include <optional>
 #include <string>
@@ -65,9 +66,17 @@ ScriptStatus SetPref(const ScriptArgs& a, ScriptContext&) {
 
 ScriptStatus ExpectPref(const ScriptArgs& a, ScriptContext&) {
   const std::string& key = a[1];
-  const std::string& want = a[2];
+  const bool contains = a.size() == 4;
+  if (contains && a[2] != "contains")
+    return ScriptStatus::Fail("the word before the value must be 'contains', not '" + a[2] + "'");
+  const std::string& want = contains ? a[3] : a[2];
   std::optional<PrefsStore::Entry> e = Stored(key);
   if (!e) return ScriptStatus::Fail(key + " is not set");
+  // A saved record (a JSON text) is checked for one of its parts.
+  if (contains)
+    return e->value.find(want) != std::string::npos
+               ? ScriptStatus::Done()
+               : ScriptStatus::Fail(key + " does not contain " + want);
   bool same = false;
   switch (e->type) {
     case PrefsStore::Type::Int: {
@@ -88,7 +97,7 @@ ScriptStatus ExpectPref(const ScriptArgs& a, ScriptContext&) {
 }
 
 REGISTER_SCRIPT_COMMAND("set-pref", "set-pref KEY [int|float|string] VALUE", SetPref)
-REGISTER_SCRIPT_COMMAND("expect-pref", "expect-pref KEY VALUE", ExpectPref)
+REGISTER_SCRIPT_COMMAND("expect-pref", "expect-pref KEY [contains] VALUE", ExpectPref)
 
 }  // namespace
 }  // namespace stuntcar

@@ -40,6 +40,9 @@ class VXT_AIBrakeZone : public engine::Component {
   RECORD_FIELDS(targetSpeed, distance)
 };
 
+// How far from a waypoint (in radii) a car that has gone past it still counts as passing it.
+inline constexpr float kPassedWaypointReach = 3.f;
+
 class VXT_AICarController : public engine::Component, public VXT_WaypointDriver {
   INVOKABLE(VXT_AICarController, SetWayPointIndex, DelayedPlayerStatusSet, Eliminated)
 
@@ -120,6 +123,15 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   // opponent and is put back on the route when stuck.
   void SetAutopilot(bool on) { autopilot_ = on; }
   bool Autopilot() const { return autopilot_; }
+  // Whether the car has driven round its route since its last lap (or has none yet, starting
+  // behind the line): a car that turns back over the line, or is put back behind it, has not.
+  bool LapDriven() const {
+    return lap == 0 || totalWaypointPassed - waypoints_at_lap_ >= RouteLength() / 2;
+  }
+  void CountLap() {
+    lap += 1;
+    waypoints_at_lap_ = totalWaypointPassed;
+  }
   // How often the un-sticking rule has put the car back on its route.
   int Resets() const { return resets_; }
 
@@ -141,6 +153,7 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   void FeedController(float dt);
   void UpdateTargets(float dt);
   void StopCar(bool kill_engine);
+  bool PassedWaypoint(const VXT_Waypoint& w, const glm::vec3& here, float d) const;
   void CatchUpNitro(float dt, VXT_CarControllerV3& car);
   void ScaleGearRatios(float factor);
   VXT_Waypoint* WaypointAt(int index) const;
@@ -156,6 +169,7 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   bool autopilot_ = false;
   int resets_ = 0;
   int last_reset_index_ = -1;
+  int waypoints_at_lap_ = 0;
   // Gear ratios before a catch-up nitro, given back when it ends.
   std::vector<float> nitro_ratios_;
 };

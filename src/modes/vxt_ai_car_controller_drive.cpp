@@ -96,6 +96,8 @@ bool VXT_AICarController::ThrottleRuleApplies() const {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level || level->_OnGoingLevel.mode != Mode::Racing || level->GamePlayTimer <= 2.f)
     return false;
+  // Once the player's race is decided there is no one left to hold the field back for.
+  if (level->LevelDecided()) return false;
   const int position = PlayerRacePosition();
   return position >= 3 && position <= 5;
 }
@@ -224,7 +226,7 @@ void VXT_AICarController::Navigation(float dt) {
     aim(w);
   else if (IsPlayedBasedAiController && drift)
     return;
-  if (d > 0.f && d < w->radius) {
+  if (d > 0.f && (d < w->radius || (!drift && PassedWaypoint(*w, here, d)))) {
     if (drift) {
       PlayerNextWayPoint = drift->GetCurrentWayPoint();
       if (PlayerNextWayPoint) w = PlayerNextWayPoint.Get();
@@ -306,6 +308,17 @@ void VXT_AICarController::Navigation(float dt) {
     brakeInput = 0.f;
     handbrakeInput = 1.f;
   }
+}
+
+bool VXT_AICarController::PassedWaypoint(const VXT_Waypoint& w, const glm::vec3& here,
+                                         float d) const {
+  // A car that runs just wide of a waypoint and on past it drives on: turning back for it
+  // would have it circle the waypoint, or drive the lap the wrong way.
+  if (d > kPassedWaypointReach * w.radius) return false;
+  VXT_Waypoint* next = WaypointAt((currentWaypointIndex + 1) % std::max(RouteLength(), 1));
+  if (!next || next == &w) return false;
+  const glm::vec3 along = next->transform().Position() - w.transform().Position();
+  return glm::dot(here - w.transform().Position(), along) > 0.f;
 }
 
 void VXT_AICarController::StuckCheck(float dt) {

@@ -10,6 +10,8 @@
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
+#include "level/layout/vxt_ai_waypoints_container.h"
+#include "level/layout/vxt_waypoint.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "modes/ai_manager.h"
 #include "modes/position_model.h"
@@ -17,6 +19,7 @@
 #include "modes/race_manager.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/automation/script_command.h"
+#include "platform/physics/rigidbody.h"
 
 namespace stuntcar::test {
 namespace {
@@ -235,6 +238,30 @@ TEST_F(RaceLevelTest, TheAutopilotCommandDrivesThePlayersCarOnTheNearestRoute) {
   ASSERT_EQ(run({"autopilot", "off"}).kind, engine::ScriptStatus::kDone);
   EXPECT_FALSE(driver->Enabled());
   EXPECT_FALSE(Level()._CarController->externalController);
+}
+
+TEST_F(RaceLevelTest, ADriverThatRunsWideOfAWaypointMovesOnOnceItIsPastIt) {
+  BuildRace(Mode::Racing);
+  StartGame();
+  VXT_AICarController& driver = *Spawner()->OpponentCars[0];
+  driver.useRaycasts = false;
+  const int index = 1;  // the route's waypoints run up the z axis every 50 m
+  driver.currentWaypointIndex = index;
+  ASSERT_TRUE(driver.waypointsContainer);
+  const VXT_Waypoint& w = *driver.waypointsContainer->waypoints[index];
+  const glm::vec3 at = w.transform().Position();
+  ASSERT_NE(driver.CarController(), nullptr);
+  ASSERT_NE(driver.CarController()->Rigid(), nullptr);
+  engine::Rigidbody& body = *driver.CarController()->Rigid();
+  // Wide of it by twice its radius: still short of it, then level with it and a little on.
+  const glm::vec3 wide = glm::vec3(2.f * w.radius, 0.f, 0.f);
+  for (float along : {-3.f, 1.f}) {
+    SCOPED_TRACE(along);
+    body.SetPosition(at + wide + glm::vec3(0.f, 0.f, along));
+    body.SetVelocity(glm::vec3(0.f));
+    Frames(1);
+    EXPECT_EQ(driver.currentWaypointIndex, along < 0 ? index : index + 1);
+  }
 }
 
 TEST(AutopilotCommand, FailsClearlyOutsideALevel) {

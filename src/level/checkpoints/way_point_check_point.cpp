@@ -45,8 +45,8 @@ void WayPointCheckPoint::OnOpponentEnter(engine::GameObject& car) {
   auto* driver = car.GetComponentInChildren<VXT_AICarController>(true);
   if (!driver) return;
   CheckpointLevel* level = CheckpointLevel::Current();
-  if (WayPointTypeState == WayPointStatus::End) {
-    driver->lap += 1;
+  if (WayPointTypeState == WayPointStatus::End && driver->LapDriven()) {
+    driver->CountLap();
     const Mode mode = level ? level->CheckpointMode() : Mode::Racing;
     if (mode == Mode::Racing || mode == Mode::Elimination)
       if (auto* progress = car.GetComponentInChildren<PositionModel>(true))

@@ -107,6 +107,9 @@ struct Base {
   float bank;
 };
 
+// Bends gentler than this (1 / radius in metres) take a bank either way.
+constexpr float kBankBendCurvature = 1.f / 2000.f;
+
 bool Fail(std::string* error, const std::string& message) {
   if (error) *error = message;
   return false;
@@ -344,6 +347,27 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
       ++used;
     }
     out[i].curvature = sum / static_cast<float>(std::max(used, 1));
+  }
+
+  // An authored bank leans into its bend (positive leans right, into a right-hand bend, as the
+  // curvature's sign says): one leaning out tips cars off the road's outer edge.
+  for (std::size_t k = 0; k < road.features.size(); ++k) {
+    const FeatureDescription& f = road.features[k];
+    if (f.type != "bank" || f.bank == 0) continue;
+    float sum = 0;
+    int used = 0;
+    for (const CentreSample& s : out)
+      if (!s.loop && s.drawn >= f.at && s.drawn <= f.at + f.length) {
+        sum += s.curvature;
+        ++used;
+      }
+    const float mean = used ? sum / static_cast<float>(used) : 0.f;
+    if (std::abs(mean) > kBankBendCurvature && (mean > 0) != (f.bank > 0)) {
+      Fail(error, fmt::format("{}.features[{}]: the bank of {} degrees leans out of its bend "
+                              "(the bend turns {})",
+                              where, k, f.bank, mean > 0 ? "right" : "left"));
+      return std::nullopt;
+    }
   }
 
   // Banking, then the frame of every sample.

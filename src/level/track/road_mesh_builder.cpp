@@ -126,22 +126,24 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
     const int ib = sections[(k + 1) % count];
     const CentreSample& a = s[static_cast<std::size_t>(ia)];
     const CentreSample& b = s[static_cast<std::size_t>(ib)];
+    const glm::vec3 facing = a.up + b.up;
+    const float ha = a.width / 2, hb = b.width / 2;
+    // The navmesh bridges a jump's gap: drivers plan straight over it, as a car flies, instead
+    // of around the hole.
+    if (!a.loop && a.up.y > kNavMaxSlopeCos && b.up.y > kNavMaxSlopeCos) {
+      const auto na = nav_strip.At(ia, a.position - a.right * ha, a.position + a.right * ha, a.up);
+      const auto nb = nav_strip.At(ib, b.position - b.right * hb, b.position + b.right * hb, b.up);
+      nav.Quad(na[0], nb[0], nb[1], na[1], facing);
+    }
     if (!a.solid) continue;
     solid_after[k] = true;
     solid_before[(k + 1) % count] = true;
-    const glm::vec3 facing = a.up + b.up;
-    const float ha = a.width / 2, hb = b.width / 2;
 
     auto [wit, fresh] = surface_writers.try_emplace(a.surface, base + RoadTypeName(a.surface));
     auto sit = surface_strips.try_emplace(a.surface, wit->second).first;
     const auto va = sit->second.At(ia, a.position - a.right * ha, a.position + a.right * ha, a.up);
     const auto vb = sit->second.At(ib, b.position - b.right * hb, b.position + b.right * hb, b.up);
     wit->second.Quad(va[0], vb[0], vb[1], va[1], facing);
-    if (!a.loop && a.up.y > kNavMaxSlopeCos && b.up.y > kNavMaxSlopeCos) {
-      const auto na = nav_strip.At(ia, a.position - a.right * ha, a.position + a.right * ha, a.up);
-      const auto nb = nav_strip.At(ib, b.position - b.right * hb, b.position + b.right * hb, b.up);
-      nav.Quad(na[0], nb[0], nb[1], na[1], facing);
-    }
 
     if (KerbOn(a, road)) {
       MeshWriter& w = (kerb_index++ % 2 == 0) ? kerb_a : kerb_b;

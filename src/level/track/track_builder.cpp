@@ -27,6 +27,7 @@ constexpr float kStartAhead = 4;  // the start checkpoint lies at least this far
 constexpr float kGridRow = 8;     // metres between grid rows
 constexpr float kCarLift = 0.5f;  // start poses sit this far above the road surface
 constexpr int kGridSize = 7;      // opponents' start poses in every layout
+constexpr float kLineBehindGrid = 4;  // metres from the grid's last row back to the lap line
 constexpr float kSpeedLookAhead = 60;
 
 // Deterministic random numbers (splitmix64): the same seed gives the same props everywhere.
@@ -552,7 +553,8 @@ class Builder {
     const CentreSample s = l.line.At(l.checkpoints[k]);
     Json o = ObjectJson(CheckpointName(index), s.position, LookRotation(s.forward, s.up));
     o["layer"] = kCheckpointLayer;
-    const float across = s.width + 2 * (l.road->kerbs ? l.road->kerbWidth : 0) + 4;
+    // Wide of the road by 8 m on each side: a car that runs wide in a bend still passes.
+    const float across = s.width + 2 * (l.road->kerbs ? l.road->kerbWidth : 0) + 16;
     AddComponent(o, {{"type", "BoxCollider"},
                      {"isTrigger", true},
                      {"center", {{"x", 0}, {"y", 3.5}, {"z", 0}}},
@@ -742,10 +744,21 @@ class Builder {
       Fail(error, where + ": the start is not on drivable road with a checkpoint ahead");
       return std::nullopt;
     }
-    // A lap ends where it starts; a run (an open road, or `end` on a closed one) at the last
-    // checkpoint before its end.
+    // A lap ends at the line just behind the grid's last row, so no car crosses it at the start
+    // and every car's first lap is a whole one; a run (an open road, or `end` on a closed one)
+    // ends at the last checkpoint before its end.
     int last = first;
-    if (!c.closed() || d.end) {
+    if (c.closed() && !d.end) {
+      const float rear = d.grid == "ahead" ? start : start - kGridRow * (kGridSize / 2);
+      float best = 1e9f;
+      for (std::size_t k = 0; k < l->checkpoints.size(); ++k) {
+        const float behind = c.Ahead(l->checkpoints[k], rear);
+        if (static_cast<int>(k) != first && behind >= kLineBehindGrid && behind < best) {
+          best = behind;
+          last = static_cast<int>(k);
+        }
+      }
+    } else {
       const float first_at = l->checkpoints[static_cast<std::size_t>(first)];
       const float span =
           d.end ? c.Ahead(first_at, c.DistanceOfDrawn(*d.end)) : c.length() - first_at;

@@ -2,6 +2,7 @@
 // Engine-internal: the Bullet objects behind the physics components, and conversions. Only the
 // physics layer's .cpp files include this header; game code never sees Bullet types.
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -55,6 +56,8 @@ struct ColliderState {
   std::vector<btScalar> mesh_vertices;
   std::vector<int> mesh_indices;
   std::unique_ptr<btTriangleIndexVertexArray> mesh_array;
+  // Which triangle edges are inside the surface: contacts there keep the face's normal.
+  std::unique_ptr<btTriangleInfoMap> triangle_info;
   Rigidbody* body = nullptr;  // attached body (compound child or followed trigger)
   int child_index = -1;
   glm::vec3 offset{0.f};  // shape centre in the object's frame, scaled

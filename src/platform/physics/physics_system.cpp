@@ -73,9 +73,18 @@ void Guard(const Component& c, const char* hook, F&& f) {
 }
 
 // Per-contact material mix, by the colliders' combine modes.
-bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                      const btCollisionObjectWrapper* w1, int, int index1) {
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                      int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
   static const PhysicMaterial kDefault;
+  // The wrapper holds the one triangle touched; its object holds the whole mesh.
+  auto is_mesh = [](const btCollisionObjectWrapper* w) {
+    return w->getCollisionObject()->getCollisionShape()->getShapeType() ==
+           TRIANGLE_MESH_SHAPE_PROXYTYPE;
+  };
+  if (is_mesh(w0))
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+  else if (is_mesh(w1))
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
   const Owner* o0 = OwnerOf(w0->getCollisionObject());
   const Owner* o1 = OwnerOf(w1->getCollisionObject());
   if (!o0 || !o1) return false;
@@ -232,7 +241,12 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         s.mesh_array = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(s.mesh_indices.size() / 3), s.mesh_indices.data(),
             3 * int(sizeof(int)), vcount, s.mesh_vertices.data(), 3 * int(sizeof(btScalar)));
-        return std::make_unique<btBvhTriangleMeshShape>(s.mesh_array.get(), true);
+        auto mesh = std::make_unique<btBvhTriangleMeshShape>(s.mesh_array.get(), true);
+        // Without this a body sliding over the seam of two triangles (where a ramp's slope
+        // changes) can meet the seam as a wall facing backwards, and stop dead.
+        s.triangle_info = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(mesh.get(), s.triangle_info.get());
+        return mesh;
       }
     }
     return nullptr;

@@ -12,7 +12,10 @@
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
+#include "level/layout/vxt_ai_waypoints_container.h"
 #include "level/layout/vxt_waypoint.h"
+#include "modes/position_model.h"
+#include "modes/vxt_ai_car_controller.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -243,6 +246,32 @@ TEST_F(CheckpointProgress, OnlyThePlayerCarMakesProgress) {
   body->gameObject().SetTag("AI");
   Drive(0, 3);
   EXPECT_EQ(drift->WayPointsPassed, 0);
+}
+
+TEST_F(CheckpointProgress, AnOpponentsLapNeedsALapDriven) {
+  Ring(4);
+  engine::GameObject& car = body->gameObject();
+  car.SetTag("AI");
+  auto* progress = car.AddComponent<PositionModel>();
+  auto* driver = car.AddComponent<VXT_AICarController>();
+  driver->SetEnabled(false);
+  auto* route = world.CreateObject("Route").AddComponent<VXT_AIWaypointsContainer>();
+  for (int i = 0; i < 8; ++i)
+    route->waypoints.emplace_back(
+        world.CreateObject("WP" + std::to_string(i)).AddComponent<VXT_Waypoint>());
+  driver->waypointsContainer = route;
+
+  Enter(0);  // the first crossing, from the grid behind the line
+  EXPECT_EQ(driver->lap, 1);
+  EXPECT_EQ(progress->Lap(), 1);
+  Enter(0, true);  // turned back over the line, then forwards again
+  Enter(0);
+  EXPECT_EQ(driver->lap, 1);
+  EXPECT_EQ(progress->Lap(), 1);
+  driver->totalWaypointPassed = 4;  // half the route driven since
+  Enter(0);
+  EXPECT_EQ(driver->lap, 2);
+  EXPECT_EQ(progress->Lap(), 2);
 }
 
 }  // namespace

@@ -144,6 +144,10 @@ TEST_F(TrackTool, DescriptionsThatCannotMakeATrackAreRefused) {
       {R"("origin": [0, 30, 300])", R"("origin": [150, 0, 20])", "overlap near"},
       {R"("seed": 3)", R"("seed": 3, "templates": ["../Rig"])",
        "templates[0]: must be a resource path"},
+      // The ring turns left at its corners: a bank leaning right there tips cars off.
+      {R"("surface": "Snow"}]}])",
+       R"("surface": "Snow"}, {"type": "bank", "at": 120, "length": 60, "bank": 12}]}])",
+       "roads[0].features[2]: the bank of 12 degrees leans out of its bend"},
   };
   for (const Case& c : cases) {
     std::string text = kDescription;
