@@ -1,5 +1,5 @@
 // Physics micro-benchmarks: one wheel step, a four-wheel car's fixed step, a ray cast down onto a
-// track-sized triangle mesh.
+// track-sized triangle mesh, and a step among many still pieces with one car's bunch of rays.
 
 #include <benchmark/benchmark.h>
 
