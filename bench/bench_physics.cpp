@@ -1,5 +1,5 @@
 // Physics micro-benchmarks: one wheel step, a four-wheel car's fixed step, a ray cast down onto a
-// track-sized triangle mesh.
+// track-sized triangle mesh, and a step among many still pieces with one car's bunch of rays.
 
 #include <benchmark/benchmark.h>
 
@@ -147,5 +147,52 @@ void BM_OverlapSphereLargeOnTrack(benchmark::State& state) {
     benchmark::DoNotOptimize(Physics::OverlapSphere(glm::vec3(0.f, 1.f, 0.f), 600.f).size());
 }
 BENCHMARK(BM_OverlapSphereLargeOnTrack)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A physics step of a scene with a track's worth of static pieces (600 boxes along a 2 km loop)
+// and one car moving on 0.5 m a step, then the car's rays as the game casts them: four wheel
+// rays down and a fan of five 15 m feelers ahead. The still pieces cost the step little; the rays
+// share what the first of them gathered from the broadphase.
+void BM_CarRayBunchAmongStatics(benchmark::State& state) {
+  using namespace engine;
+  World world;
+  world.MakeCurrent();
+  constexpr int kPieces = 600;
+  constexpr float kRadius = 320.f;
+  for (int i = 0; i < kPieces; ++i) {
+    const float a = 6.2831853f * float(i) / kPieces;
+    GameObject& piece = world.CreateObject("Piece");
+    piece.transform().SetPosition(glm::vec3(kRadius * std::cos(a), -0.5f, kRadius * std::sin(a)));
+    piece.AddComponent<BoxCollider>()->SetSize(glm::vec3(6.f, 1.f, 6.f));
+  }
+  GameObject& car = world.CreateObject("Car");
+  car.AddComponent<BoxCollider>()->SetSize(glm::vec3(1.8f, 0.5f, 4.f));
+  car.AddComponent<Rigidbody>()->SetKinematic(true);
+  const glm::vec3 wheels[4] = {
+      {-0.8f, 0.f, 1.3f}, {0.8f, 0.f, 1.3f}, {-0.8f, 0.f, -1.3f}, {0.8f, 0.f, -1.3f}};
+  float along = 0.f;
+  RaycastHit hit;
+  for (auto _ : state) {
+    along += 0.5f / kRadius;
+    const glm::vec3 at(kRadius * std::cos(along), 1.f, kRadius * std::sin(along));
+    const glm::vec3 ahead(-std::sin(along), 0.f, std::cos(along));
+    const glm::vec3 side(ahead.z, 0.f, -ahead.x);
+    car.transform().SetPosition(at);
+    world.Frame(kStep);  // the step moves the car's box: every cached view of the tree goes
+    for (const glm::vec3& w : wheels) {
+      const glm::vec3 origin = at + side * w.x + ahead * w.z;
+      benchmark::DoNotOptimize(Physics::Raycast(origin, glm::vec3(0.f, -1.f, 0.f), &hit, 1.5f));
+    }
+    for (const float deg : {0.f, 10.f, 30.f, -30.f, -10.f}) {
+      const float r = deg * 0.0174533f;
+      const glm::vec3 dir = ahead * std::cos(r) + side * std::sin(r);
+      benchmark::DoNotOptimize(Physics::Raycast(at + ahead * 1.3f, dir, &hit, 15.f));
+    }
+  }
+}
+BENCHMARK(BM_CarRayBunchAmongStatics)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,7 +26,12 @@ class GameObject : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer != layer_) ++layer_changes_;
+    layer_ = layer;
+  }
+  // Bumped by every layer change of any object, so caches keyed on layers can check in one compare.
+  static unsigned long long LayerChanges() { return layer_changes_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -76,6 +81,7 @@ class GameObject : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline unsigned long long layer_changes_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool keep_across_loads_ = false;

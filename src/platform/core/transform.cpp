@@ -152,11 +152,21 @@ void Transform::MarkDirty() {
   // A clean child always has a clean parent, so a dirty transform has no clean descendants.
   if (dirty_) return;
   dirty_ = true;
+  if (watchers_) ++watched_changes_;
   for (Transform* c : children_) c->MarkDirty();
 }
 
-void Transform::Update() const {
-  if (!dirty_) return;
+void Transform::AddWatch() const {
+  // A clean transform is what lets the next change reach the counter.
+  Update();
+  ++watchers_;
+}
+
+void Transform::RemoveWatch() const {
+  if (watchers_ > 0) --watchers_;
+}
+
+void Transform::Recompute() const {
   glm::mat4 local = glm::translate(glm::mat4(1.f), local_position_) *
                     glm::mat4_cast(local_rotation_) * glm::scale(glm::mat4(1.f), local_scale_);
   if (parent_) {
@@ -189,18 +199,6 @@ void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q) {
   MarkDirty();
 }
 
-const glm::mat4& Transform::LocalToWorld() const {
-  Update();
-  return world_matrix_;
-}
-glm::vec3 Transform::Position() const {
-  Update();
-  return world_position_;
-}
-glm::quat Transform::Rotation() const {
-  Update();
-  return world_rotation_;
-}
 glm::vec3 Transform::LossyScale() const {
   glm::vec3 s = local_scale_;
   for (const Transform* t = parent_; t; t = t->parent_) s *= t->local_scale_;

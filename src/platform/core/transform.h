@@ -49,8 +49,14 @@ class Transform {
   void SetLocalPose(const glm::vec3& p, const glm::quat& q);
 
   // World pose.
-  glm::vec3 Position() const;
-  glm::quat Rotation() const;
+  glm::vec3 Position() const {
+    Update();
+    return world_position_;
+  }
+  glm::quat Rotation() const {
+    Update();
+    return world_rotation_;
+  }
   glm::vec3 LossyScale() const;
   void SetPosition(const glm::vec3& p);
   void SetRotation(const glm::quat& q);
@@ -63,13 +69,21 @@ class Transform {
   glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
   void SetForward(const glm::vec3& forward);
 
-  const glm::mat4& LocalToWorld() const;
+  const glm::mat4& LocalToWorld() const {
+    Update();
+    return world_matrix_;
+  }
   // Changes each time the world pose is worked out again, so caches of anything derived from it
   // (bounds, physics poses) can tell in one compare whether the object or an ancestor moved.
   unsigned long long PoseVersion() const {
     Update();
     return pose_version_;
   }
+  // Watched transforms (static colliders) bump WatchedChanges() whenever they or an ancestor
+  // change, so a cache over many still objects can tell in one compare that none of them moved.
+  void AddWatch() const;
+  void RemoveWatch() const;
+  static unsigned long long WatchedChanges() { return watched_changes_; }
   glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -91,7 +105,11 @@ class Transform {
   friend class GameObject;
   friend class World;
   void MarkDirty();
-  void Update() const;
+  // Inline so reading a clean pose (the common case) costs one test, not a call.
+  void Update() const {
+    if (dirty_) Recompute();
+  }
+  void Recompute() const;
   void DetachFromParent();
 
   GameObject* owner_;
@@ -102,6 +120,8 @@ class Transform {
   glm::vec3 local_scale_{1.f};
 
   mutable bool dirty_ = true;
+  mutable int watchers_ = 0;
+  static inline unsigned long long watched_changes_ = 0;
   mutable unsigned long long pose_version_ = 0;
   mutable glm::mat4 world_matrix_{1.f};
   mutable glm::vec3 world_position_{0.f};

@@ -68,6 +68,7 @@ struct ColliderState {
   float shape_key[5] = {0.f, 0.f, 0.f, 0.f, 0.f};  // controller height, radius, centre
   // Transform pose version last compared with the above: equal means nothing moved since.
   unsigned long long pose_version = 0;
+  bool watched = false;  // a static single: its transform bumps Transform::WatchedChanges()
 };
 
 struct BodyState {

@@ -12,8 +12,10 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/ray_regions.h"
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/step_world.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace engine {
@@ -139,14 +141,21 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   PhysicsSystem* self;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  physics_detail::TrackedBroadphase broadphase;
+  physics_detail::RayRegions ray_regions{broadphase};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::array<std::uint32_t, kLayerCount> ignore{};
   glm::vec3 gravity{0.f, -9.81f, 0.f};
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> singles;  // colliders with their own collision object
+  // Singles that follow a body or are controllers, in singles order: the only ones a sync has to
+  // look at while no static collider's transform or any layer changed.
+  std::vector<Collider*> moving;
+  bool singles_changed = true;
+  unsigned long long seen_moves = 0, seen_layers = 0;
+  std::vector<Collider*> rebuild;  // scratch of Sync
   std::vector<WheelCollider*> wheels;
   std::vector<Pair> pairs;  // touching after the last step, sorted by key
   bool sync_needed = true;
@@ -295,6 +304,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     s.rot = c.transform().Rotation();
     world.addCollisionObject(s.object.get());
     singles.push_back(&c);
+    singles_changed = true;
+    if (!body && !controller) {
+      c.transform().AddWatch();
+      s.watched = true;
+    }
   }
 
   // Sleeping bodies near geometry that moved or went away wake up, so none hangs in the air.
@@ -320,6 +334,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     s.shape.reset();
     s.mesh_array.reset();
     std::erase(singles, &c);
+    singles_changed = true;
+    if (s.watched) {
+      c.transform().RemoveWatch();
+      s.watched = false;
+    }
   }
 
   // The nearest enabled body above (or on) the collider's object.
@@ -514,6 +533,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
   // Re-adds an object so the broadphase filters its pairs again.
   void Refilter(btCollisionObject* o) {
+    physics_detail::StepWorld::ClearSteady(o);  // a new proxy starts from the bare box
     if (auto* rb = btRigidBody::upcast(o)) {
       world.removeRigidBody(rb);
       world.addRigidBody(rb);
@@ -528,10 +548,24 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   void Sync() {
     sync_needed = false;
     for (Rigidbody* rb : bodies) SyncBody(*rb);
-    std::vector<Collider*> rebuild;
-    for (Collider* c : singles)
+    const unsigned long long moves = Transform::WatchedChanges();
+    const unsigned long long layers = GameObject::LayerChanges();
+    const bool all = singles_changed || moves != seen_moves || layers != seen_layers;
+    if (all) {
+      seen_moves = moves;
+      seen_layers = layers;
+      singles_changed = false;
+      moving.clear();
+      for (Collider* c : singles)
+        if (!c->State()->watched) moving.push_back(c);
+    }
+    rebuild.clear();
+    for (Collider* c : all ? singles : moving)
       if (!SyncSingle(*c)) rebuild.push_back(c);
-    for (Collider* c : rebuild) Rebuild(*c);
+    if (rebuild.empty()) return;
+    const std::vector<Collider*> pending = std::move(rebuild);
+    rebuild.clear();
+    for (Collider* c : pending) Rebuild(*c);
   }
 
   void SyncBody(Rigidbody& rb) {
@@ -612,6 +646,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     s.pos = p;
     s.rot = q;
     if (!s.body) WakeAround(s.object.get());
+    physics_detail::StepWorld::ClearSteady(s.object.get());
     s.object->setWorldTransform(SinglePose(c, s));
     world.updateSingleAabb(s.object.get());
     if (!s.body) WakeAround(s.object.get());
@@ -1206,7 +1241,7 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   q.to = ToBt(origin + dir * dist);
   q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayWalk walk(q);
-  impl.broadphase.rayTest(q.from, q.to, walk);
+  impl.ray_regions.RayTest(q.from, q.to, walk);
   return true;
 }
 

@@ -146,6 +146,18 @@ ScreenRay Camera::ScreenPointToRay(const glm::vec2& screen) const {
                              (screen.y / size.y - r.y) / std::max(r.height, 1e-6f)});
 }
 
+Camera::Culling Camera::CullingFor(const Frustum& view) const {
+  Culling c;
+  c.frustum = view;
+  c.mask = static_cast<unsigned>(cullingMask);
+  for (std::size_t i = 0; i < c.limits.size() && i < layerCullDistances.size(); ++i)
+    c.limits[i] = layerCullDistances[i];
+  c.spherical = layerCullSpherical;
+  c.eye = transform().Position();
+  c.forward = transform().Forward();
+  return c;
+}
+
 bool Camera::Sees(const Frustum& view, const Bounds& box, int layer) const {
   if (layer < 0 || layer > 31) return false;
   if (((static_cast<unsigned>(cullingMask) >> layer) & 1u) == 0) return false;

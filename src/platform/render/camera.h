@@ -20,7 +20,9 @@
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 
+#include <array>
 #include "platform/core/mesh.h"
+
 #include "platform/render/frustum.h"
 #include "platform/render/named_enum_codec.h"
 #include "platform/render/render_texture.h"
@@ -101,6 +103,30 @@ class Camera : public Component {
   bool Sees(const Bounds& box, int layer) const { return Sees(frustum(), box, layer); }
   // The same with this frame's frustum worked out once.
   bool Sees(const Frustum& view, const Bounds& box, int layer) const;
+
+  // Everything Sees reads, taken once, for testing many boxes against this camera in a frame
+  // (the render system's visibility pass); Sees(box, layer) answers as the camera's would.
+  struct Culling {
+    Frustum frustum;
+    unsigned mask = 0;
+    std::array<float, 32> limits{};  // per layer; 0 or less: no distance limit
+    bool spherical = false;
+    glm::vec3 eye{0.f}, forward{0.f, 0.f, 1.f};
+
+    bool Sees(const Bounds& box, int layer) const {
+      if (layer < 0 || layer > 31) return false;
+      if (((mask >> layer) & 1u) == 0) return false;
+      if (!frustum.Intersects(box)) return false;
+      const float limit = limits[static_cast<std::size_t>(layer)];
+      if (limit <= 0) return true;
+      if (spherical) return glm::length(glm::clamp(eye, box.min, box.max) - eye) <= limit;
+      const glm::vec3 corner(forward.x >= 0 ? box.min.x : box.max.x,
+                             forward.y >= 0 ? box.min.y : box.max.y,
+                             forward.z >= 0 ? box.min.z : box.max.z);
+      return glm::dot(corner - eye, forward) <= limit;
+    }
+  };
+  Culling CullingFor(const Frustum& view) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -23,14 +23,4 @@ bool Frustum::Contains(const glm::vec3& point) const {
   return true;
 }
 
-bool Frustum::Intersects(const Bounds& box) const {
-  for (const glm::vec4& p : planes_) {
-    // The corner farthest along the plane's normal.
-    const glm::vec3 far_corner(p.x >= 0 ? box.max.x : box.min.x, p.y >= 0 ? box.max.y : box.min.y,
-                               p.z >= 0 ? box.max.z : box.min.z);
-    if (glm::dot(glm::vec3(p), far_corner) + p.w < 0) return false;
-  }
-  return true;
-}
-
 }  // namespace engine

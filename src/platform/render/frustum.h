@@ -18,8 +18,18 @@ class Frustum {
   static Frustum FromMatrix(const glm::mat4& view_projection);
 
   bool Contains(const glm::vec3& point) const;
-  // True when any part of the box may be inside (boxes across a corner count as inside).
-  bool Intersects(const Bounds& box) const;
+  // True when any part of the box may be inside (boxes across a corner count as inside). Inline:
+  // the render system tests every renderer's box with it each frame.
+  bool Intersects(const Bounds& box) const {
+    for (const glm::vec4& p : planes_) {
+      // The corner farthest along the plane's normal.
+      const float x = p.x >= 0 ? box.max.x : box.min.x;
+      const float y = p.y >= 0 ? box.max.y : box.min.y;
+      const float z = p.z >= 0 ? box.max.z : box.min.z;
+      if (p.x * x + p.y * y + p.z * z + p.w < 0) return false;
+    }
+    return true;
+  }
 
   // left, right, bottom, top, near, far; (normal, d) with dot(normal, p) + d >= 0 inside.
   const std::array<glm::vec4, 6>& planes() const { return planes_; }

@@ -17,27 +17,51 @@ template <class T>
 class LiveList {
  public:
   void Add(T& item) {
-    if (!Contains(item)) items_.emplace_back(&item);
+    if (Contains(item)) return;
+    items_.push_back({Ref<T>(&item), &item, &item.gameObject().world()});
+    ++version_;
   }
   void Remove(const T& item) {
-    std::erase_if(items_, [&](const Ref<T>& r) { return r.Get() == &item || r.IsEmpty(); });
+    if (std::erase_if(items_, [&](const Entry& e) { return e.item == &item || e.ref.IsEmpty(); }))
+      ++version_;
   }
+  // Bumped by every change to the list.
+  unsigned long long Version() const { return version_; }
   bool Contains(const T& item) const {
     return std::any_of(items_.begin(), items_.end(),
-                       [&](const Ref<T>& r) { return r.Get() == &item; });
+                       [&](const Entry& e) { return e.item == &item && !e.ref.IsEmpty(); });
+  }
+  // Walks the live items of `world` in place, without a snapshot: `f` must not enable, disable
+  // or destroy items (the render system's per-frame test, which only reads them). Only for kinds
+  // that leave the list before they are freed (renderers do in their destructor), as this walk
+  // reads the items through plain pointers to spare a reference check per item.
+  template <class F>
+  void ForEach(const World* world, F&& f) const {
+    const std::size_t n = items_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + 4 < n) __builtin_prefetch(items_[i + 4].item);
+      const Entry& e = items_[i];
+      if (e.world == world && e.item->IsAlive()) f(*e.item);
+    }
   }
   // A snapshot: callbacks may enable or disable items while the caller walks it.
   std::vector<T*> Items(const World* world) {
-    std::erase_if(items_, [](const Ref<T>& r) { return r.IsEmpty(); });
+    if (std::erase_if(items_, [](const Entry& e) { return e.ref.IsEmpty(); })) ++version_;
     std::vector<T*> out;
     out.reserve(items_.size());
-    for (const Ref<T>& r : items_)
-      if (&r->gameObject().world() == world) out.push_back(r.Get());
+    for (const Entry& e : items_)
+      if (e.world == world) out.push_back(e.item);
     return out;
   }
 
  private:
-  std::vector<Ref<T>> items_;
+  struct Entry {
+    Ref<T> ref;
+    T* item;             // read only while `ref` is live (or by ForEach, see there)
+    const World* world;  // an object never changes worlds
+  };
+  std::vector<Entry> items_;
+  unsigned long long version_ = 0;
 };
 
 }  // namespace engine

@@ -19,16 +19,17 @@ SharedMesh MeshRenderer::mesh() const {
 }
 
 Bounds MeshRenderer::bounds() const {
-  const SharedMesh m = mesh();
+  // Read through the filter without copying the pointer: this runs for every renderer each frame.
+  static const SharedMesh kNone;
+  if (!filter_) filter_ = gameObject().GetComponent<MeshFilter>();
+  const MeshFilter* filter = filter_.Get();
+  const SharedMesh& m = filter ? filter->sharedMesh : kNone;
   const Transform& t = transform();
   if (!m || m->vertices.empty()) {
     const glm::vec3 p = t.Position();
     return {p, p};
   }
-  // Same mesh when both share an owner; no reference count is touched on this per-frame path.
-  const bool same_mesh =
-      !bounds_of_.owner_before(m) && !m.owner_before(bounds_of_) && !bounds_of_.expired();
-  if (!same_mesh) {
+  if (m != bounds_of_) {
     local_bounds_ = m->ComputeBounds();
     bounds_of_ = m;
     world_bounds_version_ = 0;

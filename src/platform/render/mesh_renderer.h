@@ -18,10 +18,12 @@ class MeshRenderer : public Renderer {
   SharedMesh mesh() const;
   // The mesh's box moved into the world (a point at the object's position without a mesh).
   Bounds bounds() const override;
+  bool BoundsFollowPose() const override { return true; }
 
  private:
   mutable Ref<MeshFilter> filter_;
-  mutable std::weak_ptr<const Mesh> bounds_of_;
+  // Held, so a pointer compare tells a swapped mesh (no other mesh can take its address).
+  mutable SharedMesh bounds_of_;
   mutable Bounds local_bounds_;
   mutable Bounds world_bounds_;
   mutable unsigned long long world_bounds_version_ = 0;

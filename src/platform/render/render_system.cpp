@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/visibility_listener.h"
@@ -54,30 +55,90 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers() const {
   return out;
 }
 
+void RenderSystem::RefreshSlots() {
+  const unsigned long long list = Renderer::Enabled().Version();
+  const unsigned long long moves = Transform::WatchedChanges();
+  const unsigned long long layers = GameObject::LayerChanges();
+  const unsigned long long meshes = MeshFilter::MeshChanges();
+  if (list == seen_list_ && moves == seen_moves_ && layers == seen_layers_ &&
+      meshes == seen_meshes_)
+    return;
+  seen_list_ = list;
+  seen_moves_ = moves;
+  seen_layers_ = layers;
+  seen_meshes_ = meshes;
+  // A destroyed or switched-off renderer has left the list by now, so every entry is live.
+  slots_.clear();
+  Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
+    Slot slot{&r, {}, 0, false};
+    if (r.still_) {
+      if (r.transform().PoseVersion() == r.still_version_ && r.gameObject().ActiveInHierarchy()) {
+        slot.still = true;
+        slot.box = r.bounds();
+        slot.layer = r.gameObject().Layer();
+      } else {
+        r.StopStill();
+      }
+    }
+    slots_.push_back(slot);
+  });
+}
+
+void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
+  // Frames a mesh renderer must stay put before its box is kept.
+  constexpr int kStillFrames = 30;
+  Renderer& r = *slot.renderer;
+  const unsigned long long version = r.transform().PoseVersion();
+  if (version != r.still_version_) {
+    r.still_version_ = version;
+    r.still_frames_ = 0;
+    return;
+  }
+  if (++r.still_frames_ < kStillFrames || !r.BoundsFollowPose()) return;
+  r.transform().AddWatch();
+  r.still_ = true;
+  slot.still = true;
+  slot.box = box;
+  slot.layer = layer;
+}
+
 void RenderSystem::UpdateVisibility() {
   // Stamps on the renderers stand in for per-frame sets: seen_stamp_ marks this frame's visible
   // ones, was_stamp_ those visible after the last frame.
   const unsigned long long stamp = ++stamp_;
   views_.clear();
   for (const Camera* c : Camera::allCameras(&world_))
-    if (c->countsForVisibility) views_.push_back({c, c->frustum()});
+    if (c->countsForVisibility) views_.push_back({c, c->CullingFor(c->frustum())});
 
-  std::vector<Ref<Renderer>> now;
-  now.reserve(visible_.size());
+  // The test only reads the renderers (and the boxes kept for still ones).
+  seen_.clear();
   if (!views_.empty()) {
-    for (Renderer* r : Renderer::EnabledRenderers(&world_)) {
-      if (!r->gameObject().ActiveInHierarchy()) continue;
-      const Bounds box = r->bounds();
-      const int layer = r->gameObject().Layer();
+    RefreshSlots();
+    for (Slot& slot : slots_) {
+      Renderer& r = *slot.renderer;
+      Bounds box = slot.box;
+      int layer = slot.layer;
+      if (!slot.still) {
+        if (!r.IsAlive() || !r.gameObject().ActiveInHierarchy()) continue;
+        box = r.bounds();
+        layer = r.gameObject().Layer();
+        WatchForStillness(slot, box, layer);
+      }
       for (const View& v : views_)
-        if (v.camera->Sees(v.frustum, box, layer)) {
-          now.emplace_back(r);
-          r->seen_stamp_ = stamp;
+        if (v.culling.Sees(box, layer)) {
+          seen_.push_back(&r);
+          r.seen_stamp_ = stamp;
           break;
         }
     }
   }
 
+  // Most frames see what the last one saw, in the same order: nothing to tell anyone.
+  bool same = seen_.size() == visible_.size();
+  for (std::size_t i = 0; same && i < seen_.size(); ++i) same = visible_[i].Get() == seen_[i];
+  if (same) return;
+
+  std::vector<Ref<Renderer>> now(seen_.begin(), seen_.end());
   const std::vector<Ref<Renderer>> before = std::move(visible_);
   visible_ = now;
   for (const Ref<Renderer>& r : before) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
+#include "platform/render/camera.h"
 #include "platform/render/frustum.h"
 #include "platform/render/render_backend.h"
 
@@ -34,15 +35,32 @@ class RenderSystem : public System {
 
  private:
   void UpdateVisibility();
+  // Rebuilds the slots when a renderer came or went, or anything a kept box depends on changed.
+  void RefreshSlots();
+
+  // One per enabled renderer of the world, in enabling order. A still one (a mesh renderer whose
+  // pose stayed put for a while; its transform is then watched) keeps its box and layer here, so
+  // the frame tests it without reading the renderer.
+  struct Slot {
+    Renderer* renderer;
+    Bounds box;
+    int layer;
+    bool still;
+  };
+  void WatchForStillness(Slot& slot, const Bounds& box, int layer);
 
   struct View {
     const Camera* camera;
-    Frustum frustum;
+    Camera::Culling culling;
   };
 
   World& world_;
   std::vector<Ref<Renderer>> visible_;
-  std::vector<View> views_;  // kept between frames to spare the allocation
+  std::vector<Renderer*> seen_;
+  std::vector<Slot> slots_;
+  unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0,
+                     seen_meshes_ = 0;  // this frame's, before any callback runs (scratch)
+  std::vector<View> views_;             // kept between frames to spare the allocation
   unsigned long long stamp_ = 0;
   std::unique_ptr<RenderBackend> backend_;
 };

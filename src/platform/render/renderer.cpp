@@ -1,16 +1,11 @@
 #include "platform/render/renderer.h"
 
-#include "platform/render/live_list.h"
-
 namespace engine {
-namespace {
 
-LiveList<Renderer>& EnabledList() {
+LiveList<Renderer>& Renderer::Enabled() {
   static auto* list = new LiveList<Renderer>();
   return *list;
 }
-
-}  // namespace
 
 bool Renderer::HasOwnMaterial(std::size_t slot) const {
   if (slot >= sharedMaterials.size() || !sharedMaterials[slot]) return false;
@@ -70,16 +65,28 @@ void Renderer::SetSharedMaterials(std::vector<SharedMaterial> list) {
   sharedMaterials = std::move(list);
 }
 
+Renderer::~Renderer() {
+  StopStill();
+  Enabled().Remove(*this);
+}
+
+void Renderer::StopStill() {
+  if (still_) transform().RemoveWatch();
+  still_ = false;
+  still_frames_ = 0;
+}
+
 void Renderer::OnEnable() {
-  EnabledList().Add(*this);
+  Enabled().Add(*this);
 }
 
 void Renderer::OnDisable() {
-  EnabledList().Remove(*this);
+  StopStill();
+  Enabled().Remove(*this);
 }
 
 std::vector<Renderer*> Renderer::EnabledRenderers(const World* world) {
-  return EnabledList().Items(world);
+  return Enabled().Items(world);
 }
 
 }  // namespace engine

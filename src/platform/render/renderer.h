@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/mesh.h"
+#include "platform/render/live_list.h"
 #include "platform/render/material.h"
 #include "platform/render/render_codecs.h"
 
@@ -23,6 +24,9 @@ class Renderer : public Component {
  public:
   std::vector<SharedMaterial> sharedMaterials;
   RECORD_FIELDS(sharedMaterials)
+
+  // Leaves the enabled list however it goes (the render system walks it by plain pointers).
+  ~Renderer() override;
 
   // This renderer's own copy of the first material (made on first use); nullptr without one.
   SharedMaterial material();
@@ -39,6 +43,8 @@ class Renderer : public Component {
 
   // World-space box around what is drawn.
   virtual Bounds bounds() const = 0;
+  // True when bounds() changes only with the object's pose and its mesh filter's mesh.
+  virtual bool BoundsFollowPose() const { return false; }
   bool isVisible() const { return visible_; }
 
   void OnEnable() override;
@@ -46,13 +52,25 @@ class Renderer : public Component {
 
   // Enabled renderers of `world`, in enabling order.
   static std::vector<Renderer*> EnabledRenderers(const World* world);
+  // Calls `f` on each of them in that order; `f` must not enable, disable or destroy renderers.
+  template <class F>
+  static void ForEachEnabled(const World* world, F&& f) {
+    Enabled().ForEach(world, f);
+  }
 
  private:
   friend class RenderSystem;
+  static LiveList<Renderer>& Enabled();
   SharedMaterial OwnAt(std::size_t slot);
   std::vector<std::weak_ptr<Material>> own_;
   bool visible_ = false;
   unsigned long long seen_stamp_ = 0, was_stamp_ = 0;  // the render system's frame marks
+  // The render system's stillness tracking: the pose version seen, for how many frames, and
+  // whether its transform is watched (its box then kept by the render system).
+  unsigned long long still_version_ = 0;
+  int still_frames_ = 0;
+  bool still_ = false;
+  void StopStill();
 };
 
 }  // namespace engine

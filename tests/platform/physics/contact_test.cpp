@@ -132,15 +132,24 @@ TEST_F(ContactTest, IgnoredLayerPairsPassThroughEachOther) {
   EXPECT_NEAR(ghost.transform().Position().y, 0.5f, 0.03f);
 }
 
+// Either side of the pair may change its layer: the body, or the static ground under it.
 TEST_F(ContactTest, LayerChangeThroughTheObjectTakesEffect) {
-  Physics::IgnoreLayerCollision(8, 9);
-  StaticBox(world, "Ground", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(10.f, 1.f, 10.f), 9);
-  GameObject& box = BodyBox(world, "Box", glm::vec3(0.f, 1.f, 0.f), glm::vec3(1.f), 1.f, 0);
-  Steps(world, 40);
-  EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
-  box.SetLayer(8);
-  Steps(world, 40);
-  EXPECT_LT(box.transform().Position().y, 0.f);
+  for (const bool ground_changes : {false, true}) {
+    SCOPED_TRACE(ground_changes ? "ground" : "body");
+    World w;
+    w.MakeCurrent();
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject& ground = StaticBox(w, "Ground", glm::vec3(0.f, -0.5f, 0.f),
+                                   glm::vec3(10.f, 1.f, 10.f), ground_changes ? 0 : 9);
+    GameObject& box =
+        BodyBox(w, "Box", glm::vec3(0.f, 1.f, 0.f), glm::vec3(1.f), 1.f, ground_changes ? 8 : 0);
+    Steps(w, 40);
+    EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
+    (ground_changes ? ground : box).SetLayer(ground_changes ? 9 : 8);
+    Steps(w, 40);
+    EXPECT_LT(box.transform().Position().y, 0.f);
+  }
+  world.MakeCurrent();
 }
 
 TEST_F(ContactTest, MaterialsCombineFrictionAndBounce) {
@@ -184,6 +193,24 @@ TEST_F(ContactTest, DisabledColliderLeavesTheSceneAndComesBack) {
   box.GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.f));
   Steps(world, 40);
   EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
+}
+
+// Static colliders that have sat still for many steps are left out of the per-step box refresh;
+// moving one, or adding another beside it, must still reach the bodies.
+TEST_F(ContactTest, StillStaticGroundMovedOrJoinedLaterStillHolds) {
+  GameObject& ground =
+      StaticBox(world, "Ground", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(10.f, 1.f, 10.f));
+  GameObject& box = BodyBox(world, "Box", glm::vec3(0.f, 0.6f, 0.f), glm::vec3(1.f));
+  Steps(world, 30);
+  EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
+  ground.transform().SetPosition(glm::vec3(0.f, -2.5f, 0.f));
+  Steps(world, 60);
+  EXPECT_NEAR(box.transform().Position().y, -1.5f, 0.03f);
+  StaticBox(world, "Step", glm::vec3(20.f, -0.5f, 0.f), glm::vec3(4.f, 1.f, 4.f));
+  GameObject& other = BodyBox(world, "Other", glm::vec3(20.f, 0.6f, 0.f), glm::vec3(1.f));
+  Steps(world, 30);
+  EXPECT_NEAR(other.transform().Position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(box.transform().Position().y, -1.5f, 0.03f);
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ TEST_F(QueryTest, RaysSeeBodiesAndMovedObjectsWithoutWaitingForAStep) {
   EXPECT_NEAR(hit.point.z, 18.f, 0.05f);
 }
 
-// Static colliders are synced only when their pose changes; a change through an ancestor or the
-// scale must still reach the next ray, and an unchanged wall must stay where it was.
+// Static colliders are synced only when their pose or layer changes; a change through an ancestor,
+// the scale or the layer must still reach the next ray, and an unchanged wall must stay put.
 TEST_F(QueryTest, RaysSeeStaticCollidersMovedThroughTheirHierarchy) {
   GameObject& rig = world.CreateObject("Rig");
   GameObject& wall = StaticBox(world, "Wall", glm::vec3(0.f, 0.f, 10.f), glm::vec3(2.f));
@@ -141,14 +141,54 @@ TEST_F(QueryTest, RaysSeeStaticCollidersMovedThroughTheirHierarchy) {
       {"parent moved", [&] { rig.transform().SetPosition(glm::vec3(0.f, 0.f, 5.f)); }, 14.f},
       {"own scale", [&] { wall.transform().SetLocalScale(glm::vec3(4.f)); }, 11.f},
       {"untouched after a step", [&] { Steps(world, 1); }, 11.f},
+      {"parent moved again", [&] { rig.transform().SetPosition(glm::vec3(0.f, 0.f, 7.f)); }, 13.f},
+      {"layer left the mask", [&] { wall.SetLayer(kIgnoreRaycastLayer); }, -1.f},
+      {"layer back", [&] { wall.SetLayer(0); }, 13.f},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
     Physics::SyncTransforms();
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit));
-    EXPECT_NEAR(hit.distance, step.near_face, 0.05f);
+    const bool found = Physics::Raycast(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), &hit);
+    ASSERT_EQ(found, step.near_face > 0.f);
+    if (found) EXPECT_NEAR(hit.distance, step.near_face, 0.05f);
+  }
+}
+
+// Short rays share what earlier rays nearby gathered from the broadphase; whatever changes in
+// between (a collider added, a body moved, a collider switched off) must show in the next ray.
+TEST_F(QueryTest, ShortRaysSeeChangesMadeBetweenThem) {
+  StaticBox(world, "Floor", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(20.f, 1.f, 20.f));
+  GameObject* wall = nullptr;
+  GameObject& car = BodyBox(world, "Car", glm::vec3(0.f, 0.5f, 30.f), glm::vec3(1.f));
+  car.GetComponent<Rigidbody>()->SetKinematic(true);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;  // what the feeler along +z meets, "" for nothing
+  };
+  const Step steps[] = {
+      {"open road", [] {}, ""},
+      {"wall added",
+       [&] { wall = &StaticBox(world, "Wall", glm::vec3(0.f, 0.5f, 2.f), glm::vec3(1.f)); },
+       "Wall"},
+      {"car moved in front of the wall",
+       [&] { car.transform().SetPosition(glm::vec3(0.f, 0.5f, 1.f)); }, "Car"},
+      {"car switched off", [&] { car.SetActive(false); }, "Wall"},
+      {"wall moved away", [&] { wall->transform().SetPosition(glm::vec3(9.f, 0.5f, 2.f)); }, ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Physics::SyncTransforms();
+    RaycastHit down, hit;
+    // The ray down to the floor comes first, as a wheel's would.
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, -1.f, 0.f), &down, 1.f));
+    EXPECT_EQ(down.collider->gameObject().Name(), "Floor");
+    const bool found =
+        Physics::Raycast(glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, 0.f, 1.f), &hit, 3.f);
+    EXPECT_EQ(found ? hit.collider->gameObject().Name() : "", step.expected);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
@@ -80,6 +82,89 @@ TEST_F(VisibilityTest, EnteringAndLeavingTheViewCallsOncePerChange) {
   player_cam->transform().SetEulerAngles({0, 180, 0});
   Frame();
   EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
+}
+
+// A renderer switched off and on between frames stays seen without a call, and the list of what
+// is seen follows its new place in the enabling order; a swapped mesh moves its box.
+TEST_F(VisibilityTest, SeenListFollowsReEnablingAndMeshSwaps) {
+  GameObject& other = world.CreateObject("Other");
+  other.transform().SetPosition({3, 0, 20});
+  other.AddComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cube());
+  auto* second = other.AddComponent<MeshRenderer>();
+  Frame();
+  EXPECT_EQ(world.GetSystem<RenderSystem>()->VisibleRenderers(),
+            (std::vector<Renderer*>{renderer, second}));
+  counter->Take();
+  renderer->SetEnabled(false);
+  renderer->SetEnabled(true);
+  Frame();
+  EXPECT_TRUE(counter->Take().empty());
+  EXPECT_EQ(world.GetSystem<RenderSystem>()->VisibleRenderers(),
+            (std::vector<Renderer*>{second, renderer}));
+
+  // A mesh far to the side of the object's origin takes the box out of the view.
+  auto far = std::make_shared<Mesh>(*PrimitiveMesh::Cube());
+  for (glm::vec3& v : far->vertices) v.x += 500.f;
+  renderer->gameObject().GetComponent<MeshFilter>()->SetMesh(far);
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
+}
+
+// A renderer that has stood still for a while has its box kept between frames; every way its
+// box or layer can change afterwards must still show in the next frame.
+TEST_F(VisibilityTest, LongStillRenderersStillFollowChanges) {
+  auto far = std::make_shared<Mesh>(*PrimitiveMesh::Cube());
+  for (glm::vec3& v : far->vertices) v.x += 500.f;
+  GameObject& rig = world.CreateObject("Rig");
+  renderer->transform().SetParent(&rig.transform());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool visible;
+  };
+  const Step steps[] = {
+      {"standing in view", [] {}, true},
+      {"moved behind the camera",
+       [&] {
+         renderer->transform().SetPosition({0, 0, -20});
+       },
+       false},
+      {"back in view",
+       [&] {
+         renderer->transform().SetPosition({0, 0, 20});
+       },
+       true},
+      {"parent moved",
+       [&] {
+         rig.transform().SetPosition({0, 0, -50});
+       },
+       false},
+      {"parent back",
+       [&] {
+         rig.transform().SetPosition({0, 0, 0});
+       },
+       true},
+      {"mesh swapped", [&] { renderer->gameObject().GetComponent<MeshFilter>()->SetMesh(far); },
+       false},
+      {"mesh back",
+       [&] { renderer->gameObject().GetComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cube()); },
+       true},
+      {"layer culled",
+       [&] {
+         player_cam->cullingMask = ~(1 << 9);
+         renderer->gameObject().SetLayer(9);
+       },
+       false},
+      {"layer back", [&] { renderer->gameObject().SetLayer(0); }, true},
+      {"object switched off", [&] { renderer->gameObject().SetActive(false); }, false},
+      {"object on", [&] { renderer->gameObject().SetActive(true); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (int i = 0; i < 40; ++i) Frame();  // long enough to count as still
+    EXPECT_EQ(renderer->isVisible(), step.visible);
+  }
 }
 
 TEST_F(VisibilityTest, MinimapCameraDoesNotCount) {
