@@ -24,6 +24,37 @@
 REGISTER_COMPONENT(VXT_AIBrakeZone)
 REGISTER_COMPONENT(VXT_AICarController)
 
+namespace {
+
+std::vector<engine::Ref<VXT_AIBrakeZone>>& EnabledZones() {
+  static std::vector<engine::Ref<VXT_AIBrakeZone>> zones;
+  return zones;
+}
+
+}  // namespace
+
+void VXT_AIBrakeZone::OnEnable() {
+  EnabledZones().emplace_back(this);
+}
+
+void VXT_AIBrakeZone::OnDisable() {
+  std::erase_if(EnabledZones(), [this](const auto& z) { return !z || z.Get() == this; });
+}
+
+const std::vector<engine::Ref<VXT_AIBrakeZone>>& VXT_AIBrakeZone::Live() {
+  return EnabledZones();
+}
+
+bool VXT_AICarController::WithinReach(const engine::GameObject& g, const glm::vec3& here,
+                                      float radius) {
+  const bool triggers = engine::Physics::queriesHitTriggers();
+  for (engine::Collider* c : g.GetComponentsInChildren<engine::Collider>()) {
+    if (!c->Enabled() || (c->IsTrigger() && !triggers)) continue;
+    if (glm::length(c->ClosestPoint(here) - here) <= radius) return true;
+  }
+  return false;
+}
+
 int VXT_AICarController::BrakeThresholdForPosition(int position) {
   static constexpr int kTable[] = {300, 160, 100, 50, 20, 10};
   return position >= 1 && position <= 6 ? kTable[position - 1] : 30;
@@ -207,18 +238,22 @@ void VXT_AICarController::UpdateTargets(float dt) {
   }
   if (updateTargets) {
     updateTargets = false;
-    for (engine::Collider* c :
-         engine::Physics::OverlapSphere(here, static_cast<float>(detectorRadius))) {
-      engine::GameObject& root = c->transform().Root()->gameObject();
-      if (&root == &gameObject().transform().Root()->gameObject()) continue;
-      if (root.CompareTag(targetTag) &&
-          std::none_of(targetsInZone.begin(), targetsInZone.end(),
-                       [&](const auto& t) { return t.Get() == &root; }))
-        targetsInZone.emplace_back(&root);
-      if (auto* zone = c->gameObject().GetComponent<VXT_AIBrakeZone>())
-        if (std::none_of(brakeZones.begin(), brakeZones.end(),
-                         [&](const auto& z) { return z.Get() == zone; }))
-          brakeZones.emplace_back(zone);
+    // The cars tagged as targets and the brake zones within the detector's reach: the few
+    // candidates are tested directly rather than every collider in a sphere of the whole map.
+    const float reach = static_cast<float>(detectorRadius);
+    const engine::GameObject& own = transform().Root()->gameObject();
+    for (engine::GameObject* root : gameObject().world().FindAllWithTag(targetTag)) {
+      if (root->transform().Parent() || root == &own || !WithinReach(*root, here, reach)) continue;
+      if (std::none_of(targetsInZone.begin(), targetsInZone.end(),
+                       [&](const auto& t) { return t.Get() == root; }))
+        targetsInZone.emplace_back(root);
+    }
+    for (const auto& ref : VXT_AIBrakeZone::Live()) {
+      VXT_AIBrakeZone* zone = ref.Get();
+      if (!zone || !WithinReach(zone->gameObject(), here, reach)) continue;
+      if (std::none_of(brakeZones.begin(), brakeZones.end(),
+                       [&](const auto& z) { return z.Get() == zone; }))
+        brakeZones.emplace_back(zone);
     }
     std::erase_if(targetsInZone, [&](const auto& t) {
       return !t || !t->ActiveInHierarchy() || glm::length(t->transform().Position() - here) > keep;

@@ -38,6 +38,11 @@ class VXT_AIBrakeZone : public engine::Component {
   float targetSpeed = 50.f;
   float distance = 100.f;
   RECORD_FIELDS(targetSpeed, distance)
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // The enabled zones, for the drivers' target scan.
+  static const std::vector<engine::Ref<VXT_AIBrakeZone>>& Live();
 };
 
 // How far from a waypoint (in radii) a car that has gone past it still counts as passing it.
@@ -152,6 +157,9 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   void StuckCheck(float dt);
   void FeedController(float dt);
   void UpdateTargets(float dt);
+  // Whether a collider of `g` or its children lies within `radius` of `here`, as an overlap
+  // sphere would find it.
+  static bool WithinReach(const engine::GameObject& g, const glm::vec3& here, float radius);
   void StopCar(bool kill_engine);
   bool PassedWaypoint(const VXT_Waypoint& w, const glm::vec3& here, float d) const;
   void CatchUpNitro(float dt, VXT_CarControllerV3& car);

@@ -19,6 +19,7 @@
 #include "modes/race_manager.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/automation/script_command.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace stuntcar::test {
@@ -266,6 +267,29 @@ TEST_F(RaceLevelTest, ADriverThatRunsWideOfAWaypointMovesOnOnceItIsPastIt) {
     Frames(1);
     EXPECT_EQ(driver.currentWaypointIndex, along < 0 ? index : index + 1);
   }
+}
+
+TEST_F(RaceLevelTest, DriversFindThePlayerAndTheBrakeZonesWithinTheirReach) {
+  BuildRace(Mode::Racing);
+  StartGame();
+  VXT_AICarController& driver = *Spawner()->OpponentCars[0];
+  const glm::vec3 at = driver.transform().Position();
+  auto zone = [&](const char* name, const glm::vec3& where) {
+    engine::GameObject& g = world().CreateObject(name);
+    g.transform().SetPosition(where);
+    g.AddComponent<engine::BoxCollider>()->SetSize({20, 5, 20});
+    return g.AddComponent<VXT_AIBrakeZone>();
+  };
+  // Well above the road, out of every car's way.
+  VXT_AIBrakeZone* near = zone("Near", at + glm::vec3(0, 40, 80));
+  zone("Far", at + glm::vec3(0, 40, 900));  // past the 600 m detector
+  Run(2.5f);  // a refresh at least once a second of driving
+  EXPECT_EQ(driver.targetChase.Get(), Level()._Car.Get());
+  ASSERT_EQ(driver.brakeZones.size(), 1u);
+  EXPECT_EQ(driver.targetBrake.Get(), near);
+  near->gameObject().SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(driver.brakeZones.empty()) << "an inactive zone is dropped";
 }
 
 TEST(AutopilotCommand, FailsClearlyOutsideALevel) {
