@@ -52,14 +52,16 @@ bool ReadVec3(const Json& j, glm::vec3& out) {
 
 std::shared_ptr<const Json> LoadTemplate(std::string_view resource, std::string* error) {
   static std::mutex mutex;
+  // Keyed by the file the name resolves to: a different assets folder is a different template.
   static std::map<std::string, std::shared_ptr<const Json>, std::less<>> cache;
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(resource); it != cache.end()) return it->second;
   std::optional<std::filesystem::path> file = ResolveResource(resource, ".json");
   if (!file) {
     *error = "bad template path '" + std::string(resource) + "'";
     return nullptr;
   }
+  const std::string key = file->string();
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::optional<Json> doc = LoadJsonFile(*file, error);
   if (!doc) return nullptr;
   if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {
@@ -67,7 +69,7 @@ std::shared_ptr<const Json> LoadTemplate(std::string_view resource, std::string*
     return nullptr;
   }
   auto shared = std::make_shared<const Json>(std::move(*doc));
-  cache.emplace(std::string(resource), shared);
+  cache.emplace(key, shared);
   return shared;
 }
 
