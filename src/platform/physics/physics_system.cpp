@@ -120,6 +120,12 @@ struct Pair {
   std::vector<PairContact> contacts;
 };
 
+enum class ContactPhase { Enter, Stay, Exit };
+struct ContactEvent {
+  ContactPhase phase;
+  const Pair* pair;
+};
+
 void Receivers(Collider& c, std::vector<Component*>& out) {
   out.clear();
   for (const auto& comp : c.gameObject().Components()) out.push_back(comp.get());
@@ -159,6 +165,12 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   std::vector<WheelCollider*> wheels;
   std::vector<Pair> pairs;  // touching after the last step, sorted by key
   bool sync_needed = true;
+  // Scratch of a step, kept so a step allocates nothing once the race has warmed up.
+  std::vector<char> probed;
+  std::vector<Pair> gathered;  // the pairs of this step, up to `used`; the rest are spares
+  std::vector<ContactEvent> events;
+  std::vector<Component*> receivers;
+  Collision collision;
 
   explicit Impl(PhysicsSystem* s) : self(s) {
     world.setGravity(btVector3(0, 0, 0));
@@ -663,7 +675,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   void StepWheels(float dt) {
     if (wheels.empty()) return;
     for (Rigidbody* rb : bodies) rb->State()->grounded_wheels = 0;
-    std::vector<char> probed(wheels.size(), 0);
+    probed.assign(wheels.size(), 0);
     for (size_t i = 0; i < wheels.size(); ++i) {
       WheelCollider& w = *wheels[i];
       if (!w.attachedRigidbody()) w.FindBody();
@@ -751,7 +763,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   // ------------------------------------------------------------------ contacts
 
   void Contacts() {
-    std::vector<Pair> now;
+    // Pairs are filled in place: a spare keeps its contact list's room from an earlier step.
+    std::vector<Pair>& now = gathered;
+    size_t used = 0;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -774,13 +788,24 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         Collider* b = flip ? c0 : c1;
         const PairKey key{a->InstanceId(), b->InstanceId()};
         // Points of one pair come together, so the last pair is the likely one.
-        auto it =
-            !now.empty() && now.back().key == key
-                ? now.end() - 1
-                : std::find_if(now.begin(), now.end(), [&](const Pair& p) { return p.key == key; });
-        if (it == now.end()) {
-          now.push_back(Pair{key, Ref<Collider>(a), Ref<Collider>(b), trigger, {}});
-          it = now.end() - 1;
+        Pair* it = nullptr;
+        if (used > 0 && now[used - 1].key == key) {
+          it = &now[used - 1];
+        } else {
+          for (size_t k = 0; k < used; ++k)
+            if (now[k].key == key) {
+              it = &now[k];
+              break;
+            }
+        }
+        if (!it) {
+          if (used == now.size()) now.emplace_back();
+          it = &now[used++];
+          it->key = key;
+          it->a = Ref<Collider>(a);
+          it->b = Ref<Collider>(b);
+          it->trigger = trigger;
+          it->contacts.clear();
         }
         if (trigger) continue;
         // Bullet's normal points from body1 toward body0.
@@ -792,49 +817,44 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             {point, normal, float(pt.getDistance()), float(pt.getAppliedImpulse())});
       }
     }
-    std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // Keys are unique, so the order after sorting does not depend on the sort.
+    std::sort(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(used),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
 
-    enum class Phase { Enter, Stay, Exit };
-    struct Event {
-      Phase phase;
-      const Pair* pair;
-    };
-    std::vector<Event> events;
-    std::vector<Pair> previous = std::move(pairs);
+    const std::vector<Pair>& previous = pairs;
+    events.clear();
     size_t pi = 0;
-    for (const Pair& p : now) {
+    for (size_t k = 0; k < used; ++k) {
+      const Pair& p = now[k];
       while (pi < previous.size() && previous[pi].key < p.key) {
-        events.push_back({Phase::Exit, &previous[pi]});
+        events.push_back({ContactPhase::Exit, &previous[pi]});
         ++pi;
       }
       if (pi < previous.size() && previous[pi].key == p.key) {
-        events.push_back({Phase::Stay, &p});
+        events.push_back({ContactPhase::Stay, &p});
         ++pi;
       } else {
-        events.push_back({Phase::Enter, &p});
+        events.push_back({ContactPhase::Enter, &p});
       }
     }
-    for (; pi < previous.size(); ++pi) events.push_back({Phase::Exit, &previous[pi]});
+    for (; pi < previous.size(); ++pi) events.push_back({ContactPhase::Exit, &previous[pi]});
 
-    std::vector<Component*> receivers;
-    for (const Event& e : events) {
+    for (const ContactEvent& e : events) {
       Collider* a = e.pair->a.Get();
       Collider* b = e.pair->b.Get();
       if (!a || !b) continue;
       // A collider taken out of the scene leaves silently.
-      if (e.phase == Phase::Exit && (!a->State()->system || !b->State()->system)) continue;
+      if (e.phase == ContactPhase::Exit && (!a->State()->system || !b->State()->system)) continue;
+      const int phase = e.phase == ContactPhase::Enter ? 0 : e.phase == ContactPhase::Stay ? 1 : 2;
       if (e.pair->trigger)
-        DispatchTrigger(e.phase == Phase::Enter  ? 0
-                        : e.phase == Phase::Stay ? 1
-                                                 : 2,
-                        *a, *b, receivers);
+        DispatchTrigger(phase, *a, *b, receivers);
       else
-        DispatchCollision(e.phase == Phase::Enter  ? 0
-                          : e.phase == Phase::Stay ? 1
-                                                   : 2,
-                          *e.pair, receivers);
+        DispatchCollision(phase, *e.pair, receivers, collision);
     }
-    pairs = std::move(now);
+    // This step's pairs become the touching ones; the last step's become spares.
+    std::swap(pairs, gathered);
+    for (size_t k = used; k < pairs.size(); ++k) gathered.push_back(std::move(pairs[k]));
+    pairs.resize(used);
   }
 
   static void DispatchTrigger(int phase, Collider& a, Collider& b, std::vector<Component*>& rx) {
@@ -862,10 +882,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     if (bref) send(b, a);
   }
 
-  static Collision MakeCollision(const Pair& p, bool for_a) {
+  static void MakeCollision(const Pair& p, bool for_a, Collision& col) {
     Collider& self_c = for_a ? *p.a.Get() : *p.b.Get();
     Collider& other = for_a ? *p.b.Get() : *p.a.Get();
-    Collision col;
+    col.contacts.clear();
+    col.relativeVelocity = glm::vec3(0.f);
     col.collider = &other;
     col.rigidbody = other.attachedRigidbody();
     col.gameObject = &other.gameObject();
@@ -885,14 +906,15 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
       const glm::vec3 at = p.contacts.front().point;
       col.relativeVelocity = PreVelocityAt(other, at) - PreVelocityAt(self_c, at);
     }
-    return col;
   }
 
-  static void DispatchCollision(int phase, const Pair& p, std::vector<Component*>& rx) {
+  // `col` is scratch, filled afresh for each side.
+  static void DispatchCollision(int phase, const Pair& p, std::vector<Component*>& rx,
+                                Collision& col) {
     for (int side = 0; side < 2; ++side) {
       if (!p.a || !p.b) return;
       Collider& self_c = side == 0 ? *p.a.Get() : *p.b.Get();
-      const Collision col = MakeCollision(p, side == 0);
+      MakeCollision(p, side == 0, col);
       Receivers(self_c, rx);
       for (Component* comp : rx) {
         if (!comp->IsAlive() || !comp->gameObject().ActiveInHierarchy()) continue;
