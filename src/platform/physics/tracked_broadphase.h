@@ -7,8 +7,14 @@
 // need every one of them touched each step to keep them in the dynamic set. A parked proxy stays
 // in its tree as it was; before Bullet moves or removes one, it goes back to the current stage
 // list, just where a per-step touch would have left it.
+//
+// Moving a proxy is Bullet's own box update, step for step, except that the search for the
+// proxies its new box meets walks each tree with a plain node stack: the same nodes in the same
+// order (second child first), so the same pairs are added in the same order, at half the cost.
 
 #include <btBulletCollisionCommon.h>
+
+#include <vector>
 
 namespace engine::physics_detail {
 
@@ -36,6 +42,11 @@ class TrackedBroadphase : public btDbvtBroadphase {
 
  private:
   void Unpark(btBroadphaseProxy* proxy);
+  // Adds a pair for every leaf of `tree` whose box meets `leaf`'s (Bullet's tree-against-leaf
+  // walk).
+  void CollideLeaf(const btDbvt& tree, const btDbvtNode* leaf);
+
+  std::vector<const btDbvtNode*> stack_;  // scratch of CollideLeaf
 
   unsigned long long changes_ = 0;
   unsigned long long proxy_changes_ = 0;
