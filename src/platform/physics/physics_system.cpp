@@ -15,6 +15,7 @@
 #include "platform/physics/ray_regions.h"
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/step_compound.h"
 #include "platform/physics/step_world.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -176,6 +177,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     world.setGravity(btVector3(0, 0, 0));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
     world.getDispatchInfo().m_allowedCcdPenetration = 0.f;
+    physics_detail::StepCompoundAlgorithm::Register(dispatcher, config);
     gContactAddedCallback = &CombineMaterials;
   }
 
