@@ -18,8 +18,9 @@ class StepCompoundAlgorithm : public btCompoundCollisionAlgorithm {
  public:
   using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
 
-  void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                        const btDispatcherInfo& info, btManifoldResult* result) override;
+  void processCollision(const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
+                        btManifoldResult* result) override;
 
   // Puts this algorithm wherever the configuration gives Bullet's compound algorithm.
   static void Register(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config);

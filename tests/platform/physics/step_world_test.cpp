@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/step_compound.h"
 #include "platform/physics/step_world.h"
 #include "platform/physics/tracked_broadphase.h"
 
@@ -20,6 +21,7 @@ struct Rig {
       auto* bp = new TrackedBroadphase();
       broadphase.reset(bp);
       world = std::make_unique<StepWorld>(&dispatcher, bp, &solver, &config);
+      StepCompoundAlgorithm::Register(dispatcher, config);
     } else {
       broadphase = std::make_unique<btDbvtBroadphase>();
       world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver,
@@ -43,8 +45,13 @@ struct Rig {
     return objects.back().get();
   }
 
+  // A body's shape is a compound of one box off its centre, as the game's bodies are.
   btRigidBody* AddBody(const btVector3& at, float mass, bool kinematic) {
-    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.4f, 0.6f)));
+    auto compound = std::make_unique<btCompoundShape>(true, 4);
+    compound->addChildShape(btTransform(btQuaternion(0.f, 0.1f, 0.f), btVector3(0.1f, 0.2f, 0.f)),
+                            shapes.back().get());
+    shapes.push_back(std::move(compound));
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
@@ -92,6 +99,19 @@ void ExpectSame(const Rig& a, const Rig& b, int step) {
     }
   }
   EXPECT_EQ(a.dispatcher.getNumManifolds(), b.dispatcher.getNumManifolds()) << "step " << step;
+  // The pairs, in order: the solver meets the contacts in this order.
+  btOverlappingPairCache* pa = a.broadphase->getOverlappingPairCache();
+  btOverlappingPairCache* pb = b.broadphase->getOverlappingPairCache();
+  ASSERT_EQ(pa->getNumOverlappingPairs(), pb->getNumOverlappingPairs()) << "step " << step;
+  auto index = [](const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject)->getWorldArrayIndex();
+  };
+  for (int i = 0; i < pa->getNumOverlappingPairs(); ++i) {
+    const btBroadphasePair& x = pa->getOverlappingPairArrayPtr()[i];
+    const btBroadphasePair& y = pb->getOverlappingPairArrayPtr()[i];
+    EXPECT_EQ(index(x.m_pProxy0), index(y.m_pProxy0)) << "step " << step << " pair " << i;
+    EXPECT_EQ(index(x.m_pProxy1), index(y.m_pProxy1)) << "step " << step << " pair " << i;
+  }
 }
 
 // Builds the same scene in both, and runs the same changes at the same steps.
