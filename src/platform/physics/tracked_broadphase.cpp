@@ -283,10 +283,7 @@ bool TrackedBroadphase::CollideByGrid(const btDbvtNode* leaf) {
   int listed = 0;
   for (int stage = 0; stage <= STAGECOUNT; ++stage)
     for (const btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1])
-      if (++listed > kMaxListed) return false;
-  for (int stage = 0; stage <= STAGECOUNT; ++stage)
-    for (const btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1])
-      if (!Meet(p->leaf, leaf)) return false;
+      if (++listed > kMaxListed || !Meet(p->leaf, leaf)) return false;
   // The parked ones, each once.
   if (!grid_leaves_.empty()) {
     if (++grid_stamp_ == 0) {
