@@ -73,10 +73,7 @@ NavSystemImpl::NavSystemImpl()
     : polys(kMaxQueryPolys),
       straight(kMaxQueryCorners * 3),
       straight_flags(kMaxQueryCorners),
-      straight_refs(kMaxQueryCorners) {
-  avoidance.reset(dtAllocObstacleAvoidanceQuery());
-  avoidance->init(kMaxNeighbours + 8, 8);
-}
+      straight_refs(kMaxQueryCorners) {}
 
 void NavSystemImpl::SetData(std::shared_ptr<const NavMeshData> d) {
   data = std::move(d);
@@ -173,7 +170,8 @@ bool NavSystemImpl::Warp(NavMeshAgent& a, const glm::vec3& pivot) {
   if (!query) return false;
   EnsureCurrent(a);
   if (!Place(a, pivot - glm::vec3(0, a.baseOffset, 0))) return false;
-  rt.vel = rt.desired = rt.desired_final = glm::vec3(0.f);
+  rt.vel = rt.desired = glm::vec3(0.f);
+  rt.SetDesiredFinal(glm::vec3(0.f));
   a.transform().SetPosition(rt.pos + glm::vec3(0, a.baseOffset, 0));
   rt.written = a.transform().Position();
   rt.has_written = true;
@@ -287,17 +285,12 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
 
 void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& active) {
   AgentRuntime& rt = a.runtime();
-  rt.desired_final = rt.desired;
+  rt.SetDesiredFinal(rt.desired);
   if (a.obstacleAvoidanceType == ObstacleAvoidance::None || !rt.placed ||
       glm::length(rt.desired) < 1e-4f)
     return;
   const float range = a.radius * 12.f + 2.f;
-  struct Near {
-    float d2;
-    std::size_t index;
-    NavMeshAgent* agent;
-  };
-  std::vector<Near> near;
+  nearby.clear();
   for (std::size_t i = 0; i < active.size(); ++i) {
     NavMeshAgent* other = active[i];
     if (other == &a || !other->runtime().placed) continue;
@@ -307,33 +300,32 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     const float dx = ort.pos.x - rt.pos.x, dz = ort.pos.z - rt.pos.z;
     const float d2 = dx * dx + dz * dz;
     const float reach = range + other->radius;
-    if (d2 <= reach * reach) near.push_back({d2, i, other});
+    if (d2 <= reach * reach) nearby.push_back({d2, i, other});
   }
   // The nearest few, ties by registration order.
-  const std::size_t keep = std::min<std::size_t>(near.size(), kMaxNeighbours);
+  const std::size_t keep = std::min<std::size_t>(nearby.size(), kMaxNeighbours);
   std::partial_sort(
-      near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end(),
+      nearby.begin(), nearby.begin() + static_cast<std::ptrdiff_t>(keep), nearby.end(),
       [](const Near& x, const Near& y) { return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index; });
   const int count = static_cast<int>(keep);
-  avoidance->reset();
+  dtObstacleAvoidanceQuery& avoidance = rt.AvoidanceQuery();
+  avoidance.reset();
   for (int i = 0; i < count; ++i) {
-    const AgentRuntime& ort = near[i].agent->runtime();
-    avoidance->addCircle(&ort.pos.x, near[i].agent->radius, &ort.vel.x, &ort.desired.x);
+    const AgentRuntime& ort = nearby[i].agent->runtime();
+    avoidance.addCircle(&ort.pos.x, nearby[i].agent->radius, &ort.vel.x, &ort.desired.x);
   }
   Transform* own_root = a.transform().Root();
-  for (const Ref<NavMeshObstacle>& ref : obstacles) {
-    NavMeshObstacle* ob = ref.Get();
+  for (const ObstacleState& ob : obstacle_states) {
     // An agent riding on a car never avoids that car's own obstacle.
-    if (!ob || !ob->IsActiveAndEnabled() || ob->transform().Root() == own_root) continue;
-    glm::vec3 c = ob->WorldCenter();
-    const float r = ob->FootprintRadius();
+    if (ob.root == own_root) continue;
+    glm::vec3 c = ob.center;
+    const float r = ob.radius;
     if (HorizontalDistance(c, rt.pos) > range + r) continue;
     c.y = rt.pos.y;
-    const glm::vec3 v = ob->velocity();
-    avoidance->addCircle(&c.x, r, &v.x, &v.x);
+    avoidance.addCircle(&c.x, r, &ob.velocity.x, &ob.velocity.x);
   }
   // Nothing that moves nearby: the corridor alone keeps the agent on its way.
-  if (avoidance->getObstacleCircleCount() == 0) return;
+  if (avoidance.getObstacleCircleCount() == 0) return;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   if (HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f ||
       !rt.boundary.isValid(query.get(), &filter))
@@ -341,20 +333,23 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   for (int i = 0; i < rt.boundary.getSegmentCount(); ++i) {
     const float* s = rt.boundary.getSegment(i);
     if (dtTriArea2D(&rt.pos.x, s, s + 3) < 0.f) continue;
-    avoidance->addSegment(s, s + 3);
+    avoidance.addSegment(s, s + 3);
   }
-  const dtObstacleAvoidanceParams params = AvoidanceParams(a.obstacleAvoidanceType);
-  float out[3];
-  avoidance->sampleVelocityAdaptive(&rt.pos.x, a.radius, std::max(a.speed, 0.01f), &rt.vel.x,
-                                    &rt.desired.x, out, &params);
-  rt.desired_final = V(out);
+  // Sampled when desiredVelocity is read (AgentRuntime::DesiredFinal).
+  rt.avoid_params = AvoidanceParams(a.obstacleAvoidanceType);
+  rt.avoid_pos = rt.pos;
+  rt.avoid_radius = a.radius;
+  rt.avoid_vmax = std::max(a.speed, 0.01f);
+  rt.avoid_vel = rt.vel;
+  rt.avoid_desired = rt.desired;
+  rt.avoid_pending = true;
 }
 
 void NavSystemImpl::Integrate(NavMeshAgent& a, float dt) {
   AgentRuntime& rt = a.runtime();
   rt.next = rt.pos;
   if (!rt.placed || !a.updatePosition) return;
-  glm::vec3 dv = rt.desired_final - rt.vel;
+  glm::vec3 dv = rt.DesiredFinal() - rt.vel;
   const float max_dv = std::max(0.f, a.acceleration) * dt;
   const float len = glm::length(dv);
   if (len > max_dv) dv *= max_dv / len;
@@ -397,13 +392,12 @@ void NavSystemImpl::Separate(const std::vector<NavMeshAgent*>& active) {
     }
     if (!a.updatePosition) continue;
     Transform* own_root = a.transform().Root();
-    for (const Ref<NavMeshObstacle>& ref : obstacles) {
-      NavMeshObstacle* ob = ref.Get();
-      if (!ob || !ob->IsActiveAndEnabled() || ob->transform().Root() == own_root) continue;
-      const glm::vec3 c = ob->WorldCenter();
+    for (const ObstacleState& ob : obstacle_states) {
+      if (ob.root == own_root) continue;
+      const glm::vec3 c = ob.center;
       float dx = ra.next.x - c.x, dz = ra.next.z - c.z;
       const float d = std::sqrt(dx * dx + dz * dz);
-      const float overlap = a.radius + ob->FootprintRadius() - d;
+      const float overlap = a.radius + ob.radius - d;
       if (overlap <= 0.f || d < 1e-4f) continue;
       push(a, dx / d * overlap, dz / d * overlap);
     }
@@ -436,11 +430,15 @@ void NavSystemImpl::Step(float dt) {
   std::erase_if(agents, [](const Ref<NavMeshAgent>& r) { return !r; });
   std::erase_if(obstacles, [](const Ref<NavMeshObstacle>& r) { return !r; });
   if (dt <= 0.f) return;
-  for (const Ref<NavMeshObstacle>& ob : obstacles)
-    if (ob->IsActiveAndEnabled()) ob->Track(dt);
+  obstacle_states.clear();
+  for (const Ref<NavMeshObstacle>& ob : obstacles) {
+    if (!ob->IsActiveAndEnabled()) continue;
+    const glm::vec3 center = ob->Track(dt);
+    obstacle_states.push_back(
+        {ob->transform().Root(), center, ob->FootprintRadius(), ob->velocity()});
+  }
   if (!query) return;
-  std::vector<NavMeshAgent*> active;
-  active.reserve(agents.size());
+  active.clear();
   for (const Ref<NavMeshAgent>& r : agents)
     if (r->IsActiveAndEnabled()) active.push_back(r.Get());
   for (NavMeshAgent* a : active) Sync(*a, dt);

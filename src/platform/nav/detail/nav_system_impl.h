@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <DetourNavMeshQuery.h>
-#include <DetourObstacleAvoidance.h>
 #include <glm/vec3.hpp>
 
 #include "platform/core/ref.h"
@@ -14,13 +13,14 @@
 #include "platform/nav/nav_mesh_data.h"
 #include "platform/nav/nav_mesh_obstacle.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace engine::detail {
 
 struct QueryDeleter {
   void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-};
-struct AvoidanceDeleter {
-  void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
 };
 
 struct NavSystemImpl {
@@ -34,7 +34,6 @@ struct NavSystemImpl {
 
   std::shared_ptr<const NavMeshData> data;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-  std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> avoidance;
   std::uint64_t generation = 1;
   std::vector<Ref<NavMeshAgent>> agents;
   std::vector<Ref<NavMeshObstacle>> obstacles;
@@ -45,6 +44,24 @@ struct NavSystemImpl {
   std::vector<unsigned char> straight_flags;
   std::vector<dtPolyRef> straight_refs;
   std::vector<dtPolyRef> corridor_before;
+
+  // The enabled agents of the step.
+  std::vector<NavMeshAgent*> active;
+  // The enabled obstacles as the step sees them (nothing moves them during a step).
+  struct ObstacleState {
+    Transform* root;
+    glm::vec3 center;
+    float radius;
+    glm::vec3 velocity;
+  };
+  std::vector<ObstacleState> obstacle_states;
+  // Agents within avoidance range of the one avoiding.
+  struct Near {
+    float d2;
+    std::size_t index;
+    NavMeshAgent* agent;
+  };
+  std::vector<Near> nearby;
 
   void SetData(std::shared_ptr<const NavMeshData> d);
   glm::vec3 QueryExtents() const;
