@@ -1,7 +1,9 @@
 #include "platform/nav/nav_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <DetourCommon.h>
 #include <glm/geometric.hpp>
@@ -23,6 +25,14 @@ dtQueryFilter FilterFor(int area_mask) {
   filter.setIncludeFlags(MaskFlags(area_mask));
   filter.setExcludeFlags(0);
   return filter;
+}
+
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 glm::vec3 V(const float* p) {
@@ -94,6 +104,7 @@ void NavSystemImpl::EnsureCurrent(NavMeshAgent& a) {
   AgentRuntime& rt = a.runtime();
   if (rt.mesh_generation == generation) return;
   rt.mesh_generation = generation;
+  ++rt.corridor_version;
   rt.placed = false;
   rt.has_path = false;
   rt.boundary.reset();
@@ -111,6 +122,7 @@ bool NavSystemImpl::Place(NavMeshAgent& a, const glm::vec3& foot) {
   float nearest[3];
   if (dtStatusFailed(query->findNearestPoly(&foot.x, &ext.x, &filter, &ref, nearest)) || !ref)
     return false;
+  ++rt.corridor_version;
   rt.corridor.reset(ref, nearest);
   rt.pos = V(nearest);
   rt.placed = true;
@@ -137,6 +149,7 @@ bool NavSystemImpl::Plan(NavMeshAgent& a) {
   float target[3] = {end[0], end[1], end[2]};
   const bool partial = polys[n - 1] != end_ref;
   if (partial) query->closestPointOnPoly(polys[n - 1], end, target, nullptr);
+  ++rt.corridor_version;
   rt.corridor.setCorridor(target, polys.data(), n);
   rt.has_path = true;
   rt.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
@@ -179,11 +192,39 @@ bool NavSystemImpl::Warp(NavMeshAgent& a, const glm::vec3& pivot) {
   return true;
 }
 
+bool NavSystemImpl::MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) const {
+  // The corridor is as the last move to this very point left it...
+  if (rt.moved_version != rt.corridor_version || !SameBits(rt.moved_to, to)) return false;
+  // ...which reached the point inside the first polygon: the walk stops there at once, and the
+  // height it takes is the one it took then.
+  const float* pos = rt.corridor.getPos();
+  if (!SameBits(pos[0], to.x) || !SameBits(pos[2], to.z)) return false;
+  const int npath = rt.corridor.getPathCount();
+  if (npath == 0) return false;
+  const dtPolyRef* path = rt.corridor.getPath();
+  // The walk's single visited polygon shortens the corridor when it shows up again further on.
+  if (std::find(path + 1, path + npath, path[0]) != path + npath) return false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(query->getAttachedNavMesh()->getTileAndPolyByRef(path[0], &tile, &poly)))
+    return false;
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  const int nverts = poly->vertCount;
+  for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+  return dtPointInPolygon(&to.x, verts, nverts);
+}
+
 void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
   AgentRuntime& rt = a.runtime();
+  if (MoveIsNoOp(rt, to)) {
+    rt.pos = V(rt.corridor.getPos());
+    return;
+  }
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const dtPolyRef* path = rt.corridor.getPath();
   corridor_before.assign(path, path + rt.corridor.getPathCount());
+  rt.moved_version = ++rt.corridor_version;
+  rt.moved_to = to;
   rt.corridor.movePosition(&to.x, query.get(), &filter);
   rt.pos = V(rt.corridor.getPos());
   // Off the corridor's polygons the corridor would lead back to where it was left: plan anew.
@@ -236,13 +277,18 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
   rt.topology_timer += dt;
   if (rt.topology_timer >= 0.5f) {
     rt.topology_timer = 0.f;
+    ++rt.corridor_version;
     rt.corridor.optimizePathTopology(query.get(), &filter);
   }
-  float corners[NavSystemImpl::kMaxAgentCorners * 3];
-  unsigned char flags[NavSystemImpl::kMaxAgentCorners];
-  dtPolyRef refs[NavSystemImpl::kMaxAgentCorners];
-  const int n =
-      rt.corridor.findCorners(corners, flags, refs, kMaxAgentCorners, query.get(), &filter);
+  // The corners depend on the corridor alone: an unchanged corridor has the same ones.
+  if (rt.corners_version != rt.corridor_version) {
+    rt.corners_version = rt.corridor_version;
+    rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
+                                              AgentRuntime::kMaxCorners, query.get(), &filter);
+  }
+  const int n = rt.corner_count;
+  const float* corners = rt.corner_verts;
+  const unsigned char* flags = rt.corner_flags;
 
   rt.path.status = rt.status;
   rt.path.corners.push_back(rt.pos);
@@ -265,6 +311,7 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
     if (rt.visibility_timer >= 0.25f) {
       rt.visibility_timer = 0.f;
       const int next = std::min(1, n - 1);
+      ++rt.corridor_version;
       rt.corridor.optimizePathVisibility(corners + next * 3, a.radius * 30.f, query.get(), &filter);
     }
   } else {

@@ -29,6 +29,19 @@ struct AgentRuntime {
 
   dtPathCorridor corridor;
   dtLocalBoundary boundary;
+  // Bumped by every call that may change the corridor, so that a query of an unchanged corridor
+  // (a frame without a physics step leaves the car where it was) can reuse the last answer.
+  std::uint64_t corridor_version = 1;
+  // The last corridor move: its target and the version it left the corridor at.
+  std::uint64_t moved_version = 0;
+  glm::vec3 moved_to{0.f};
+  // The corners of the corridor at corners_version (findCorners with kMaxCorners).
+  static constexpr int kMaxCorners = 16;
+  std::uint64_t corners_version = 0;
+  int corner_count = 0;
+  float corner_verts[kMaxCorners * 3];
+  unsigned char corner_flags[kMaxCorners];
+  dtPolyRef corner_refs[kMaxCorners];
   std::uint64_t mesh_generation = 0;  // the navmesh the corridor's polygon ids belong to
   bool placed = false;
 

@@ -19,6 +19,8 @@ class Transform;
 
 namespace engine::detail {
 
+struct AgentRuntime;
+
 struct QueryDeleter {
   void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 };
@@ -27,7 +29,6 @@ struct NavSystemImpl {
   static constexpr int kQueryNodes = 8192;
   static constexpr int kMaxQueryPolys = 4096;
   static constexpr int kMaxQueryCorners = 2048;
-  static constexpr int kMaxAgentCorners = 16;
   static constexpr int kMaxNeighbours = 6;  // nearest agents each one avoids
 
   NavSystemImpl();
@@ -77,6 +78,7 @@ struct NavSystemImpl {
   void Sync(NavMeshAgent& a, float dt);
   void Follow(NavMeshAgent& a, const glm::vec3& foot);
   void MoveInCorridor(NavMeshAgent& a, const glm::vec3& to);
+  bool MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) const;
   void FollowPath(NavMeshAgent& a, float dt);
   void Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& active);
   void Integrate(NavMeshAgent& a, float dt);
