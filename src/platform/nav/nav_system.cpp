@@ -137,11 +137,21 @@ bool NavSystemImpl::Plan(NavMeshAgent& a) {
   if (!query || !rt.placed || !rt.has_destination) return false;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const glm::vec3 ext = AgentExtents(a);
-  dtPolyRef end_ref = 0;
-  float end[3];
-  if (dtStatusFailed(query->findNearestPoly(&rt.destination.x, &ext.x, &filter, &end_ref, end)) ||
-      !end_ref)
-    return false;
+  AgentRuntime::NearestLookup& look = rt.end_lookup;
+  if (!look.valid || look.generation != generation || look.area_mask != a.areaMask ||
+      !SameBits(look.point, rt.destination) || !SameBits(look.extents, ext)) {
+    look.ref = 0;
+    look.status =
+        query->findNearestPoly(&rt.destination.x, &ext.x, &filter, &look.ref, look.nearest);
+    look.valid = true;
+    look.generation = generation;
+    look.area_mask = a.areaMask;
+    look.point = rt.destination;
+    look.extents = ext;
+  }
+  if (dtStatusFailed(look.status) || !look.ref) return false;
+  const dtPolyRef end_ref = look.ref;
+  const float* end = look.nearest;
   int n = 0;
   const dtStatus st = query->findPath(rt.corridor.getFirstPoly(), end_ref, &rt.pos.x, end, &filter,
                                       polys.data(), &n, AgentRuntime::kMaxPathPolys);

@@ -55,6 +55,17 @@ struct AgentRuntime {
 
   bool has_destination = false;
   glm::vec3 destination{0.f};
+  // The navmesh point nearest the destination, as last looked up: a plan toward the same point
+  // with the same search box, areas and navmesh finds the same one.
+  struct NearestLookup {
+    bool valid = false;
+    std::uint64_t generation = 0;
+    glm::vec3 point{0.f}, extents{0.f};
+    int area_mask = 0;
+    dtStatus status = 0;
+    dtPolyRef ref = 0;
+    float nearest[3] = {0.f, 0.f, 0.f};
+  } end_lookup;
   bool has_path = false;
   bool stopped = false;
   NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
