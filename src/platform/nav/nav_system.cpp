@@ -138,7 +138,7 @@ bool NavSystemImpl::Plan(NavMeshAgent& a) {
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const glm::vec3 ext = AgentExtents(a);
   AgentRuntime::NearestLookup& look = rt.end_lookup;
-  if (!look.valid || look.generation != generation || look.area_mask != a.areaMask ||
+  if (!reuse || !look.valid || look.generation != generation || look.area_mask != a.areaMask ||
       !SameBits(look.point, rt.destination) || !SameBits(look.extents, ext)) {
     look.ref = 0;
     look.status =
@@ -226,7 +226,7 @@ bool NavSystemImpl::MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) cons
 
 void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
   AgentRuntime& rt = a.runtime();
-  if (MoveIsNoOp(rt, to)) {
+  if (reuse && MoveIsNoOp(rt, to)) {
     rt.pos = V(rt.corridor.getPos());
     return;
   }
@@ -291,7 +291,7 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
     rt.corridor.optimizePathTopology(query.get(), &filter);
   }
   // The corners depend on the corridor alone: an unchanged corridor has the same ones.
-  if (rt.corners_version != rt.corridor_version) {
+  if (!reuse || rt.corners_version != rt.corridor_version) {
     rt.corners_version = rt.corridor_version;
     rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
                                               AgentRuntime::kMaxCorners, query.get(), &filter);
@@ -400,6 +400,7 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   rt.avoid_vel = rt.vel;
   rt.avoid_desired = rt.desired;
   rt.avoid_pending = true;
+  if (!reuse) rt.DesiredFinal();
 }
 
 void NavSystemImpl::Integrate(NavMeshAgent& a, float dt) {

@@ -36,6 +36,9 @@ struct NavSystemImpl {
   std::shared_ptr<const NavMeshData> data;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   std::uint64_t generation = 1;
+  // Off: every query runs in every step and the avoidance is sampled at once (tests compare the
+  // two ways).
+  bool reuse = true;
   std::vector<Ref<NavMeshAgent>> agents;
   std::vector<Ref<NavMeshObstacle>> obstacles;
 
