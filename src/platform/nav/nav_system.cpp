@@ -387,16 +387,24 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   if (HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f ||
       !rt.boundary.isValid(query.get(), &filter))
     rt.boundary.update(rt.corridor.getFirstPoly(), &rt.pos.x, range, query.get(), &filter);
+  // The sampling tries velocities of at most vmax (+0.001) and hits a wall only within one second
+  // along each, and a wall counts only through its hit (or its touching the agent): a wall out of
+  // that reach leaves the sampled velocity as it is, so it is left out (with a wide margin).
+  const float vmax = std::max(a.speed, 0.01f);
+  const float wall_reach = (vmax + 0.001f) * 1.05f + a.radius + 0.5f;
   for (int i = 0; i < rt.boundary.getSegmentCount(); ++i) {
     const float* s = rt.boundary.getSegment(i);
     if (dtTriArea2D(&rt.pos.x, s, s + 3) < 0.f) continue;
+    float along = 0.f;
+    if (reuse && dtDistancePtSegSqr2D(&rt.pos.x, s, s + 3, along) > wall_reach * wall_reach)
+      continue;
     avoidance.addSegment(s, s + 3);
   }
   // Sampled when desiredVelocity is read (AgentRuntime::DesiredFinal).
   rt.avoid_params = AvoidanceParams(a.obstacleAvoidanceType);
   rt.avoid_pos = rt.pos;
   rt.avoid_radius = a.radius;
-  rt.avoid_vmax = std::max(a.speed, 0.01f);
+  rt.avoid_vmax = vmax;
   rt.avoid_vel = rt.vel;
   rt.avoid_desired = rt.desired;
   rt.avoid_pending = true;
