@@ -44,28 +44,6 @@ float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-// Where an object is in the world. An object sitting exactly on its parent's pivot (an agent
-// riding on a car) is where its parent is: its world position is the parent's matrix applied to
-// (0, 0, 0, 1), which only adds zero products to the parent's position, so taking that position
-// spares working out the rider's own world pose and gives the same bits, save where those zero
-// products could change a result (a zero coordinate's sign, axes that are not finite).
-glm::vec3 PivotOf(const Transform& t) {
-  const Transform* parent = t.Parent();
-  if (!parent || !SameBits(t.LocalPosition(), glm::vec3(0.f)) ||
-      !SameBits(t.LocalScale(), glm::vec3(1.f)))
-    return t.Position();
-  const glm::quat& q = t.LocalRotation();
-  if (!SameBits(q.w, 1.f) || !SameBits(q.x, 0.f) || !SameBits(q.y, 0.f) || !SameBits(q.z, 0.f))
-    return t.Position();
-  const glm::mat4& m = parent->LocalToWorld();
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 3; ++r)
-      if (!std::isfinite(m[c][r])) return t.Position();
-  const glm::vec3 p(m[3]);
-  if (p.x == 0.f || p.y == 0.f || p.z == 0.f) return t.Position();
-  return p;
-}
-
 glm::vec3 AgentExtents(const NavMeshAgent& a) {
   const float xz = std::max(2.f, a.radius * 2.f);
   return {xz, std::max(4.f, a.height * 2.f), xz};
@@ -280,7 +258,7 @@ void NavSystemImpl::Follow(NavMeshAgent& a, const glm::vec3& foot) {
 void NavSystemImpl::Sync(NavMeshAgent& a, float dt) {
   AgentRuntime& rt = a.runtime();
   EnsureCurrent(a);
-  const glm::vec3 pivot = reuse ? PivotOf(a.transform()) : a.transform().Position();
+  const glm::vec3 pivot = a.transform().Position();
   const glm::vec3 foot = pivot - glm::vec3(0, a.baseOffset, 0);
   if (!rt.placed) {
     if (Place(a, foot) && rt.has_destination) Plan(a);
