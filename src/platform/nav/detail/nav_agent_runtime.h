@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <limits>
-
 #include <memory>
 
 #include <DetourLocalBoundary.h>
@@ -22,7 +21,7 @@ struct AvoidanceDeleter {
 
 struct AgentRuntime {
   static constexpr int kMaxPathPolys = 1024;
-  static constexpr int kMaxAvoidCircles = 6 + 8;  // the nearest agents and the obstacles
+  static constexpr int kMaxAvoidCircles = 6 + 8;  // the nearest agents (kMaxNeighbours), obstacles
   static constexpr int kMaxAvoidSegments = 8;
 
   AgentRuntime() { corridor.init(kMaxPathPolys); }
