@@ -21,11 +21,7 @@ constexpr long long kMostCells = 1 << 18;
 constexpr btScalar kBoxSlack = 0.5f;
 
 bool Identity(const btTransform& t) {
-  const btMatrix3x3& b = t.getBasis();
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c)
-      if (b[r][c] != btScalar(r == c ? 1 : 0)) return false;
-  return t.getOrigin() == btVector3(0, 0, 0);
+  return t == btTransform::getIdentity();
 }
 
 bool StillStatic(const btCollisionObject& o) {
@@ -80,7 +76,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   static_colliders_.clear();
   meshes_.clear();
   leaves_.clear();
-  leaf_mesh_.clear();
+  leaf_keys_.clear();
   ancestors_.clear();
 
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
@@ -127,7 +123,6 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   nx_ = nz_ = 0;
   cell_start_.assign(1, 0);
   cell_ids_.clear();
-  seen_.assign(lo.size(), 0);
   stamp_ = 0;
   mesh_casts_.assign(meshes_.size(), MeshCast{});
   found_.assign(meshes_.size(), {});
@@ -246,12 +241,17 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
     if (!readable) {
       // Not a layout the walks read like this: the mesh goes the ordinary way.
       leaves_.resize(m.first_leaf);
-      leaf_mesh_.resize(m.first_leaf);
+      leaf_keys_.resize(m.first_leaf);
       ancestors_.resize(ancestors_before);
       return false;
     }
     leaves_.push_back(leaf);
-    leaf_mesh_.push_back(mesh_id);
+    LeafKey key;
+    std::copy(leaf.qmin, leaf.qmin + 3, key.qmin);
+    std::copy(leaf.qmax, leaf.qmax + 3, key.qmax);
+    key.mesh = mesh_id;
+    key.inside_ancestors = leaf.inside_ancestors;
+    leaf_keys_.push_back(key);
   }
   m.leaf_count = static_cast<int>(leaves_.size()) - m.first_leaf;
   meshes_.push_back(m);
@@ -321,7 +321,7 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
   return true;
 }
 
-bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const Leaf& leaf,
+bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const LeafKey& key, int index,
                                  bool slender) const {
   auto passes = [&](const unsigned short* qmin, const unsigned short* qmax, const btVector3& lo,
                     const btVector3& hi) {
@@ -331,8 +331,13 @@ bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const Leaf
     btScalar param = 1.0;
     return btRayAabb2(c.from, c.inverse, c.sign, bounds, param, 0.0f, c.lambda_max);
   };
-  if (!passes(leaf.qmin, leaf.qmax, leaf.lo, leaf.hi)) return false;
-  if (leaf.inside_ancestors) return true;
+  const Leaf& leaf = leaves_[index];
+  if (!slender) {
+    const btVector3 bounds[2] = {leaf.lo, leaf.hi};
+    btScalar param = 1.0;
+    if (!btRayAabb2(c.from, c.inverse, c.sign, bounds, param, 0.0f, c.lambda_max)) return false;
+  }
+  if (key.inside_ancestors) return true;
   const auto& nodes = mesh.bvh->getQuantizedNodeArray();
   const int n = ancestors_[leaf.ancestors];
   for (int k = 1; k <= n; ++k) {
@@ -353,7 +358,6 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   else if (proxy_changes_ != broadphase_.ProxyChanges())
     RefreshMoving(world);
   if (++stamp_ == 0) {  // the stamps wrapped: forget them all
-    std::fill(seen_.begin(), seen_.end(), 0u);
     for (MeshCast& c : mesh_casts_) c.stamp = 0;
     stamp_ = 1;
   }
@@ -367,42 +371,61 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   if (!CellRange(lo, hi, x0, x1, z0, z1)) return;
   const int statics = static_cast<int>(statics_.size());
   touched_meshes_.clear();
+  static_hits_.clear();
+  // An id in several of the cells comes up once per cell: the lists are sorted and made unique
+  // below (testing one twice would find nothing new).
+  const bool one_cell = x0 == x1 && z0 == z1;
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {
       const int cell = z * nx_ + x;
       for (int at = cell_start_[cell]; at < cell_start_[cell + 1]; ++at) {
         const int id = cell_ids_[at];
-        if (seen_[id] == stamp_) continue;
-        seen_[id] = stamp_;
         if (id < statics) {
           const Collider* collider = static_colliders_[id];
           if (!triggers && collider && collider->IsTrigger()) continue;
-          if (CrossesBox(statics_[id], from, walk)) walk.process(statics_[id]);
+          if (one_cell) {
+            if (CrossesBox(statics_[id], from, walk)) walk.process(statics_[id]);
+          } else {
+            static_hits_.push_back(id);
+          }
           continue;
         }
-        const int leaf = id - statics;
-        const int mesh = leaf_mesh_[leaf];
-        MeshCast& c = mesh_casts_[mesh];
+        const LeafKey& key = leaf_keys_[id - statics];
+        MeshCast& c = mesh_casts_[key.mesh];
         if (c.stamp != stamp_) {
           c.stamp = stamp_;
-          c.wanted = StartMesh(mesh, from, to, slender, walk, meshes);
+          c.wanted = StartMesh(key.mesh, from, to, slender, walk, meshes);
           if (c.wanted) {
-            touched_meshes_.push_back(mesh);
-            found_[mesh].clear();
+            touched_meshes_.push_back(key.mesh);
+            found_[key.mesh].clear();
           }
         }
-        if (c.wanted && LeafReached(meshes_[mesh], c, leaves_[leaf], slender))
-          found_[mesh].push_back(&leaves_[leaf]);
+        if (!c.wanted || !testQuantizedAabbAgainstQuantizedAabb(c.qmin, c.qmax, key.qmin, key.qmax))
+          continue;
+        if ((slender && key.inside_ancestors) ||
+            LeafReached(meshes_[key.mesh], c, key, id - statics, slender))
+          found_[key.mesh].push_back(id - statics);
       }
     }
   }
+  if (!one_cell) {
+    std::sort(static_hits_.begin(), static_hits_.end());
+    static_hits_.erase(std::unique(static_hits_.begin(), static_hits_.end()), static_hits_.end());
+    for (int id : static_hits_)
+      if (CrossesBox(statics_[id], from, walk)) walk.process(statics_[id]);
+  }
   for (int mesh : touched_meshes_) {
-    std::vector<const Leaf*>& found = found_[mesh];
+    std::vector<int>& found = found_[mesh];
     if (found.empty()) continue;
     // The tree order (leaves are kept in it), which decides between equally near triangles.
-    if (x0 != x1 || z0 != z1) std::sort(found.begin(), found.end());
+    if (!one_cell) {
+      std::sort(found.begin(), found.end());
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+    reached_.clear();
+    for (int leaf : found) reached_.push_back(&leaves_[leaf]);
     const MeshCast& c = mesh_casts_[mesh];
-    meshes.Triangles(*meshes_[mesh].object, c.from, c.to, found.data(), found.size());
+    meshes.Triangles(*meshes_[mesh].object, c.from, c.to, reached_.data(), reached_.size());
   }
 }
 

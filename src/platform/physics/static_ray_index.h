@@ -88,7 +88,16 @@ class StaticRayIndex {
                  int& z1) const;
   bool StartMesh(int mesh, const btVector3& from, const btVector3& to, bool slender,
                  btBroadphaseRayCallback& walk, MeshVisitor& meshes);
-  bool LeafReached(const Mesh& mesh, const MeshCast& cast, const Leaf& leaf, bool slender) const;
+  // The leaf's box and mesh, kept apart from the rest so the cells' scan stays in cache.
+  struct LeafKey {
+    unsigned short qmin[3], qmax[3];
+    int mesh : 31;
+    bool inside_ancestors : 1;
+  };
+  // Past the leaf's quantized box (which the caller tests): its slab test on a ray walk, and
+  // its ancestors where its box is not inside theirs.
+  bool LeafReached(const Mesh& mesh, const MeshCast& cast, const LeafKey& key, int index,
+                   bool slender) const;
 
   TrackedBroadphase& broadphase_;
   bool built_ = false;
@@ -98,8 +107,8 @@ class StaticRayIndex {
   std::vector<btBroadphaseProxy*> statics_;  // ids [0, statics_.size())
   std::vector<const Collider*> static_colliders_;
   std::vector<Mesh> meshes_;
-  std::vector<Leaf> leaves_;    // ids statics_.size() + leaf index
-  std::vector<int> leaf_mesh_;  // leaf index -> mesh
+  std::vector<Leaf> leaves_;  // ids statics_.size() + leaf index
+  std::vector<LeafKey> leaf_keys_;
   std::vector<int> ancestors_;
   std::vector<MeshCast> mesh_casts_;
 
@@ -110,10 +119,11 @@ class StaticRayIndex {
   std::vector<int> cell_ids_;
 
   // Scratch of a cast.
-  std::vector<unsigned> seen_;  // by id: the cast that last met it
-  unsigned stamp_ = 0;
-  std::vector<std::vector<const Leaf*>> found_;  // by mesh
+  unsigned stamp_ = 0;                   // the cast, as the meshes met in it remember
+  std::vector<std::vector<int>> found_;  // by mesh: its leaves reached
   std::vector<int> touched_meshes_;
+  std::vector<int> static_hits_;
+  std::vector<const Leaf*> reached_;
 };
 
 }  // namespace engine::physics_detail
