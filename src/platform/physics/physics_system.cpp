@@ -15,6 +15,7 @@
 #include "platform/physics/ray_regions.h"
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/static_ray_index.h"
 #include "platform/physics/step_compound.h"
 #include "platform/physics/step_world.h"
 #include "platform/physics/wheel_collider.h"
@@ -150,6 +151,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   btCollisionDispatcher dispatcher{&config};
   physics_detail::TrackedBroadphase broadphase;
   physics_detail::RayRegions ray_regions{broadphase};
+  physics_detail::StaticRayIndex ray_index{broadphase};
   btSequentialImpulseConstraintSolver solver;
   physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -975,12 +977,13 @@ Collider* ResultCollider(const btCollisionObject* obj,
   return ColliderAt(*o, index);
 }
 
-struct RayQuery : btCollisionWorld::RayResultCallback {
+struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRayIndex::MeshVisitor {
   const PhysicsSystem::Impl* impl;
   int mask;
   bool triggers;
   const Rigidbody* ignore;
   bool all;
+  bool slender = false;  // (indexed meshes) the box query's triangles, else the ray walk's
   btVector3 from, to;
   struct Found {
     Collider* collider;
@@ -1049,6 +1052,42 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
       const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
       btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), shape, t, *this);
       current_child = -1;
+    }
+  }
+
+  bool WantsMesh(const btCollisionObject& obj) override { return Wants(&obj); }
+
+  // An indexed mesh's triangles, as the mesh's own walks in TestShape would test them.
+  void Triangles(const btCollisionObject& obj, const btVector3& a, const btVector3& b,
+                 const physics_detail::StaticRayIndex::Leaf* const* leaves,
+                 std::size_t count) override {
+    const btTransform& t = obj.getWorldTransform();
+    btVector3 tri[3];
+    if (slender) {
+      physics_detail::TriangleRay tr(a, b, m_closestHitFraction);
+      for (std::size_t i = 0; i < count; ++i) {
+        std::copy(leaves[i]->v, leaves[i]->v + 3, tri);
+        tr.processTriangle(tri, leaves[i]->part, leaves[i]->triangle);
+      }
+      if (tr.triangle >= 0) Report(&obj, -1, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
+      return;
+    }
+    struct Bridge : btTriangleRaycastCallback {
+      Bridge(const btVector3& a, const btVector3& b, RayQuery& q, const btCollisionObject& o,
+             const btTransform& t)
+          : btTriangleRaycastCallback(a, b, q.m_flags), query(q), object(o), pose(t) {}
+      btScalar reportHit(const btVector3& normal, btScalar fraction, int, int triangle) override {
+        query.Report(&object, -1, float(fraction), pose.getBasis() * normal, triangle);
+        return query.m_closestHitFraction;
+      }
+      RayQuery& query;
+      const btCollisionObject& object;
+      const btTransform& pose;
+    } bridge(a, b, *this, obj, t);
+    bridge.m_hitFraction = m_closestHitFraction;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::copy(leaves[i]->v, leaves[i]->v + 3, tri);
+      bridge.processTriangle(tri, leaves[i]->part, leaves[i]->triangle);
     }
   }
 
@@ -1265,7 +1304,12 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   q.to = ToBt(origin + dir * dist);
   q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayWalk walk(q);
-  impl.ray_regions.RayTest(q.from, q.to, walk);
+  if (!all && physics_detail::StaticRayIndex::Serves(q.from, q.to)) {
+    q.slender = Slender(q.to - q.from);
+    impl.ray_index.Cast(impl.world, q.from, q.to, q.slender, q.triggers, walk, q);
+  } else {
+    impl.ray_regions.RayTest(q.from, q.to, walk);
+  }
   return true;
 }
 

@@ -9,6 +9,15 @@ namespace {
 // The stage of a parked proxy: in no list. Bullet never sees it (see Unpark).
 constexpr int kParkedStage = -1;
 
+bool StillOrIndexed(const void* client) {
+  const auto* o = static_cast<const btCollisionObject*>(client);
+  if (!o) return false;
+  const int flags = o->getCollisionFlags();
+  return o->getUserIndex2() == TrackedBroadphase::kRayIndexed ||
+         (flags & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) ==
+             btCollisionObject::CF_STATIC_OBJECT;
+}
+
 void ListRemove(btDbvtProxy* p, btDbvtProxy*& list) {
   if (p->links[0])
     p->links[0]->links[1] = p->links[1];
@@ -65,6 +74,7 @@ btBroadphaseProxy* TrackedBroadphase::createProxy(const btVector3& aabb_min,
                                                   btDispatcher* dispatcher) {
   ++changes_;
   ++proxy_changes_;
+  if (StillOrIndexed(user)) ++static_proxy_changes_;
   return btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask,
                                        dispatcher);
 }
@@ -72,6 +82,7 @@ btBroadphaseProxy* TrackedBroadphase::createProxy(const btVector3& aabb_min,
 void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   ++changes_;
   ++proxy_changes_;
+  if (StillOrIndexed(proxy->m_clientObject)) ++static_proxy_changes_;
   Unpark(proxy);
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
@@ -79,6 +90,10 @@ void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_min,
                                 const btVector3& aabb_max, btDispatcher* /*dispatcher*/) {
   ++changes_;
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object && object->getUserIndex2() == kRayIndexed &&
+      (aabb_min != proxy->m_aabbMin || aabb_max != proxy->m_aabbMax))
+    ++indexed_box_changes_;
   Unpark(proxy);
   auto* p = static_cast<btDbvtProxy*>(proxy);
   ATTRIBUTE_ALIGNED16(btDbvtVolume) aabb = btDbvtVolume::FromMM(aabb_min, aabb_max);

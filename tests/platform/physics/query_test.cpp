@@ -192,6 +192,59 @@ TEST_F(QueryTest, ShortRaysSeeChangesMadeBetweenThem) {
   }
 }
 
+// Short rays take the still-object index; every hit on all colliders takes the full walk. On a
+// bumpy road with kerbs, a wall, a trigger and a car they must agree to the last bit, and keep
+// agreeing once a still object is moved and another switched off.
+TEST_F(QueryTest, ShortRaysAgreeWithTheFullWalk) {
+  auto bumpy = std::make_shared<Mesh>(*Grid(24, 2.5f));
+  bumpy->name = "bumpy";
+  unsigned seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  for (glm::vec3& v : bumpy->vertices) v.y = 0.6f * next();
+  GameObject& road = world.CreateObject("Road");
+  road.AddComponent<MeshCollider>()->SetMesh(bumpy);
+  GameObject& kerb = world.CreateObject("Kerb");
+  kerb.transform().SetPosition(glm::vec3(0.f, 0.3f, 0.f));  // not in the world frame
+  kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
+  GameObject& wall = StaticBox(world, "Wall", glm::vec3(6.f, 1.f, 0.f), glm::vec3(1.f, 2.f, 20.f));
+  StaticBox(world, "Gate", glm::vec3(0.f, 1.f, 8.f), glm::vec3(20.f, 2.f, 1.f))
+      .GetComponent<BoxCollider>()
+      ->SetTrigger(true);
+  BodyBox(world, "Car", glm::vec3(-4.f, 0.8f, -3.f), glm::vec3(1.8f, 0.6f, 4.f))
+      .GetComponent<Rigidbody>()
+      ->SetKinematic(true);
+  auto compare = [&](const char* stage) {
+    SCOPED_TRACE(stage);
+    for (int i = 0; i < 400; ++i) {
+      const glm::vec3 origin(24.f * next() - 12.f, 0.7f + next(), 24.f * next() - 12.f);
+      // Wheel rays straight down and feelers across the road, a little downhill.
+      const bool feeler = i % 2 == 1;
+      const float yaw = 6.2831853f * next();
+      const glm::vec3 dir =
+          feeler ? glm::vec3(std::cos(yaw), -0.08f, std::sin(yaw)) : glm::vec3(0.f, -1.f, 0.f);
+      const float reach = feeler ? 15.f : 1.5f;
+      for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(origin, dir, &hit, reach, -1, triggers);
+        const auto all = Physics::RaycastAll(origin, dir, reach, -1, triggers);
+        ASSERT_EQ(found, !all.empty()) << "ray " << i;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider, all.front().collider) << "ray " << i;
+        EXPECT_EQ(hit.distance, all.front().distance) << "ray " << i;
+        EXPECT_EQ(hit.triangleIndex, all.front().triangleIndex) << "ray " << i;
+        EXPECT_EQ(hit.normal, all.front().normal) << "ray " << i;
+      }
+    }
+  };
+  compare("as built");
+  wall.transform().SetPosition(glm::vec3(-2.f, 1.f, 0.f));
+  kerb.SetActive(false);
+  compare("wall moved, kerb off");
+}
+
 TEST_F(QueryTest, OverlapSphereAndSphereCast) {
   StaticBox(world, "Near", glm::vec3(2.f, 0.f, 0.f), glm::vec3(1.f));
   StaticBox(world, "Far", glm::vec3(20.f, 0.f, 0.f), glm::vec3(1.f));
