@@ -133,7 +133,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   nx_ = nz_ = 0;
   cell_start_.assign(1, 0);
   cells_.clear();
-  stamp_ = 0;
+  local_.stamp = 0;  // what the last cast worked out is for the old index
   mesh_casts_.assign(meshes_.size(), MeshCast{});
   found_.assign(meshes_.size(), {});
   if (lo.empty()) return;
