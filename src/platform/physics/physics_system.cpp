@@ -991,7 +991,9 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
     btVector3 normal;
     int triangle;
   };
-  std::vector<Found> found;
+  std::vector<Found> found;  // every collider's nearest hit, when all are asked for
+  Found closest{};           // else the nearest one
+  bool has_closest = false;
   int current_child = -1;  // compound child under test
 
   bool Wants(const btCollisionObject* obj) const {
@@ -1008,7 +1010,10 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
     if (!c || !impl->Accepts(*c, mask, triggers)) return;
     if (n.length2() > 0) n.normalize();
     if (!all) {
-      if (found.empty() || f < found.front().fraction) found.assign(1, {c, f, n, tri});
+      if (!has_closest || f < closest.fraction) {
+        closest = {c, f, n, tri};
+        has_closest = true;
+      }
       m_closestHitFraction = f;
       return;
     }
@@ -1323,10 +1328,10 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   float dist = 0;
   if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, false, q, dir,
                dist) ||
-      q.found.empty())
+      !q.has_closest)
     return false;
   if (hit) {
-    const auto& f = q.found.front();
+    const auto& f = q.closest;
     *hit = MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
                    f.fraction * dist, f.triangle);
   }

@@ -32,11 +32,21 @@ bool StillStatic(const btCollisionObject& o) {
              btCollisionObject::CF_STATIC_OBJECT;
 }
 
+// The same answer as the quantized overlap test in Bullet's header, leaving at the first axis
+// apart (x and z tell most leaves of a flat track apart).
+bool QuantizedOverlap(const unsigned short* amin, const unsigned short* amax,
+                      const unsigned short* bmin, const unsigned short* bmax) {
+  return amin[0] <= bmax[0] && amax[0] >= bmin[0] && amin[2] <= bmax[2] && amax[2] >= bmin[2] &&
+         amin[1] <= bmax[1] && amax[1] >= bmin[1];
+}
+
 // The broadphase's own test of a proxy's box against a ray (see RayRegions).
-bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from,
+using RayBox = StaticRayIndex::RayBox;
+
+bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from, const RayBox& box,
                 const btBroadphaseRayCallback& walk) {
   const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
-  if (!leaf) return false;
+  if (!leaf || box.Apart(leaf->volume.Mins(), leaf->volume.Maxs())) return false;
   const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
   btScalar tmin = 1.f;
   return btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0.f,
@@ -76,7 +86,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   static_colliders_.clear();
   meshes_.clear();
   leaves_.clear();
-  leaf_keys_.clear();
+  leaf_mesh_.clear();
   ancestors_.clear();
 
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
@@ -122,8 +132,8 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
 
   nx_ = nz_ = 0;
   cell_start_.assign(1, 0);
-  cell_ids_.clear();
-  stamp_ = 0;
+  cells_.clear();
+  local_.stamp = 0;  // what the last cast worked out is for the old index
   mesh_casts_.assign(meshes_.size(), MeshCast{});
   found_.assign(meshes_.size(), {});
   if (lo.empty()) return;
@@ -140,6 +150,21 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   nx_ = static_cast<int>(wx / cell_) + 1;
   nz_ = static_cast<int>(wz / cell_) + 1;
 
+  auto Entry = [&](int i) {
+    CellEntry e{};
+    if (i < statics) {
+      e.mesh = -1;
+      e.id = i;
+      return e;
+    }
+    const int leaf = i - statics;
+    std::copy(leaves_[leaf].qmin, leaves_[leaf].qmin + 3, e.qmin);
+    std::copy(leaves_[leaf].qmax, leaves_[leaf].qmax + 3, e.qmax);
+    e.mesh = leaf_mesh_[leaf];
+    e.inside_ancestors = leaves_[leaf].inside_ancestors;
+    e.id = leaf;
+    return e;
+  };
   // Counting pass, then the ids in id order: each cell's list is sorted.
   std::vector<int> count(static_cast<std::size_t>(nx_) * nz_ + 1, 0);
   for (std::size_t i = 0; i < lo.size(); ++i) {
@@ -150,19 +175,20 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   }
   for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
   cell_start_ = count;
-  cell_ids_.resize(count.back());
+  cells_.resize(count.back());
   std::vector<int> fill(count.begin(), count.end() - 1);
   for (std::size_t i = 0; i < lo.size(); ++i) {
     int x0, x1, z0, z1;
     if (!CellRange(lo[i], hi[i], x0, x1, z0, z1)) continue;
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) cell_ids_[fill[z * nx_ + x]++] = static_cast<int>(i);
+      for (int x = x0; x <= x1; ++x) cells_[fill[z * nx_ + x]++] = Entry(static_cast<int>(i));
   }
 }
 
 bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
   const btCollisionShape* shape = object.getCollisionShape();
   if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+  if (meshes_.size() >= 0x7fff) return false;  // a cell entry keeps the mesh in a short
   if (!Identity(object.getWorldTransform())) return false;
   auto* mesh =
       const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape));
@@ -241,17 +267,12 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
     if (!readable) {
       // Not a layout the walks read like this: the mesh goes the ordinary way.
       leaves_.resize(m.first_leaf);
-      leaf_keys_.resize(m.first_leaf);
+      leaf_mesh_.resize(m.first_leaf);
       ancestors_.resize(ancestors_before);
       return false;
     }
     leaves_.push_back(leaf);
-    LeafKey key;
-    std::copy(leaf.qmin, leaf.qmin + 3, key.qmin);
-    std::copy(leaf.qmax, leaf.qmax + 3, key.qmax);
-    key.mesh = mesh_id;
-    key.inside_ancestors = leaf.inside_ancestors;
-    leaf_keys_.push_back(key);
+    leaf_mesh_.push_back(static_cast<short>(mesh_id));
   }
   m.leaf_count = static_cast<int>(leaves_.size()) - m.first_leaf;
   meshes_.push_back(m);
@@ -273,13 +294,14 @@ bool StaticRayIndex::CellRange(const btVector3& lo, const btVector3& hi, int& x0
   return true;
 }
 
-bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3& to, bool slender,
-                               btBroadphaseRayCallback& walk, MeshVisitor& meshes) {
+bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3& to,
+                               const RayBox& box, bool slender, btBroadphaseRayCallback& walk,
+                               MeshVisitor& meshes) {
   const Mesh& m = meshes_[mesh];
   MeshCast& c = mesh_casts_[mesh];
   btCollisionObject& object = *m.object;
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-  if (!CrossesBox(proxy, from, walk)) return false;
+  if (!CrossesBox(proxy, from, box, walk)) return false;
   const btTransform& t = object.getWorldTransform();
   if (!Identity(t)) {
     // Turned in place (its box unchanged): tested the ordinary way, and indexed afresh next time.
@@ -288,56 +310,65 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
     return false;
   }
   if (!meshes.WantsMesh(object)) return false;
-  btVector3 lo, hi;
-  if (slender) {
-    // As the caller of the box query works the ray into the mesh's frame.
-    c.from = t.invXform(from);
-    c.to = t.invXform(to);
-    lo = c.from;
-    hi = c.from;
-    lo.setMin(c.to);
-    hi.setMax(c.to);
-  } else {
-    // As a ray test of one object does, and then the tree's ray walk.
-    const btTransform inverse = t.inverse();
-    c.from = inverse * from;
-    c.to = inverse * to;
-    btVector3 direction = c.to - c.from;
-    direction.normalize();
-    c.lambda_max = direction.dot(c.to - c.from);
-    for (int k = 0; k < 3; ++k)
-      c.inverse[k] =
-          direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
-    for (int k = 0; k < 3; ++k) c.sign[k] = c.inverse[k] < 0.0;
-    lo = c.from;
-    hi = c.from;
-    lo.setMin(c.to);
-    hi.setMax(c.to);
-    lo += btVector3(0, 0, 0);
-    hi += btVector3(0, 0, 0);
-  }
-  m.bvh->quantizeWithClamp(c.qmin, lo, 0);
-  m.bvh->quantizeWithClamp(c.qmax, hi, 1);
+  if (local_.stamp != stamp_) WorkOutLocalRay(t, from, to, slender);
+  m.bvh->quantizeWithClamp(c.qmin, local_.lo, 0);
+  m.bvh->quantizeWithClamp(c.qmax, local_.hi, 1);
   return true;
 }
 
-bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const LeafKey& key, int index,
+void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from,
+                                     const btVector3& to, bool slender) {
+  LocalRay& r = local_;
+  r.stamp = stamp_;
+  if (slender) {
+    // As the caller of the box query works the ray into the mesh's frame.
+    r.from = t.invXform(from);
+    r.to = t.invXform(to);
+    r.lo = r.from;
+    r.hi = r.from;
+    r.lo.setMin(r.to);
+    r.hi.setMax(r.to);
+    return;
+  }
+  // As a ray test of one object does, and then the tree's ray walk.
+  const btTransform inverse = t.inverse();
+  r.from = inverse * from;
+  r.to = inverse * to;
+  btVector3 direction = r.to - r.from;
+  direction.normalize();
+  r.lambda_max = direction.dot(r.to - r.from);
+  for (int k = 0; k < 3; ++k)
+    r.inverse[k] =
+        direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
+  for (int k = 0; k < 3; ++k) r.sign[k] = r.inverse[k] < 0.0;
+  r.lo = r.from;
+  r.hi = r.from;
+  r.lo.setMin(r.to);
+  r.hi.setMax(r.to);
+  r.lo += btVector3(0, 0, 0);
+  r.hi += btVector3(0, 0, 0);
+}
+
+bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const CellEntry& entry,
                                  bool slender) const {
   auto passes = [&](const unsigned short* qmin, const unsigned short* qmax, const btVector3& lo,
                     const btVector3& hi) {
-    if (!testQuantizedAabbAgainstQuantizedAabb(c.qmin, c.qmax, qmin, qmax)) return false;
+    if (!QuantizedOverlap(c.qmin, c.qmax, qmin, qmax)) return false;
     if (slender) return true;
     const btVector3 bounds[2] = {lo, hi};
     btScalar param = 1.0;
-    return btRayAabb2(c.from, c.inverse, c.sign, bounds, param, 0.0f, c.lambda_max);
+    return btRayAabb2(local_.from, local_.inverse, local_.sign, bounds, param, 0.0f,
+                      local_.lambda_max);
   };
-  const Leaf& leaf = leaves_[index];
+  const Leaf& leaf = leaves_[entry.id];
   if (!slender) {
     const btVector3 bounds[2] = {leaf.lo, leaf.hi};
     btScalar param = 1.0;
-    if (!btRayAabb2(c.from, c.inverse, c.sign, bounds, param, 0.0f, c.lambda_max)) return false;
+    if (!btRayAabb2(local_.from, local_.inverse, local_.sign, bounds, param, 0.0f,
+                    local_.lambda_max))
+      return false;
   }
-  if (key.inside_ancestors) return true;
+  if (entry.inside_ancestors) return true;
   const auto& nodes = mesh.bvh->getQuantizedNodeArray();
   const int n = ancestors_[leaf.ancestors];
   for (int k = 1; k <= n; ++k) {
@@ -359,17 +390,18 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     RefreshMoving(world);
   if (++stamp_ == 0) {  // the stamps wrapped: forget them all
     for (MeshCast& c : mesh_casts_) c.stamp = 0;
+    local_.stamp = 0;
     stamp_ = 1;
   }
+  const RayBox box(from, to);
   for (btBroadphaseProxy* proxy : moving_)
-    if (CrossesBox(proxy, from, walk)) walk.process(proxy);
+    if (CrossesBox(proxy, from, box, walk)) walk.process(proxy);
 
   btVector3 lo = from, hi = from;
   lo.setMin(to);
   hi.setMax(to);
   int x0, x1, z0, z1;
   if (!CellRange(lo, hi, x0, x1, z0, z1)) return;
-  const int statics = static_cast<int>(statics_.size());
   touched_meshes_.clear();
   static_hits_.clear();
   // An id in several of the cells comes up once per cell: the lists are sorted and made unique
@@ -379,32 +411,31 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     for (int x = x0; x <= x1; ++x) {
       const int cell = z * nx_ + x;
       for (int at = cell_start_[cell]; at < cell_start_[cell + 1]; ++at) {
-        const int id = cell_ids_[at];
-        if (id < statics) {
+        const CellEntry& entry = cells_[at];
+        if (entry.mesh < 0) {
+          const int id = entry.id;
           const Collider* collider = static_colliders_[id];
           if (!triggers && collider && collider->IsTrigger()) continue;
           if (one_cell) {
-            if (CrossesBox(statics_[id], from, walk)) walk.process(statics_[id]);
+            if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
           } else {
             static_hits_.push_back(id);
           }
           continue;
         }
-        const LeafKey& key = leaf_keys_[id - statics];
-        MeshCast& c = mesh_casts_[key.mesh];
+        MeshCast& c = mesh_casts_[entry.mesh];
         if (c.stamp != stamp_) {
           c.stamp = stamp_;
-          c.wanted = StartMesh(key.mesh, from, to, slender, walk, meshes);
+          c.wanted = StartMesh(entry.mesh, from, to, box, slender, walk, meshes);
           if (c.wanted) {
-            touched_meshes_.push_back(key.mesh);
-            found_[key.mesh].clear();
+            touched_meshes_.push_back(entry.mesh);
+            found_[entry.mesh].clear();
           }
         }
-        if (!c.wanted || !testQuantizedAabbAgainstQuantizedAabb(c.qmin, c.qmax, key.qmin, key.qmax))
-          continue;
-        if ((slender && key.inside_ancestors) ||
-            LeafReached(meshes_[key.mesh], c, key, id - statics, slender))
-          found_[key.mesh].push_back(id - statics);
+        if (!c.wanted || !QuantizedOverlap(c.qmin, c.qmax, entry.qmin, entry.qmax)) continue;
+        if ((slender && entry.inside_ancestors) ||
+            LeafReached(meshes_[entry.mesh], c, entry, slender))
+          found_[entry.mesh].push_back(entry.id);
       }
     }
   }
@@ -412,7 +443,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     std::sort(static_hits_.begin(), static_hits_.end());
     static_hits_.erase(std::unique(static_hits_.begin(), static_hits_.end()), static_hits_.end());
     for (int id : static_hits_)
-      if (CrossesBox(statics_[id], from, walk)) walk.process(statics_[id]);
+      if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
   }
   for (int mesh : touched_meshes_) {
     std::vector<int>& found = found_[mesh];
@@ -424,8 +455,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     }
     reached_.clear();
     for (int leaf : found) reached_.push_back(&leaves_[leaf]);
-    const MeshCast& c = mesh_casts_[mesh];
-    meshes.Triangles(*meshes_[mesh].object, c.from, c.to, reached_.data(), reached_.size());
+    meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, reached_.data(),
+                     reached_.size());
   }
 }
 

@@ -47,6 +47,25 @@ class StaticRayIndex {
                            const btVector3& to, const Leaf* const* leaves, std::size_t count) = 0;
   };
 
+  // The ray's box, widened well past any rounding of the slab test: a proxy box apart from it
+  // cannot pass that test, and most are told apart in a compare or two.
+  struct RayBox {
+    btVector3 lo, hi;
+    RayBox(const btVector3& from, const btVector3& to) {
+      constexpr btScalar kPad = 0.01f;
+      lo = from;
+      hi = from;
+      lo.setMin(to);
+      hi.setMax(to);
+      lo -= btVector3(kPad, kPad, kPad);
+      hi += btVector3(kPad, kPad, kPad);
+    }
+    bool Apart(const btVector3& mn, const btVector3& mx) const {
+      return mn.x() > hi.x() || mx.x() < lo.x() || mn.z() > hi.z() || mx.z() < lo.z() ||
+             mn.y() > hi.y() || mx.y() < lo.y();
+    }
+  };
+
   explicit StaticRayIndex(TrackedBroadphase& broadphase) : broadphase_(broadphase) {}
 
   // Whether a ray from `from` to `to` is one the index serves (short enough).
@@ -70,8 +89,13 @@ class StaticRayIndex {
   struct MeshCast {
     unsigned stamp = 0;
     bool wanted = false;
-    btVector3 from, to;  // in the mesh's frame
     unsigned short qmin[3], qmax[3];
+  };
+  // The ray in a mesh's frame, as the mesh's walks see it. Indexed meshes all lie in the world
+  // frame, so one cast works it out once for all of them.
+  struct LocalRay {
+    unsigned stamp = 0;
+    btVector3 from, to, lo, hi;
     btVector3 inverse;  // the ray walk's slab-test direction
     unsigned sign[3];
     btScalar lambda_max;
@@ -86,18 +110,21 @@ class StaticRayIndex {
              const btVector3& hi) const;
   bool CellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
                  int& z1) const;
-  bool StartMesh(int mesh, const btVector3& from, const btVector3& to, bool slender,
-                 btBroadphaseRayCallback& walk, MeshVisitor& meshes);
-  // The leaf's box and mesh, kept apart from the rest so the cells' scan stays in cache.
-  struct LeafKey {
+  bool StartMesh(int mesh, const btVector3& from, const btVector3& to, const RayBox& box,
+                 bool slender, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
+  // One id in a cell; a leaf's box and mesh ride along, so the cells' scan reads one array.
+  struct CellEntry {
     unsigned short qmin[3], qmax[3];
-    int mesh : 31;
-    bool inside_ancestors : 1;
+    short mesh;  // -1 for a still object
+    bool inside_ancestors;
+    int id;  // the still object's index, or the leaf's
   };
   // Past the leaf's quantized box (which the caller tests): its slab test on a ray walk, and
   // its ancestors where its box is not inside theirs.
-  bool LeafReached(const Mesh& mesh, const MeshCast& cast, const LeafKey& key, int index,
+  bool LeafReached(const Mesh& mesh, const MeshCast& cast, const CellEntry& entry,
                    bool slender) const;
+  void WorkOutLocalRay(const btTransform& pose, const btVector3& from, const btVector3& to,
+                       bool slender);
 
   TrackedBroadphase& broadphase_;
   bool built_ = false;
@@ -107,16 +134,17 @@ class StaticRayIndex {
   std::vector<btBroadphaseProxy*> statics_;  // ids [0, statics_.size())
   std::vector<const Collider*> static_colliders_;
   std::vector<Mesh> meshes_;
-  std::vector<Leaf> leaves_;  // ids statics_.size() + leaf index
-  std::vector<LeafKey> leaf_keys_;
+  std::vector<Leaf> leaves_;
+  std::vector<short> leaf_mesh_;
   std::vector<int> ancestors_;
   std::vector<MeshCast> mesh_casts_;
+  LocalRay local_;
 
-  // The grid over the world's x and z: cell (x, z) holds ids cell_ids_[cell_start_[c] ..].
+  // The grid over the world's x and z: cell (x, z) holds cells_[cell_start_[c] ..].
   btScalar origin_x_ = 0, origin_z_ = 0, cell_ = 8;
   int nx_ = 0, nz_ = 0;
   std::vector<int> cell_start_;
-  std::vector<int> cell_ids_;
+  std::vector<CellEntry> cells_;
 
   // Scratch of a cast.
   unsigned stamp_ = 0;                   // the cast, as the meshes met in it remember
