@@ -1309,7 +1309,7 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   q.to = ToBt(origin + dir * dist);
   q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayWalk walk(q);
-  if (!all && physics_detail::StaticRayIndex::Serves(q.from, q.to)) {
+  if (impl.self->useRayIndex && physics_detail::StaticRayIndex::Serves(q.from, q.to)) {
     q.slender = Slender(q.to - q.from);
     impl.ray_index.Cast(impl.world, q.from, q.to, q.slender, q.triggers, walk, q);
   } else {

@@ -14,7 +14,7 @@ namespace engine::physics_detail {
 namespace {
 
 // Rays longer than this (on any axis) walk the trees: their box would cover too many cells.
-constexpr btScalar kLongestRay = 30.f;
+constexpr btScalar kLongestRay = 64.f;
 constexpr btScalar kCell = 8.f;
 constexpr long long kMostCells = 1 << 18;
 // A still object's broadphase box may be the proxy's box widened by the tree's margin.
