@@ -61,7 +61,7 @@ World::~World() {
     if (e.root) e.root.destroy();
   routines_.clear();
   objects_.clear();
-  systems_by_type_.clear();
+  systems_by_slot_.clear();
   systems_.clear();
   if (g_current == this) g_current = previous_current_;
 }

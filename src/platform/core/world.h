@@ -18,6 +18,7 @@
 // deactivated or destroyed; delayed calls and event handlers die with their owner.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -167,7 +168,8 @@ class World {
   std::uint64_t next_delayed_seq_ = 1;
 
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systems_by_type_;
+  // By a slot each system type gets on first use: the lookup is an index, no type hashing.
+  std::vector<System*> systems_by_slot_;
   World* previous_current_ = nullptr;
 };
 
@@ -188,10 +190,24 @@ std::vector<T*> World::FindObjectsOfType(bool include_inactive) const {
   return out;
 }
 
+namespace detail {
+inline std::size_t NewSystemSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+template <class T>
+std::size_t SystemSlot() {
+  static const std::size_t slot = NewSystemSlot();
+  return slot;
+}
+}  // namespace detail
+
 template <class T>
 T& World::AddSystem(std::unique_ptr<T> system) {
   T& ref = *system;
-  systems_by_type_[typeid(T)] = system.get();
+  const std::size_t slot = detail::SystemSlot<T>();
+  if (systems_by_slot_.size() <= slot) systems_by_slot_.resize(slot + 1, nullptr);
+  systems_by_slot_[slot] = system.get();
   systems_.push_back(std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
@@ -200,8 +216,8 @@ T& World::AddSystem(std::unique_ptr<T> system) {
 
 template <class T>
 T* World::GetSystem() const {
-  auto it = systems_by_type_.find(typeid(T));
-  return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+  const std::size_t slot = detail::SystemSlot<T>();
+  return slot < systems_by_slot_.size() ? static_cast<T*>(systems_by_slot_[slot]) : nullptr;
 }
 
 }  // namespace engine
