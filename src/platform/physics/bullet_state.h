@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -86,6 +87,11 @@ struct BodyState {
   glm::vec3 move_target_pos{0.f};
   glm::quat move_target_rot{1.f, 0.f, 0.f, 0.f};
   int grounded_wheels = 0;
+  // The last world inverse inertia worked out, and what it was worked out from.
+  glm::mat3 inertia_world{0.f};
+  glm::quat inertia_world_rot{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 inertia_world_local{0.f};
+  bool inertia_world_valid = false;
   glm::vec3 velocity{0.f}, angular{0.f};  // between steps
 };
 

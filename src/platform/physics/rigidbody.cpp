@@ -68,10 +68,20 @@ glm::vec3 Rigidbody::InertiaTensor() const {
 
 glm::mat3 Rigidbody::InverseInertiaWorld() const {
   if (isKinematic) return glm::mat3(0.f);
-  const glm::mat3 r = glm::mat3_cast(Rotation());
-  const glm::vec3& d = state_->inv_inertia_local;
-  return r * glm::mat3(glm::vec3(d.x, 0, 0), glm::vec3(0, d.y, 0), glm::vec3(0, 0, d.z)) *
-         glm::transpose(r);
+  // Asked for by every wheel of the body each step while the body stands still in between.
+  physics_detail::BodyState& s = *state_;
+  const glm::quat q = Rotation();
+  const glm::vec3& d = s.inv_inertia_local;
+  if (s.inertia_world_valid && q == s.inertia_world_rot && d == s.inertia_world_local)
+    return s.inertia_world;
+  const glm::mat3 r = glm::mat3_cast(q);
+  s.inertia_world = r *
+                    glm::mat3(glm::vec3(d.x, 0, 0), glm::vec3(0, d.y, 0), glm::vec3(0, 0, d.z)) *
+                    glm::transpose(r);
+  s.inertia_world_rot = q;
+  s.inertia_world_local = d;
+  s.inertia_world_valid = true;
+  return s.inertia_world;
 }
 
 float Rigidbody::EffectiveMass(const glm::vec3& world_point, const glm::vec3& dir) const {
