@@ -60,13 +60,27 @@ bool StaticRayIndex::Serves(const btVector3& from, const btVector3& to) {
   return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
 }
 
-bool StaticRayIndex::Stale() const {
-  return !built_ || broadphase_.StaticProxyChanges() != static_proxy_changes_ ||
-         broadphase_.IndexedBoxChanges() != box_changes_;
+bool StaticRayIndex::TakeChanges() {
+  if (!built_) return true;
+  std::vector<const btCollisionObject*>& touched = broadphase_.TouchedIndexed();
+  for (const btCollisionObject* o : touched) {
+    const auto it = indexed_.find(o);
+    if (it == indexed_.end()) continue;
+    if (it->second < 0) return true;  // a mesh
+    statics_[it->second] = nullptr;
+    static_colliders_[it->second] = nullptr;
+    indexed_.erase(it);
+    moving_changed_ = true;
+  }
+  touched.clear();
+  // A new scene, or much of one, arriving: index it.
+  const unsigned long long made = broadphase_.StillProxiesMade() - still_made_;
+  return made > std::max<unsigned long long>(64, statics_.size() / 8);
 }
 
 void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
   proxy_changes_ = broadphase_.ProxyChanges();
+  moving_changed_ = false;
   moving_.clear();
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
@@ -79,8 +93,10 @@ void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
 void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   built_ = true;
   proxy_changes_ = broadphase_.ProxyChanges();
-  static_proxy_changes_ = broadphase_.StaticProxyChanges();
-  box_changes_ = broadphase_.IndexedBoxChanges();
+  still_made_ = broadphase_.StillProxiesMade();
+  broadphase_.TouchedIndexed().clear();
+  moving_changed_ = false;
+  indexed_.clear();
   moving_.clear();
   statics_.clear();
   static_colliders_.clear();
@@ -101,9 +117,20 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
       continue;
     }
     o->setUserIndex2(TrackedBroadphase::kRayIndexed);
-    if (IndexMesh(*o)) continue;
+    if (IndexMesh(*o)) {
+      indexed_[o] = -static_cast<int>(meshes_.size());
+      continue;
+    }
+    indexed_[o] = static_cast<int>(statics_.size());
     statics_.push_back(proxy);
     static_colliders_.push_back(static_cast<const Owner*>(o->getUserPointer())->collider);
+    if (!static_colliders_.back()) {  // every still single has its collider; else not indexed
+      statics_.pop_back();
+      static_colliders_.pop_back();
+      indexed_.erase(o);
+      o->setUserIndex2(-1);
+      moving_.push_back(proxy);
+    }
   }
 
   // Boxes to place: statics by their proxy boxes, mesh leaves by their own (a mesh lies in the
@@ -384,9 +411,9 @@ bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const Cell
 void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                           bool slender, bool triggers, btBroadphaseRayCallback& walk,
                           MeshVisitor& meshes) {
-  if (Stale())
+  if (TakeChanges())
     Rebuild(world);
-  else if (proxy_changes_ != broadphase_.ProxyChanges())
+  else if (moving_changed_ || proxy_changes_ != broadphase_.ProxyChanges())
     RefreshMoving(world);
   if (++stamp_ == 0) {  // the stamps wrapped: forget them all
     for (MeshCast& c : mesh_casts_) c.stamp = 0;
@@ -415,7 +442,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
         if (entry.mesh < 0) {
           const int id = entry.id;
           const Collider* collider = static_colliders_[id];
-          if (!triggers && collider && collider->IsTrigger()) continue;
+          if (!collider || (!triggers && collider->IsTrigger())) continue;  // dropped, or refused
           if (one_cell) {
             if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
           } else {

@@ -8,12 +8,12 @@
 // triangles come in its tree order, so the triangles tested and the hits found are the same.
 // Objects that can move are kept in a plain list and tested by their boxes.
 //
-// The index stands while the broadphase gains or loses no still object and no indexed object's
-// box changes; a cast on a stale index rebuilds it first (moving objects coming and going only
-// renew the plain list).
+// An indexed object that moves or goes is dropped from the index (one that moves joins the plain
+// list); a mesh doing so, or many still objects coming, has the index rebuilt on the next cast.
 
 #include <btBulletCollisionCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/tracked_broadphase.h"
@@ -101,7 +101,8 @@ class StaticRayIndex {
     btScalar lambda_max;
   };
 
-  bool Stale() const;
+  // Takes in what the broadphase saw since the last cast; true when a rebuild is due.
+  bool TakeChanges();
   void Rebuild(btCollisionWorld& world);
   // Objects that move came or went: only the plain list changes.
   void RefreshMoving(btCollisionWorld& world);
@@ -128,7 +129,10 @@ class StaticRayIndex {
 
   TrackedBroadphase& broadphase_;
   bool built_ = false;
-  unsigned long long proxy_changes_ = 0, static_proxy_changes_ = 0, box_changes_ = 0;
+  unsigned long long proxy_changes_ = 0, still_made_ = 0;
+  bool moving_changed_ = false;
+  // Indexed objects: a still object's index, or -1 - a mesh's.
+  std::unordered_map<const btCollisionObject*, int> indexed_;
 
   std::vector<btBroadphaseProxy*> moving_;   // tested by every cast
   std::vector<btBroadphaseProxy*> statics_;  // ids [0, statics_.size())

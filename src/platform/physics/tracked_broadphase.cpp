@@ -9,13 +9,12 @@ namespace {
 // The stage of a parked proxy: in no list. Bullet never sees it (see Unpark).
 constexpr int kParkedStage = -1;
 
-bool StillOrIndexed(const void* client) {
+bool Still(const void* client) {
   const auto* o = static_cast<const btCollisionObject*>(client);
   if (!o) return false;
   const int flags = o->getCollisionFlags();
-  return o->getUserIndex2() == TrackedBroadphase::kRayIndexed ||
-         (flags & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) ==
-             btCollisionObject::CF_STATIC_OBJECT;
+  return (flags & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) ==
+         btCollisionObject::CF_STATIC_OBJECT;
 }
 
 void ListRemove(btDbvtProxy* p, btDbvtProxy*& list) {
@@ -74,7 +73,7 @@ btBroadphaseProxy* TrackedBroadphase::createProxy(const btVector3& aabb_min,
                                                   btDispatcher* dispatcher) {
   ++changes_;
   ++proxy_changes_;
-  if (StillOrIndexed(user)) ++static_proxy_changes_;
+  if (Still(user)) ++still_made_;
   return btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask,
                                        dispatcher);
 }
@@ -82,7 +81,11 @@ btBroadphaseProxy* TrackedBroadphase::createProxy(const btVector3& aabb_min,
 void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   ++changes_;
   ++proxy_changes_;
-  if (StillOrIndexed(proxy->m_clientObject)) ++static_proxy_changes_;
+  auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+  if (object && object->getUserIndex2() == kRayIndexed) {
+    object->setUserIndex2(-1);
+    touched_indexed_.push_back(object);
+  }
   Unpark(proxy);
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
@@ -90,10 +93,12 @@ void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_min,
                                 const btVector3& aabb_max, btDispatcher* /*dispatcher*/) {
   ++changes_;
-  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
   if (object && object->getUserIndex2() == kRayIndexed &&
-      (aabb_min != proxy->m_aabbMin || aabb_max != proxy->m_aabbMax))
-    ++indexed_box_changes_;
+      (aabb_min != proxy->m_aabbMin || aabb_max != proxy->m_aabbMax)) {
+    object->setUserIndex2(-1);
+    touched_indexed_.push_back(object);
+  }
   Unpark(proxy);
   auto* p = static_cast<btDbvtProxy*>(proxy);
   ATTRIBUTE_ALIGNED16(btDbvtVolume) aabb = btDbvtVolume::FromMM(aabb_min, aabb_max);

@@ -27,16 +27,19 @@ namespace engine::physics_detail {
 
 class TrackedBroadphase : public btDbvtBroadphase {
  public:
-  // A collision object's second user index holding this is in the still-object ray index; a
-  // change to its box counts in IndexedBoxChanges().
+  // A collision object's second user index holding this is in the still-object ray index. When
+  // such an object's box changes or its proxy goes, the mark is cleared at once and the object
+  // is listed in TouchedIndexed() for the index to drop it.
   static constexpr int kRayIndexed = 1;
 
   unsigned long long Changes() const { return changes_; }
   // Bumped when proxies come or go (and so when Bullet's object list may have been reordered).
   unsigned long long ProxyChanges() const { return proxy_changes_; }
-  // Of those, the ones for still objects (static, not kinematic) and indexed ones.
-  unsigned long long StaticProxyChanges() const { return static_proxy_changes_; }
-  unsigned long long IndexedBoxChanges() const { return indexed_box_changes_; }
+  // Proxies made for still objects (static, not kinematic).
+  unsigned long long StillProxiesMade() const { return still_made_; }
+  // Indexed objects moved or gone since the index last took them (only the addresses of gone
+  // ones may be compared).
+  std::vector<const btCollisionObject*>& TouchedIndexed() { return touched_indexed_; }
 
   // Parks a proxy of the dynamic set; false (and nothing done) for one that cannot be.
   bool Park(btBroadphaseProxy* proxy);
@@ -84,8 +87,8 @@ class TrackedBroadphase : public btDbvtBroadphase {
 
   unsigned long long changes_ = 0;
   unsigned long long proxy_changes_ = 0;
-  unsigned long long static_proxy_changes_ = 0;
-  unsigned long long indexed_box_changes_ = 0;
+  unsigned long long still_made_ = 0;
+  std::vector<const btCollisionObject*> touched_indexed_;
   int parked_ = 0;
   bool unparked_ = false;
 };

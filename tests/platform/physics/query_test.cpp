@@ -252,7 +252,10 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   compare("as built");
   wall.transform().SetPosition(glm::vec3(-2.f, 1.f, 0.f));
   kerb.SetActive(false);
-  compare("wall moved, kerb off");
+  StaticBox(world, "Crate", glm::vec3(3.f, 0.8f, 3.f), glm::vec3(1.f));
+  compare("wall moved, kerb off, crate added");
+  road.transform().SetPosition(glm::vec3(0.f, 0.2f, 0.f));
+  compare("road raised");
 }
 
 TEST_F(QueryTest, OverlapSphereAndSphereCast) {
