@@ -1311,7 +1311,7 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   RayWalk walk(q);
   if (impl.self->useRayIndex && physics_detail::StaticRayIndex::Serves(q.from, q.to)) {
     q.slender = Slender(q.to - q.from);
-    impl.ray_index.Cast(impl.world, q.from, q.to, q.slender, q.triggers, walk, q);
+    impl.ray_index.Cast(impl.world, q.from, q.to, q.slender, q.triggers, q.mask, walk, q);
   } else {
     impl.ray_regions.RayTest(q.from, q.to, walk);
   }

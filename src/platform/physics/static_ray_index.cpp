@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/game_object.h"
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
 
@@ -97,6 +98,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   broadphase_.TouchedIndexed().clear();
   moving_changed_ = false;
   indexed_.clear();
+  mesh_layers_ = 0;
   moving_.clear();
   statics_.clear();
   static_colliders_.clear();
@@ -119,6 +121,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     o->setUserIndex2(TrackedBroadphase::kRayIndexed);
     if (IndexMesh(*o)) {
       indexed_[o] = -static_cast<int>(meshes_.size());
+      mesh_layers_ |= 1u << (static_cast<const Owner*>(o->getUserPointer())->layer & 31);
       continue;
     }
     indexed_[o] = static_cast<int>(statics_.size());
@@ -409,8 +412,8 @@ bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const Cell
 }
 
 void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                          bool slender, bool triggers, btBroadphaseRayCallback& walk,
-                          MeshVisitor& meshes) {
+                          bool slender, bool triggers, int layer_mask,
+                          btBroadphaseRayCallback& walk, MeshVisitor& meshes) {
   if (TakeChanges())
     Rebuild(world);
   else if (moving_changed_ || proxy_changes_ != broadphase_.ProxyChanges())
@@ -434,6 +437,14 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   // An id in several of the cells comes up once per cell: the lists are sorted and made unique
   // below (testing one twice would find nothing new).
   const bool one_cell = x0 == x1 && z0 == z1;
+  // A query off every mesh's layer (checked again on the live layers, which a sync may not have
+  // brought over yet) passes their leaves over.
+  bool no_meshes = (static_cast<unsigned>(layer_mask) & mesh_layers_) == 0;
+  for (std::size_t m = 0; no_meshes && m < meshes_.size(); ++m) {
+    const auto* owner = static_cast<const Owner*>(meshes_[m].object->getUserPointer());
+    const int layer = owner->collider ? owner->collider->gameObject().Layer() : owner->layer;
+    if ((static_cast<unsigned>(layer_mask) >> (layer & 31)) & 1u) no_meshes = false;
+  }
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {
       const int cell = z * nx_ + x;
@@ -450,6 +461,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
           }
           continue;
         }
+        if (no_meshes) continue;
         MeshCast& c = mesh_casts_[entry.mesh];
         if (c.stamp != stamp_) {
           c.stamp = stamp_;

@@ -76,8 +76,9 @@ class StaticRayIndex {
   // walks is followed: its box query (processAllTriangles) or its ray walk (performRaycast).
   // `triggers`: whether the query can hit triggers (still triggers are passed over unseen when
   // not, as the query would refuse them).
+  // `layer_mask`: the query's layers (no indexed mesh outside them is looked at).
   void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, bool slender,
-            bool triggers, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
+            bool triggers, int layer_mask, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
 
  private:
   struct Mesh {
@@ -131,6 +132,7 @@ class StaticRayIndex {
   bool built_ = false;
   unsigned long long proxy_changes_ = 0, still_made_ = 0;
   bool moving_changed_ = false;
+  unsigned mesh_layers_ = 0;  // the layers the indexed meshes are on, as a mask
   // Indexed objects: a still object's index, or -1 - a mesh's.
   std::unordered_map<const btCollisionObject*, int> indexed_;
 
