@@ -211,7 +211,8 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   kerb.transform().SetPosition(glm::vec3(0.f, 0.3f, 0.f));  // not in the world frame
   kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
   GameObject& wall = StaticBox(world, "Wall", glm::vec3(6.f, 1.f, 0.f), glm::vec3(1.f, 2.f, 20.f));
-  StaticBox(world, "Gate", glm::vec3(0.f, 1.f, 8.f), glm::vec3(20.f, 2.f, 1.f))
+  constexpr int kGates = 3;  // a layer of its own, as the checkpoints have
+  StaticBox(world, "Gate", glm::vec3(0.f, 1.f, 8.f), glm::vec3(20.f, 2.f, 1.f), kGates)
       .GetComponent<BoxCollider>()
       ->SetTrigger(true);
   BodyBox(world, "Car", glm::vec3(-4.f, 0.8f, -3.f), glm::vec3(1.8f, 0.6f, 4.f))
@@ -231,14 +232,16 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
       const glm::vec3 dir =
           i % 3 == 0 ? glm::vec3(0.f, -1.f, 0.f) : glm::vec3(std::cos(yaw), -0.08f, std::sin(yaw));
       const float reach = i % 3 == 0 ? 1.5f : i % 3 == 1 ? 15.f : 50.f;
-      for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+      for (auto [triggers, mask] : {std::pair{QueryTriggerInteraction::Ignore, -1},
+                                    std::pair{QueryTriggerInteraction::Collide, -1},
+                                    std::pair{QueryTriggerInteraction::Collide, 1 << kGates}}) {
         RaycastHit hit[2];
         bool found[2];
         std::vector<RaycastHit> all[2];
         for (int walk = 0; walk < 2; ++walk) {
           physics.useRayIndex = walk == 0;
-          found[walk] = Physics::Raycast(origin, dir, &hit[walk], reach, -1, triggers);
-          all[walk] = Physics::RaycastAll(origin, dir, reach, -1, triggers);
+          found[walk] = Physics::Raycast(origin, dir, &hit[walk], reach, mask, triggers);
+          all[walk] = Physics::RaycastAll(origin, dir, reach, mask, triggers);
         }
         physics.useRayIndex = true;
         ASSERT_EQ(found[0], found[1]) << "ray " << i;
