@@ -41,9 +41,9 @@ constexpr float kMinMass = 1e-7f;
 constexpr float kSlenderRay = 2.f;
 
 bool Slender(const btVector3& d) {
-  float e[3] = {std::fabs(float(d.x())), std::fabs(float(d.y())), std::fabs(float(d.z()))};
-  std::sort(e, e + 3);
-  return e[1] <= kSlenderRay;
+  const float x = std::fabs(float(d.x())), y = std::fabs(float(d.y())), z = std::fabs(float(d.z()));
+  const float middle = std::max(std::min(x, y), std::min(std::max(x, y), z));
+  return middle <= kSlenderRay;
 }
 
 Owner* OwnerOf(const btCollisionObject* o) {

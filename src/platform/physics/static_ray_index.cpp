@@ -177,6 +177,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   const btScalar wx = all_hi.x() - all_lo.x(), wz = all_hi.z() - all_lo.z();
   cell_ = kCell;
   while (std::ceil(wx / cell_ + 1) * std::ceil(wz / cell_ + 1) > btScalar(kMostCells)) cell_ *= 2;
+  inverse_cell_ = 1 / cell_;
   nx_ = static_cast<int>(wx / cell_) + 1;
   nz_ = static_cast<int>(wz / cell_) + 1;
 
@@ -313,7 +314,8 @@ bool StaticRayIndex::CellRange(const btVector3& lo, const btVector3& hi, int& x0
                                int& z1) const {
   if (nx_ <= 0 || nz_ <= 0) return false;
   auto cell = [&](btScalar v, btScalar origin, int n) {
-    const btScalar c = std::floor((v - origin) / cell_);
+    // Building and casting map the same way, and the mapping only has to keep order.
+    const btScalar c = (v - origin) * inverse_cell_;
     if (!(c > 0)) return 0;  // also NaN
     return c >= btScalar(n - 1) ? n - 1 : static_cast<int>(c);
   };

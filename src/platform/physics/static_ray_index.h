@@ -147,7 +147,7 @@ class StaticRayIndex {
   LocalRay local_;
 
   // The grid over the world's x and z: cell (x, z) holds cells_[cell_start_[c] ..].
-  btScalar origin_x_ = 0, origin_z_ = 0, cell_ = 8;
+  btScalar origin_x_ = 0, origin_z_ = 0, cell_ = 8, inverse_cell_ = 1.f / 8;
   int nx_ = 0, nz_ = 0;
   std::vector<int> cell_start_;
   std::vector<CellEntry> cells_;
