@@ -105,6 +105,15 @@ void BM_PathQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_PathQuery)->Arg(2)->Arg(50);
 
+// The drivers' agents: car-sized, each a little faster than the one before.
+void Drive(engine::NavMeshAgent& a, int i) {
+  a.radius = 3.f;
+  a.height = 1.f;
+  a.speed = 11.f + 0.25f * float(i);
+  a.acceleration = 10.f;
+  a.angularSpeed = 10.f;
+}
+
 // Eight agents starting a race as a pack on a route of waypoints 30 units apart (the next one is
 // taken within 10 units, as the opponent driver does), with the player's car as an obstacle. The
 // race restarts every 10 s so every run measures the same mix. Arg: the avoidance quality.
@@ -117,11 +126,7 @@ class Pack {
       const glm::vec3 side = (i % 2 ? 3.f : -3.f) * glm::normalize(Centre(0.f));
       g.transform().SetPosition(Centre(0.002f * (i / 2)) + side + glm::vec3(0, 0.5f, 0));
       NavMeshAgent* a = g.AddComponent<NavMeshAgent>();
-      a->radius = 3.f;
-      a->height = 1.f;
-      a->speed = 11.f + 0.25f * i;
-      a->acceleration = 10.f;
-      a->angularSpeed = 10.f;
+      Drive(*a, i);
       a->obstacleAvoidanceType = quality;
       drivers_.push_back({a, 1});
     }
@@ -191,11 +196,7 @@ class Cars {
       car.transform().SetPosition(Centre(0.003f * (i / 2)) + side + glm::vec3(0, 0.5f, 0));
       NavMeshAgent* a =
           world_.CreateObject("Navigator", &car.transform()).AddComponent<NavMeshAgent>();
-      a->radius = 3.f;
-      a->height = 1.f;
-      a->speed = 11.f + 0.25f * i;
-      a->acceleration = 10.f;
-      a->angularSpeed = 10.f;
+      Drive(*a, i);
       a->updatePosition = false;
       a->updateRotation = false;
       a->avoidancePriority = 0;

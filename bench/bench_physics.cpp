@@ -153,6 +153,17 @@ BENCHMARK(BM_OverlapSphereLargeOnTrack)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
+// A track's worth of still pieces: `pieces` 6 m boxes round a loop of `radius` metres.
+void AddStillLoop(engine::World& world, int pieces, float radius) {
+  using namespace engine;
+  for (int i = 0; i < pieces; ++i) {
+    const float a = 6.2831853f * float(i) / float(pieces);
+    GameObject& piece = world.CreateObject("Piece");
+    piece.transform().SetPosition(glm::vec3(radius * std::cos(a), -0.5f, radius * std::sin(a)));
+    piece.AddComponent<BoxCollider>()->SetSize(glm::vec3(6.f, 1.f, 6.f));
+  }
+}
+
 // A physics step of a scene with a track's worth of static pieces (600 boxes along a 2 km loop)
 // and one car moving on 0.5 m a step, then the car's rays as the game casts them: four wheel
 // rays down and a fan of five 15 m feelers ahead. The still pieces cost the step little; the rays
@@ -163,12 +174,7 @@ void BM_CarRayBunchAmongStatics(benchmark::State& state) {
   world.MakeCurrent();
   constexpr int kPieces = 600;
   constexpr float kRadius = 320.f;
-  for (int i = 0; i < kPieces; ++i) {
-    const float a = 6.2831853f * float(i) / kPieces;
-    GameObject& piece = world.CreateObject("Piece");
-    piece.transform().SetPosition(glm::vec3(kRadius * std::cos(a), -0.5f, kRadius * std::sin(a)));
-    piece.AddComponent<BoxCollider>()->SetSize(glm::vec3(6.f, 1.f, 6.f));
-  }
+  AddStillLoop(world, kPieces, kRadius);
   GameObject& car = world.CreateObject("Car");
   car.AddComponent<BoxCollider>()->SetSize(glm::vec3(1.8f, 0.5f, 4.f));
   car.AddComponent<Rigidbody>()->SetKinematic(true);
@@ -209,12 +215,7 @@ void BM_CarsStepAmongStatics(benchmark::State& state) {
   world.MakeCurrent();
   constexpr int kPieces = 600, kCars = 6;
   constexpr float kRadius = 320.f;
-  for (int i = 0; i < kPieces; ++i) {
-    const float a = 6.2831853f * float(i) / kPieces;
-    GameObject& piece = world.CreateObject("Piece");
-    piece.transform().SetPosition(glm::vec3(kRadius * std::cos(a), -0.5f, kRadius * std::sin(a)));
-    piece.AddComponent<BoxCollider>()->SetSize(glm::vec3(6.f, 1.f, 6.f));
-  }
+  AddStillLoop(world, kPieces, kRadius);
   std::array<Rigidbody*, kCars> cars{};
   for (int i = 0; i < kCars; ++i) {
     const float a = 0.02f * float(i);
