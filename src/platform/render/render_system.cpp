@@ -55,6 +55,24 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers() const {
   return out;
 }
 
+void RenderSystem::Columns::Resize(std::size_t n) {
+  for (auto* v : {&min_x, &min_y, &min_z, &max_x, &max_y, &max_z}) v->resize(n);
+  layer.resize(n);
+  live.resize(n);
+  seen.resize(n);
+  inside.resize(n);
+}
+
+void RenderSystem::Columns::Put(std::size_t i, const Bounds& box, int l) {
+  min_x[i] = box.min.x;
+  min_y[i] = box.min.y;
+  min_z[i] = box.min.z;
+  max_x[i] = box.max.x;
+  max_y[i] = box.max.y;
+  max_z[i] = box.max.z;
+  layer[i] = l;
+}
+
 void RenderSystem::RefreshSlots() {
   const unsigned long long list = Renderer::Enabled().Version();
   const unsigned long long moves = Transform::WatchedChanges();
@@ -69,6 +87,7 @@ void RenderSystem::RefreshSlots() {
   seen_meshes_ = meshes;
   // A destroyed or switched-off renderer has left the list by now, so every entry is live.
   slots_.clear();
+  columns_.Resize(0);
   Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
     Slot slot{&r, {}, 0, false};
     if (r.still_) {
@@ -82,6 +101,9 @@ void RenderSystem::RefreshSlots() {
     }
     slots_.push_back(slot);
   });
+  columns_.Resize(slots_.size());
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].still) columns_.Put(i, slots_[i].box, slots_[i].layer);
 }
 
 void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
@@ -102,6 +124,28 @@ void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
   slot.layer = layer;
 }
 
+void RenderSystem::TestView(const Camera::Culling& culling) {
+  Columns& c = columns_;
+  const std::size_t n = slots_.size();
+  std::uint32_t* inside = c.inside.data();
+  for (std::size_t i = 0; i < n; ++i) inside[i] = c.live[i] & ~c.seen[i];
+  // Frustum::Intersects, plane by plane: the corner farthest along the normal must not lie behind.
+  for (const glm::vec4& p : culling.frustum.planes()) {
+    const float* xs = (p.x >= 0 ? c.max_x : c.min_x).data();
+    const float* ys = (p.y >= 0 ? c.max_y : c.min_y).data();
+    const float* zs = (p.z >= 0 ? c.max_z : c.min_z).data();
+    const float px = p.x, py = p.y, pz = p.z, pw = p.w;
+    for (std::size_t i = 0; i < n; ++i)
+      inside[i] &= !(px * xs[i] + py * ys[i] + pz * zs[i] + pw < 0) ? 1u : 0u;
+  }
+  // The rest of Culling::Sees for the boxes in the frustum.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!inside[i]) continue;
+    const Bounds box{{c.min_x[i], c.min_y[i], c.min_z[i]}, {c.max_x[i], c.max_y[i], c.max_z[i]}};
+    if (culling.SeesInFrustum(box, c.layer[i])) c.seen[i] = 1;
+  }
+}
+
 void RenderSystem::UpdateVisibility() {
   // Stamps on the renderers stand in for per-frame sets: seen_stamp_ marks this frame's visible
   // ones, was_stamp_ those visible after the last frame.
@@ -114,23 +158,32 @@ void RenderSystem::UpdateVisibility() {
   seen_.clear();
   if (!views_.empty()) {
     RefreshSlots();
-    for (Slot& slot : slots_) {
-      Renderer& r = *slot.renderer;
-      Bounds box = slot.box;
-      int layer = slot.layer;
-      if (!slot.still) {
-        if (!r.IsAlive() || !r.gameObject().ActiveInHierarchy()) continue;
-        box = r.bounds();
-        layer = r.gameObject().Layer();
-        WatchForStillness(slot, box, layer);
+    const std::size_t n = slots_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Slot& slot = slots_[i];
+      columns_.seen[i] = 0;
+      if (slot.still) {
+        columns_.live[i] = 1;
+        continue;
       }
-      for (const View& v : views_)
-        if (v.culling.Sees(box, layer)) {
-          seen_.push_back(&r);
-          r.seen_stamp_ = stamp;
-          break;
-        }
+      Renderer& r = *slot.renderer;
+      if (!r.IsAlive() || !r.gameObject().ActiveInHierarchy()) {
+        columns_.live[i] = 0;
+        continue;
+      }
+      columns_.live[i] = 1;
+      const Bounds box = r.bounds();
+      const int layer = r.gameObject().Layer();
+      columns_.Put(i, box, layer);
+      WatchForStillness(slot, box, layer);
     }
+    for (const View& v : views_) TestView(v.culling);
+    for (std::size_t i = 0; i < n; ++i)
+      if (columns_.seen[i]) {
+        Renderer& r = *slots_[i].renderer;
+        seen_.push_back(&r);
+        r.seen_stamp_ = stamp;
+      }
   }
 
   // Most frames see what the last one saw, in the same order: nothing to tell anyone.
