@@ -120,10 +120,14 @@ ChaseInput VXT_Camera::ReadTarget() const {
   in.maxspeed = vehicle->maxspeed;
   in.reversing = vehicle->direction != 1;
   in.gear = vehicle->currentGear;
-  const auto wheels = car.GetComponentsInChildren<engine::WheelCollider>();
-  if (!wheels.empty())
-    in.grounded = std::any_of(wheels.begin(), wheels.end(),
-                              [](const engine::WheelCollider* w) { return w->isGrounded(); });
+  // Any grounded wheel; a car without wheels keeps the default.
+  bool has_wheel = false;
+  const bool grounded = car.AnyComponentInChildren<engine::WheelCollider>(
+      [&has_wheel](const engine::WheelCollider* w) {
+        has_wheel = true;
+        return w->isGrounded();
+      });
+  if (has_wheel) in.grounded = grounded;
   if (FakeDrift* drift = FakeDrift::Instance.Get())
     in.drifting_or_nitro = drift->IsDrifting || drift->IsUsingNos;
   return in;

@@ -78,6 +78,7 @@ void World::MakeCurrent() {
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* g = owned.get();
+  g->creation_ = next_object_++;
   g->scene_id_ = scene_id_;
   g->building_ = building_ > 0;
   if (g->building_) build_queue_.push_back(g);
@@ -131,7 +132,36 @@ GameObject* World::Find(std::string_view path, bool include_inactive) const {
   return nullptr;
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}  // namespace
+
+void World::OnTagChanged(GameObject& g, const std::string& old_tag) {
+  if (old_tag != kUntagged) {
+    auto it = tagged_.find(old_tag);
+    if (it != tagged_.end()) {
+      std::erase(it->second, &g);
+      if (it->second.empty()) tagged_.erase(it);
+    }
+  }
+  if (g.Tag() != kUntagged) {
+    std::vector<GameObject*>& list = tagged_.try_emplace(g.Tag()).first->second;
+    list.insert(std::upper_bound(list.begin(), list.end(), &g,
+                                 [](const GameObject* a, const GameObject* b) {
+                                   return a->creation_ < b->creation_;
+                                 }),
+                &g);
+  }
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
+  if (tag != kUntagged) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* g : it->second)
+      if (g->IsAlive() && g->ActiveInHierarchy()) return g;
+    return nullptr;
+  }
   for (const auto& g : objects_)
     if (g->IsAlive() && g->ActiveInHierarchy() && g->Tag() == tag) return g.get();
   return nullptr;
@@ -139,6 +169,13 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (tag != kUntagged) {
+    auto it = tagged_.find(tag);
+    if (it != tagged_.end())
+      for (GameObject* g : it->second)
+        if (g->IsAlive() && g->ActiveInHierarchy()) out.push_back(g);
+    return out;
+  }
   for (const auto& g : objects_)
     if (g->IsAlive() && g->ActiveInHierarchy() && g->Tag() == tag) out.push_back(g.get());
   return out;
@@ -394,6 +431,10 @@ void World::FlushDestroys() {
       std::erase_if(g->components_,
                     [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
   std::erase_if(roots_, [](const GameObject* g) { return !g->IsAlive(); });
+  for (auto it = tagged_.begin(); it != tagged_.end();) {
+    std::erase_if(it->second, [](const GameObject* g) { return !g->IsAlive(); });
+    it = it->second.empty() ? tagged_.erase(it) : std::next(it);
+  }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); });
 }
 

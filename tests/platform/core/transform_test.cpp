@@ -57,5 +57,29 @@ TEST(TransformTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
   ExpectNear(parent.transform().InverseTransformPoint(child.transform().Position()), {0, 0, 5});
 }
 
+// The inverse pose is kept between moves; every move of the object or an ancestor must renew it.
+TEST(TransformTest, KeptInverseFollowsEveryMove) {
+  World world;
+  GameObject& root = world.CreateObject("R");
+  GameObject& parent = world.CreateObject("P", &root.transform());
+  const Transform& t = parent.transform();
+  const glm::vec3 p(1, 2, 3);
+  auto expect_plain = [&](const char* when) {
+    EXPECT_EQ(t.InverseTransformPoint(p),
+              glm::vec3(glm::inverse(t.LocalToWorld()) * glm::vec4(p, 1.f)))
+        << when;
+  };
+  expect_plain("fresh");
+  parent.transform().SetLocalPosition({4, 0, 0});
+  expect_plain("moved");
+  expect_plain("read again");
+  root.transform().SetEulerAngles({0, 30, 10});
+  expect_plain("ancestor turned");
+  parent.transform().SetLocalScale({2, 1, 1});
+  expect_plain("scaled");
+  parent.transform().SetParent(nullptr);
+  expect_plain("unparented");
+}
+
 }  // namespace
 }  // namespace engine
