@@ -64,6 +64,9 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Bumped whenever a component joins or leaves Components(), so a lookup kept by a caller is
+  // known good while this stays the same.
+  unsigned long long ComponentsVersion() const { return components_version_; }
   // Adds an already constructed component (used by the scene loader's registry).
   Component* AttachComponent(std::unique_ptr<Component> component);
 
@@ -95,6 +98,7 @@ class GameObject : public Object {
   std::uint64_t creation_ = 0;  // the world's creation count, orders its index by tag
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned long long components_version_ = 0;
 };
 
 }  // namespace engine

@@ -428,8 +428,9 @@ void World::FlushDestroys() {
   std::erase_if(build_queue_, [](const GameObject* g) { return !g->IsAlive(); });
   for (auto& g : objects_)
     if (g->IsAlive())
-      std::erase_if(g->components_,
-                    [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+      if (std::erase_if(g->components_,
+                        [](const std::unique_ptr<Component>& c) { return c->destroyed_; }))
+        ++g->components_version_;
   std::erase_if(roots_, [](const GameObject* g) { return !g->IsAlive(); });
   for (auto it = tagged_.begin(); it != tagged_.end();) {
     std::erase_if(it->second, [](const GameObject* g) { return !g->IsAlive(); });
