@@ -168,6 +168,10 @@ class World {
   std::vector<GameObject*> build_queue_;
   std::vector<Object*> destroy_queue_;
   std::vector<TimedDestroy> timed_destroys_;
+  // What this flush destroyed, so the purge that follows compares pointers instead of reading
+  // every component and object of the world.
+  std::vector<Component*> flushed_components_;
+  std::vector<GameObject*> flushed_objects_;
   bool phase_lists_dirty_ = false;
 
   std::vector<RoutineEntry> routines_;
