@@ -1,5 +1,6 @@
 #include "platform/render/render_system.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/game_object.h"
@@ -179,17 +180,23 @@ void RenderSystem::UpdateVisibility() {
     }
     for (const View& v : views_) TestView(v.culling);
     for (std::size_t i = 0; i < n; ++i)
-      if (columns_.seen[i]) {
-        Renderer& r = *slots_[i].renderer;
-        seen_.push_back(&r);
-        r.seen_stamp_ = stamp;
-      }
+      if (columns_.seen[i]) seen_.push_back(slots_[i].renderer);
   }
 
-  // Most frames see what the last one saw, in the same order: nothing to tell anyone.
+  // Most frames see what the last one saw, in the same order: nothing to tell anyone. While no
+  // renderer left the enabled list since then, every one seen then still lives, so the plain
+  // pointers kept with the references compare the same.
+  const unsigned long long list = Renderer::Enabled().Version();
   bool same = seen_.size() == visible_.size();
-  for (std::size_t i = 0; same && i < seen_.size(); ++i) same = visible_[i].Get() == seen_[i];
+  if (list == visible_list_)
+    same = same && std::equal(seen_.begin(), seen_.end(), visible_raw_.begin());
+  else
+    for (std::size_t i = 0; same && i < seen_.size(); ++i) same = visible_[i].Get() == seen_[i];
+  visible_list_ = list;
   if (same) return;
+
+  for (Renderer* r : seen_) r->seen_stamp_ = stamp;
+  visible_raw_ = seen_;
 
   std::vector<Ref<Renderer>> now(seen_.begin(), seen_.end());
   const std::vector<Ref<Renderer>> before = std::move(visible_);

@@ -68,6 +68,8 @@ class RenderSystem : public System {
 
   World& world_;
   std::vector<Ref<Renderer>> visible_;
+  std::vector<Renderer*> visible_raw_;       // visible_ as plain pointers, when it was set
+  unsigned long long visible_list_ = ~0ull;  // the enabled list's version at the last pass
   std::vector<Renderer*> seen_;
   std::vector<Slot> slots_;
   Columns columns_;
