@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/world.h"
 
 namespace engine {
@@ -55,6 +58,39 @@ TEST(TransformTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
   parent.transform().SetPosition({0, 0, 0});
   ExpectNear(child.transform().Position(), {5, 0, 0});
   ExpectNear(parent.transform().InverseTransformPoint(child.transform().Position()), {0, 0, 5});
+}
+
+// The world matrix is worked out with vector instructions; it must keep glm's bits (signed zeros
+// included), since every pose downstream is built on it.
+TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
+  World world;
+  GameObject& root = world.CreateObject("R");
+  GameObject& child = world.CreateObject("C", &root.transform());
+  struct Pose {
+    glm::vec3 position, euler, scale;
+  };
+  const Pose poses[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{-0.f, 3, -2.5f}, {0, 90, 0}, {1, 1, 1}},
+      {{1e-30f, -7, 1e6f}, {33, 271, 12}, {-1, 2, 0.5f}},
+      {{12.25f, -0.125f, 0}, {180, 0, -90}, {0, 1, 1}},
+  };
+  auto plain = [](const Transform& t) {
+    return glm::translate(glm::mat4(1.f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(glm::mat4(1.f), t.LocalScale());
+  };
+  for (const Pose& a : poses)
+    for (const Pose& b : poses) {
+      root.transform().SetLocalPosition(a.position);
+      root.transform().SetLocalEulerAngles(a.euler);
+      root.transform().SetLocalScale(a.scale);
+      child.transform().SetLocalPosition(b.position);
+      child.transform().SetLocalEulerAngles(b.euler);
+      child.transform().SetLocalScale(b.scale);
+      const glm::mat4 expect = plain(root.transform()) * plain(child.transform());
+      const glm::mat4 got = child.transform().LocalToWorld();
+      EXPECT_EQ(std::memcmp(&expect, &got, sizeof(expect)), 0);
+    }
 }
 
 // The inverse pose is kept between moves; every move of the object or an ancestor must renew it.
