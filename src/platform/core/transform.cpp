@@ -35,6 +35,17 @@ glm::mat4 Multiply(const glm::mat4& a, const glm::mat4& b) {
   return out;
 }
 
+// m * (p, 1) as glm works it out: (m0 p.x + m1 p.y) + (m2 p.z + m3 1).
+glm::vec3 Apply(const glm::mat4& m, const glm::vec3& p) {
+  const __m128 x = _mm_mul_ps(_mm_loadu_ps(&m[0][0]), _mm_set1_ps(p.x));
+  const __m128 y = _mm_mul_ps(_mm_loadu_ps(&m[1][0]), _mm_set1_ps(p.y));
+  const __m128 z = _mm_mul_ps(_mm_loadu_ps(&m[2][0]), _mm_set1_ps(p.z));
+  const __m128 w = _mm_mul_ps(_mm_loadu_ps(&m[3][0]), _mm_set1_ps(1.f));
+  alignas(16) float out[4];
+  _mm_store_ps(out, _mm_add_ps(_mm_add_ps(x, y), _mm_add_ps(z, w)));
+  return {out[0], out[1], out[2]};
+}
+
 }  // namespace
 
 glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
@@ -245,10 +256,10 @@ void Transform::SetForward(const glm::vec3& forward) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(p, 1.f));
+  return Apply(LocalToWorld(), p);
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(WorldToLocal() * glm::vec4(p, 1.f));
+  return Apply(WorldToLocal(), p);
 }
 
 void Transform::Translate(const glm::vec3& delta, Space space) {

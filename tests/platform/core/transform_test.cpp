@@ -60,8 +60,8 @@ TEST(TransformTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
   ExpectNear(parent.transform().InverseTransformPoint(child.transform().Position()), {0, 0, 5});
 }
 
-// The world matrix is worked out with vector instructions; it must keep glm's bits (signed zeros
-// included), since every pose downstream is built on it.
+// The world matrix and points through it are worked out with vector instructions; they must keep
+// glm's bits (signed zeros included), since every pose downstream is built on them.
 TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
   World world;
   GameObject& root = world.CreateObject("R");
@@ -90,6 +90,10 @@ TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
       const glm::mat4 expect = plain(root.transform()) * plain(child.transform());
       const glm::mat4 got = child.transform().LocalToWorld();
       EXPECT_EQ(std::memcmp(&expect, &got, sizeof(expect)), 0);
+      const glm::vec3 p(b.position.z, -3.75f, a.position.y);
+      const glm::vec3 point = child.transform().TransformPoint(p);
+      const glm::vec3 plain_point(expect * glm::vec4(p, 1.f));
+      EXPECT_EQ(std::memcmp(&point, &plain_point, sizeof(point)), 0);
     }
 }
 
