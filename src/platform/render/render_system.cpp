@@ -103,8 +103,15 @@ void RenderSystem::RefreshSlots() {
     slots_.push_back(slot);
   });
   columns_.Resize(slots_.size());
-  for (std::size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].still) columns_.Put(i, slots_[i].box, slots_[i].layer);
+  moving_.clear();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].still) {
+      columns_.Put(i, slots_[i].box, slots_[i].layer);
+      columns_.live[i] = 1;
+    } else {
+      moving_.push_back(i);
+    }
+  }
 }
 
 void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
@@ -160,13 +167,10 @@ void RenderSystem::UpdateVisibility() {
   if (!views_.empty()) {
     RefreshSlots();
     const std::size_t n = slots_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    // Still slots keep their box and count as live until the slots are built again.
+    bool stilled = false;
+    for (const std::size_t i : moving_) {
       Slot& slot = slots_[i];
-      columns_.seen[i] = 0;
-      if (slot.still) {
-        columns_.live[i] = 1;
-        continue;
-      }
       Renderer& r = *slot.renderer;
       if (!r.IsAlive() || !r.gameObject().ActiveInHierarchy()) {
         columns_.live[i] = 0;
@@ -177,10 +181,15 @@ void RenderSystem::UpdateVisibility() {
       const int layer = r.gameObject().Layer();
       columns_.Put(i, box, layer);
       WatchForStillness(slot, box, layer);
+      stilled = stilled || slot.still;
     }
+    if (stilled) std::erase_if(moving_, [this](std::size_t i) { return slots_[i].still; });
+    std::uint32_t* seen = columns_.seen.data();
+    std::fill(seen, seen + n, 0u);
     for (const View& v : views_) TestView(v.culling);
+    const Slot* slots = slots_.data();
     for (std::size_t i = 0; i < n; ++i)
-      if (columns_.seen[i]) seen_.push_back(slots_[i].renderer);
+      if (seen[i]) seen_.push_back(slots[i].renderer);
   }
 
   // Most frames see what the last one saw, in the same order: nothing to tell anyone. While no

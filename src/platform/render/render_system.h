@@ -73,6 +73,7 @@ class RenderSystem : public System {
   std::vector<Renderer*> seen_;
   std::vector<Slot> slots_;
   Columns columns_;
+  std::vector<std::size_t> moving_;  // the slots that are not still, in slot order
   unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0,
                      seen_meshes_ = 0;  // this frame's, before any callback runs (scratch)
   std::vector<View> views_;             // kept between frames to spare the allocation
