@@ -264,7 +264,9 @@ void World::EndBuild() {
 }
 
 bool World::Eligible(const Component* c) const {
-  return !c->destroyed_ && c->started_ && c->IsActiveAndEnabled();
+  // IsActiveAndEnabled spelled out: this runs for every component of every phase, each frame.
+  return !c->destroyed_ && c->started_ && c->enabled_ && c->game_object_ &&
+         c->game_object_->active_in_hierarchy_;
 }
 
 void World::RunStarts() {
