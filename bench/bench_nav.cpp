@@ -9,6 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/world.h"
+#include "platform/nav/detail/nav_system_impl.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_data.h"
@@ -174,5 +175,80 @@ void BM_AgentStep8(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 8);
 }
 BENCHMARK(BM_AgentStep8)->Arg(0)->Arg(1)->Arg(4);
+
+// Six cars as in a race: each drives itself on its agent's wish (the agent rides on it with
+// updatePosition off), reading it in the physics steps at 50 Hz while the navigation steps with
+// the frames at 60 Hz; the player's car is an obstacle. Restarts every 10 s. Arg 0 recomputes
+// every query in every step (the reference), 1 reuses what did not change.
+class Cars {
+ public:
+  explicit Cars(bool reuse) : nav_(NavSystem::Of(world_)) {
+    nav_.SetNavMesh(Track());
+    nav_.impl().reuse = reuse;
+    for (int i = 0; i < 6; ++i) {
+      GameObject& car = world_.CreateObject("AICAR" + std::to_string(i + 1));
+      const glm::vec3 side = (i % 2 ? 3.f : -3.f) * glm::normalize(Centre(0.f));
+      car.transform().SetPosition(Centre(0.003f * (i / 2)) + side + glm::vec3(0, 0.5f, 0));
+      NavMeshAgent* a =
+          world_.CreateObject("Navigator", &car.transform()).AddComponent<NavMeshAgent>();
+      a->radius = 3.f;
+      a->height = 1.f;
+      a->speed = 11.f + 0.25f * i;
+      a->acceleration = 10.f;
+      a->angularSpeed = 10.f;
+      a->updatePosition = false;
+      a->updateRotation = false;
+      a->avoidancePriority = 0;
+      drivers_.push_back({&car.transform(), a, 1});
+    }
+    GameObject& player = world_.CreateObject("Player");
+    player.transform().SetPosition(Centre(0.01f));
+    player.AddComponent<NavMeshObstacle>()->size = {2, 1.5f, 4.5f};
+  }
+  void Frame() {
+    if (frame_++ % 6 != 5) {
+      for (Driver& d : drivers_) {
+        const glm::vec3 here = d.car->Position();
+        if (glm::distance(here, Waypoint(d.waypoint)) < 10.f)
+          d.waypoint = (d.waypoint + 1) % kWaypoints;
+        d.agent->SetDestination(Waypoint(d.waypoint));
+        glm::vec3 wish = d.agent->desiredVelocity();
+        if (glm::length(wish) < 1e-3f) wish = glm::normalize(Waypoint(d.waypoint) - here) * 5.f;
+        d.car->SetPosition(here + wish / 50.f);
+      }
+    }
+    nav_.Step(1 / 60.f);
+  }
+
+ private:
+  static constexpr int kWaypoints = 63;
+  static glm::vec3 Waypoint(int i) { return Centre(static_cast<float>(i) / kWaypoints); }
+  struct Driver {
+    Transform* car;
+    NavMeshAgent* agent;
+    int waypoint;
+  };
+  World world_;
+  NavSystem& nav_;
+  std::vector<Driver> drivers_;
+  int frame_ = 0;
+};
+
+void BM_CarsFrame6(benchmark::State& state) {
+  const bool reuse = state.range(0) != 0;
+  auto cars = std::make_unique<Cars>(reuse);
+  int frames = 0;
+  for (auto _ : state) {
+    cars->Frame();
+    if (++frames == 600) {
+      state.PauseTiming();
+      cars = std::make_unique<Cars>(reuse);
+      frames = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 6);
+}
+BENCHMARK(BM_CarsFrame6)->Arg(0)->Arg(1);
 
 }  // namespace

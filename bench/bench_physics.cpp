@@ -1,5 +1,6 @@
 // Physics micro-benchmarks: one wheel step, a four-wheel car's fixed step, a ray cast down onto a
-// track-sized triangle mesh, and a step among many still pieces with one car's bunch of rays.
+// track-sized triangle mesh, a step among many still pieces with one car's bunch of rays, and
+// the bare step of six cars among them.
 
 #include <benchmark/benchmark.h>
 
@@ -194,5 +195,49 @@ void BM_CarRayBunchAmongStatics(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CarRayBunchAmongStatics)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The physics step alone (no rays) of six car-sized bodies sliding round a loop of 600 still
+// pieces, as a race's cars do among the track: the step's walks over every object, the
+// broadphase box updates and the compound-against-piece collisions are what it measures.
+void BM_CarsStepAmongStatics(benchmark::State& state) {
+  using namespace engine;
+  World world;
+  world.MakeCurrent();
+  constexpr int kPieces = 600, kCars = 6;
+  constexpr float kRadius = 320.f;
+  for (int i = 0; i < kPieces; ++i) {
+    const float a = 6.2831853f * float(i) / kPieces;
+    GameObject& piece = world.CreateObject("Piece");
+    piece.transform().SetPosition(glm::vec3(kRadius * std::cos(a), -0.5f, kRadius * std::sin(a)));
+    piece.AddComponent<BoxCollider>()->SetSize(glm::vec3(6.f, 1.f, 6.f));
+  }
+  std::array<Rigidbody*, kCars> cars{};
+  for (int i = 0; i < kCars; ++i) {
+    const float a = 0.02f * float(i);
+    GameObject& car = world.CreateObject("Car");
+    car.transform().SetPosition(glm::vec3(kRadius * std::cos(a), 0.3f, kRadius * std::sin(a)));
+    car.AddComponent<BoxCollider>()->SetSize(glm::vec3(1.8f, 0.5f, 4.f));
+    cars[i] = car.AddComponent<Rigidbody>();
+    cars[i]->SetMass(1500.f);
+  }
+  PhysicsSystem& physics = PhysicsSystem::Of(world);
+  for (int i = 0; i < 50; ++i) physics.FixedStep(kStep);
+  for (auto _ : state) {
+    // Keep every car sliding along the loop at 25 m/s.
+    for (Rigidbody* car : cars) {
+      const glm::vec3 p = car->transform().Position();
+      const float a = std::atan2(p.z, p.x);
+      const glm::vec3 v = car->Velocity();
+      car->SetVelocity(glm::vec3(-std::sin(a) * 25.f, v.y, std::cos(a) * 25.f));
+    }
+    physics.FixedStep(kStep);
+    benchmark::DoNotOptimize(cars[0]->Velocity());
+  }
+}
+BENCHMARK(BM_CarsStepAmongStatics)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,7 +30,8 @@ void NavMeshAgent::ResetPath() {
   runtime_->has_destination = false;
   runtime_->has_path = false;
   runtime_->status = NavMeshPathStatus::PathInvalid;
-  runtime_->desired = runtime_->desired_final = glm::vec3(0.f);
+  runtime_->desired = glm::vec3(0.f);
+  runtime_->SetDesiredFinal(glm::vec3(0.f));
   runtime_->path.ClearCorners();
   runtime_->remaining = 0.f;
 }
@@ -43,7 +44,7 @@ glm::vec3 NavMeshAgent::destination() const {
   return runtime_->destination;
 }
 glm::vec3 NavMeshAgent::desiredVelocity() const {
-  return runtime_->desired_final;
+  return runtime_->DesiredFinal();
 }
 glm::vec3 NavMeshAgent::velocity() const {
   return runtime_->vel;

@@ -24,11 +24,12 @@ float NavMeshObstacle::FootprintRadius() const {
   return std::sqrt(hx * hx + hz * hz);
 }
 
-void NavMeshObstacle::Track(float dt) {
+glm::vec3 NavMeshObstacle::Track(float dt) {
   const glm::vec3 c = WorldCenter();
   velocity_ = has_last_ && dt > 0.f ? (c - last_center_) / dt : glm::vec3(0.f);
   last_center_ = c;
   has_last_ = true;
+  return c;
 }
 
 void NavMeshObstacle::OnEnable() {

@@ -28,8 +28,8 @@ class NavMeshObstacle : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Engine internals: called once per navigation step to measure the velocity.
-  void Track(float dt);
+  // Engine internals: called once per navigation step to measure the velocity; the world centre.
+  glm::vec3 Track(float dt);
 
   RECORD_FIELDS(shape, center, size, radius, height, carving)
 

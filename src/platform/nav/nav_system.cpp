@@ -1,7 +1,9 @@
 #include "platform/nav/nav_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <DetourCommon.h>
 #include <glm/geometric.hpp>
@@ -23,6 +25,14 @@ dtQueryFilter FilterFor(int area_mask) {
   filter.setIncludeFlags(MaskFlags(area_mask));
   filter.setExcludeFlags(0);
   return filter;
+}
+
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 glm::vec3 V(const float* p) {
@@ -73,10 +83,7 @@ NavSystemImpl::NavSystemImpl()
     : polys(kMaxQueryPolys),
       straight(kMaxQueryCorners * 3),
       straight_flags(kMaxQueryCorners),
-      straight_refs(kMaxQueryCorners) {
-  avoidance.reset(dtAllocObstacleAvoidanceQuery());
-  avoidance->init(kMaxNeighbours + 8, 8);
-}
+      straight_refs(kMaxQueryCorners) {}
 
 void NavSystemImpl::SetData(std::shared_ptr<const NavMeshData> d) {
   data = std::move(d);
@@ -97,6 +104,7 @@ void NavSystemImpl::EnsureCurrent(NavMeshAgent& a) {
   AgentRuntime& rt = a.runtime();
   if (rt.mesh_generation == generation) return;
   rt.mesh_generation = generation;
+  ++rt.corridor_version;
   rt.placed = false;
   rt.has_path = false;
   rt.boundary.reset();
@@ -114,6 +122,7 @@ bool NavSystemImpl::Place(NavMeshAgent& a, const glm::vec3& foot) {
   float nearest[3];
   if (dtStatusFailed(query->findNearestPoly(&foot.x, &ext.x, &filter, &ref, nearest)) || !ref)
     return false;
+  ++rt.corridor_version;
   rt.corridor.reset(ref, nearest);
   rt.pos = V(nearest);
   rt.placed = true;
@@ -128,11 +137,21 @@ bool NavSystemImpl::Plan(NavMeshAgent& a) {
   if (!query || !rt.placed || !rt.has_destination) return false;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const glm::vec3 ext = AgentExtents(a);
-  dtPolyRef end_ref = 0;
-  float end[3];
-  if (dtStatusFailed(query->findNearestPoly(&rt.destination.x, &ext.x, &filter, &end_ref, end)) ||
-      !end_ref)
-    return false;
+  AgentRuntime::NearestLookup& look = rt.end_lookup;
+  if (!reuse || !look.valid || look.generation != generation || look.area_mask != a.areaMask ||
+      !SameBits(look.point, rt.destination) || !SameBits(look.extents, ext)) {
+    look.ref = 0;
+    look.status =
+        query->findNearestPoly(&rt.destination.x, &ext.x, &filter, &look.ref, look.nearest);
+    look.valid = true;
+    look.generation = generation;
+    look.area_mask = a.areaMask;
+    look.point = rt.destination;
+    look.extents = ext;
+  }
+  if (dtStatusFailed(look.status) || !look.ref) return false;
+  const dtPolyRef end_ref = look.ref;
+  const float* end = look.nearest;
   int n = 0;
   const dtStatus st = query->findPath(rt.corridor.getFirstPoly(), end_ref, &rt.pos.x, end, &filter,
                                       polys.data(), &n, AgentRuntime::kMaxPathPolys);
@@ -140,6 +159,7 @@ bool NavSystemImpl::Plan(NavMeshAgent& a) {
   float target[3] = {end[0], end[1], end[2]};
   const bool partial = polys[n - 1] != end_ref;
   if (partial) query->closestPointOnPoly(polys[n - 1], end, target, nullptr);
+  ++rt.corridor_version;
   rt.corridor.setCorridor(target, polys.data(), n);
   rt.has_path = true;
   rt.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
@@ -173,7 +193,8 @@ bool NavSystemImpl::Warp(NavMeshAgent& a, const glm::vec3& pivot) {
   if (!query) return false;
   EnsureCurrent(a);
   if (!Place(a, pivot - glm::vec3(0, a.baseOffset, 0))) return false;
-  rt.vel = rt.desired = rt.desired_final = glm::vec3(0.f);
+  rt.vel = rt.desired = glm::vec3(0.f);
+  rt.SetDesiredFinal(glm::vec3(0.f));
   a.transform().SetPosition(rt.pos + glm::vec3(0, a.baseOffset, 0));
   rt.written = a.transform().Position();
   rt.has_written = true;
@@ -181,11 +202,39 @@ bool NavSystemImpl::Warp(NavMeshAgent& a, const glm::vec3& pivot) {
   return true;
 }
 
+bool NavSystemImpl::MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) const {
+  // The corridor is as the last move to this very point left it...
+  if (rt.moved_version != rt.corridor_version || !SameBits(rt.moved_to, to)) return false;
+  // ...which reached the point inside the first polygon: the walk stops there at once, and the
+  // height it takes is the one it took then.
+  const float* pos = rt.corridor.getPos();
+  if (!SameBits(pos[0], to.x) || !SameBits(pos[2], to.z)) return false;
+  const int npath = rt.corridor.getPathCount();
+  if (npath == 0) return false;
+  const dtPolyRef* path = rt.corridor.getPath();
+  // The walk's single visited polygon shortens the corridor when it shows up again further on.
+  if (std::find(path + 1, path + npath, path[0]) != path + npath) return false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(query->getAttachedNavMesh()->getTileAndPolyByRef(path[0], &tile, &poly)))
+    return false;
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  const int nverts = poly->vertCount;
+  for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+  return dtPointInPolygon(&to.x, verts, nverts);
+}
+
 void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
   AgentRuntime& rt = a.runtime();
+  if (reuse && MoveIsNoOp(rt, to)) {
+    rt.pos = V(rt.corridor.getPos());
+    return;
+  }
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const dtPolyRef* path = rt.corridor.getPath();
   corridor_before.assign(path, path + rt.corridor.getPathCount());
+  rt.moved_version = ++rt.corridor_version;
+  rt.moved_to = to;
   rt.corridor.movePosition(&to.x, query.get(), &filter);
   rt.pos = V(rt.corridor.getPos());
   // Off the corridor's polygons the corridor would lead back to where it was left: plan anew.
@@ -238,13 +287,18 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
   rt.topology_timer += dt;
   if (rt.topology_timer >= 0.5f) {
     rt.topology_timer = 0.f;
+    ++rt.corridor_version;
     rt.corridor.optimizePathTopology(query.get(), &filter);
   }
-  float corners[NavSystemImpl::kMaxAgentCorners * 3];
-  unsigned char flags[NavSystemImpl::kMaxAgentCorners];
-  dtPolyRef refs[NavSystemImpl::kMaxAgentCorners];
-  const int n =
-      rt.corridor.findCorners(corners, flags, refs, kMaxAgentCorners, query.get(), &filter);
+  // The corners depend on the corridor alone: an unchanged corridor has the same ones.
+  if (!reuse || rt.corners_version != rt.corridor_version) {
+    rt.corners_version = rt.corridor_version;
+    rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
+                                              AgentRuntime::kMaxCorners, query.get(), &filter);
+  }
+  const int n = rt.corner_count;
+  const float* corners = rt.corner_verts;
+  const unsigned char* flags = rt.corner_flags;
 
   rt.path.status = rt.status;
   rt.path.corners.push_back(rt.pos);
@@ -267,6 +321,7 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
     if (rt.visibility_timer >= 0.25f) {
       rt.visibility_timer = 0.f;
       const int next = std::min(1, n - 1);
+      ++rt.corridor_version;
       rt.corridor.optimizePathVisibility(corners + next * 3, a.radius * 30.f, query.get(), &filter);
     }
   } else {
@@ -287,17 +342,12 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
 
 void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& active) {
   AgentRuntime& rt = a.runtime();
-  rt.desired_final = rt.desired;
+  rt.SetDesiredFinal(rt.desired);
   if (a.obstacleAvoidanceType == ObstacleAvoidance::None || !rt.placed ||
       glm::length(rt.desired) < 1e-4f)
     return;
   const float range = a.radius * 12.f + 2.f;
-  struct Near {
-    float d2;
-    std::size_t index;
-    NavMeshAgent* agent;
-  };
-  std::vector<Near> near;
+  nearby.clear();
   for (std::size_t i = 0; i < active.size(); ++i) {
     NavMeshAgent* other = active[i];
     if (other == &a || !other->runtime().placed) continue;
@@ -307,54 +357,65 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     const float dx = ort.pos.x - rt.pos.x, dz = ort.pos.z - rt.pos.z;
     const float d2 = dx * dx + dz * dz;
     const float reach = range + other->radius;
-    if (d2 <= reach * reach) near.push_back({d2, i, other});
+    if (d2 <= reach * reach) nearby.push_back({d2, i, other});
   }
   // The nearest few, ties by registration order.
-  const std::size_t keep = std::min<std::size_t>(near.size(), kMaxNeighbours);
+  const std::size_t keep = std::min<std::size_t>(nearby.size(), kMaxNeighbours);
   std::partial_sort(
-      near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end(),
+      nearby.begin(), nearby.begin() + static_cast<std::ptrdiff_t>(keep), nearby.end(),
       [](const Near& x, const Near& y) { return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index; });
   const int count = static_cast<int>(keep);
-  avoidance->reset();
+  dtObstacleAvoidanceQuery& avoidance = rt.AvoidanceQuery();
+  avoidance.reset();
   for (int i = 0; i < count; ++i) {
-    const AgentRuntime& ort = near[i].agent->runtime();
-    avoidance->addCircle(&ort.pos.x, near[i].agent->radius, &ort.vel.x, &ort.desired.x);
+    const AgentRuntime& ort = nearby[i].agent->runtime();
+    avoidance.addCircle(&ort.pos.x, nearby[i].agent->radius, &ort.vel.x, &ort.desired.x);
   }
   Transform* own_root = a.transform().Root();
-  for (const Ref<NavMeshObstacle>& ref : obstacles) {
-    NavMeshObstacle* ob = ref.Get();
+  for (const ObstacleState& ob : obstacle_states) {
     // An agent riding on a car never avoids that car's own obstacle.
-    if (!ob || !ob->IsActiveAndEnabled() || ob->transform().Root() == own_root) continue;
-    glm::vec3 c = ob->WorldCenter();
-    const float r = ob->FootprintRadius();
+    if (ob.root == own_root) continue;
+    glm::vec3 c = ob.center;
+    const float r = ob.radius;
     if (HorizontalDistance(c, rt.pos) > range + r) continue;
     c.y = rt.pos.y;
-    const glm::vec3 v = ob->velocity();
-    avoidance->addCircle(&c.x, r, &v.x, &v.x);
+    avoidance.addCircle(&c.x, r, &ob.velocity.x, &ob.velocity.x);
   }
   // Nothing that moves nearby: the corridor alone keeps the agent on its way.
-  if (avoidance->getObstacleCircleCount() == 0) return;
+  if (avoidance.getObstacleCircleCount() == 0) return;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   if (HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f ||
       !rt.boundary.isValid(query.get(), &filter))
     rt.boundary.update(rt.corridor.getFirstPoly(), &rt.pos.x, range, query.get(), &filter);
+  // The sampling tries velocities of at most vmax (+0.001) and hits a wall only within one second
+  // along each, and a wall counts only through its hit (or its touching the agent): a wall out of
+  // that reach leaves the sampled velocity as it is, so it is left out (with a wide margin).
+  const float vmax = std::max(a.speed, 0.01f);
+  const float wall_reach = (vmax + 0.001f) * 1.05f + a.radius + 0.5f;
   for (int i = 0; i < rt.boundary.getSegmentCount(); ++i) {
     const float* s = rt.boundary.getSegment(i);
     if (dtTriArea2D(&rt.pos.x, s, s + 3) < 0.f) continue;
-    avoidance->addSegment(s, s + 3);
+    float along = 0.f;
+    if (reuse && dtDistancePtSegSqr2D(&rt.pos.x, s, s + 3, along) > wall_reach * wall_reach)
+      continue;
+    avoidance.addSegment(s, s + 3);
   }
-  const dtObstacleAvoidanceParams params = AvoidanceParams(a.obstacleAvoidanceType);
-  float out[3];
-  avoidance->sampleVelocityAdaptive(&rt.pos.x, a.radius, std::max(a.speed, 0.01f), &rt.vel.x,
-                                    &rt.desired.x, out, &params);
-  rt.desired_final = V(out);
+  // Sampled when desiredVelocity is read (AgentRuntime::DesiredFinal).
+  rt.avoid_params = AvoidanceParams(a.obstacleAvoidanceType);
+  rt.avoid_pos = rt.pos;
+  rt.avoid_radius = a.radius;
+  rt.avoid_vmax = vmax;
+  rt.avoid_vel = rt.vel;
+  rt.avoid_desired = rt.desired;
+  rt.avoid_pending = true;
+  if (!reuse) rt.DesiredFinal();
 }
 
 void NavSystemImpl::Integrate(NavMeshAgent& a, float dt) {
   AgentRuntime& rt = a.runtime();
   rt.next = rt.pos;
   if (!rt.placed || !a.updatePosition) return;
-  glm::vec3 dv = rt.desired_final - rt.vel;
+  glm::vec3 dv = rt.DesiredFinal() - rt.vel;
   const float max_dv = std::max(0.f, a.acceleration) * dt;
   const float len = glm::length(dv);
   if (len > max_dv) dv *= max_dv / len;
@@ -397,13 +458,12 @@ void NavSystemImpl::Separate(const std::vector<NavMeshAgent*>& active) {
     }
     if (!a.updatePosition) continue;
     Transform* own_root = a.transform().Root();
-    for (const Ref<NavMeshObstacle>& ref : obstacles) {
-      NavMeshObstacle* ob = ref.Get();
-      if (!ob || !ob->IsActiveAndEnabled() || ob->transform().Root() == own_root) continue;
-      const glm::vec3 c = ob->WorldCenter();
+    for (const ObstacleState& ob : obstacle_states) {
+      if (ob.root == own_root) continue;
+      const glm::vec3 c = ob.center;
       float dx = ra.next.x - c.x, dz = ra.next.z - c.z;
       const float d = std::sqrt(dx * dx + dz * dz);
-      const float overlap = a.radius + ob->FootprintRadius() - d;
+      const float overlap = a.radius + ob.radius - d;
       if (overlap <= 0.f || d < 1e-4f) continue;
       push(a, dx / d * overlap, dz / d * overlap);
     }
@@ -436,11 +496,15 @@ void NavSystemImpl::Step(float dt) {
   std::erase_if(agents, [](const Ref<NavMeshAgent>& r) { return !r; });
   std::erase_if(obstacles, [](const Ref<NavMeshObstacle>& r) { return !r; });
   if (dt <= 0.f) return;
-  for (const Ref<NavMeshObstacle>& ob : obstacles)
-    if (ob->IsActiveAndEnabled()) ob->Track(dt);
+  obstacle_states.clear();
+  for (const Ref<NavMeshObstacle>& ob : obstacles) {
+    if (!ob->IsActiveAndEnabled()) continue;
+    const glm::vec3 center = ob->Track(dt);
+    obstacle_states.push_back(
+        {ob->transform().Root(), center, ob->FootprintRadius(), ob->velocity()});
+  }
   if (!query) return;
-  std::vector<NavMeshAgent*> active;
-  active.reserve(agents.size());
+  active.clear();
   for (const Ref<NavMeshAgent>& r : agents)
     if (r->IsActiveAndEnabled()) active.push_back(r.Get());
   for (NavMeshAgent* a : active) Sync(*a, dt);

@@ -15,6 +15,8 @@
 #include "platform/physics/ray_regions.h"
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/static_ray_index.h"
+#include "platform/physics/step_compound.h"
 #include "platform/physics/step_world.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -120,6 +122,12 @@ struct Pair {
   std::vector<PairContact> contacts;
 };
 
+enum class ContactPhase { Enter, Stay, Exit };
+struct ContactEvent {
+  ContactPhase phase;
+  const Pair* pair;
+};
+
 void Receivers(Collider& c, std::vector<Component*>& out) {
   out.clear();
   for (const auto& comp : c.gameObject().Components()) out.push_back(comp.get());
@@ -143,6 +151,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   btCollisionDispatcher dispatcher{&config};
   physics_detail::TrackedBroadphase broadphase;
   physics_detail::RayRegions ray_regions{broadphase};
+  physics_detail::StaticRayIndex ray_index{broadphase};
   btSequentialImpulseConstraintSolver solver;
   physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -159,11 +168,18 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   std::vector<WheelCollider*> wheels;
   std::vector<Pair> pairs;  // touching after the last step, sorted by key
   bool sync_needed = true;
+  // Scratch of a step, kept so a step allocates nothing once the race has warmed up.
+  std::vector<char> probed;
+  std::vector<Pair> gathered;  // the pairs of this step, up to `used`; the rest are spares
+  std::vector<ContactEvent> events;
+  std::vector<Component*> receivers;
+  Collision collision;
 
   explicit Impl(PhysicsSystem* s) : self(s) {
     world.setGravity(btVector3(0, 0, 0));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
     world.getDispatchInfo().m_allowedCcdPenetration = 0.f;
+    physics_detail::StepCompoundAlgorithm::Register(dispatcher, config);
     gContactAddedCallback = &CombineMaterials;
   }
 
@@ -663,7 +679,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   void StepWheels(float dt) {
     if (wheels.empty()) return;
     for (Rigidbody* rb : bodies) rb->State()->grounded_wheels = 0;
-    std::vector<char> probed(wheels.size(), 0);
+    probed.assign(wheels.size(), 0);
     for (size_t i = 0; i < wheels.size(); ++i) {
       WheelCollider& w = *wheels[i];
       if (!w.attachedRigidbody()) w.FindBody();
@@ -751,7 +767,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   // ------------------------------------------------------------------ contacts
 
   void Contacts() {
-    std::vector<Pair> now;
+    // Pairs are filled in place: a spare keeps its contact list's room from an earlier step.
+    std::vector<Pair>& now = gathered;
+    size_t used = 0;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -774,13 +792,24 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         Collider* b = flip ? c0 : c1;
         const PairKey key{a->InstanceId(), b->InstanceId()};
         // Points of one pair come together, so the last pair is the likely one.
-        auto it =
-            !now.empty() && now.back().key == key
-                ? now.end() - 1
-                : std::find_if(now.begin(), now.end(), [&](const Pair& p) { return p.key == key; });
-        if (it == now.end()) {
-          now.push_back(Pair{key, Ref<Collider>(a), Ref<Collider>(b), trigger, {}});
-          it = now.end() - 1;
+        Pair* it = nullptr;
+        if (used > 0 && now[used - 1].key == key) {
+          it = &now[used - 1];
+        } else {
+          for (size_t k = 0; k < used; ++k)
+            if (now[k].key == key) {
+              it = &now[k];
+              break;
+            }
+        }
+        if (!it) {
+          if (used == now.size()) now.emplace_back();
+          it = &now[used++];
+          it->key = key;
+          it->a = Ref<Collider>(a);
+          it->b = Ref<Collider>(b);
+          it->trigger = trigger;
+          it->contacts.clear();
         }
         if (trigger) continue;
         // Bullet's normal points from body1 toward body0.
@@ -792,49 +821,44 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             {point, normal, float(pt.getDistance()), float(pt.getAppliedImpulse())});
       }
     }
-    std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // Keys are unique, so the order after sorting does not depend on the sort.
+    std::sort(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(used),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
 
-    enum class Phase { Enter, Stay, Exit };
-    struct Event {
-      Phase phase;
-      const Pair* pair;
-    };
-    std::vector<Event> events;
-    std::vector<Pair> previous = std::move(pairs);
+    const std::vector<Pair>& previous = pairs;
+    events.clear();
     size_t pi = 0;
-    for (const Pair& p : now) {
+    for (size_t k = 0; k < used; ++k) {
+      const Pair& p = now[k];
       while (pi < previous.size() && previous[pi].key < p.key) {
-        events.push_back({Phase::Exit, &previous[pi]});
+        events.push_back({ContactPhase::Exit, &previous[pi]});
         ++pi;
       }
       if (pi < previous.size() && previous[pi].key == p.key) {
-        events.push_back({Phase::Stay, &p});
+        events.push_back({ContactPhase::Stay, &p});
         ++pi;
       } else {
-        events.push_back({Phase::Enter, &p});
+        events.push_back({ContactPhase::Enter, &p});
       }
     }
-    for (; pi < previous.size(); ++pi) events.push_back({Phase::Exit, &previous[pi]});
+    for (; pi < previous.size(); ++pi) events.push_back({ContactPhase::Exit, &previous[pi]});
 
-    std::vector<Component*> receivers;
-    for (const Event& e : events) {
+    for (const ContactEvent& e : events) {
       Collider* a = e.pair->a.Get();
       Collider* b = e.pair->b.Get();
       if (!a || !b) continue;
       // A collider taken out of the scene leaves silently.
-      if (e.phase == Phase::Exit && (!a->State()->system || !b->State()->system)) continue;
+      if (e.phase == ContactPhase::Exit && (!a->State()->system || !b->State()->system)) continue;
+      const int phase = e.phase == ContactPhase::Enter ? 0 : e.phase == ContactPhase::Stay ? 1 : 2;
       if (e.pair->trigger)
-        DispatchTrigger(e.phase == Phase::Enter  ? 0
-                        : e.phase == Phase::Stay ? 1
-                                                 : 2,
-                        *a, *b, receivers);
+        DispatchTrigger(phase, *a, *b, receivers);
       else
-        DispatchCollision(e.phase == Phase::Enter  ? 0
-                          : e.phase == Phase::Stay ? 1
-                                                   : 2,
-                          *e.pair, receivers);
+        DispatchCollision(phase, *e.pair, receivers, collision);
     }
-    pairs = std::move(now);
+    // This step's pairs become the touching ones; the last step's become spares.
+    std::swap(pairs, gathered);
+    for (size_t k = used; k < pairs.size(); ++k) gathered.push_back(std::move(pairs[k]));
+    pairs.resize(used);
   }
 
   static void DispatchTrigger(int phase, Collider& a, Collider& b, std::vector<Component*>& rx) {
@@ -862,10 +886,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     if (bref) send(b, a);
   }
 
-  static Collision MakeCollision(const Pair& p, bool for_a) {
+  static void MakeCollision(const Pair& p, bool for_a, Collision& col) {
     Collider& self_c = for_a ? *p.a.Get() : *p.b.Get();
     Collider& other = for_a ? *p.b.Get() : *p.a.Get();
-    Collision col;
+    col.contacts.clear();
+    col.relativeVelocity = glm::vec3(0.f);
     col.collider = &other;
     col.rigidbody = other.attachedRigidbody();
     col.gameObject = &other.gameObject();
@@ -885,14 +910,15 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
       const glm::vec3 at = p.contacts.front().point;
       col.relativeVelocity = PreVelocityAt(other, at) - PreVelocityAt(self_c, at);
     }
-    return col;
   }
 
-  static void DispatchCollision(int phase, const Pair& p, std::vector<Component*>& rx) {
+  // `col` is scratch, filled afresh for each side.
+  static void DispatchCollision(int phase, const Pair& p, std::vector<Component*>& rx,
+                                Collision& col) {
     for (int side = 0; side < 2; ++side) {
       if (!p.a || !p.b) return;
       Collider& self_c = side == 0 ? *p.a.Get() : *p.b.Get();
-      const Collision col = MakeCollision(p, side == 0);
+      MakeCollision(p, side == 0, col);
       Receivers(self_c, rx);
       for (Component* comp : rx) {
         if (!comp->IsAlive() || !comp->gameObject().ActiveInHierarchy()) continue;
@@ -951,12 +977,13 @@ Collider* ResultCollider(const btCollisionObject* obj,
   return ColliderAt(*o, index);
 }
 
-struct RayQuery : btCollisionWorld::RayResultCallback {
+struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRayIndex::MeshVisitor {
   const PhysicsSystem::Impl* impl;
   int mask;
   bool triggers;
   const Rigidbody* ignore;
   bool all;
+  bool slender = false;  // (indexed meshes) the box query's triangles, else the ray walk's
   btVector3 from, to;
   struct Found {
     Collider* collider;
@@ -964,7 +991,9 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     btVector3 normal;
     int triangle;
   };
-  std::vector<Found> found;
+  std::vector<Found> found;  // every collider's nearest hit, when all are asked for
+  Found closest{};           // else the nearest one
+  bool has_closest = false;
   int current_child = -1;  // compound child under test
 
   bool Wants(const btCollisionObject* obj) const {
@@ -981,7 +1010,10 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     if (!c || !impl->Accepts(*c, mask, triggers)) return;
     if (n.length2() > 0) n.normalize();
     if (!all) {
-      if (found.empty() || f < found.front().fraction) found.assign(1, {c, f, n, tri});
+      if (!has_closest || f < closest.fraction) {
+        closest = {c, f, n, tri};
+        has_closest = true;
+      }
       m_closestHitFraction = f;
       return;
     }
@@ -1025,6 +1057,42 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
       const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
       btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), shape, t, *this);
       current_child = -1;
+    }
+  }
+
+  bool WantsMesh(const btCollisionObject& obj) override { return Wants(&obj); }
+
+  // An indexed mesh's triangles, as the mesh's own walks in TestShape would test them.
+  void Triangles(const btCollisionObject& obj, const btVector3& a, const btVector3& b,
+                 const physics_detail::StaticRayIndex::Leaf* const* leaves,
+                 std::size_t count) override {
+    const btTransform& t = obj.getWorldTransform();
+    btVector3 tri[3];
+    if (slender) {
+      physics_detail::TriangleRay tr(a, b, m_closestHitFraction);
+      for (std::size_t i = 0; i < count; ++i) {
+        std::copy(leaves[i]->v, leaves[i]->v + 3, tri);
+        tr.processTriangle(tri, leaves[i]->part, leaves[i]->triangle);
+      }
+      if (tr.triangle >= 0) Report(&obj, -1, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
+      return;
+    }
+    struct Bridge : btTriangleRaycastCallback {
+      Bridge(const btVector3& a, const btVector3& b, RayQuery& q, const btCollisionObject& o,
+             const btTransform& t)
+          : btTriangleRaycastCallback(a, b, q.m_flags), query(q), object(o), pose(t) {}
+      btScalar reportHit(const btVector3& normal, btScalar fraction, int, int triangle) override {
+        query.Report(&object, -1, float(fraction), pose.getBasis() * normal, triangle);
+        return query.m_closestHitFraction;
+      }
+      RayQuery& query;
+      const btCollisionObject& object;
+      const btTransform& pose;
+    } bridge(a, b, *this, obj, t);
+    bridge.m_hitFraction = m_closestHitFraction;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::copy(leaves[i]->v, leaves[i]->v + 3, tri);
+      bridge.processTriangle(tri, leaves[i]->part, leaves[i]->triangle);
     }
   }
 
@@ -1241,7 +1309,12 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   q.to = ToBt(origin + dir * dist);
   q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayWalk walk(q);
-  impl.ray_regions.RayTest(q.from, q.to, walk);
+  if (impl.self->useRayIndex && physics_detail::StaticRayIndex::Serves(q.from, q.to)) {
+    q.slender = Slender(q.to - q.from);
+    impl.ray_index.Cast(impl.world, q.from, q.to, q.slender, q.triggers, walk, q);
+  } else {
+    impl.ray_regions.RayTest(q.from, q.to, walk);
+  }
   return true;
 }
 
@@ -1255,10 +1328,10 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   float dist = 0;
   if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, false, q, dir,
                dist) ||
-      q.found.empty())
+      !q.has_closest)
     return false;
   if (hit) {
-    const auto& f = q.found.front();
+    const auto& f = q.closest;
     *hit = MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
                    f.fraction * dist, f.triangle);
   }

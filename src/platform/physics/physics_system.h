@@ -45,6 +45,9 @@ class PhysicsSystem : public System {
   // Layers that colliders on `layer` meet.
   int CollisionMask(int layer) const;
   bool queriesHitTriggers = false;
+  // Rays up to a few tens of metres use the still-object index (same hits as walking the
+  // broadphase); tests turn it off to compare the two.
+  bool useRayIndex = true;
 
   // Queries (see Physics). `ignore` skips one body's colliders (a wheel's own car).
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,

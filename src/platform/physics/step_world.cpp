@@ -1,12 +1,76 @@
 #include "platform/physics/step_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+#include <new>
+
 namespace engine::physics_detail {
 namespace {
 
 // Kept in the object's third user index: its box was last set from its present pose.
 constexpr int kBoxSteady = 1;
 
+// Bullet's island pass over the live objects only (see step_world.h). Each override does per
+// object what Bullet's own pass does; the objects left out already hold what it would write.
+class StepIslands : public btSimulationIslandManager {
+ public:
+  explicit StepIslands(StepWorld& world) : world_(world) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    full_ = world_.TakeRebuilt();
+    if (full_) {
+      btSimulationIslandManager::updateActivationState(world, dispatcher);
+      return;
+    }
+    int index = 0;
+    for (const StepWorld::Live& l : world_.LiveObjects()) {
+      btCollisionObject* o = l.object;
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld* world) override {
+    if (full_ || world_.TakeRebuilt()) {
+      full_ = false;
+      btSimulationIslandManager::storeIslandActivationState(world);
+      return;
+    }
+    int index = 0;
+    for (const StepWorld::Live& l : world_.LiveObjects()) {
+      btCollisionObject* o = l.object;
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = l.index;
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  StepWorld& world_;
+  bool full_ = false;
+};
+
 }  // namespace
+
+StepWorld::StepWorld(btDispatcher* dispatcher, TrackedBroadphase* broadphase,
+                     btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {
+  // The base made its own manager the same way; the base destructor frees ours alike.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  void* mem = btAlignedAlloc(sizeof(StepIslands), 16);
+  m_islandManager = new (mem) StepIslands(*this);
+  m_ownsIslandManager = true;
+}
 
 void StepWorld::ClearSteady(btCollisionObject* o) {
   if (o) o->setUserIndex3(-1);
@@ -16,6 +80,38 @@ bool StepWorld::FixedInPlace(const btCollisionObject& o) {
   const int flags = o.getCollisionFlags();
   return (flags & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) ==
          btCollisionObject::CF_STATIC_OBJECT;
+}
+
+const std::vector<StepWorld::Live>& StepWorld::LiveObjects() {
+  // Every object added or removed makes or drops a proxy; a removal also reorders the list.
+  if (live_changes_ == broadphase_.ProxyChanges() && live_size_ == m_collisionObjects.size())
+    return live_;
+  live_changes_ = broadphase_.ProxyChanges();
+  live_size_ = m_collisionObjects.size();
+  live_rebuilt_ = true;
+  live_.clear();
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    btRigidBody* body = btRigidBody::upcast(o);
+    // A body's flags follow its mass and kinematic switch, so bodies always stay on the list.
+    if (body || !FixedInPlace(*o)) live_.push_back({o, i, body});
+  }
+  return live_;
+}
+
+bool StepWorld::TakeRebuilt() {
+  LiveObjects();
+  const bool was = live_rebuilt_;
+  live_rebuilt_ = false;
+  return was;
+}
+
+void StepWorld::saveKinematicState(btScalar time_step) {
+  for (const Live& l : LiveObjects()) {
+    btRigidBody* body = l.body;
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(time_step);
+  }
 }
 
 void StepWorld::updateAabbs() {

@@ -1,11 +1,21 @@
 #pragma once
-// Engine-internal: Bullet's dynamics world, with the per-step box refresh narrowed to what can
-// have moved. Bullet sets every object's broadphase box again each step; a static collider's box
-// only changes when we move it (and every such move sets its box at once). So once a static's
+// Engine-internal: Bullet's dynamics world, with the per-step walks over every collision object
+// narrowed to the objects that can matter.
+//
+// Box refresh: Bullet sets every object's broadphase box again each step; a static collider's
+// box only changes when we move it (and every such move sets its box at once). So once a static's
 // box is set from its present pose, the step leaves it parked (see TrackedBroadphase) instead of
 // working the box out again and touching it in the broadphase: the trees, the pairs found and
 // their order stay exactly what Bullet's own refresh gives. While nothing was added, removed or
 // unparked, a step walks only the objects that move.
+//
+// Islands and kinematic state: Bullet's island pass writes an island tag, companion id and hit
+// fraction into every object, and saves the motion of every kinematic body, walking the whole
+// object list twice or thrice a step. A static collider (not a body, flags set once before it is
+// added) ends the first pass with the values every later pass writes again, and nothing else
+// writes them; so after one full walk with a given object list, a step walks only the live
+// objects (bodies, and colliders that move with one), in object order, doing for each exactly
+// what Bullet does: the same union-find indices, the same island ids and activation states.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -18,13 +28,26 @@ namespace engine::physics_detail {
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   StepWorld(btDispatcher* dispatcher, TrackedBroadphase* broadphase, btConstraintSolver* solver,
-            btCollisionConfiguration* config)
-      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {}
+            btCollisionConfiguration* config);
 
   // Marks a static object whose box must be worked out again (moved, or given a new proxy).
   static void ClearSteady(btCollisionObject* o);
 
   void updateAabbs() override;
+
+  // An object of the list the island pass has to look at, with its place in Bullet's list.
+  struct Live {
+    btCollisionObject* object;
+    int index;
+    btRigidBody* body;  // null for a plain collision object
+  };
+  // The live objects, in object order; true when the list was rebuilt since the last call
+  // (then the island pass walks every object once, as Bullet does).
+  const std::vector<Live>& LiveObjects();
+  bool TakeRebuilt();
+
+ protected:
+  void saveKinematicState(btScalar time_step) override;
 
  private:
   // Static colliders of the scene; not kinematic bodies, which Bullet flags static too (mass 0).
@@ -35,6 +58,11 @@ class StepWorld : public btDiscreteDynamicsWorld {
   std::vector<btCollisionObject*> moving_;  // in Bullet's object order
   unsigned long long proxy_changes_ = ~0ull;
   bool walk_all_ = true;
+
+  std::vector<Live> live_;
+  unsigned long long live_changes_ = ~0ull;
+  int live_size_ = -1;
+  bool live_rebuilt_ = true;
 };
 
 }  // namespace engine::physics_detail

@@ -7,16 +7,36 @@
 // need every one of them touched each step to keep them in the dynamic set. A parked proxy stays
 // in its tree as it was; before Bullet moves or removes one, it goes back to the current stage
 // list, just where a per-step touch would have left it.
+//
+// Moving a proxy is Bullet's own box update, step for step, except that the search for the
+// proxies its new box meets walks each tree with a plain node stack: the same nodes in the same
+// order (second child first), so the same pairs are added in the same order.
+//
+// Most such searches end up adding nothing: the moved proxy already has its pairs, and a pair
+// Bullet finds again is left as it is. So the search first looks the leaves up in a grid of the
+// parked ones (which never move while parked) plus the few others: the leaves met are exactly
+// those the walk would reach, since every tree node holds its leaves' boxes. When at most one of
+// them lacks a pair, the order they are met in changes nothing and the walk is skipped; else the
+// walk runs as above.
 
 #include <btBulletCollisionCommon.h>
+
+#include <vector>
 
 namespace engine::physics_detail {
 
 class TrackedBroadphase : public btDbvtBroadphase {
  public:
+  // A collision object's second user index holding this is in the still-object ray index; a
+  // change to its box counts in IndexedBoxChanges().
+  static constexpr int kRayIndexed = 1;
+
   unsigned long long Changes() const { return changes_; }
   // Bumped when proxies come or go (and so when Bullet's object list may have been reordered).
   unsigned long long ProxyChanges() const { return proxy_changes_; }
+  // Of those, the ones for still objects (static, not kinematic) and indexed ones.
+  unsigned long long StaticProxyChanges() const { return static_proxy_changes_; }
+  unsigned long long IndexedBoxChanges() const { return indexed_box_changes_; }
 
   // Parks a proxy of the dynamic set; false (and nothing done) for one that cannot be.
   bool Park(btBroadphaseProxy* proxy);
@@ -36,9 +56,36 @@ class TrackedBroadphase : public btDbvtBroadphase {
 
  private:
   void Unpark(btBroadphaseProxy* proxy);
+  // Adds a pair for every leaf of `tree` whose box meets `leaf`'s (Bullet's tree-against-leaf
+  // walk).
+  void CollideLeaf(const btDbvt& tree, const btDbvtNode* leaf);
+
+  // The grid search: true when it did all the walk would have done.
+  bool CollideByGrid(const btDbvtNode* leaf);
+  void BuildGrid();
+  // Tests one leaf of the search; false once a second missing pair shows the walk is needed.
+  bool Meet(const btDbvtNode* n, const btDbvtNode* leaf);
+
+  std::vector<const btDbvtNode*> stack_;  // scratch of CollideLeaf
+
+  // Parked leaves by grid cell (x, z): cell c holds grid_items_[grid_start_[c], grid_start_[c+1]).
+  std::vector<const btDbvtNode*> grid_leaves_;
+  std::vector<int> grid_start_, grid_items_, grid_big_;  // big: leaves spanning many cells
+  std::vector<unsigned> grid_seen_;
+  unsigned grid_stamp_ = 0;
+  float grid_x0_ = 0.f, grid_z0_ = 0.f, grid_cell_ = 1.f;
+  int grid_nx_ = 0, grid_nz_ = 0;
+  unsigned long long park_changes_ = 0, grid_park_changes_ = ~0ull;
+  // Scratch of one grid search.
+  int met_ = 0;
+  btBroadphaseProxy* missing_a_ = nullptr;
+  btBroadphaseProxy* missing_b_ = nullptr;
+  int missing_ = 0;
 
   unsigned long long changes_ = 0;
   unsigned long long proxy_changes_ = 0;
+  unsigned long long static_proxy_changes_ = 0;
+  unsigned long long indexed_box_changes_ = 0;
   int parked_ = 0;
   bool unparked_ = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/sphere_collider.h"
 
 namespace engine::physics_test {
@@ -190,6 +191,68 @@ TEST_F(QueryTest, ShortRaysSeeChangesMadeBetweenThem) {
         Physics::Raycast(glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, 0.f, 1.f), &hit, 3.f);
     EXPECT_EQ(found ? hit.collider->gameObject().Name() : "", step.expected);
   }
+}
+
+// Short and middling rays take the still-object index. On a bumpy road with kerbs, a wall, a
+// trigger and a car, what they find must agree to the last bit with a walk of the broadphase,
+// and keep agreeing once a still object is moved and another switched off.
+TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
+  auto bumpy = std::make_shared<Mesh>(*Grid(24, 2.5f));
+  bumpy->name = "bumpy";
+  unsigned seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  for (glm::vec3& v : bumpy->vertices) v.y = 0.6f * next();
+  GameObject& road = world.CreateObject("Road");
+  road.AddComponent<MeshCollider>()->SetMesh(bumpy);
+  GameObject& kerb = world.CreateObject("Kerb");
+  kerb.transform().SetPosition(glm::vec3(0.f, 0.3f, 0.f));  // not in the world frame
+  kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
+  GameObject& wall = StaticBox(world, "Wall", glm::vec3(6.f, 1.f, 0.f), glm::vec3(1.f, 2.f, 20.f));
+  StaticBox(world, "Gate", glm::vec3(0.f, 1.f, 8.f), glm::vec3(20.f, 2.f, 1.f))
+      .GetComponent<BoxCollider>()
+      ->SetTrigger(true);
+  BodyBox(world, "Car", glm::vec3(-4.f, 0.8f, -3.f), glm::vec3(1.8f, 0.6f, 4.f))
+      .GetComponent<Rigidbody>()
+      ->SetKinematic(true);
+  PhysicsSystem& physics = PhysicsSystem::Of(world);
+  auto same = [](const RaycastHit& a, const RaycastHit& b) {
+    return a.collider == b.collider && a.distance == b.distance && a.point == b.point &&
+           a.normal == b.normal && a.triangleIndex == b.triangleIndex;
+  };
+  auto compare = [&](const char* stage) {
+    SCOPED_TRACE(stage);
+    for (int i = 0; i < 400; ++i) {
+      const glm::vec3 origin(24.f * next() - 12.f, 0.7f + next(), 24.f * next() - 12.f);
+      // Wheel rays straight down, feelers across the road a little downhill, long looks ahead.
+      const float yaw = 6.2831853f * next();
+      const glm::vec3 dir =
+          i % 3 == 0 ? glm::vec3(0.f, -1.f, 0.f) : glm::vec3(std::cos(yaw), -0.08f, std::sin(yaw));
+      const float reach = i % 3 == 0 ? 1.5f : i % 3 == 1 ? 15.f : 50.f;
+      for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+        RaycastHit hit[2];
+        bool found[2];
+        std::vector<RaycastHit> all[2];
+        for (int walk = 0; walk < 2; ++walk) {
+          physics.useRayIndex = walk == 0;
+          found[walk] = Physics::Raycast(origin, dir, &hit[walk], reach, -1, triggers);
+          all[walk] = Physics::RaycastAll(origin, dir, reach, -1, triggers);
+        }
+        physics.useRayIndex = true;
+        ASSERT_EQ(found[0], found[1]) << "ray " << i;
+        if (found[0]) EXPECT_TRUE(same(hit[0], hit[1])) << "ray " << i;
+        ASSERT_EQ(all[0].size(), all[1].size()) << "ray " << i;
+        for (std::size_t k = 0; k < all[0].size(); ++k)
+          EXPECT_TRUE(same(all[0][k], all[1][k])) << "ray " << i << " hit " << k;
+      }
+    }
+  };
+  compare("as built");
+  wall.transform().SetPosition(glm::vec3(-2.f, 1.f, 0.f));
+  kerb.SetActive(false);
+  compare("wall moved, kerb off");
 }
 
 TEST_F(QueryTest, OverlapSphereAndSphereCast) {

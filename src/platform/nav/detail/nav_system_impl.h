@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <DetourNavMeshQuery.h>
-#include <DetourObstacleAvoidance.h>
 #include <glm/vec3.hpp>
 
 #include "platform/core/ref.h"
@@ -14,28 +13,32 @@
 #include "platform/nav/nav_mesh_data.h"
 #include "platform/nav/nav_mesh_obstacle.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace engine::detail {
+
+struct AgentRuntime;
 
 struct QueryDeleter {
   void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-};
-struct AvoidanceDeleter {
-  void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
 };
 
 struct NavSystemImpl {
   static constexpr int kQueryNodes = 8192;
   static constexpr int kMaxQueryPolys = 4096;
   static constexpr int kMaxQueryCorners = 2048;
-  static constexpr int kMaxAgentCorners = 16;
   static constexpr int kMaxNeighbours = 6;  // nearest agents each one avoids
 
   NavSystemImpl();
 
   std::shared_ptr<const NavMeshData> data;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-  std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> avoidance;
   std::uint64_t generation = 1;
+  // Off: every query runs in every step and the avoidance is sampled at once (tests compare the
+  // two ways).
+  bool reuse = true;
   std::vector<Ref<NavMeshAgent>> agents;
   std::vector<Ref<NavMeshObstacle>> obstacles;
 
@@ -45,6 +48,24 @@ struct NavSystemImpl {
   std::vector<unsigned char> straight_flags;
   std::vector<dtPolyRef> straight_refs;
   std::vector<dtPolyRef> corridor_before;
+
+  // The enabled agents of the step.
+  std::vector<NavMeshAgent*> active;
+  // The enabled obstacles as the step sees them (nothing moves them during a step).
+  struct ObstacleState {
+    Transform* root;
+    glm::vec3 center;
+    float radius;
+    glm::vec3 velocity;
+  };
+  std::vector<ObstacleState> obstacle_states;
+  // Agents within avoidance range of the one avoiding.
+  struct Near {
+    float d2;
+    std::size_t index;
+    NavMeshAgent* agent;
+  };
+  std::vector<Near> nearby;
 
   void SetData(std::shared_ptr<const NavMeshData> d);
   glm::vec3 QueryExtents() const;
@@ -60,6 +81,7 @@ struct NavSystemImpl {
   void Sync(NavMeshAgent& a, float dt);
   void Follow(NavMeshAgent& a, const glm::vec3& foot);
   void MoveInCorridor(NavMeshAgent& a, const glm::vec3& to);
+  bool MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) const;
   void FollowPath(NavMeshAgent& a, float dt);
   void Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& active);
   void Integrate(NavMeshAgent& a, float dt);

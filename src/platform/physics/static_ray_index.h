@@ -1,0 +1,157 @@
+#pragma once
+// Engine-internal: what a short closest-hit ray needs of the scene, ready without walking the
+// broadphase trees or the track meshes' own trees. Still static colliders sit in a flat grid by
+// their boxes; still triangle meshes lying in the world frame (as the track's do) sit there leaf
+// by leaf of their quantized trees, so a ray looks at the few leaves near it instead of walking a
+// whole mesh per ray. Every test is the one Bullet's own walks apply (a proxy's box by the slab
+// test, a leaf by its quantized box and, for a ray walk, the slab test on its box), and a mesh's
+// triangles come in its tree order, so the triangles tested and the hits found are the same.
+// Objects that can move are kept in a plain list and tested by their boxes.
+//
+// The index stands while the broadphase gains or loses no still object and no indexed object's
+// box changes; a cast on a stale index rebuilds it first (moving objects coming and going only
+// renew the plain list).
+
+#include <btBulletCollisionCommon.h>
+
+#include <vector>
+
+#include "platform/physics/tracked_broadphase.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace engine::physics_detail {
+
+class StaticRayIndex {
+ public:
+  // One triangle of a mesh, as the mesh's tree holds it.
+  struct Leaf {
+    unsigned short qmin[3], qmax[3];
+    bool inside_ancestors;  // its box lies in every ancestor's: passing it passes them
+    int part, triangle;
+    int ancestors = -1;  // else: into ancestors_, a count then node indices
+    btVector3 lo, hi;    // the box, unquantized
+    btVector3 v[3];      // the vertices the mesh's tree walks hand to a triangle callback
+  };
+
+  // Receives a mesh's triangles for one ray.
+  struct MeshVisitor {
+    virtual ~MeshVisitor() = default;
+    // False when the ray's query passes this object over.
+    virtual bool WantsMesh(const btCollisionObject& object) = 0;
+    // The triangles the mesh's own walk would test, in its order. `from`/`to` are the ray in the
+    // mesh's frame, worked out as that walk's caller does.
+    virtual void Triangles(const btCollisionObject& object, const btVector3& from,
+                           const btVector3& to, const Leaf* const* leaves, std::size_t count) = 0;
+  };
+
+  // The ray's box, widened well past any rounding of the slab test: a proxy box apart from it
+  // cannot pass that test, and most are told apart in a compare or two.
+  struct RayBox {
+    btVector3 lo, hi;
+    RayBox(const btVector3& from, const btVector3& to) {
+      constexpr btScalar kPad = 0.01f;
+      lo = from;
+      hi = from;
+      lo.setMin(to);
+      hi.setMax(to);
+      lo -= btVector3(kPad, kPad, kPad);
+      hi += btVector3(kPad, kPad, kPad);
+    }
+    bool Apart(const btVector3& mn, const btVector3& mx) const {
+      return mn.x() > hi.x() || mx.x() < lo.x() || mn.z() > hi.z() || mx.z() < lo.z() ||
+             mn.y() > hi.y() || mx.y() < lo.y();
+    }
+  };
+
+  explicit StaticRayIndex(TrackedBroadphase& broadphase) : broadphase_(broadphase) {}
+
+  // Whether a ray from `from` to `to` is one the index serves (short enough).
+  static bool Serves(const btVector3& from, const btVector3& to);
+
+  // Hands every object whose broadphase box the ray crosses to `walk.process`, except indexed
+  // meshes, whose triangles near the ray go to `meshes`. `slender` picks which of the mesh's
+  // walks is followed: its box query (processAllTriangles) or its ray walk (performRaycast).
+  // `triggers`: whether the query can hit triggers (still triggers are passed over unseen when
+  // not, as the query would refuse them).
+  void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, bool slender,
+            bool triggers, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
+
+ private:
+  struct Mesh {
+    btCollisionObject* object;
+    btQuantizedBvh* bvh;
+    int first_leaf, leaf_count;
+  };
+  // Per mesh during one cast.
+  struct MeshCast {
+    unsigned stamp = 0;
+    bool wanted = false;
+    unsigned short qmin[3], qmax[3];
+  };
+  // The ray in a mesh's frame, as the mesh's walks see it. Indexed meshes all lie in the world
+  // frame, so one cast works it out once for all of them.
+  struct LocalRay {
+    unsigned stamp = 0;
+    btVector3 from, to, lo, hi;
+    btVector3 inverse;  // the ray walk's slab-test direction
+    unsigned sign[3];
+    btScalar lambda_max;
+  };
+
+  bool Stale() const;
+  void Rebuild(btCollisionWorld& world);
+  // Objects that move came or went: only the plain list changes.
+  void RefreshMoving(btCollisionWorld& world);
+  bool IndexMesh(btCollisionObject& object);
+  void Place(std::vector<std::pair<int, int>>& cells, int id, const btVector3& lo,
+             const btVector3& hi) const;
+  bool CellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
+                 int& z1) const;
+  bool StartMesh(int mesh, const btVector3& from, const btVector3& to, const RayBox& box,
+                 bool slender, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
+  // One id in a cell; a leaf's box and mesh ride along, so the cells' scan reads one array.
+  struct CellEntry {
+    unsigned short qmin[3], qmax[3];
+    short mesh;  // -1 for a still object
+    bool inside_ancestors;
+    int id;  // the still object's index, or the leaf's
+  };
+  // Past the leaf's quantized box (which the caller tests): its slab test on a ray walk, and
+  // its ancestors where its box is not inside theirs.
+  bool LeafReached(const Mesh& mesh, const MeshCast& cast, const CellEntry& entry,
+                   bool slender) const;
+  void WorkOutLocalRay(const btTransform& pose, const btVector3& from, const btVector3& to,
+                       bool slender);
+
+  TrackedBroadphase& broadphase_;
+  bool built_ = false;
+  unsigned long long proxy_changes_ = 0, static_proxy_changes_ = 0, box_changes_ = 0;
+
+  std::vector<btBroadphaseProxy*> moving_;   // tested by every cast
+  std::vector<btBroadphaseProxy*> statics_;  // ids [0, statics_.size())
+  std::vector<const Collider*> static_colliders_;
+  std::vector<Mesh> meshes_;
+  std::vector<Leaf> leaves_;
+  std::vector<short> leaf_mesh_;
+  std::vector<int> ancestors_;
+  std::vector<MeshCast> mesh_casts_;
+  LocalRay local_;
+
+  // The grid over the world's x and z: cell (x, z) holds cells_[cell_start_[c] ..].
+  btScalar origin_x_ = 0, origin_z_ = 0, cell_ = 8;
+  int nx_ = 0, nz_ = 0;
+  std::vector<int> cell_start_;
+  std::vector<CellEntry> cells_;
+
+  // Scratch of a cast.
+  unsigned stamp_ = 0;                   // the cast, as the meshes met in it remember
+  std::vector<std::vector<int>> found_;  // by mesh: its leaves reached
+  std::vector<int> touched_meshes_;
+  std::vector<int> static_hits_;
+  std::vector<const Leaf*> reached_;
+};
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,182 @@
+#include "platform/physics/step_compound.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <new>
+
+namespace engine::physics_detail {
+namespace {
+
+template <bool kSwapped>
+struct StepCreateFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* body0,
+                                                 const btCollisionObjectWrapper* body1) override {
+    // The dispatcher's pool hands out blocks sized for Bullet's own algorithms.
+    static_assert(sizeof(StepCompoundAlgorithm) == sizeof(btCompoundCollisionAlgorithm));
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(StepCompoundAlgorithm));
+    return new (mem) StepCompoundAlgorithm(ci, body0, body1, kSwapped);
+  }
+};
+
+// Scratch for the manifold refresh (the algorithms share one thread).
+btManifoldArray& ManifoldScratch() {
+  static btManifoldArray array;
+  return array;
+}
+
+}  // namespace
+
+void StepCompoundAlgorithm::Register(btCollisionDispatcher& dispatcher,
+                                     btDefaultCollisionConfiguration& config) {
+  static StepCreateFunc<false> create;
+  static StepCreateFunc<true> swapped;
+  btCollisionAlgorithmCreateFunc* own =
+      config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+  btCollisionAlgorithmCreateFunc* own_swapped =
+      config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+  for (int t = 0; t < MAX_BROADPHASE_COLLISION_TYPES; ++t) {
+    if (config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, t) == own)
+      dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, t, &create);
+    if (config.getCollisionAlgorithmCreateFunc(t, COMPOUND_SHAPE_PROXYTYPE) == own_swapped)
+      dispatcher.registerCollisionCreateFunc(t, COMPOUND_SHAPE_PROXYTYPE, &swapped);
+  }
+}
+
+void StepCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                             const btCollisionObjectWrapper* body1,
+                                             const btDispatcherInfo& info,
+                                             btManifoldResult* result) {
+  const btCollisionObjectWrapper* compound_wrap = m_isSwapped ? body1 : body0;
+  const btCollisionObjectWrapper* other_wrap = m_isSwapped ? body0 : body1;
+  const auto* compound = static_cast<const btCompoundShape*>(compound_wrap->getCollisionShape());
+  const btDbvt* tree = compound->getDynamicAabbTree();
+  if (!tree || result->m_closestPointDistanceThreshold != 0 || gCompoundChildShapePairCallback) {
+    btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+    return;
+  }
+  if (compound->getUpdateRevision() != m_compoundShapeRevision) {
+    removeChildAlgorithms();
+    preallocateChildAlgorithms(body0, body1);
+    m_compoundShapeRevision = compound->getUpdateRevision();
+  }
+  const int count = m_childCollisionAlgorithms.size();
+  if (count == 0) return;
+  if (count > kMaxChildren) {  // (its revision now matches, so Bullet rebuilds nothing)
+    btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+    return;
+  }
+
+  // The child manifolds are refreshed first.
+  btManifoldArray& manifolds = ManifoldScratch();
+  manifolds.resize(0);
+  for (int i = 0; i < count; ++i) {
+    if (!m_childCollisionAlgorithms[i]) continue;
+    m_childCollisionAlgorithms[i]->getAllContactManifolds(manifolds);
+    for (int m = 0; m < manifolds.size(); ++m) {
+      if (manifolds[m]->getNumContacts()) {
+        result->setPersistentManifold(manifolds[m]);
+        result->refreshContactPoints();
+        result->setPersistentManifold(nullptr);
+      }
+    }
+    manifolds.resize(0);
+  }
+
+  // The children whose tree leaf meets the other shape's box (in the compound's frame), in
+  // Bullet's walk order.
+  const btScalar threshold = result->m_closestPointDistanceThreshold;
+  btVector3 local_min, local_max;
+  btTransform other_in_compound;
+  other_in_compound =
+      compound_wrap->getWorldTransform().inverse() * other_wrap->getWorldTransform();
+  other_wrap->getCollisionShape()->getAabb(other_in_compound, local_min, local_max);
+  const btVector3 extra(threshold, threshold, threshold);
+  local_min -= extra;
+  local_max += extra;
+  const ATTRIBUTE_ALIGNED16(btDbvtVolume) bounds = btDbvtVolume::FromMM(local_min, local_max);
+  signed char met[kMaxChildren];  // -1 untested, else whether the child's box met the other's
+  for (signed char& m : met) m = -1;
+  const btDbvtNode* stack[2 * kMaxChildren + 2];
+  int depth = 0;
+  if (tree->m_root) stack[depth++] = tree->m_root;
+  while (depth > 0) {
+    const btDbvtNode* n = stack[--depth];
+    if (!Intersect(n->volume, bounds)) continue;
+    if (n->isinternal()) {
+      stack[depth++] = n->childs[0];
+      stack[depth++] = n->childs[1];
+    } else {
+      const int index = n->dataAsInt;
+      const bool meets = ProcessChild(compound_wrap, other_wrap, index, info, result);
+      if (index >= 0 && index < kMaxChildren) met[index] = meets ? 1 : 0;
+    }
+  }
+
+  // Children whose box no longer meets the other's lose their algorithm.
+  for (int i = 0; i < count; ++i) {
+    if (!m_childCollisionAlgorithms[i]) continue;
+    const bool meets = met[i] >= 0 ? met[i] == 1 : ChildMeets(compound_wrap, other_wrap, i);
+    if (!meets) {
+      m_childCollisionAlgorithms[i]->~btCollisionAlgorithm();
+      m_dispatcher->freeCollisionAlgorithm(m_childCollisionAlgorithms[i]);
+      m_childCollisionAlgorithms[i] = nullptr;
+    }
+  }
+}
+
+bool StepCompoundAlgorithm::ProcessChild(const btCollisionObjectWrapper* compound_wrap,
+                                         const btCollisionObjectWrapper* other_wrap, int index,
+                                         const btDispatcherInfo& info, btManifoldResult* result) {
+  const auto* compound = static_cast<const btCompoundShape*>(compound_wrap->getCollisionShape());
+  const btCollisionShape* child = compound->getChildShape(index);
+  const btTransform org = compound_wrap->getWorldTransform();
+  const btTransform& child_trans = compound->getChildTransform(index);
+  const btTransform child_world = org * child_trans;
+  btVector3 min0, max0;
+  child->getAabb(child_world, min0, max0);
+  const btScalar threshold = result->m_closestPointDistanceThreshold;
+  const btVector3 extend(threshold, threshold, threshold);
+  min0 -= extend;
+  max0 += extend;
+  btVector3 min1, max1;
+  other_wrap->getCollisionShape()->getAabb(other_wrap->getWorldTransform(), min1, max1);
+  if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return false;
+
+  btCollisionObjectWrapper child_wrap(compound_wrap, child, compound_wrap->getCollisionObject(),
+                                      child_world, child_trans, -1, index);
+  if (!m_childCollisionAlgorithms[index])
+    m_childCollisionAlgorithms[index] = m_dispatcher->findAlgorithm(
+        &child_wrap, other_wrap, m_sharedManifold, BT_CONTACT_POINT_ALGORITHMS);
+  btCollisionAlgorithm* algo = m_childCollisionAlgorithms[index];
+  const btCollisionObjectWrapper* saved;
+  const bool first = result->getBody0Internal() == compound_wrap->getCollisionObject();
+  if (first) {
+    saved = result->getBody0Wrap();
+    result->setBody0Wrap(&child_wrap);
+    result->setShapeIdentifiersA(-1, index);
+  } else {
+    saved = result->getBody1Wrap();
+    result->setBody1Wrap(&child_wrap);
+    result->setShapeIdentifiersB(-1, index);
+  }
+  algo->processCollision(&child_wrap, other_wrap, info, result);
+  if (result->getBody0Internal() == compound_wrap->getCollisionObject())
+    result->setBody0Wrap(saved);
+  else
+    result->setBody1Wrap(saved);
+  return true;
+}
+
+bool StepCompoundAlgorithm::ChildMeets(const btCollisionObjectWrapper* compound_wrap,
+                                       const btCollisionObjectWrapper* other_wrap, int index) {
+  const auto* compound = static_cast<const btCompoundShape*>(compound_wrap->getCollisionShape());
+  const btTransform org = compound_wrap->getWorldTransform();
+  const btTransform child_world = org * compound->getChildTransform(index);
+  btVector3 min0, max0, min1, max1;
+  compound->getChildShape(index)->getAabb(child_world, min0, max0);
+  other_wrap->getCollisionShape()->getAabb(other_wrap->getWorldTransform(), min1, max1);
+  return TestAabbAgainstAabb2(min0, max0, min1, max1);
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,127 @@
+// The navigation step reuses answers while their inputs stand still (corners of an unchanged
+// corridor, a move to where the agent already is, the destination's navmesh point) and samples
+// the avoidance only when desiredVelocity is read. A world that recomputes everything in every
+// step must see the very same floats.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/nav/detail/nav_system_impl.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_obstacle.h"
+#include "platform/nav/nav_system.h"
+#include "platform/nav/nav_test_meshes.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+constexpr float kPhysicsStep = 1 / 50.f;
+
+const std::array<glm::vec3, 4> kRoute = {glm::vec3{4, 0, 2}, glm::vec3{36, 0, 2},
+                                         glm::vec3{36, 0, 18}, glm::vec3{4, 0, 18}};
+
+// Cars that drive themselves on their agent's wish at 50 Hz while the frames (and the navigation
+// step) run at 60 Hz, as in a race; a car obstacle crosses their way.
+class Drivers {
+ public:
+  Drivers(const std::shared_ptr<NavMeshData>& mesh, bool reuse) {
+    NavSystem& nav = NavSystem::Of(world);
+    nav.SetNavMesh(mesh);
+    nav.impl().reuse = reuse;
+    const glm::vec3 starts[] = {{3, 0, 3}, {6, 0, 5}, {3, 0, 7}};
+    for (int i = 0; i < 3; ++i) {
+      GameObject& car = world.CreateObject("Car");
+      car.transform().SetPosition(starts[i]);
+      GameObject& g = world.CreateObject("Navigator", &car.transform());
+      NavMeshAgent* a = g.AddComponent<NavMeshAgent>();
+      a->radius = 1.f;
+      a->height = 1.f;
+      a->speed = 5.f + static_cast<float>(i);
+      a->acceleration = 10.f;
+      a->avoidancePriority = 0;
+      a->updatePosition = false;
+      a->updateRotation = false;
+      // Its own car's obstacle is never avoided.
+      world.CreateObject("Body", &car.transform()).AddComponent<NavMeshObstacle>()->size = {2, 1,
+                                                                                            4};
+      cars.push_back(&car);
+      agents.push_back(a);
+      waypoint.push_back(1);
+    }
+    GameObject& player = world.CreateObject("Player");
+    player.transform().SetPosition({30, 0, 1});
+    player.AddComponent<NavMeshObstacle>()->size = {2, 1.5f, 4};
+    this->player = &player;
+  }
+
+  // One frame; `physics`: a physics step ran in it (the cars read their wish and move).
+  void Frame(int frame, bool physics) {
+    if (physics) {
+      for (std::size_t i = 0; i < cars.size(); ++i) {
+        Transform& t = cars[i]->transform();
+        const glm::vec3 goal = kRoute[static_cast<std::size_t>(waypoint[i])];
+        if (glm::distance(t.Position(), goal) < 3.f) waypoint[i] = (waypoint[i] + 1) % 4, ++passed;
+        agents[i]->SetDestination(kRoute[static_cast<std::size_t>(waypoint[i])]);
+        glm::vec3 wish = agents[i]->desiredVelocity();
+        wishes.push_back(wish);
+        if (glm::length(wish) < 1e-3f) wish = glm::normalize(goal - t.Position()) * 3.f;
+        t.SetPosition(t.Position() + wish * kPhysicsStep);
+      }
+      player->transform().SetPosition(player->transform().Position() +
+                                      glm::vec3(-4.f, 0, 0.5f) * kPhysicsStep);
+    }
+    // A car thrown into the hole, off the navmesh, and put back a second later.
+    if (frame == 150) cars[1]->transform().SetPosition({20, 0, 10});
+    if (frame == 210) cars[1]->transform().SetPosition({14, 0, 10});
+    world.Frame(kFrame);
+  }
+
+  World world;
+  std::vector<GameObject*> cars;
+  std::vector<NavMeshAgent*> agents;
+  std::vector<int> waypoint;
+  int passed = 0;
+  GameObject* player = nullptr;
+  std::vector<glm::vec3> wishes;  // every desiredVelocity the cars read
+};
+
+void ExpectSame(const NavMeshAgent& a, const NavMeshAgent& b, int frame) {
+  SCOPED_TRACE(frame);
+  EXPECT_EQ(a.isOnNavMesh(), b.isOnNavMesh());
+  EXPECT_EQ(a.hasPath(), b.hasPath());
+  EXPECT_EQ(a.nextPosition(), b.nextPosition());
+  EXPECT_EQ(a.velocity(), b.velocity());
+  EXPECT_EQ(a.steeringTarget(), b.steeringTarget());
+  EXPECT_EQ(a.remainingDistance(), b.remainingDistance());
+  EXPECT_EQ(a.path().corners, b.path().corners);
+}
+
+TEST(NavReuse, ARaceLikeDriveMatchesRecomputingEverythingEveryStep) {
+  std::string error;
+  auto mesh = NavMeshData::Build(test::HoleAndIsland::Sources(), test::TestBuildSettings(), &error);
+  ASSERT_TRUE(mesh) << error;
+  Drivers reused(mesh, true), plain(mesh, false);
+  for (int frame = 0; frame < 1800; ++frame) {
+    const bool physics = frame % 6 != 5;
+    reused.Frame(frame, physics);
+    plain.Frame(frame, physics);
+    for (std::size_t i = 0; i < reused.agents.size(); ++i)
+      ExpectSame(*reused.agents[i], *plain.agents[i], frame);
+    if (::testing::Test::HasFailure()) break;
+  }
+  ASSERT_EQ(reused.wishes.size(), plain.wishes.size());
+  for (std::size_t i = 0; i < reused.wishes.size(); ++i)
+    ASSERT_EQ(reused.wishes[i], plain.wishes[i]) << "read " << i;
+  for (std::size_t i = 0; i < reused.agents.size(); ++i)
+    EXPECT_EQ(reused.agents[i]->desiredVelocity(), plain.agents[i]->desiredVelocity());
+  EXPECT_EQ(reused.passed, plain.passed);
+  EXPECT_GE(reused.passed, 6) << "the cars got round the route";
+}
+
+}  // namespace
+}  // namespace engine

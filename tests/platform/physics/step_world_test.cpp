@@ -1,0 +1,166 @@
+// The narrowed step world against Bullet's own: the same scene stepped in both must end every
+// step in the same state, bit for bit, also after objects come and go and bodies fall asleep.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/step_compound.h"
+#include "platform/physics/step_world.h"
+#include "platform/physics/tracked_broadphase.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// One world with its parts, plain or narrowed.
+struct Rig {
+  explicit Rig(bool narrowed) {
+    if (narrowed) {
+      auto* bp = new TrackedBroadphase();
+      broadphase.reset(bp);
+      world = std::make_unique<StepWorld>(&dispatcher, bp, &solver, &config);
+      StepCompoundAlgorithm::Register(dispatcher, config);
+    } else {
+      broadphase = std::make_unique<btDbvtBroadphase>();
+      world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver,
+                                                        &config);
+    }
+    world->setGravity(btVector3(0, -9.81f, 0));
+  }
+  ~Rig() {
+    for (int i = world->getNumCollisionObjects() - 1; i >= 0; --i)
+      world->removeCollisionObject(world->getCollisionObjectArray()[i]);
+  }
+
+  btCollisionObject* AddStatic(const btVector3& at, const btVector3& half) {
+    shapes.push_back(std::make_unique<btBoxShape>(half));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shapes.back().get());
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    world->addCollisionObject(o.get());
+    objects.push_back(std::move(o));
+    return objects.back().get();
+  }
+
+  // A body's shape is a compound of one box off its centre, as the game's bodies are.
+  btRigidBody* AddBody(const btVector3& at, float mass, bool kinematic) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.4f, 0.6f)));
+    auto compound = std::make_unique<btCompoundShape>(true, 4);
+    compound->addChildShape(btTransform(btQuaternion(0.f, 0.1f, 0.f), btVector3(0.1f, 0.2f, 0.f)),
+                            shapes.back().get());
+    shapes.push_back(std::move(compound));
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion(0.1f, 0.2f, 0.f), at);
+    auto b = std::make_unique<btRigidBody>(info);
+    if (kinematic) {
+      b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      b->setActivationState(DISABLE_DEACTIVATION);
+    }
+    world->addRigidBody(b.get());
+    btRigidBody* raw = b.get();
+    objects.push_back(std::move(b));
+    return raw;
+  }
+
+  void Remove(btCollisionObject* o) { world->removeCollisionObject(o); }
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+void ExpectSame(const Rig& a, const Rig& b, int step) {
+  const auto& oa = a.world->getCollisionObjectArray();
+  const auto& ob = b.world->getCollisionObjectArray();
+  ASSERT_EQ(oa.size(), ob.size()) << "step " << step;
+  for (int i = 0; i < oa.size(); ++i) {
+    const btCollisionObject& x = *oa[i];
+    const btCollisionObject& y = *ob[i];
+    EXPECT_EQ(0, std::memcmp(&x.getWorldTransform(), &y.getWorldTransform(), sizeof(btTransform)))
+        << "step " << step << " object " << i;
+    EXPECT_EQ(x.getActivationState(), y.getActivationState()) << "step " << step << " object " << i;
+    EXPECT_EQ(x.getIslandTag(), y.getIslandTag()) << "step " << step << " object " << i;
+    EXPECT_EQ(x.getCompanionId(), y.getCompanionId()) << "step " << step << " object " << i;
+    EXPECT_EQ(x.getHitFraction(), y.getHitFraction()) << "step " << step << " object " << i;
+    if (const btRigidBody* rx = btRigidBody::upcast(&x)) {
+      const btRigidBody* ry = btRigidBody::upcast(&y);
+      EXPECT_EQ(0,
+                std::memcmp(&rx->getLinearVelocity(), &ry->getLinearVelocity(), sizeof(btVector3)))
+          << "step " << step << " object " << i;
+    }
+  }
+  EXPECT_EQ(a.dispatcher.getNumManifolds(), b.dispatcher.getNumManifolds()) << "step " << step;
+  // The pairs, in order: the solver meets the contacts in this order.
+  btOverlappingPairCache* pa = a.broadphase->getOverlappingPairCache();
+  btOverlappingPairCache* pb = b.broadphase->getOverlappingPairCache();
+  ASSERT_EQ(pa->getNumOverlappingPairs(), pb->getNumOverlappingPairs()) << "step " << step;
+  auto index = [](const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject)->getWorldArrayIndex();
+  };
+  for (int i = 0; i < pa->getNumOverlappingPairs(); ++i) {
+    const btBroadphasePair& x = pa->getOverlappingPairArrayPtr()[i];
+    const btBroadphasePair& y = pb->getOverlappingPairArrayPtr()[i];
+    EXPECT_EQ(index(x.m_pProxy0), index(y.m_pProxy0)) << "step " << step << " pair " << i;
+    EXPECT_EQ(index(x.m_pProxy1), index(y.m_pProxy1)) << "step " << step << " pair " << i;
+  }
+}
+
+// Builds the same scene in both, and runs the same changes at the same steps.
+void Build(Rig& r) {
+  for (int i = 0; i < 40; ++i)
+    r.AddStatic(btVector3(float(i % 8) * 3.f - 12.f, -0.5f, float(i / 8) * 3.f - 6.f),
+                btVector3(1.5f, 0.5f, 1.5f));
+  for (int i = 0; i < 6; ++i) r.AddBody(btVector3(float(i) * 1.3f - 4.f, 1.f + i, 0.f), 1.f, false);
+  r.AddBody(btVector3(0.f, 0.4f, 5.f), 0.f, true);
+}
+
+void Change(Rig& r, int step) {
+  btDiscreteDynamicsWorld& w = *r.world;
+  if (step == 30) r.Remove(r.objects[3].get());  // a static goes: the list is reordered
+  if (step == 45) r.AddStatic(btVector3(0.f, 3.f, 0.f), btVector3(2.f, 0.2f, 2.f));
+  if (step == 60) r.AddBody(btVector3(2.f, 6.f, 1.f), 2.f, false);
+  if (step == 200) r.Remove(r.objects[40].get());  // a resting body goes: its island wakes
+  if (step == 250) {  // a static moves under the bodies, as a sync moves one
+    btCollisionObject* o = r.objects[12].get();
+    StepWorld::ClearSteady(o);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-3.f, -0.3f, 0.f)));
+    w.updateSingleAabb(o);
+  }
+  // The kinematic body sweeps along the row, pushing bodies and waking them.
+  btRigidBody* k = btRigidBody::upcast(r.objects[46].get());
+  btTransform t = k->getWorldTransform();
+  t.setOrigin(t.getOrigin() + btVector3(0.f, 0.f, step < 120 ? -0.05f : 0.f));
+  k->setWorldTransform(t);
+}
+
+TEST(StepWorldTest, StepsExactlyAsBulletsOwnWorldWhileObjectsComeAndGoAndBodiesSleep) {
+  Rig plain(false), narrowed(true);
+  Build(plain);
+  Build(narrowed);
+  bool slept = false;
+  for (int step = 0; step < 400; ++step) {
+    Change(plain, step);
+    Change(narrowed, step);
+    plain.world->stepSimulation(1.f / 50.f, 0, 1.f / 50.f);
+    narrowed.world->stepSimulation(1.f / 50.f, 0, 1.f / 50.f);
+    ExpectSame(plain, narrowed, step);
+    if (::testing::Test::HasFailure()) return;
+    for (int i = 0; i < plain.world->getNumCollisionObjects(); ++i)
+      slept |= plain.world->getCollisionObjectArray()[i]->getActivationState() == ISLAND_SLEEPING &&
+               btRigidBody::upcast(plain.world->getCollisionObjectArray()[i]) &&
+               !plain.world->getCollisionObjectArray()[i]->isStaticOrKinematicObject();
+  }
+  EXPECT_TRUE(slept) << "the scene should let some body fall asleep";
+}
+
+}  // namespace
+}  // namespace engine::physics_detail
