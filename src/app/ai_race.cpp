@@ -47,6 +47,9 @@ constexpr float kStallSpeed = 5.f;
 struct Tracked {
   engine::Ref<VXT_CarControllerV3> car;
   engine::Ref<PositionModel> progress;
+  // The car's driver, looked up again only when the car's components change.
+  VXT_AICarController* driver = nullptr;
+  unsigned long long driver_lookup = ~0ull;
   double stall = 0;
   int resets = 0;
   AiRaceCar out;
@@ -174,7 +177,11 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           if (!done) all_done = false;
           // A car put back on its route by the un-sticking rule is no longer stuck, and one the
           // rubber band holds back out of sight while the player trails is waiting, not stuck.
-          auto* driver = c->gameObject().GetComponent<VXT_AICarController>();
+          if (c->gameObject().ComponentsVersion() != t.driver_lookup) {
+            t.driver = c->gameObject().GetComponent<VXT_AICarController>();
+            t.driver_lookup = c->gameObject().ComponentsVersion();
+          }
+          VXT_AICarController* driver = t.driver;
           const int resets = driver ? driver->Resets() : 0;
           const bool held_back = driver && !driver->IsPlayedBasedAiController &&
                                  !driver->IsVisible && driver->ThrottleRuleApplies();

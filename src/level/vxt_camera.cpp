@@ -120,10 +120,32 @@ ChaseInput VXT_Camera::ReadTarget() const {
   in.maxspeed = vehicle->maxspeed;
   in.reversing = vehicle->direction != 1;
   in.gear = vehicle->currentGear;
-  const auto wheels = car.GetComponentsInChildren<engine::WheelCollider>();
-  if (!wheels.empty())
-    in.grounded = std::any_of(wheels.begin(), wheels.end(),
-                              [](const engine::WheelCollider* w) { return w->isGrounded(); });
+  // Any grounded wheel of the car's active tree; a car without wheels keeps the default. The
+  // wheel found last time answers at once while it is still one of them and still down.
+  auto listed = [&car](const engine::WheelCollider& w) {
+    // As the walk from the car goes: every object from the wheel's up to the car active.
+    for (const engine::Transform* t = &w.transform(); t; t = t->Parent()) {
+      if (!t->gameObject().ActiveInHierarchy()) return false;
+      if (&t->gameObject() == &car) return true;
+    }
+    return false;
+  };
+  const engine::WheelCollider* last = grounded_wheel_.Get();
+  if (last && last->isGrounded() && listed(*last)) {
+    in.grounded = true;
+  } else {
+    bool has_wheel = false;
+    engine::WheelCollider* found = nullptr;
+    const bool grounded =
+        car.AnyComponentInChildren<engine::WheelCollider>([&](engine::WheelCollider* w) {
+          has_wheel = true;
+          if (!w->isGrounded()) return false;
+          found = w;
+          return true;
+        });
+    if (has_wheel) in.grounded = grounded;
+    grounded_wheel_ = found;
+  }
   if (FakeDrift* drift = FakeDrift::Instance.Get())
     in.drifting_or_nitro = drift->IsDrifting || drift->IsUsingNos;
   return in;

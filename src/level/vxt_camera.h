@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
+#include "platform/physics/wheel_collider.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -109,4 +110,6 @@ class VXT_Camera : public engine::Component {
 
   engine::RoutineHandle damping_;
   mutable engine::Ref<engine::Camera> main_camera_;
+  // The wheel last found on the ground: asked first, as it is most often still down.
+  mutable engine::Ref<engine::WheelCollider> grounded_wheel_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and the components it owns.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ class GameObject : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer) {
@@ -56,9 +57,16 @@ class GameObject : public Object {
   std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // True when `pred` holds for one of the components GetComponentsInChildren<T> would list; walks
+  // them in the same order and stops at the first, without building the list.
+  template <class T, class Pred>
+  bool AnyComponentInChildren(Pred&& pred, bool include_inactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Bumped whenever a component joins or leaves Components(), so a lookup kept by a caller is
+  // known good while this stays the same.
+  unsigned long long ComponentsVersion() const { return components_version_; }
   // Adds an already constructed component (used by the scene loader's registry).
   Component* AttachComponent(std::unique_ptr<Component> component);
 
@@ -87,8 +95,10 @@ class GameObject : public Object {
   bool keep_across_loads_ = false;
   bool building_ = false;  // created inside a tree build whose lifecycle calls are pending
   int scene_id_ = 0;
+  std::uint64_t creation_ = 0;  // the world's creation count, orders its index by tag
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned long long components_version_ = 0;
 };
 
 }  // namespace engine

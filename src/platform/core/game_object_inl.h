@@ -44,6 +44,17 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool include_inactive) const
   return out;
 }
 
+template <class T, class Pred>
+bool GameObject::AnyComponentInChildren(Pred&& pred, bool include_inactive) const {
+  if (!include_inactive && !active_in_hierarchy_) return false;
+  for (const auto& c : components_)
+    if (T* t = dynamic_cast<T*>(c.get()))
+      if (pred(t)) return true;
+  for (Transform* child : transform_.Children())
+    if (child->gameObject().AnyComponentInChildren<T>(pred, include_inactive)) return true;
+  return false;
+}
+
 template <class T>
 T* GameObject::GetComponentInParent() const {
   for (const Transform* t = &transform_; t; t = t->Parent())

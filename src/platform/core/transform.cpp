@@ -1,5 +1,6 @@
 #include "platform/core/transform.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,6 +17,33 @@ float Wrap360(float degrees) {
   // Values a hair below 360 from rounding read as 0, as the engine shows them.
   if (360.f - d < 1e-4f) d = 0.f;
   return d;
+}
+
+// a * b as glm works it out (each column ((a0 b.x + a1 b.y) + a2 b.z) + a3 b.w, in that order),
+// four lanes at a time: the same float operations, so the same bits.
+glm::mat4 Multiply(const glm::mat4& a, const glm::mat4& b) {
+  const __m128 a0 = _mm_loadu_ps(&a[0][0]), a1 = _mm_loadu_ps(&a[1][0]),
+               a2 = _mm_loadu_ps(&a[2][0]), a3 = _mm_loadu_ps(&a[3][0]);
+  glm::mat4 out;
+  for (int i = 0; i < 4; ++i) {
+    const __m128 x = _mm_mul_ps(a0, _mm_set1_ps(b[i][0]));
+    const __m128 y = _mm_mul_ps(a1, _mm_set1_ps(b[i][1]));
+    const __m128 z = _mm_mul_ps(a2, _mm_set1_ps(b[i][2]));
+    const __m128 w = _mm_mul_ps(a3, _mm_set1_ps(b[i][3]));
+    _mm_storeu_ps(&out[i][0], _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), w));
+  }
+  return out;
+}
+
+// m * (p, 1) as glm works it out: (m0 p.x + m1 p.y) + (m2 p.z + m3 1).
+glm::vec3 Apply(const glm::mat4& m, const glm::vec3& p) {
+  const __m128 x = _mm_mul_ps(_mm_loadu_ps(&m[0][0]), _mm_set1_ps(p.x));
+  const __m128 y = _mm_mul_ps(_mm_loadu_ps(&m[1][0]), _mm_set1_ps(p.y));
+  const __m128 z = _mm_mul_ps(_mm_loadu_ps(&m[2][0]), _mm_set1_ps(p.z));
+  const __m128 w = _mm_mul_ps(_mm_loadu_ps(&m[3][0]), _mm_set1_ps(1.f));
+  alignas(16) float out[4];
+  _mm_store_ps(out, _mm_add_ps(_mm_add_ps(x, y), _mm_add_ps(z, w)));
+  return {out[0], out[1], out[2]};
 }
 
 }  // namespace
@@ -167,10 +195,11 @@ void Transform::RemoveWatch() const {
 }
 
 void Transform::Recompute() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.f), local_position_) *
-                    glm::mat4_cast(local_rotation_) * glm::scale(glm::mat4(1.f), local_scale_);
+  const glm::mat4 local = Multiply(
+      Multiply(glm::translate(glm::mat4(1.f), local_position_), glm::mat4_cast(local_rotation_)),
+      glm::scale(glm::mat4(1.f), local_scale_));
   if (parent_) {
-    world_matrix_ = parent_->LocalToWorld() * local;
+    world_matrix_ = Multiply(parent_->LocalToWorld(), local);
     world_rotation_ = glm::normalize(parent_->Rotation() * local_rotation_);
   } else {
     world_matrix_ = local;
@@ -227,10 +256,10 @@ void Transform::SetForward(const glm::vec3& forward) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(p, 1.f));
+  return Apply(LocalToWorld(), p);
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(WorldToLocal() * glm::vec4(p, 1.f));
+  return Apply(WorldToLocal(), p);
 }
 
 void Transform::Translate(const glm::vec3& delta, Space space) {

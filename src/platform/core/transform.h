@@ -84,7 +84,16 @@ class Transform {
   void AddWatch() const;
   void RemoveWatch() const;
   static unsigned long long WatchedChanges() { return watched_changes_; }
-  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  // Kept until the pose is worked out again: several children placed under one parent in a frame
+  // (a car's wheels) share one inversion.
+  const glm::mat4& WorldToLocal() const {
+    Update();
+    if (inverse_version_ != pose_version_) {
+      world_inverse_ = glm::inverse(world_matrix_);
+      inverse_version_ = pose_version_;
+    }
+    return world_inverse_;
+  }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
@@ -124,6 +133,8 @@ class Transform {
   static inline unsigned long long watched_changes_ = 0;
   mutable unsigned long long pose_version_ = 0;
   mutable glm::mat4 world_matrix_{1.f};
+  mutable unsigned long long inverse_version_ = ~0ull;
+  mutable glm::mat4 world_inverse_{1.f};
   mutable glm::vec3 world_position_{0.f};
   mutable glm::quat world_rotation_{1.f, 0.f, 0.f, 0.f};
 };

@@ -78,6 +78,7 @@ void World::MakeCurrent() {
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* g = owned.get();
+  g->creation_ = next_object_++;
   g->scene_id_ = scene_id_;
   g->building_ = building_ > 0;
   if (g->building_) build_queue_.push_back(g);
@@ -131,7 +132,36 @@ GameObject* World::Find(std::string_view path, bool include_inactive) const {
   return nullptr;
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}  // namespace
+
+void World::OnTagChanged(GameObject& g, const std::string& old_tag) {
+  if (old_tag != kUntagged) {
+    auto it = tagged_.find(old_tag);
+    if (it != tagged_.end()) {
+      std::erase(it->second, &g);
+      if (it->second.empty()) tagged_.erase(it);
+    }
+  }
+  if (g.Tag() != kUntagged) {
+    std::vector<GameObject*>& list = tagged_.try_emplace(g.Tag()).first->second;
+    list.insert(std::upper_bound(list.begin(), list.end(), &g,
+                                 [](const GameObject* a, const GameObject* b) {
+                                   return a->creation_ < b->creation_;
+                                 }),
+                &g);
+  }
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
+  if (tag != kUntagged) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* g : it->second)
+      if (g->IsAlive() && g->ActiveInHierarchy()) return g;
+    return nullptr;
+  }
   for (const auto& g : objects_)
     if (g->IsAlive() && g->ActiveInHierarchy() && g->Tag() == tag) return g.get();
   return nullptr;
@@ -139,6 +169,13 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (tag != kUntagged) {
+    auto it = tagged_.find(tag);
+    if (it != tagged_.end())
+      for (GameObject* g : it->second)
+        if (g->IsAlive() && g->ActiveInHierarchy()) out.push_back(g);
+    return out;
+  }
   for (const auto& g : objects_)
     if (g->IsAlive() && g->ActiveInHierarchy() && g->Tag() == tag) out.push_back(g.get());
   return out;
@@ -227,7 +264,9 @@ void World::EndBuild() {
 }
 
 bool World::Eligible(const Component* c) const {
-  return !c->destroyed_ && c->started_ && c->IsActiveAndEnabled();
+  // IsActiveAndEnabled spelled out: this runs for every component of every phase, each frame.
+  return !c->destroyed_ && c->started_ && c->enabled_ && c->game_object_ &&
+         c->game_object_->active_in_hierarchy_;
 }
 
 void World::RunStarts() {
@@ -340,6 +379,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   c.destroyed_ = true;
   c.Kill();
+  flushed_components_.push_back(&c);
 }
 
 void World::DestroyNow(GameObject& g) {
@@ -355,7 +395,10 @@ void World::DestroyNow(GameObject& g) {
     }
   for (GameObject* o : subtree)
     for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(*o->components_[i]);
-  for (GameObject* o : subtree) o->Kill();
+  for (GameObject* o : subtree) {
+    o->Kill();
+    flushed_objects_.push_back(o);
+  }
   g.transform().DetachFromParent();
   OnRootChanged(g, false);
 }
@@ -379,22 +422,46 @@ void World::FlushDestroys() {
   }
   if (!any) return;
 
-  // Purge every list of destroyed components while their memory is still valid, then free.
+  // Purge every list of destroyed components while their memory is still valid, then free. Every
+  // component and object destroyed since the last purge was destroyed by this flush.
+  std::vector<Component*> dead_components = std::move(flushed_components_);
+  std::vector<GameObject*> dead_objects = std::move(flushed_objects_);
+  flushed_components_.clear();
+  flushed_objects_.clear();
+  std::sort(dead_components.begin(), dead_components.end());
+  std::sort(dead_objects.begin(), dead_objects.end());
+  auto dead_component = [&](const Component* c) {
+    return std::binary_search(dead_components.begin(), dead_components.end(), c);
+  };
+  auto dead_object = [&](const GameObject* g) {
+    return std::binary_search(dead_objects.begin(), dead_objects.end(), g);
+  };
   auto dead = [](const Component* c) { return c->destroyed_; };
-  std::erase_if(components_, dead);
+  std::erase_if(components_, dead_component);
   std::erase_if(pending_phase_, dead);
-  std::erase_if(fixed_list_, dead);
-  std::erase_if(update_list_, dead);
-  std::erase_if(late_list_, dead);
+  std::erase_if(fixed_list_, dead_component);
+  std::erase_if(update_list_, dead_component);
+  std::erase_if(late_list_, dead_component);
   std::erase_if(start_queue_, dead);
   std::erase_if(delayed_, [](const DelayedCall& d) { return d.owner_life.expired(); });
   std::erase_if(build_queue_, [](const GameObject* g) { return !g->IsAlive(); });
-  for (auto& g : objects_)
-    if (g->IsAlive())
-      std::erase_if(g->components_,
-                    [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-  std::erase_if(roots_, [](const GameObject* g) { return !g->IsAlive(); });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); });
+  // Objects that live on and lost components; the dead ones are freed with theirs.
+  std::vector<GameObject*> owners;
+  for (Component* c : dead_components)
+    if (!dead_object(&c->gameObject())) owners.push_back(&c->gameObject());
+  std::sort(owners.begin(), owners.end());
+  owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+  for (GameObject* g : owners)
+    if (std::erase_if(g->components_,
+                      [](const std::unique_ptr<Component>& c) { return c->destroyed_; }))
+      ++g->components_version_;
+  std::erase_if(roots_, dead_object);
+  for (auto it = tagged_.begin(); it != tagged_.end();) {
+    std::erase_if(it->second, dead_object);
+    it = it->second.empty() ? tagged_.erase(it) : std::next(it);
+  }
+  std::erase_if(objects_,
+                [&](const std::unique_ptr<GameObject>& g) { return dead_object(g.get()); });
 }
 
 // ---------------------------------------------------------------- routines

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,7 @@ class World {
   void OnActiveChanged(GameObject& object);
   void OnComponentEnabledChanged(Component& c);
   void OnRootChanged(GameObject& object, bool is_root);
+  void OnTagChanged(GameObject& object, const std::string& old_tag);
 
  private:
   struct RoutineEntry {
@@ -151,6 +153,14 @@ class World {
   std::uint64_t next_creation_ = 1;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t next_object_ = 1;
+  // Objects with a tag other than the default, by tag, in creation order (as objects_ lists
+  // them), so the per-frame target searches do not walk every object.
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order, all live components
   std::vector<Component*> pending_phase_;
@@ -159,6 +169,10 @@ class World {
   std::vector<GameObject*> build_queue_;
   std::vector<Object*> destroy_queue_;
   std::vector<TimedDestroy> timed_destroys_;
+  // What this flush destroyed, so the purge that follows compares pointers instead of reading
+  // every component and object of the world.
+  std::vector<Component*> flushed_components_;
+  std::vector<GameObject*> flushed_objects_;
   bool phase_lists_dirty_ = false;
 
   std::vector<RoutineEntry> routines_;

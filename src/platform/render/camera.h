@@ -114,9 +114,12 @@ class Camera : public Component {
     glm::vec3 eye{0.f}, forward{0.f, 0.f, 1.f};
 
     bool Sees(const Bounds& box, int layer) const {
+      return frustum.Intersects(box) && SeesInFrustum(box, layer);
+    }
+    // Sees for a box known to pass frustum.Intersects.
+    bool SeesInFrustum(const Bounds& box, int layer) const {
       if (layer < 0 || layer > 31) return false;
       if (((mask >> layer) & 1u) == 0) return false;
-      if (!frustum.Intersects(box)) return false;
       const float limit = limits[static_cast<std::size_t>(layer)];
       if (limit <= 0) return true;
       if (spherical) return glm::length(glm::clamp(eye, box.min, box.max) - eye) <= limit;

@@ -37,13 +37,16 @@ Bounds MeshRenderer::bounds() const {
   // The box only changes when the object (or an ancestor) moves or the mesh is swapped.
   const unsigned long long version = t.PoseVersion();
   if (version == world_bounds_version_) return world_bounds_;
+  // world * (corner, 1) is (c0 x + c1 y) + (c2 z + c3) in glm; each product takes one of two
+  // values per axis, so they are formed once and the eight sums give the same floats.
   const glm::mat4& world = t.LocalToWorld();
+  const glm::vec3 c0(world[0]), c1(world[1]), c2(world[2]), c3(world[3]);
+  const glm::vec3 xs[2] = {c0 * local_bounds_.min.x, c0 * local_bounds_.max.x};
+  const glm::vec3 ys[2] = {c1 * local_bounds_.min.y, c1 * local_bounds_.max.y};
+  const glm::vec3 zs[2] = {c2 * local_bounds_.min.z, c2 * local_bounds_.max.z};
   Bounds out;
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner((i & 1) ? local_bounds_.max.x : local_bounds_.min.x,
-                           (i & 2) ? local_bounds_.max.y : local_bounds_.min.y,
-                           (i & 4) ? local_bounds_.max.z : local_bounds_.min.z);
-    const glm::vec3 p = glm::vec3(world * glm::vec4(corner, 1.f));
+    const glm::vec3 p = (xs[i & 1] + ys[(i >> 1) & 1]) + (zs[(i >> 2) & 1] + c3);
     if (i == 0) {
       out.min = out.max = p;
     } else {

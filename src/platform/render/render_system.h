@@ -4,6 +4,7 @@
 // tells VisibilityListener components on their objects when that changes, then lets the backend
 // draw. Add it once per world: world.AddSystem(std::make_unique<RenderSystem>(world)).
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,17 @@ class RenderSystem : public System {
     bool still;
   };
   void WatchForStillness(Slot& slot, const Bounds& box, int layer);
+  // The slots' boxes and layers by column (the kept ones written when the slots are built, the
+  // others each frame), so each plane is tested against every box in one tight loop.
+  struct Columns {
+    std::vector<float> min_x, min_y, min_z, max_x, max_y, max_z;
+    std::vector<int> layer;
+    std::vector<std::uint32_t> live, seen, inside;
+    void Resize(std::size_t n);
+    void Put(std::size_t i, const Bounds& box, int layer);
+  };
+  // Marks in columns_.seen the live slots that `culling` sees (same test as Camera::Culling::Sees).
+  void TestView(const Camera::Culling& culling);
 
   struct View {
     const Camera* camera;
@@ -56,8 +68,12 @@ class RenderSystem : public System {
 
   World& world_;
   std::vector<Ref<Renderer>> visible_;
+  std::vector<Renderer*> visible_raw_;       // visible_ as plain pointers, when it was set
+  unsigned long long visible_list_ = ~0ull;  // the enabled list's version at the last pass
   std::vector<Renderer*> seen_;
   std::vector<Slot> slots_;
+  Columns columns_;
+  std::vector<std::size_t> moving_;  // the slots that are not still, in slot order
   unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0,
                      seen_meshes_ = 0;  // this frame's, before any callback runs (scratch)
   std::vector<View> views_;             // kept between frames to spare the allocation

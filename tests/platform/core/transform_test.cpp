@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/world.h"
 
 namespace engine {
@@ -55,6 +58,67 @@ TEST(TransformTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
   parent.transform().SetPosition({0, 0, 0});
   ExpectNear(child.transform().Position(), {5, 0, 0});
   ExpectNear(parent.transform().InverseTransformPoint(child.transform().Position()), {0, 0, 5});
+}
+
+// The world matrix and points through it are worked out with vector instructions; they must keep
+// glm's bits (signed zeros included), since every pose downstream is built on them.
+TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
+  World world;
+  GameObject& root = world.CreateObject("R");
+  GameObject& child = world.CreateObject("C", &root.transform());
+  struct Pose {
+    glm::vec3 position, euler, scale;
+  };
+  const Pose poses[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{-0.f, 3, -2.5f}, {0, 90, 0}, {1, 1, 1}},
+      {{1e-30f, -7, 1e6f}, {33, 271, 12}, {-1, 2, 0.5f}},
+      {{12.25f, -0.125f, 0}, {180, 0, -90}, {0, 1, 1}},
+  };
+  auto plain = [](const Transform& t) {
+    return glm::translate(glm::mat4(1.f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(glm::mat4(1.f), t.LocalScale());
+  };
+  for (const Pose& a : poses)
+    for (const Pose& b : poses) {
+      root.transform().SetLocalPosition(a.position);
+      root.transform().SetLocalEulerAngles(a.euler);
+      root.transform().SetLocalScale(a.scale);
+      child.transform().SetLocalPosition(b.position);
+      child.transform().SetLocalEulerAngles(b.euler);
+      child.transform().SetLocalScale(b.scale);
+      const glm::mat4 expect = plain(root.transform()) * plain(child.transform());
+      const glm::mat4 got = child.transform().LocalToWorld();
+      EXPECT_EQ(std::memcmp(&expect, &got, sizeof(expect)), 0);
+      const glm::vec3 p(b.position.z, -3.75f, a.position.y);
+      const glm::vec3 point = child.transform().TransformPoint(p);
+      const glm::vec3 plain_point(expect * glm::vec4(p, 1.f));
+      EXPECT_EQ(std::memcmp(&point, &plain_point, sizeof(point)), 0);
+    }
+}
+
+// The inverse pose is kept between moves; every move of the object or an ancestor must renew it.
+TEST(TransformTest, KeptInverseFollowsEveryMove) {
+  World world;
+  GameObject& root = world.CreateObject("R");
+  GameObject& parent = world.CreateObject("P", &root.transform());
+  const Transform& t = parent.transform();
+  const glm::vec3 p(1, 2, 3);
+  auto expect_plain = [&](const char* when) {
+    EXPECT_EQ(t.InverseTransformPoint(p),
+              glm::vec3(glm::inverse(t.LocalToWorld()) * glm::vec4(p, 1.f)))
+        << when;
+  };
+  expect_plain("fresh");
+  parent.transform().SetLocalPosition({4, 0, 0});
+  expect_plain("moved");
+  expect_plain("read again");
+  root.transform().SetEulerAngles({0, 30, 10});
+  expect_plain("ancestor turned");
+  parent.transform().SetLocalScale({2, 1, 1});
+  expect_plain("scaled");
+  parent.transform().SetParent(nullptr);
+  expect_plain("unparented");
 }
 
 }  // namespace
