@@ -48,6 +48,8 @@ bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from, const Ray
                 const btBroadphaseRayCallback& walk) {
   const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
   if (!leaf || box.Apart(leaf->volume.Mins(), leaf->volume.Maxs())) return false;
+  // A ray starting well inside the box (as in a track mesh's) passes the slab test for sure.
+  if (box.Inside(leaf->volume.Mins(), leaf->volume.Maxs())) return true;
   const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
   btScalar tmin = 1.f;
   return btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0.f,
@@ -450,8 +452,9 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {
       const int cell = z * nx_ + x;
-      for (int at = cell_start_[cell]; at < cell_start_[cell + 1]; ++at) {
-        const CellEntry& entry = cells_[at];
+      const CellEntry* const end = cells_.data() + cell_start_[cell + 1];
+      for (const CellEntry* at = cells_.data() + cell_start_[cell]; at != end; ++at) {
+        const CellEntry& entry = *at;
         if (entry.mesh < 0) {
           const int id = entry.id;
           const Collider* collider = static_colliders_[id];

@@ -60,6 +60,10 @@ class StaticRayIndex {
       lo -= btVector3(kPad, kPad, kPad);
       hi += btVector3(kPad, kPad, kPad);
     }
+    bool Inside(const btVector3& mn, const btVector3& mx) const {
+      return mn.x() < lo.x() && mx.x() > hi.x() && mn.z() < lo.z() && mx.z() > hi.z() &&
+             mn.y() < lo.y() && mx.y() > hi.y();
+    }
     bool Apart(const btVector3& mn, const btVector3& mx) const {
       return mn.x() > hi.x() || mx.x() < lo.x() || mn.z() > hi.z() || mx.z() < lo.z() ||
              mn.y() > hi.y() || mx.y() < lo.y();
