@@ -1,7 +1,5 @@
 #include "platform/physics/static_ray_index.h"
 
-#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
@@ -16,23 +14,6 @@ namespace {
 
 // Rays longer than this (on any axis) walk the trees: their box would cover too many cells.
 constexpr btScalar kLongestRay = 64.f;
-constexpr btScalar kCell = 8.f;
-constexpr long long kMostCells = 1 << 18;
-// A still object's broadphase box may be the proxy's box widened by the tree's margin.
-constexpr btScalar kBoxSlack = 0.5f;
-
-bool Identity(const btTransform& t) {
-  return t == btTransform::getIdentity();
-}
-
-bool StillStatic(const btCollisionObject& o) {
-  const auto* owner = static_cast<const Owner*>(o.getUserPointer());
-  const int flags = o.getCollisionFlags();
-  return owner && owner->kind == OwnerKind::Single && !owner->body &&
-         (flags & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) ==
-             btCollisionObject::CF_STATIC_OBJECT;
-}
-
 // The same answer as the quantized overlap test in Bullet's header, leaving at the first axis
 // apart (x and z tell most leaves of a flat track apart).
 bool QuantizedOverlap(const unsigned short* amin, const unsigned short* amax,
@@ -41,9 +22,9 @@ bool QuantizedOverlap(const unsigned short* amin, const unsigned short* amax,
          amin[1] <= bmax[1] && amax[1] >= bmin[1];
 }
 
-// The broadphase's own test of a proxy's box against a ray (see RayRegions).
 using RayBox = StaticRayIndex::RayBox;
 
+// The broadphase's own test of a proxy's box against a ray (see RayRegions).
 bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from, const RayBox& box,
                 const btBroadphaseRayCallback& walk) {
   const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
@@ -63,271 +44,6 @@ bool StaticRayIndex::Serves(const btVector3& from, const btVector3& to) {
   return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
 }
 
-bool StaticRayIndex::TakeChanges() {
-  if (!built_) return true;
-  std::vector<const btCollisionObject*>& touched = broadphase_.TouchedIndexed();
-  for (const btCollisionObject* o : touched) {
-    const auto it = indexed_.find(o);
-    if (it == indexed_.end()) continue;
-    if (it->second < 0) return true;  // a mesh
-    statics_[it->second] = nullptr;
-    static_colliders_[it->second] = nullptr;
-    indexed_.erase(it);
-    moving_changed_ = true;
-  }
-  touched.clear();
-  // A new scene, or much of one, arriving: index it.
-  const unsigned long long made = broadphase_.StillProxiesMade() - still_made_;
-  return made > std::max<unsigned long long>(64, statics_.size() / 8);
-}
-
-void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
-  proxy_changes_ = broadphase_.ProxyChanges();
-  moving_changed_ = false;
-  moving_.clear();
-  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i) {
-    btCollisionObject* o = objects[i];
-    if (o->getBroadphaseHandle() && o->getUserIndex2() != TrackedBroadphase::kRayIndexed)
-      moving_.push_back(o->getBroadphaseHandle());
-  }
-}
-
-void StaticRayIndex::Rebuild(btCollisionWorld& world) {
-  built_ = true;
-  proxy_changes_ = broadphase_.ProxyChanges();
-  still_made_ = broadphase_.StillProxiesMade();
-  broadphase_.TouchedIndexed().clear();
-  moving_changed_ = false;
-  indexed_.clear();
-  mesh_layers_ = 0;
-  moving_.clear();
-  statics_.clear();
-  static_colliders_.clear();
-  meshes_.clear();
-  leaves_.clear();
-  leaf_mesh_.clear();
-  ancestors_.clear();
-
-  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  std::vector<const btCollisionObject*> still;
-  for (int i = 0; i < objects.size(); ++i) {
-    btCollisionObject* o = objects[i];
-    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy) continue;
-    if (!StillStatic(*o)) {
-      o->setUserIndex2(-1);
-      moving_.push_back(proxy);
-      continue;
-    }
-    o->setUserIndex2(TrackedBroadphase::kRayIndexed);
-    if (IndexMesh(*o)) {
-      indexed_[o] = -static_cast<int>(meshes_.size());
-      mesh_layers_ |= 1u << (static_cast<const Owner*>(o->getUserPointer())->layer & 31);
-      continue;
-    }
-    indexed_[o] = static_cast<int>(statics_.size());
-    statics_.push_back(proxy);
-    static_colliders_.push_back(static_cast<const Owner*>(o->getUserPointer())->collider);
-    if (!static_colliders_.back()) {  // every still single has its collider; else not indexed
-      statics_.pop_back();
-      static_colliders_.pop_back();
-      indexed_.erase(o);
-      o->setUserIndex2(-1);
-      moving_.push_back(proxy);
-    }
-  }
-
-  // Boxes to place: statics by their proxy boxes, mesh leaves by their own (a mesh lies in the
-  // world frame, so its frame's boxes are the world's).
-  const int statics = static_cast<int>(statics_.size());
-  std::vector<btVector3> lo(statics + leaves_.size()), hi(lo.size());
-  const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
-  for (int i = 0; i < statics; ++i) {
-    lo[i] = statics_[i]->m_aabbMin - slack;
-    hi[i] = statics_[i]->m_aabbMax + slack;
-  }
-  for (const Mesh& m : meshes_) {
-    // Beyond the quantized box: a few quantization steps, and the edge tolerance of the
-    // triangle tests (a small share of the triangle's size).
-    const unsigned short zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};
-    const btVector3 step = m.bvh->unQuantize(one) - m.bvh->unQuantize(zero);
-    for (int k = 0; k < m.leaf_count; ++k) {
-      const Leaf& leaf = leaves_[m.first_leaf + k];
-      const btScalar size = (leaf.hi - leaf.lo).length();
-      const btScalar pad = 0.01f + 1e-3f * size;
-      const btVector3 margin = step * 3 + btVector3(pad, pad, pad);
-      lo[statics + m.first_leaf + k] = leaf.lo - margin;
-      hi[statics + m.first_leaf + k] = leaf.hi + margin;
-    }
-  }
-
-  nx_ = nz_ = 0;
-  cell_start_.assign(1, 0);
-  cells_.clear();
-  local_.stamp = 0;  // what the last cast worked out is for the old index
-  mesh_casts_.assign(meshes_.size(), MeshCast{});
-  found_.assign(meshes_.size(), {});
-  if (lo.empty()) return;
-  btVector3 all_lo = lo[0], all_hi = hi[0];
-  for (std::size_t i = 1; i < lo.size(); ++i) {
-    all_lo.setMin(lo[i]);
-    all_hi.setMax(hi[i]);
-  }
-  origin_x_ = all_lo.x();
-  origin_z_ = all_lo.z();
-  const btScalar wx = all_hi.x() - all_lo.x(), wz = all_hi.z() - all_lo.z();
-  cell_ = kCell;
-  while (std::ceil(wx / cell_ + 1) * std::ceil(wz / cell_ + 1) > btScalar(kMostCells)) cell_ *= 2;
-  inverse_cell_ = 1 / cell_;
-  nx_ = static_cast<int>(wx / cell_) + 1;
-  nz_ = static_cast<int>(wz / cell_) + 1;
-
-  auto Entry = [&](int i) {
-    CellEntry e{};
-    if (i < statics) {
-      e.mesh = -1;
-      e.id = i;
-      return e;
-    }
-    const int leaf = i - statics;
-    std::copy(leaves_[leaf].qmin, leaves_[leaf].qmin + 3, e.qmin);
-    std::copy(leaves_[leaf].qmax, leaves_[leaf].qmax + 3, e.qmax);
-    e.mesh = leaf_mesh_[leaf];
-    e.inside_ancestors = leaves_[leaf].inside_ancestors;
-    e.id = leaf;
-    return e;
-  };
-  // Counting pass, then the ids in id order: each cell's list is sorted.
-  std::vector<int> count(static_cast<std::size_t>(nx_) * nz_ + 1, 0);
-  for (std::size_t i = 0; i < lo.size(); ++i) {
-    int x0, x1, z0, z1;
-    if (!CellRange(lo[i], hi[i], x0, x1, z0, z1)) continue;
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) ++count[z * nx_ + x + 1];
-  }
-  for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-  cell_start_ = count;
-  cells_.resize(count.back());
-  std::vector<int> fill(count.begin(), count.end() - 1);
-  for (std::size_t i = 0; i < lo.size(); ++i) {
-    int x0, x1, z0, z1;
-    if (!CellRange(lo[i], hi[i], x0, x1, z0, z1)) continue;
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) cells_[fill[z * nx_ + x]++] = Entry(static_cast<int>(i));
-  }
-}
-
-bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
-  const btCollisionShape* shape = object.getCollisionShape();
-  if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
-  if (meshes_.size() >= 0x7fff) return false;  // a cell entry keeps the mesh in a short
-  if (!Identity(object.getWorldTransform())) return false;
-  auto* mesh =
-      const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape));
-  btOptimizedBvh* bvh = mesh->getOptimizedBvh();
-  if (!bvh || !bvh->isQuantized()) return false;
-  const auto& nodes = bvh->getQuantizedNodeArray();
-  if (nodes.size() == 0) return false;
-  const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
-  if (count <= 0 || count > nodes.size()) return false;
-  const btStridingMeshInterface* mesh_data = mesh->getMeshInterface();
-  const btVector3& scaling = mesh_data->getScaling();
-
-  Mesh m{&object, bvh, static_cast<int>(leaves_.size()), 0};
-  const std::size_t ancestors_before = ancestors_.size();
-  const int mesh_id = static_cast<int>(meshes_.size());
-  // The walks visit nodes in array order, skipping a subtree whose box fails: a leaf is reached
-  // when it and all its ancestors pass. Ancestors are found from the subtree ranges.
-  std::vector<int> chain;  // ancestors of node i, outermost first
-  std::vector<int> ends;   // where each chain entry's subtree ends
-  for (int i = 0; i < count; ++i) {
-    while (!ends.empty() && i >= ends.back()) {
-      ends.pop_back();
-      chain.pop_back();
-    }
-    const btQuantizedBvhNode& node = nodes[i];
-    if (!node.isLeafNode()) {
-      chain.push_back(i);
-      ends.push_back(i + node.getEscapeIndex());
-      continue;
-    }
-    Leaf leaf;
-    std::copy(node.m_quantizedAabbMin, node.m_quantizedAabbMin + 3, leaf.qmin);
-    std::copy(node.m_quantizedAabbMax, node.m_quantizedAabbMax + 3, leaf.qmax);
-    leaf.part = node.getPartId();
-    leaf.triangle = node.getTriangleIndex();
-    leaf.lo = bvh->unQuantize(leaf.qmin);
-    leaf.hi = bvh->unQuantize(leaf.qmax);
-    leaf.inside_ancestors = true;
-    for (int a : chain)
-      for (int k = 0; k < 3; ++k)
-        if (nodes[a].m_quantizedAabbMin[k] > leaf.qmin[k] ||
-            nodes[a].m_quantizedAabbMax[k] < leaf.qmax[k])
-          leaf.inside_ancestors = false;
-    if (!leaf.inside_ancestors) {
-      leaf.ancestors = static_cast<int>(ancestors_.size());
-      ancestors_.push_back(static_cast<int>(chain.size()));
-      ancestors_.insert(ancestors_.end(), chain.begin(), chain.end());
-    }
-    // The vertices as the mesh's tree walks read them.
-    const unsigned char* vertices;
-    const unsigned char* indices;
-    int vertex_count, stride, index_stride, faces;
-    PHY_ScalarType type, index_type;
-    mesh_data->getLockedReadOnlyVertexIndexBase(&vertices, vertex_count, type, stride, &indices,
-                                                index_stride, faces, index_type, leaf.part);
-    const bool readable = (index_type == PHY_INTEGER || index_type == PHY_SHORT) &&
-                          (type == PHY_FLOAT || type == PHY_DOUBLE) && leaf.triangle < faces;
-    if (readable) {
-      const auto* face =
-          reinterpret_cast<const unsigned int*>(indices + leaf.triangle * index_stride);
-      for (int j = 2; j >= 0; --j) {
-        const int at = index_type == PHY_SHORT ? reinterpret_cast<const unsigned short*>(face)[j]
-                                               : static_cast<int>(face[j]);
-        if (type == PHY_FLOAT) {
-          const auto* p = reinterpret_cast<const float*>(vertices + at * stride);
-          leaf.v[j] =
-              btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
-        } else {
-          const auto* p = reinterpret_cast<const double*>(vertices + at * stride);
-          leaf.v[j] = btVector3(btScalar(p[0]) * scaling.getX(), btScalar(p[1]) * scaling.getY(),
-                                btScalar(p[2]) * scaling.getZ());
-        }
-      }
-    }
-    mesh_data->unLockReadOnlyVertexBase(leaf.part);
-    if (!readable) {
-      // Not a layout the walks read like this: the mesh goes the ordinary way.
-      leaves_.resize(m.first_leaf);
-      leaf_mesh_.resize(m.first_leaf);
-      ancestors_.resize(ancestors_before);
-      return false;
-    }
-    leaves_.push_back(leaf);
-    leaf_mesh_.push_back(static_cast<short>(mesh_id));
-  }
-  m.leaf_count = static_cast<int>(leaves_.size()) - m.first_leaf;
-  meshes_.push_back(m);
-  return true;
-}
-
-bool StaticRayIndex::CellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
-                               int& z1) const {
-  if (nx_ <= 0 || nz_ <= 0) return false;
-  auto cell = [&](btScalar v, btScalar origin, int n) {
-    // Building and casting map the same way, and the mapping only has to keep order.
-    const btScalar c = (v - origin) * inverse_cell_;
-    if (!(c > 0)) return 0;  // also NaN
-    return c >= btScalar(n - 1) ? n - 1 : static_cast<int>(c);
-  };
-  x0 = cell(lo.x(), origin_x_, nx_);
-  x1 = cell(hi.x(), origin_x_, nx_);
-  z0 = cell(lo.z(), origin_z_, nz_);
-  z1 = cell(hi.z(), origin_z_, nz_);
-  return true;
-}
-
 bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3& to,
                                const RayBox& box, bool slender, btBroadphaseRayCallback& walk,
                                MeshVisitor& meshes) {
@@ -337,7 +53,7 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!CrossesBox(proxy, from, box, walk)) return false;
   const btTransform& t = object.getWorldTransform();
-  if (!Identity(t)) {
+  if (!InWorldFrame(t)) {
     // Turned in place (its box unchanged): tested the ordinary way, and indexed afresh next time.
     built_ = false;
     walk.process(proxy);

@@ -112,6 +112,8 @@ class StaticRayIndex {
   // Objects that move came or went: only the plain list changes.
   void RefreshMoving(btCollisionWorld& world);
   bool IndexMesh(btCollisionObject& object);
+  // Only meshes lying in the world frame (as the track's do) are indexed leaf by leaf.
+  static bool InWorldFrame(const btTransform& pose);
   void Place(std::vector<std::pair<int, int>>& cells, int id, const btVector3& lo,
              const btVector3& hi) const;
   bool CellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
