@@ -147,16 +147,15 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   for (btBroadphaseProxy* proxy : moving_)
     if (CrossesBox(proxy, from, box, walk)) walk.process(proxy);
 
-  btVector3 lo = from, hi = from;
-  lo.setMin(to);
-  hi.setMax(to);
-  int x0, x1, z0, z1;
-  if (!CellRange(lo, hi, x0, x1, z0, z1)) return;
+  if (grid_.Empty()) return;
+  const Grid::Cells cells =
+      grid_.Range({float(std::min(from.x(), to.x())), float(std::min(from.z(), to.z())),
+                   float(std::max(from.x(), to.x())), float(std::max(from.z(), to.z()))});
   touched_meshes_.clear();
   static_hits_.clear();
   // An id in several of the cells comes up once per cell: the lists are sorted and made unique
   // below (testing one twice would find nothing new).
-  const bool one_cell = x0 == x1 && z0 == z1;
+  const bool one_cell = cells.x0 == cells.x1 && cells.z0 == cells.z1;
   // A query off every mesh's layer (checked again on the live layers, which a sync may not have
   // brought over yet) passes their leaves over.
   bool no_meshes = (static_cast<unsigned>(layer_mask) & mesh_layers_) == 0;
@@ -165,11 +164,10 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     const int layer = owner->collider ? owner->collider->gameObject().Layer() : owner->layer;
     if ((static_cast<unsigned>(layer_mask) >> (layer & 31)) & 1u) no_meshes = false;
   }
-  for (int z = z0; z <= z1; ++z) {
-    for (int x = x0; x <= x1; ++x) {
-      const int cell = z * nx_ + x;
-      const CellEntry* const end = cells_.data() + cell_start_[cell + 1];
-      for (const CellEntry* at = cells_.data() + cell_start_[cell]; at != end; ++at) {
+  for (int z = cells.z0; z <= cells.z1; ++z) {
+    for (int x = cells.x0; x <= cells.x1; ++x) {
+      const CellEntry* const end = grid_.end(x, z);
+      for (const CellEntry* at = grid_.begin(x, z); at != end; ++at) {
         const CellEntry& entry = *at;
         if (entry.mesh < 0) {
           const int id = entry.id;

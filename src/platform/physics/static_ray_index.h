@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/physics/tracked_broadphase.h"
+#include "platform/physics/xz_grid.h"
 
 namespace engine {
 class Collider;
@@ -116,8 +117,6 @@ class StaticRayIndex {
   static bool InWorldFrame(const btTransform& pose);
   void Place(std::vector<std::pair<int, int>>& cells, int id, const btVector3& lo,
              const btVector3& hi) const;
-  bool CellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
-                 int& z1) const;
   bool StartMesh(int mesh, const btVector3& from, const btVector3& to, const RayBox& box,
                  bool slender, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
   // One id in a cell; a leaf's box and mesh ride along, so the cells' scan reads one array.
@@ -152,11 +151,8 @@ class StaticRayIndex {
   std::vector<MeshCast> mesh_casts_;
   LocalRay local_;
 
-  // The grid over the world's x and z: cell (x, z) holds cells_[cell_start_[c] ..].
-  btScalar origin_x_ = 0, origin_z_ = 0, cell_ = 8, inverse_cell_ = 1.f / 8;
-  int nx_ = 0, nz_ = 0;
-  std::vector<int> cell_start_;
-  std::vector<CellEntry> cells_;
+  using Grid = XzGrid<CellEntry>;
+  Grid grid_;
 
   // Scratch of a cast.
   unsigned stamp_ = 0;                   // the cast, as the meshes met in it remember

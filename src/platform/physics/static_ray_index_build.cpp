@@ -27,6 +27,13 @@ bool StillStatic(const btCollisionObject& o) {
              btCollisionObject::CF_STATIC_OBJECT;
 }
 
+// A box the grid can hold (an endless one goes on the plain list).
+bool Finite(const btBroadphaseProxy& p) {
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(p.m_aabbMin[k]) || !std::isfinite(p.m_aabbMax[k])) return false;
+  return true;
+}
+
 }  // namespace
 
 bool StaticRayIndex::InWorldFrame(const btTransform& t) {
@@ -85,7 +92,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     btCollisionObject* o = objects[i];
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) continue;
-    if (!StillStatic(*o)) {
+    if (!StillStatic(*o) || !Finite(*proxy)) {
       o->setUserIndex2(-1);
       moving_.push_back(proxy);
       continue;
@@ -111,12 +118,14 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   // Boxes to place: statics by their proxy boxes, mesh leaves by their own (a mesh lies in the
   // world frame, so its frame's boxes are the world's).
   const int statics = static_cast<int>(statics_.size());
-  std::vector<btVector3> lo(statics + leaves_.size()), hi(lo.size());
+  std::vector<Grid::Box> boxes;
+  boxes.reserve(statics + leaves_.size());
+  auto add = [&boxes](const btVector3& lo, const btVector3& hi) {
+    boxes.push_back({float(lo.x()), float(lo.z()), float(hi.x()), float(hi.z())});
+  };
   const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
-  for (int i = 0; i < statics; ++i) {
-    lo[i] = statics_[i]->m_aabbMin - slack;
-    hi[i] = statics_[i]->m_aabbMax + slack;
-  }
+  for (int i = 0; i < statics; ++i)
+    add(statics_[i]->m_aabbMin - slack, statics_[i]->m_aabbMax + slack);
   for (const Mesh& m : meshes_) {
     // Beyond the quantized box: a few quantization steps, and the edge tolerance of the
     // triangle tests (a small share of the triangle's size).
@@ -127,33 +136,14 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
       const btScalar size = (leaf.hi - leaf.lo).length();
       const btScalar pad = 0.01f + 1e-3f * size;
       const btVector3 margin = step * 3 + btVector3(pad, pad, pad);
-      lo[statics + m.first_leaf + k] = leaf.lo - margin;
-      hi[statics + m.first_leaf + k] = leaf.hi + margin;
+      add(leaf.lo - margin, leaf.hi + margin);
     }
   }
 
-  nx_ = nz_ = 0;
-  cell_start_.assign(1, 0);
-  cells_.clear();
   local_.stamp = 0;  // what the last cast worked out is for the old index
   mesh_casts_.assign(meshes_.size(), MeshCast{});
   found_.assign(meshes_.size(), {});
-  if (lo.empty()) return;
-  btVector3 all_lo = lo[0], all_hi = hi[0];
-  for (std::size_t i = 1; i < lo.size(); ++i) {
-    all_lo.setMin(lo[i]);
-    all_hi.setMax(hi[i]);
-  }
-  origin_x_ = all_lo.x();
-  origin_z_ = all_lo.z();
-  const btScalar wx = all_hi.x() - all_lo.x(), wz = all_hi.z() - all_lo.z();
-  cell_ = kCell;
-  while (std::ceil(wx / cell_ + 1) * std::ceil(wz / cell_ + 1) > btScalar(kMostCells)) cell_ *= 2;
-  inverse_cell_ = 1 / cell_;
-  nx_ = static_cast<int>(wx / cell_) + 1;
-  nz_ = static_cast<int>(wz / cell_) + 1;
-
-  auto Entry = [&](int i) {
+  auto entry = [&](int i) {
     CellEntry e{};
     if (i < statics) {
       e.mesh = -1;
@@ -168,24 +158,8 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     e.id = leaf;
     return e;
   };
-  // Counting pass, then the ids in id order: each cell's list is sorted.
-  std::vector<int> count(static_cast<std::size_t>(nx_) * nz_ + 1, 0);
-  for (std::size_t i = 0; i < lo.size(); ++i) {
-    int x0, x1, z0, z1;
-    if (!CellRange(lo[i], hi[i], x0, x1, z0, z1)) continue;
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) ++count[z * nx_ + x + 1];
-  }
-  for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-  cell_start_ = count;
-  cells_.resize(count.back());
-  std::vector<int> fill(count.begin(), count.end() - 1);
-  for (std::size_t i = 0; i < lo.size(); ++i) {
-    int x0, x1, z0, z1;
-    if (!CellRange(lo[i], hi[i], x0, x1, z0, z1)) continue;
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) cells_[fill[z * nx_ + x]++] = Entry(static_cast<int>(i));
-  }
+  // Each cell lists statics, then mesh leaves in tree order.
+  grid_.Build(boxes, kCell, kMostCells, kMostCells, entry, [](int) {});
 }
 
 bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
@@ -279,22 +253,6 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
   }
   m.leaf_count = static_cast<int>(leaves_.size()) - m.first_leaf;
   meshes_.push_back(m);
-  return true;
-}
-
-bool StaticRayIndex::CellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
-                               int& z1) const {
-  if (nx_ <= 0 || nz_ <= 0) return false;
-  auto cell = [&](btScalar v, btScalar origin, int n) {
-    // Building and casting map the same way, and the mapping only has to keep order.
-    const btScalar c = (v - origin) * inverse_cell_;
-    if (!(c > 0)) return 0;  // also NaN
-    return c >= btScalar(n - 1) ? n - 1 : static_cast<int>(c);
-  };
-  x0 = cell(lo.x(), origin_x_, nx_);
-  x1 = cell(hi.x(), origin_x_, nx_);
-  z0 = cell(lo.z(), origin_z_, nz_);
-  z1 = cell(hi.z(), origin_z_, nz_);
   return true;
 }
 

@@ -177,14 +177,6 @@ constexpr int kMaxListed = 48;
 constexpr int kMaxCellsPerLeaf = 64;
 constexpr int kMaxCells = 1 << 16;
 
-// The grid column or row of coordinate `a`, clamped to the grid.
-int CellOf(float a, float origin, float cell, int count) {
-  const float f = std::floor((a - origin) / cell);
-  if (!(f >= 0.f)) return 0;
-  if (f >= float(count - 1)) return count - 1;
-  return int(f);
-}
-
 bool Finite(const btDbvtVolume& v) {
   for (int i = 0; i < 3; ++i)
     if (!std::isfinite(v.Mins()[i]) || !std::isfinite(v.Maxs()[i])) return false;
@@ -211,75 +203,31 @@ void TrackedBroadphase::BuildGrid() {
   grid_seen_.assign(grid_leaves_.size(), 0);
   grid_stamp_ = 0;
   grid_big_.clear();
-  grid_nx_ = grid_nz_ = 1;
-  grid_start_.assign(2, 0);
-  grid_items_.clear();
   // A box that is not finite has no cells: every search tests it.
-  float x0 = 0.f, x1 = 0.f, z0 = 0.f, z1 = 0.f;
-  bool any = false;
+  std::vector<XzGrid<int>::Box> boxes;
+  std::vector<int> ids;
+  float area_x0 = 0.f, area_x1 = 0.f, area_z0 = 0.f, area_z1 = 0.f;
   for (int i = 0; i < int(grid_leaves_.size()); ++i) {
-    const btDbvtNode* n = grid_leaves_[i];
-    if (!Finite(n->volume)) {
+    const btDbvtVolume& v = grid_leaves_[i]->volume;
+    if (!Finite(v)) {
       grid_big_.push_back(i);
       continue;
     }
-    if (!any) {
-      x0 = x1 = float(n->volume.Mins().x());
-      z0 = z1 = float(n->volume.Mins().z());
-      any = true;
-    }
-    x0 = std::min(x0, float(n->volume.Mins().x()));
-    x1 = std::max(x1, float(n->volume.Maxs().x()));
-    z0 = std::min(z0, float(n->volume.Mins().z()));
-    z1 = std::max(z1, float(n->volume.Maxs().z()));
+    boxes.push_back(
+        {float(v.Mins().x()), float(v.Mins().z()), float(v.Maxs().x()), float(v.Maxs().z())});
+    ids.push_back(i);
+    const XzGrid<int>::Box& b = boxes.back();
+    area_x0 = boxes.size() == 1 ? b.x0 : std::min(area_x0, b.x0);
+    area_z0 = boxes.size() == 1 ? b.z0 : std::min(area_z0, b.z0);
+    area_x1 = boxes.size() == 1 ? b.x1 : std::max(area_x1, b.x1);
+    area_z1 = boxes.size() == 1 ? b.z1 : std::max(area_z1, b.z1);
   }
-  if (!any) return;
-  // About as many cells as leaves, square ones.
-  const float area = std::max((x1 - x0) * (z1 - z0), 1.f);
-  grid_cell_ = std::max(std::sqrt(area / float(grid_leaves_.size())), 1.f);
-  if (!std::isfinite(grid_cell_) || !std::isfinite(x1 - x0) || !std::isfinite(z1 - z0)) {
-    for (int i = 0; i < int(grid_leaves_.size()); ++i)
-      if (Finite(grid_leaves_[i]->volume)) grid_big_.push_back(i);
-    return;
-  }
-  grid_nx_ = int(std::clamp((x1 - x0) / grid_cell_, 0.f, 1023.f)) + 1;
-  grid_nz_ = int(std::clamp((z1 - z0) / grid_cell_, 0.f, float(kMaxCells / grid_nx_ - 1))) + 1;
-  grid_cell_ = std::max((x1 - x0) / float(grid_nx_), (z1 - z0) / float(grid_nz_)) * 1.0001f + 1e-3f;
-  grid_x0_ = x0;
-  grid_z0_ = z0;
-  auto range = [&](const btDbvtVolume& v, int& ix0, int& ix1, int& iz0, int& iz1) {
-    ix0 = CellOf(v.Mins().x(), grid_x0_, grid_cell_, grid_nx_);
-    ix1 = CellOf(v.Maxs().x(), grid_x0_, grid_cell_, grid_nx_);
-    iz0 = CellOf(v.Mins().z(), grid_z0_, grid_cell_, grid_nz_);
-    iz1 = CellOf(v.Maxs().z(), grid_z0_, grid_cell_, grid_nz_);
-  };
-  grid_start_.assign(size_t(grid_nx_) * grid_nz_ + 1, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < int(grid_leaves_.size()); ++i) {
-      if (!Finite(grid_leaves_[i]->volume)) continue;  // listed as big already
-      int ix0, ix1, iz0, iz1;
-      range(grid_leaves_[i]->volume, ix0, ix1, iz0, iz1);
-      if ((ix1 - ix0 + 1) * (iz1 - iz0 + 1) > kMaxCellsPerLeaf) {
-        if (pass == 0) grid_big_.push_back(i);
-        continue;
-      }
-      for (int z = iz0; z <= iz1; ++z)
-        for (int x = ix0; x <= ix1; ++x) {
-          const int c = z * grid_nx_ + x;
-          if (pass == 0)
-            ++grid_start_[c + 1];
-          else
-            grid_items_[grid_start_[c]++] = i;
-        }
-    }
-    if (pass == 0) {
-      for (size_t c = 1; c < grid_start_.size(); ++c) grid_start_[c] += grid_start_[c - 1];
-      grid_items_.assign(grid_start_.back(), 0);
-    } else {  // the fill moved each start to the next cell's; move them back
-      for (size_t c = grid_start_.size() - 1; c > 0; --c) grid_start_[c] = grid_start_[c - 1];
-      grid_start_[0] = 0;
-    }
-  }
+  // About as many cells as leaves, square ones; a leaf over many cells is tested every search.
+  const float area = std::max((area_x1 - area_x0) * (area_z1 - area_z0), 1.f);
+  const float cell = boxes.empty() ? 1.f : std::max(std::sqrt(area / float(boxes.size())), 1.f);
+  grid_.Build(
+      boxes, cell, kMaxCells, kMaxCellsPerLeaf, [&ids](int k) { return ids[k]; },
+      [this, &ids](int k) { grid_big_.push_back(ids[k]); });
 }
 
 bool TrackedBroadphase::Meet(const btDbvtNode* n, const btDbvtNode* leaf) {
@@ -315,15 +263,14 @@ bool TrackedBroadphase::CollideByGrid(const btDbvtNode* leaf) {
       if (!Meet(grid_leaves_[i], leaf)) return false;
     }
     const btDbvtVolume& v = leaf->volume;
-    const int ix0 = CellOf(v.Mins().x(), grid_x0_, grid_cell_, grid_nx_);
-    const int ix1 = CellOf(v.Maxs().x(), grid_x0_, grid_cell_, grid_nx_);
-    const int iz0 = CellOf(v.Mins().z(), grid_z0_, grid_cell_, grid_nz_);
-    const int iz1 = CellOf(v.Maxs().z(), grid_z0_, grid_cell_, grid_nz_);
-    for (int z = iz0; z <= iz1; ++z)
-      for (int x = ix0; x <= ix1; ++x) {
-        const int c = z * grid_nx_ + x;
-        for (int k = grid_start_[c]; k < grid_start_[c + 1]; ++k) {
-          const int i = grid_items_[k];
+    const XzGrid<int>::Cells cells = grid_.Empty()
+                                         ? XzGrid<int>::Cells{0, -1, 0, -1}
+                                         : grid_.Range({float(v.Mins().x()), float(v.Mins().z()),
+                                                        float(v.Maxs().x()), float(v.Maxs().z())});
+    for (int z = cells.z0; z <= cells.z1; ++z)
+      for (int x = cells.x0; x <= cells.x1; ++x) {
+        for (const int* at = grid_.begin(x, z); at != grid_.end(x, z); ++at) {
+          const int i = *at;
           if (grid_seen_[i] == grid_stamp_) continue;
           grid_seen_[i] = grid_stamp_;
           if (!Meet(grid_leaves_[i], leaf)) return false;

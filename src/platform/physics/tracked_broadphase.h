@@ -23,6 +23,8 @@
 
 #include <vector>
 
+#include "platform/physics/xz_grid.h"
+
 namespace engine::physics_detail {
 
 class TrackedBroadphase : public btDbvtBroadphase {
@@ -71,13 +73,12 @@ class TrackedBroadphase : public btDbvtBroadphase {
 
   std::vector<const btDbvtNode*> stack_;  // scratch of CollideLeaf
 
-  // Parked leaves by grid cell (x, z): cell c holds grid_items_[grid_start_[c], grid_start_[c+1]).
+  // Parked leaves (by index into grid_leaves_) by grid cell.
   std::vector<const btDbvtNode*> grid_leaves_;
-  std::vector<int> grid_start_, grid_items_, grid_big_;  // big: leaves spanning many cells
+  XzGrid<int> grid_;
+  std::vector<int> grid_big_;  // leaves spanning many cells, or endless
   std::vector<unsigned> grid_seen_;
   unsigned grid_stamp_ = 0;
-  float grid_x0_ = 0.f, grid_z0_ = 0.f, grid_cell_ = 1.f;
-  int grid_nx_ = 0, grid_nz_ = 0;
   unsigned long long park_changes_ = 0, grid_park_changes_ = ~0ull;
   // Scratch of one grid search.
   int met_ = 0;

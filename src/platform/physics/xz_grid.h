@@ -1,0 +1,103 @@
+#pragma once
+// Engine-internal: boxes laid out in a flat grid over the world's x and z, so a query box finds
+// the few near it in the cells it covers instead of walking a tree. The cells are packed one
+// after another, each holding its items in the order the boxes were given. A box reaching past
+// the grid counts in its edge cells, so a query anywhere meets every box it may overlap.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine::physics_detail {
+
+template <class Item>
+class XzGrid {
+ public:
+  struct Box {
+    float x0, z0, x1, z1;  // finite, x0 <= x1 and z0 <= z1
+  };
+  struct Cells {
+    int x0, x1, z0, z1;
+  };
+
+  // Lays out boxes[i], holding item(i), in square cells of `cell` metres, widened until there
+  // are at most `most_cells`. A box that would take more than `most_per_box` cells is left out
+  // and handed to too_big(i).
+  template <class ItemOf, class TooBig>
+  void Build(const std::vector<Box>& boxes, float cell, long long most_cells,
+             long long most_per_box, ItemOf item, TooBig too_big) {
+    nx_ = nz_ = 0;
+    start_.assign(1, 0);
+    items_.clear();
+    if (boxes.empty()) return;
+    Box all = boxes[0];
+    for (const Box& b : boxes) {
+      all.x0 = std::min(all.x0, b.x0);
+      all.z0 = std::min(all.z0, b.z0);
+      all.x1 = std::max(all.x1, b.x1);
+      all.z1 = std::max(all.z1, b.z1);
+    }
+    x0_ = all.x0;
+    z0_ = all.z0;
+    const float wx = all.x1 - all.x0, wz = all.z1 - all.z0;
+    cell = std::max(cell, 1e-3f);
+    if (!std::isfinite(wx) || !std::isfinite(wz) || !std::isfinite(cell)) {
+      inverse_cell_ = 0;  // boxes too far apart to measure: one cell holds them all
+      nx_ = nz_ = 1;
+    } else {
+      while (std::ceil(wx / cell + 1) * std::ceil(wz / cell + 1) > float(most_cells)) cell *= 2;
+      inverse_cell_ = 1 / cell;
+      nx_ = static_cast<int>(wx / cell) + 1;
+      nz_ = static_cast<int>(wz / cell) + 1;
+    }
+    // A counting pass, then the items in the boxes' order.
+    std::vector<char> placed(boxes.size(), 0);
+    start_.assign(static_cast<std::size_t>(nx_) * nz_ + 1, 0);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const Cells c = Range(boxes[i]);
+      if (static_cast<long long>(c.x1 - c.x0 + 1) * (c.z1 - c.z0 + 1) > most_per_box) {
+        too_big(static_cast<int>(i));
+        continue;
+      }
+      placed[i] = 1;
+      for (int z = c.z0; z <= c.z1; ++z)
+        for (int x = c.x0; x <= c.x1; ++x) ++start_[z * nx_ + x + 1];
+    }
+    for (std::size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
+    items_.resize(start_.back());
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (!placed[i]) continue;
+      const Cells c = Range(boxes[i]);
+      const Item it = item(static_cast<int>(i));
+      for (int z = c.z0; z <= c.z1; ++z)
+        for (int x = c.x0; x <= c.x1; ++x) items_[fill[z * nx_ + x]++] = it;
+    }
+  }
+
+  bool Empty() const { return nx_ == 0; }
+
+  // The cells a box covers, clamped to the grid (also for a box wholly outside it).
+  Cells Range(const Box& b) const {
+    return {CellOf(b.x0, x0_, nx_), CellOf(b.x1, x0_, nx_), CellOf(b.z0, z0_, nz_),
+            CellOf(b.z1, z0_, nz_)};
+  }
+
+  const Item* begin(int x, int z) const { return items_.data() + start_[z * nx_ + x]; }
+  const Item* end(int x, int z) const { return items_.data() + start_[z * nx_ + x + 1]; }
+
+ private:
+  // Laying out and looking up map the same way, and the mapping only has to keep order.
+  int CellOf(float v, float origin, int n) const {
+    const float c = (v - origin) * inverse_cell_;
+    if (!(c > 0)) return 0;  // also NaN
+    return c >= float(n - 1) ? n - 1 : static_cast<int>(c);
+  }
+
+  float x0_ = 0, z0_ = 0, inverse_cell_ = 1;
+  int nx_ = 0, nz_ = 0;
+  std::vector<int> start_;
+  std::vector<Item> items_;
+};
+
+}  // namespace engine::physics_detail
