@@ -114,7 +114,13 @@ class StaticRayIndex {
   void RefreshMoving(btCollisionWorld& world);
   bool IndexMesh(btCollisionObject& object);
   // Only meshes lying in the world frame (as the track's do) are indexed leaf by leaf.
-  static bool InWorldFrame(const btTransform& pose);
+  static bool InWorldFrame(const btTransform& pose) {
+    const btMatrix3x3& b = pose.getBasis();
+    const btVector3& o = pose.getOrigin();
+    return b[0].x() == 1 && b[1].y() == 1 && b[2].z() == 1 && b[0].y() == 0 && b[0].z() == 0 &&
+           b[1].x() == 0 && b[1].z() == 0 && b[2].x() == 0 && b[2].y() == 0 && o.x() == 0 &&
+           o.y() == 0 && o.z() == 0;
+  }
   void Place(std::vector<std::pair<int, int>>& cells, int id, const btVector3& lo,
              const btVector3& hi) const;
   bool StartMesh(int mesh, const btVector3& from, const btVector3& to, const RayBox& box,

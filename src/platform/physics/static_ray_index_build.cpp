@@ -36,10 +36,6 @@ bool Finite(const btBroadphaseProxy& p) {
 
 }  // namespace
 
-bool StaticRayIndex::InWorldFrame(const btTransform& t) {
-  return t == btTransform::getIdentity();
-}
-
 bool StaticRayIndex::TakeChanges() {
   if (!built_) return true;
   std::vector<const btCollisionObject*>& touched = broadphase_.TouchedIndexed();

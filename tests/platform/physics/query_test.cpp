@@ -225,6 +225,7 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   };
   auto compare = [&](const char* stage) {
     SCOPED_TRACE(stage);
+    Physics::SyncTransforms();  // the changes reach the physics, as after a step
     for (int i = 0; i < 400; ++i) {
       const glm::vec3 origin(24.f * next() - 12.f, 0.7f + next(), 24.f * next() - 12.f);
       // Wheel rays straight down, feelers across the road a little downhill, long looks ahead.
@@ -257,6 +258,9 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   kerb.SetActive(false);
   StaticBox(world, "Crate", glm::vec3(3.f, 0.8f, 3.f), glm::vec3(1.f));
   compare("wall moved, kerb off, crate added");
+  // Turned half round, the road is no longer in the world frame the index keeps meshes in.
+  road.transform().SetRotation(glm::quat(0.f, 0.f, 1.f, 0.f));
+  compare("road turned in place");
   road.transform().SetPosition(glm::vec3(0.f, 0.2f, 0.f));
   compare("road raised");
 }
