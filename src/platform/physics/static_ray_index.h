@@ -1,11 +1,11 @@
 #pragma once
-// Engine-internal: what a short closest-hit ray needs of the scene, ready without walking the
-// broadphase trees or the track meshes' own trees. Still static colliders sit in a flat grid by
-// their boxes; still triangle meshes lying in the world frame (as the track's do) sit there leaf
-// by leaf of their quantized trees, so a ray looks at the few leaves near it instead of walking a
-// whole mesh per ray. Every test is the one Bullet's own walks apply (a proxy's box by the slab
-// test, a leaf by its quantized box and, for a ray walk, the slab test on its box), and a mesh's
-// triangles come in its tree order, so the triangles tested and the hits found are the same.
+// Engine-internal: what a ray of up to some tens of metres needs of the scene, ready without the
+// walks of the broadphase trees or the track meshes' own trees. Still static colliders sit in a
+// flat grid by their boxes; still triangle meshes lying in the world frame (as the track's do) sit
+// there leaf by leaf of their quantized trees, so a ray looks at the few leaves near it instead of
+// walking a whole mesh per ray. Every test is the one Bullet's own walks apply (a proxy's box by
+// the slab test, a leaf by its quantized box and, for a ray walk, the slab test on its box), and a
+// mesh's triangles come in its tree order, so the triangles tested and the hits found are the same.
 // Objects that can move are kept in a plain list and tested by their boxes.
 //
 // An indexed object that moves or goes is dropped from the index (one that moves joins the plain
