@@ -101,9 +101,8 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
 
 bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const CellEntry& entry,
                                  bool slender) const {
-  auto passes = [&](const unsigned short* qmin, const unsigned short* qmax, const btVector3& lo,
-                    const btVector3& hi) {
-    if (!QuantizedOverlap(c.qmin, c.qmax, qmin, qmax)) return false;
+  // The ray walk's slab test on a node's box (the box query has none).
+  auto crossed = [&](const btVector3& lo, const btVector3& hi) {
     if (slender) return true;
     const btVector3 bounds[2] = {lo, hi};
     btScalar param = 1.0;
@@ -111,21 +110,15 @@ bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const Cell
                       local_.lambda_max);
   };
   const Leaf& leaf = leaves_[entry.id];
-  if (!slender) {
-    const btVector3 bounds[2] = {leaf.lo, leaf.hi};
-    btScalar param = 1.0;
-    if (!btRayAabb2(local_.from, local_.inverse, local_.sign, bounds, param, 0.0f,
-                    local_.lambda_max))
-      return false;
-  }
+  if (!crossed(leaf.lo, leaf.hi)) return false;
   if (entry.inside_ancestors) return true;
   const auto& nodes = mesh.bvh->getQuantizedNodeArray();
   const int n = ancestors_[leaf.ancestors];
   for (int k = 1; k <= n; ++k) {
     const btQuantizedBvhNode& node = nodes[ancestors_[leaf.ancestors + k]];
-    if (!passes(node.m_quantizedAabbMin, node.m_quantizedAabbMax,
-                mesh.bvh->unQuantize(node.m_quantizedAabbMin),
-                mesh.bvh->unQuantize(node.m_quantizedAabbMax)))
+    if (!QuantizedOverlap(c.qmin, c.qmax, node.m_quantizedAabbMin, node.m_quantizedAabbMax) ||
+        !crossed(mesh.bvh->unQuantize(node.m_quantizedAabbMin),
+                 mesh.bvh->unQuantize(node.m_quantizedAabbMax)))
       return false;
   }
   return true;
@@ -193,7 +186,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
         if (!c.wanted || !QuantizedOverlap(c.qmin, c.qmax, entry.qmin, entry.qmax)) continue;
         if ((slender && entry.inside_ancestors) ||
             LeafReached(meshes_[entry.mesh], c, entry, slender))
-          found_[entry.mesh].push_back(entry.id);
+          found_[entry.mesh].push_back(&leaves_[entry.id]);
       }
     }
   }
@@ -204,17 +197,15 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
   }
   for (int mesh : touched_meshes_) {
-    std::vector<int>& found = found_[mesh];
+    std::vector<const Leaf*>& found = found_[mesh];
     if (found.empty()) continue;
-    // The tree order (leaves are kept in it), which decides between equally near triangles.
+    // The tree order (leaves are kept in it, so by address), which decides between equally near
+    // triangles.
     if (!one_cell) {
       std::sort(found.begin(), found.end());
       found.erase(std::unique(found.begin(), found.end()), found.end());
     }
-    reached_.clear();
-    for (int leaf : found) reached_.push_back(&leaves_[leaf]);
-    meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, reached_.data(),
-                     reached_.size());
+    meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.data(), found.size());
   }
 }
 

@@ -161,11 +161,10 @@ class StaticRayIndex {
   Grid grid_;
 
   // Scratch of a cast.
-  unsigned stamp_ = 0;                   // the cast, as the meshes met in it remember
-  std::vector<std::vector<int>> found_;  // by mesh: its leaves reached
+  unsigned stamp_ = 0;                           // the cast, as the meshes met in it remember
+  std::vector<std::vector<const Leaf*>> found_;  // by mesh: its leaves reached
   std::vector<int> touched_meshes_;
   std::vector<int> static_hits_;
-  std::vector<const Leaf*> reached_;
 };
 
 }  // namespace engine::physics_detail
