@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/nav/detail/body_point_velocity.h"
 #include "platform/nav/nav_system.h"
 
 namespace engine {
@@ -26,7 +27,8 @@ float NavMeshObstacle::FootprintRadius() const {
 
 glm::vec3 NavMeshObstacle::Track(float dt) {
   const glm::vec3 c = WorldCenter();
-  velocity_ = has_last_ && dt > 0.f ? (c - last_center_) / dt : glm::vec3(0.f);
+  if (!detail::BodyPointVelocity(gameObject(), c, velocity_))
+    velocity_ = has_last_ && dt > 0.f ? (c - last_center_) / dt : glm::vec3(0.f);
   last_center_ = c;
   has_last_ = true;
   return c;

@@ -1,6 +1,7 @@
 #pragma once
 // Something agents steer around (the player's car). It does not cut holes in the navmesh: agents
-// see it as a moving circle in their avoidance, with the velocity it moved at last step.
+// see it as a moving circle in their avoidance, moving at the velocity of the body that carries it
+// (or, carried by none, at the velocity it moved at over the last step).
 
 #include <glm/vec3.hpp>
 

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/world.h"
+#include "platform/nav/detail/body_point_velocity.h"
 #include "platform/nav/detail/nav_agent_runtime.h"
 #include "platform/nav/detail/nav_mesh_data_impl.h"
 #include "platform/nav/detail/nav_system_impl.h"
@@ -270,7 +271,8 @@ void NavSystemImpl::Sync(NavMeshAgent& a, float dt) {
   if (!moved_by_others) return;
   const glm::vec3 before = rt.pos;
   Follow(a, foot);
-  if (!a.updatePosition && rt.placed) rt.vel = (rt.pos - before) / dt;
+  if (!a.updatePosition && rt.placed && !BodyPointVelocity(a.gameObject(), pivot, rt.vel))
+    rt.vel = (rt.pos - before) / dt;
 }
 
 void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {

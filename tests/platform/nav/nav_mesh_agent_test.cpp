@@ -8,6 +8,7 @@
 #include "platform/nav/nav_mesh_obstacle.h"
 #include "platform/nav/nav_system.h"
 #include "platform/nav/nav_test_meshes.h"
+#include "platform/physics/rigidbody.h"
 
 namespace engine {
 namespace {
@@ -139,6 +140,32 @@ TEST_F(NavAgents, FollowsAParentThatMovesItAndReplansFromThere) {
   EXPECT_TRUE(a->isOnNavMesh());
   EXPECT_TRUE(a->hasPath()) << "the destination is planned again once back on the mesh";
   EXPECT_GT(a->desiredVelocity().x, 0.f);
+}
+
+TEST_F(NavAgents, ABodyCarryingThemGivesItsVelocityInEveryFrame) {
+  // Frames at 60 Hz, physics steps at 50: one frame in six has no step, and the body does not
+  // move in it. The agent and the obstacle riding on the body still move at the body's speed.
+  Use(open_);
+  GameObject& car = world.CreateObject("Car");
+  car.transform().SetPosition({5, 0, 15});
+  auto* body = car.AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  NavMeshObstacle* ob = car.AddComponent<NavMeshObstacle>();
+  GameObject& nav = world.CreateObject("Navigator", &car.transform());
+  NavMeshAgent* a = nav.AddComponent<NavMeshAgent>();
+  a->updatePosition = false;
+  body->SetVelocity({6, 0, 0});
+  int without_step = 0;
+  long long steps = -1;
+  Run(1.f, [&] {
+    const long long now = world.clock().fixedStepCount();
+    if (now == steps) ++without_step;
+    steps = now;
+    if (world.clock().frameCount() < 2) return;  // the agent is placed in the first
+    EXPECT_NEAR(a->velocity().x, 6.f, 1e-3f) << "frame " << world.clock().frameCount();
+    EXPECT_NEAR(ob->velocity().x, 6.f, 1e-3f);
+  });
+  EXPECT_GT(without_step, 5) << "the case this is about";
 }
 
 TEST_F(NavAgents, TwoAgentsHeadOnPassEachOther) {
