@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/bullet_state.h"
@@ -42,6 +43,23 @@ bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from, const Ray
 bool StaticRayIndex::Serves(const btVector3& from, const btVector3& to) {
   const btVector3 extent = (to - from).absolute();
   return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
+}
+
+void StaticRayIndex::CopyMovingBoxes() {
+  // A leaf's box changes only with the broadphase's change count (boxes set, pairs worked out,
+  // proxies made or dropped); a proxy without a leaf gets a box apart from every ray.
+  moving_boxes_current_ = true;
+  moving_boxes_changes_ = broadphase_.Changes();
+  moving_boxes_.resize(moving_.size());
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(moving_[i])->leaf;
+    if (leaf) {
+      moving_boxes_[i] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+    } else {
+      const btScalar inf = std::numeric_limits<btScalar>::infinity();
+      moving_boxes_[i] = {btVector3(inf, inf, inf), btVector3(-inf, -inf, -inf)};
+    }
+  }
 }
 
 bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3& to,
@@ -137,8 +155,11 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     stamp_ = 1;
   }
   const RayBox box(from, to);
-  for (btBroadphaseProxy* proxy : moving_)
-    if (CrossesBox(proxy, from, box, walk)) walk.process(proxy);
+  if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
+  for (std::size_t i = 0; i < moving_.size(); ++i)
+    if (!box.Apart(moving_boxes_[i].lo, moving_boxes_[i].hi) &&
+        CrossesBox(moving_[i], from, box, walk))
+      walk.process(moving_[i]);
 
   if (grid_.Empty()) return;
   const Grid::Cells cells =

@@ -147,7 +147,16 @@ class StaticRayIndex {
   // Indexed objects: a still object's index, or -1 - a mesh's.
   std::unordered_map<const btCollisionObject*, int> indexed_;
 
-  std::vector<btBroadphaseProxy*> moving_;   // tested by every cast
+  std::vector<btBroadphaseProxy*> moving_;  // tested by every cast
+  // Their tree leaves' boxes, copied while the broadphase stays unchanged (one copy serves the
+  // many casts between two steps), so the far ones are told apart without visiting the leaves.
+  struct Box {
+    btVector3 lo, hi;
+  };
+  std::vector<Box> moving_boxes_;
+  unsigned long long moving_boxes_changes_ = 0;
+  bool moving_boxes_current_ = false;
+  void CopyMovingBoxes();
   std::vector<btBroadphaseProxy*> statics_;  // ids [0, statics_.size())
   std::vector<const Collider*> static_colliders_;
   std::vector<Mesh> meshes_;

@@ -58,6 +58,7 @@ void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
   proxy_changes_ = broadphase_.ProxyChanges();
   moving_changed_ = false;
   moving_.clear();
+  moving_boxes_current_ = false;
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     btCollisionObject* o = objects[i];
@@ -72,6 +73,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   still_made_ = broadphase_.StillProxiesMade();
   broadphase_.TouchedIndexed().clear();
   moving_changed_ = false;
+  moving_boxes_current_ = false;
   indexed_.clear();
   mesh_layers_ = 0;
   moving_.clear();
