@@ -27,6 +27,7 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
 }
 
 void NavMeshAgent::ResetPath() {
+  ++runtime_->corridor_version;  // what was worked out for the path no longer stands
   runtime_->has_destination = false;
   runtime_->has_path = false;
   runtime_->status = NavMeshPathStatus::PathInvalid;

@@ -244,15 +244,36 @@ void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
     Plan(a);
 }
 
+bool NavSystemImpl::JumpsAsBefore(const AgentRuntime& rt, const NavMeshAgent& a,
+                                  const glm::vec3& foot) const {
+  // The corridor is as the last jump left it, and the agent stands where it jumped from: the
+  // walk, the placing and the plan would all come out as they did then.
+  return rt.jump_version == rt.corridor_version && SameBits(rt.jump_foot, foot) &&
+         rt.jump_mask == a.areaMask && SameBits(rt.jump_extents, AgentExtents(a));
+}
+
 void NavSystemImpl::Follow(NavMeshAgent& a, const glm::vec3& foot) {
   AgentRuntime& rt = a.runtime();
+  // A car parked off the surface (beside the road, past the finish) jumps back onto it from the
+  // same spot frame after frame: only what placing resets needs doing again.
+  if (reuse && JumpsAsBefore(rt, a, foot)) {
+    rt.boundary.reset();
+    rt.topology_timer = 0.f;
+    return;
+  }
   const glm::vec3 before = rt.pos;
   MoveInCorridor(a, foot);
   const glm::vec3 moved = rt.pos;
   // A move the surface walk could not follow is a jump: place the agent again.
   if (HorizontalDistance(moved, foot) > std::max(1.f, a.radius)) {
     rt.pos = before;
-    if (Place(a, foot) && rt.has_destination) Plan(a);
+    if (Place(a, foot)) {
+      if (rt.has_destination) Plan(a);
+      rt.jump_version = rt.corridor_version;
+      rt.jump_foot = foot;
+      rt.jump_mask = a.areaMask;
+      rt.jump_extents = AgentExtents(a);
+    }
   }
 }
 

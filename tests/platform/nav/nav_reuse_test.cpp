@@ -1,7 +1,8 @@
 // The navigation step reuses answers while their inputs stand still (corners of an unchanged
-// corridor, a move to where the agent already is, the destination's navmesh point) and samples
-// the avoidance only when desiredVelocity is read. A world that recomputes everything in every
-// step must see the very same floats.
+// corridor, a move to where the agent already is, the destination's navmesh point, a jump back
+// onto the surface from where the last one started) and samples the avoidance only when
+// desiredVelocity is read. A world that recomputes everything in every step must see the very
+// same floats.
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,15 @@ class Drivers {
 
   // One frame; `physics`: a physics step ran in it (the cars read their wish and move).
   void Frame(int frame, bool physics) {
+    // A car parked a little way into the hole, past the surface's reach but in the placing
+    // search's: it jumps back onto the surface from the same spot every frame. Its path is
+    // dropped while it stands there.
+    const bool parked = frame >= 300 && frame < 420;
+    if (frame == 300) cars[2]->transform().SetPosition({17.2f, 0, 10});
+    if (frame == 360) agents[2]->ResetPath();
     if (physics) {
       for (std::size_t i = 0; i < cars.size(); ++i) {
+        if (parked && i == 2) continue;
         Transform& t = cars[i]->transform();
         const glm::vec3 goal = kRoute[static_cast<std::size_t>(waypoint[i])];
         if (glm::distance(t.Position(), goal) < 3.f) waypoint[i] = (waypoint[i] + 1) % 4, ++passed;

@@ -34,6 +34,11 @@ struct AgentRuntime {
   // The last corridor move: its target and the version it left the corridor at.
   std::uint64_t moved_version = 0;
   glm::vec3 moved_to{0.f};
+  // The last jump back onto the surface (see NavSystemImpl::Follow): from where, with which
+  // areas and search box, and the version it left the corridor at.
+  std::uint64_t jump_version = 0;
+  glm::vec3 jump_foot{0.f}, jump_extents{0.f};
+  int jump_mask = 0;
   // The corners of the corridor at corners_version (findCorners with kMaxCorners).
   static constexpr int kMaxCorners = 16;
   std::uint64_t corners_version = 0;

@@ -80,6 +80,7 @@ struct NavSystemImpl {
  private:
   void Sync(NavMeshAgent& a, float dt);
   void Follow(NavMeshAgent& a, const glm::vec3& foot);
+  bool JumpsAsBefore(const AgentRuntime& rt, const NavMeshAgent& a, const glm::vec3& foot) const;
   void MoveInCorridor(NavMeshAgent& a, const glm::vec3& to);
   bool MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) const;
   void FollowPath(NavMeshAgent& a, float dt);
