@@ -4,7 +4,9 @@
 //
 // With updatePosition on, the agent moves its own object along the navmesh; when something else
 // moves the object (a parent car), the agent follows it. With updatePosition off, the object moves
-// itself (a car body driving on the desired velocity) and the agent tracks it each step.
+// itself (a car body driving on the desired velocity) and the agent tracks it each step; its
+// velocity is then the body's own (or, with no simulated body carrying it, what it moved since
+// the last step).
 // Paths are planned at once: there is no pending state.
 
 #include <memory>
