@@ -172,8 +172,13 @@ void Transform::SetParent(Transform* parent, bool keep_world_pose) {
       local_scale_ = scale;
     }
   }
-  MarkDirty();
+  LocalChanged();
   owner_->OnParentChanged();
+}
+
+void Transform::LocalChanged() {
+  local_current_ = false;
+  MarkDirty();
 }
 
 void Transform::MarkDirty() {
@@ -195,9 +200,14 @@ void Transform::RemoveWatch() const {
 }
 
 void Transform::Recompute() const {
-  const glm::mat4 local = Multiply(
-      Multiply(glm::translate(glm::mat4(1.f), local_position_), glm::mat4_cast(local_rotation_)),
-      glm::scale(glm::mat4(1.f), local_scale_));
+  // A child carried by a moving parent keeps its own pose: its local matrix is kept until then.
+  if (!local_current_) {
+    local_matrix_ = Multiply(
+        Multiply(glm::translate(glm::mat4(1.f), local_position_), glm::mat4_cast(local_rotation_)),
+        glm::scale(glm::mat4(1.f), local_scale_));
+    local_current_ = true;
+  }
+  const glm::mat4& local = local_matrix_;
   if (parent_) {
     world_matrix_ = Multiply(parent_->LocalToWorld(), local);
     world_rotation_ = glm::normalize(parent_->Rotation() * local_rotation_);
@@ -212,20 +222,20 @@ void Transform::Recompute() const {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   local_position_ = p;
-  MarkDirty();
+  LocalChanged();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
   local_rotation_ = glm::normalize(q);
-  MarkDirty();
+  LocalChanged();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   local_scale_ = s;
-  MarkDirty();
+  LocalChanged();
 }
 void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q) {
   local_position_ = p;
   local_rotation_ = glm::normalize(q);
-  MarkDirty();
+  LocalChanged();
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -248,7 +258,7 @@ void Transform::SetPose(const glm::vec3& p, const glm::quat& q) {
     local_position_ = p;
     local_rotation_ = glm::normalize(q);
   }
-  MarkDirty();
+  LocalChanged();
 }
 
 void Transform::SetForward(const glm::vec3& forward) {

@@ -114,6 +114,8 @@ class Transform {
   friend class GameObject;
   friend class World;
   void MarkDirty();
+  // The local pose changed: the world pose, and the local matrix kept for it, are out of date.
+  void LocalChanged();
   // Inline so reading a clean pose (the common case) costs one test, not a call.
   void Update() const {
     if (dirty_) Recompute();
@@ -129,6 +131,8 @@ class Transform {
   glm::vec3 local_scale_{1.f};
 
   mutable bool dirty_ = true;
+  mutable bool local_current_ = false;
+  mutable glm::mat4 local_matrix_{1.f};
   mutable int watchers_ = 0;
   static inline unsigned long long watched_changes_ = 0;
   mutable unsigned long long pose_version_ = 0;

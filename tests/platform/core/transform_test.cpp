@@ -79,14 +79,16 @@ TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
     return glm::translate(glm::mat4(1.f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
            glm::scale(glm::mat4(1.f), t.LocalScale());
   };
-  for (const Pose& a : poses)
-    for (const Pose& b : poses) {
+  // The child's own pose is set once for all the root's poses: carried by its parent, it keeps
+  // the matrix of its own pose between the parent's moves.
+  for (const Pose& b : poses) {
+    child.transform().SetLocalPosition(b.position);
+    child.transform().SetLocalEulerAngles(b.euler);
+    child.transform().SetLocalScale(b.scale);
+    for (const Pose& a : poses) {
       root.transform().SetLocalPosition(a.position);
       root.transform().SetLocalEulerAngles(a.euler);
       root.transform().SetLocalScale(a.scale);
-      child.transform().SetLocalPosition(b.position);
-      child.transform().SetLocalEulerAngles(b.euler);
-      child.transform().SetLocalScale(b.scale);
       const glm::mat4 expect = plain(root.transform()) * plain(child.transform());
       const glm::mat4 got = child.transform().LocalToWorld();
       EXPECT_EQ(std::memcmp(&expect, &got, sizeof(expect)), 0);
@@ -95,6 +97,7 @@ TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
       const glm::vec3 plain_point(expect * glm::vec4(p, 1.f));
       EXPECT_EQ(std::memcmp(&point, &plain_point, sizeof(point)), 0);
     }
+  }
 }
 
 // The inverse pose is kept between moves; every move of the object or an ancestor must renew it.
