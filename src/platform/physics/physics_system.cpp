@@ -663,6 +663,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     s.rot = q;
     if (!s.body) WakeAround(s.object.get());
     physics_detail::StepWorld::ClearSteady(s.object.get());
+    broadphase.Moved(*s.object);
     s.object->setWorldTransform(SinglePose(c, s));
     world.updateSingleAabb(s.object.get());
     if (!s.body) WakeAround(s.object.get());

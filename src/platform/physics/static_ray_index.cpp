@@ -72,7 +72,8 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
   if (!CrossesBox(proxy, from, box, walk)) return false;
   const btTransform& t = object.getWorldTransform();
   if (!InWorldFrame(t)) {
-    // Turned in place (its box unchanged): tested the ordinary way, and indexed afresh next time.
+    // Turned without the index hearing of it (turns reach it through TrackedBroadphase::Moved):
+    // tested the ordinary way, and indexed afresh next time.
     built_ = false;
     walk.process(proxy);
     return false;

@@ -90,15 +90,17 @@ void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
+void TrackedBroadphase::Moved(btCollisionObject& object) {
+  if (object.getUserIndex2() != kRayIndexed) return;
+  object.setUserIndex2(-1);
+  touched_indexed_.push_back(&object);
+}
+
 void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_min,
                                 const btVector3& aabb_max, btDispatcher* /*dispatcher*/) {
   ++changes_;
   auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-  if (object && object->getUserIndex2() == kRayIndexed &&
-      (aabb_min != proxy->m_aabbMin || aabb_max != proxy->m_aabbMax)) {
-    object->setUserIndex2(-1);
-    touched_indexed_.push_back(object);
-  }
+  if (object && (aabb_min != proxy->m_aabbMin || aabb_max != proxy->m_aabbMax)) Moved(*object);
   Unpark(proxy);
   auto* p = static_cast<btDbvtProxy*>(proxy);
   ATTRIBUTE_ALIGNED16(btDbvtVolume) aabb = btDbvtVolume::FromMM(aabb_min, aabb_max);

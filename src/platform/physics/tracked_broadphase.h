@@ -42,6 +42,9 @@ class TrackedBroadphase : public btDbvtBroadphase {
   // Indexed objects moved or gone since the index last took them (only the addresses of gone
   // ones may be compared).
   std::vector<const btCollisionObject*>& TouchedIndexed() { return touched_indexed_; }
+  // An object's pose changed: an indexed one is listed as touched even where its box stays the
+  // same (a still mesh turned in place).
+  void Moved(btCollisionObject& object);
 
   // Parks a proxy of the dynamic set; false (and nothing done) for one that cannot be.
   bool Park(btBroadphaseProxy* proxy);

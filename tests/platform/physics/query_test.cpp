@@ -265,6 +265,37 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   compare("road raised");
 }
 
+// A still mesh turned in place keeps its box, so only the turn itself can tell the index that
+// its triangles moved: a ray where they are now (and none were before) must still meet them.
+TEST_F(QueryTest, ARayMeetsAStillMeshTurnedInPlace) {
+  // Two strips along the box's sides, an L: a half turn puts both where none were.
+  auto ell = std::make_shared<Mesh>();
+  ell->name = "ell";
+  auto quad = [&](float x0, float z0, float x1, float z1) {
+    const auto i = static_cast<std::uint32_t>(ell->vertices.size());
+    ell->vertices.insert(ell->vertices.end(),
+                         {{x0, 0.f, z0}, {x0, 0.f, z1}, {x1, 0.f, z0}, {x1, 0.f, z1}});
+    ell->indices.insert(ell->indices.end(), {i, i + 1, i + 2, i + 2, i + 1, i + 3});
+  };
+  quad(-10.f, -10.f, 10.f, -8.f);
+  quad(-10.f, -10.f, -8.f, 10.f);
+  GameObject& floor = world.CreateObject("Ell");
+  floor.AddComponent<MeshCollider>()->SetMesh(ell);
+  // Moved off and back once, so its box is the one every later move works out.
+  floor.transform().SetPosition(glm::vec3(1.f, 0.f, 0.f));
+  Physics::SyncTransforms();
+  floor.transform().SetPosition(glm::vec3(0.f));
+  Physics::SyncTransforms();
+  const glm::vec3 above_new_strip(5.f, 1.f, 9.f);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(above_new_strip, glm::vec3(0.f, -1.f, 0.f), &hit, 2.f));
+  floor.transform().SetRotation(glm::quat(0.f, 0.f, 1.f, 0.f));  // exactly: the box stays
+  Physics::SyncTransforms();                                     // as after a step
+  ASSERT_TRUE(Physics::Raycast(above_new_strip, glm::vec3(0.f, -1.f, 0.f), &hit, 2.f));
+  EXPECT_EQ(hit.transform, &floor.transform());
+  EXPECT_NEAR(hit.distance, 1.f, 1e-4f);
+}
+
 TEST_F(QueryTest, OverlapSphereAndSphereCast) {
   StaticBox(world, "Near", glm::vec3(2.f, 0.f, 0.f), glm::vec3(1.f));
   StaticBox(world, "Far", glm::vec3(20.f, 0.f, 0.f), glm::vec3(1.f));
