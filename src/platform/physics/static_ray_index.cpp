@@ -15,6 +15,8 @@ namespace {
 
 // Rays longer than this (on any axis) walk the trees: their box would cover too many cells.
 constexpr btScalar kLongestRay = 64.f;
+// Far beyond the rounding of the slab test: a box it passes lies this near the segment.
+constexpr float kSegmentPad = 0.05f;
 // The same answer as the quantized overlap test in Bullet's header, leaving at the first axis
 // apart (x and z tell most leaves of a flat track apart).
 bool QuantizedOverlap(const unsigned short* amin, const unsigned short* amax,
@@ -180,7 +182,14 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     if ((static_cast<unsigned>(layer_mask) >> (layer & 31)) & 1u) no_meshes = false;
   }
   for (int z = cells.z0; z <= cells.z1; ++z) {
-    for (int x = cells.x0; x <= cells.x1; ++x) {
+    // A ray walk takes only what its segment passes through (the slab tests), so the cells its
+    // box covers away from the segment hold nothing it could take; the box query of a slender
+    // ray takes all its box meets.
+    int x0 = cells.x0, x1 = cells.x1;
+    if (!slender && !one_cell)
+      grid_.NarrowToSegment(z, float(from.x()), float(from.z()), float(to.x()), float(to.z()),
+                            kSegmentPad, x0, x1);
+    for (int x = x0; x <= x1; ++x) {
       const CellEntry* const end = grid_.end(x, z);
       for (const CellEntry* at = grid_.begin(x, z); at != end; ++at) {
         const CellEntry& entry = *at;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace engine::physics_detail {
@@ -81,6 +83,31 @@ class XzGrid {
   Cells Range(const Box& b) const {
     return {CellOf(b.x0, x0_, nx_), CellOf(b.x1, x0_, nx_), CellOf(b.z0, z0_, nz_),
             CellOf(b.z1, z0_, nz_)};
+  }
+
+  // Narrows [x0, x1] to the cells of row z that the segment from (ax, az) to (bx, bz), widened
+  // by `pad`, may reach: the row's x span of the stretch of the segment whose z lies in the row.
+  // Every point within `pad` of the segment lies in a cell it keeps.
+  void NarrowToSegment(int z, float ax, float az, float bx, float bz, float pad, int& x0,
+                       int& x1) const {
+    if (inverse_cell_ <= 0) return;  // one cell
+    const float cell = 1 / inverse_cell_;
+    // The row's z range, the edge rows reaching past the grid.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float lo = z > 0 ? z0_ + float(z) * cell - pad : -inf;
+    const float hi = z < nz_ - 1 ? z0_ + float(z + 1) * cell + pad : inf;
+    float t0 = 0, t1 = 1;
+    const float dz = bz - az;
+    if (dz != 0) {
+      float ta = (lo - az) / dz, tb = (hi - az) / dz;
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (!(t0 <= t1)) return;  // rounding at a row's edge: keep the whole span
+    }
+    const float xa = ax + (bx - ax) * t0, xb = ax + (bx - ax) * t1;
+    x0 = std::max(x0, CellOf(std::min(xa, xb) - pad, x0_, nx_));
+    x1 = std::min(x1, CellOf(std::max(xa, xb) + pad, x0_, nx_));
   }
 
   const Item* begin(int x, int z) const { return items_.data() + start_[z * nx_ + x]; }
