@@ -56,24 +56,6 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers() const {
   return out;
 }
 
-void RenderSystem::Columns::Resize(std::size_t n) {
-  for (auto* v : {&min_x, &min_y, &min_z, &max_x, &max_y, &max_z}) v->resize(n);
-  layer.resize(n);
-  live.resize(n);
-  seen.resize(n);
-  inside.resize(n);
-}
-
-void RenderSystem::Columns::Put(std::size_t i, const Bounds& box, int l) {
-  min_x[i] = box.min.x;
-  min_y[i] = box.min.y;
-  min_z[i] = box.min.z;
-  max_x[i] = box.max.x;
-  max_y[i] = box.max.y;
-  max_z[i] = box.max.z;
-  layer[i] = l;
-}
-
 void RenderSystem::RefreshSlots() {
   const unsigned long long list = Renderer::Enabled().Version();
   const unsigned long long moves = Transform::WatchedChanges();
@@ -88,9 +70,8 @@ void RenderSystem::RefreshSlots() {
   seen_meshes_ = meshes;
   // A destroyed or switched-off renderer has left the list by now, so every entry is live.
   slots_.clear();
-  columns_.Resize(0);
   Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
-    Slot slot{&r, {}, 0, false};
+    Slot slot{&r, {}, 0, false, true};
     if (r.still_) {
       if (r.transform().PoseVersion() == r.still_version_ && r.gameObject().ActiveInHierarchy()) {
         slot.still = true;
@@ -102,16 +83,17 @@ void RenderSystem::RefreshSlots() {
     }
     slots_.push_back(slot);
   });
-  columns_.Resize(slots_.size());
   moving_.clear();
+  std::vector<BoxGroups::Member> still;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].still) {
-      columns_.Put(i, slots_[i].box, slots_[i].layer);
-      columns_.live[i] = 1;
-    } else {
+    if (slots_[i].still)
+      still.push_back({slots_[i].box, slots_[i].layer, static_cast<std::uint32_t>(i)});
+    else
       moving_.push_back(i);
-    }
   }
+  const std::vector<std::uint32_t> left_out = groups_.Build(std::move(still));
+  loose_.assign(left_out.begin(), left_out.end());
+  seen_bits_.assign((slots_.size() + 63) / 64, 0);
 }
 
 void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
@@ -133,25 +115,17 @@ void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
 }
 
 void RenderSystem::TestView(const Camera::Culling& culling) {
-  Columns& c = columns_;
-  const std::size_t n = slots_.size();
-  std::uint32_t* inside = c.inside.data();
-  for (std::size_t i = 0; i < n; ++i) inside[i] = c.live[i] & ~c.seen[i];
-  // Frustum::Intersects, plane by plane: the corner farthest along the normal must not lie behind.
-  for (const glm::vec4& p : culling.frustum.planes()) {
-    const float* xs = (p.x >= 0 ? c.max_x : c.min_x).data();
-    const float* ys = (p.y >= 0 ? c.max_y : c.min_y).data();
-    const float* zs = (p.z >= 0 ? c.max_z : c.min_z).data();
-    const float px = p.x, py = p.y, pz = p.z, pw = p.w;
-    for (std::size_t i = 0; i < n; ++i)
-      inside[i] &= !(px * xs[i] + py * ys[i] + pz * zs[i] + pw < 0) ? 1u : 0u;
-  }
-  // The rest of Culling::Sees for the boxes in the frustum.
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!inside[i]) continue;
-    const Bounds box{{c.min_x[i], c.min_y[i], c.min_z[i]}, {c.max_x[i], c.max_y[i], c.max_z[i]}};
-    if (culling.SeesInFrustum(box, c.layer[i])) c.seen[i] = 1;
-  }
+  std::uint64_t* seen = seen_bits_.data();
+  const auto test = [&](std::size_t i) {
+    const Slot& slot = slots_[i];
+    std::uint64_t& word = seen[i >> 6];
+    const std::uint64_t bit = 1ull << (i & 63);
+    if (!(word & bit) && culling.Sees(slot.box, slot.layer)) word |= bit;
+  };
+  for (const std::size_t i : moving_)
+    if (slots_[i].live) test(i);
+  for (const std::size_t i : loose_) test(i);
+  groups_.Mark(culling, seen);
 }
 
 void RenderSystem::UpdateVisibility() {
@@ -166,30 +140,30 @@ void RenderSystem::UpdateVisibility() {
   seen_.clear();
   if (!views_.empty()) {
     RefreshSlots();
-    const std::size_t n = slots_.size();
-    // Still slots keep their box and count as live until the slots are built again.
     bool stilled = false;
     for (const std::size_t i : moving_) {
       Slot& slot = slots_[i];
       Renderer& r = *slot.renderer;
-      if (!r.IsAlive() || !r.gameObject().ActiveInHierarchy()) {
-        columns_.live[i] = 0;
-        continue;
-      }
-      columns_.live[i] = 1;
+      slot.live = r.IsAlive() && r.gameObject().ActiveInHierarchy();
+      if (!slot.live) continue;
       const Bounds box = r.bounds();
       const int layer = r.gameObject().Layer();
-      columns_.Put(i, box, layer);
+      slot.box = box;
+      slot.layer = layer;
       WatchForStillness(slot, box, layer);
-      stilled = stilled || slot.still;
+      if (slot.still) {
+        loose_.push_back(i);
+        stilled = true;
+      }
     }
     if (stilled) std::erase_if(moving_, [this](std::size_t i) { return slots_[i].still; });
-    std::uint32_t* seen = columns_.seen.data();
-    std::fill(seen, seen + n, 0u);
+    std::fill(seen_bits_.begin(), seen_bits_.end(), 0);
     for (const View& v : views_) TestView(v.culling);
+    // In slot order, as the bits lie.
     const Slot* slots = slots_.data();
-    for (std::size_t i = 0; i < n; ++i)
-      if (seen[i]) seen_.push_back(slots[i].renderer);
+    for (std::size_t w = 0; w < seen_bits_.size(); ++w)
+      for (std::uint64_t bits = seen_bits_[w]; bits; bits &= bits - 1)
+        seen_.push_back(slots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].renderer);
   }
 
   // Most frames see what the last one saw, in the same order: nothing to tell anyone. While no

@@ -1,0 +1,49 @@
+#pragma once
+// Boxes that stay put (still renderers'), grouped with their neighbours in a small tree whose
+// nodes hold the union of their members' boxes, so a view drops or takes a whole group with one
+// test per plane. The answers are those of Camera::Culling::Sees box by box, bit for bit: a
+// plane's value at a box's corner, summed in Frustum::Intersects's order, never falls when a
+// coordinate moves the plane's way (rounding keeps the order of values), so no member's corner
+// lies farther behind a plane than its group's. Views whose planes could overflow that sum are
+// served member by member.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/camera.h"
+
+namespace engine {
+
+class BoxGroups {
+ public:
+  struct Member {
+    Bounds box;
+    int layer;
+    std::uint32_t slot;  // its bit in the caller's set
+  };
+  // Replaces the groups with `members` (any order). Boxes that would widen their group by much
+  // (far larger than the rest, or not finite) are left out: their slots come back, ascending,
+  // for the caller to test one by one.
+  std::vector<std::uint32_t> Build(std::vector<Member> members);
+  std::size_t size() const { return members_.size(); }
+
+  // Sets bit `slot` of `seen` for each member `culling` sees whose bit is clear.
+  void Mark(const Camera::Culling& culling, std::uint64_t* seen) const;
+
+ private:
+  struct Node {
+    Bounds box;
+    std::uint32_t first, count;  // members (leaf) or nodes
+    bool leaf;
+  };
+  void Visit(const Node& node, unsigned planes, const Camera::Culling& culling,
+             std::uint64_t* seen) const;
+  void MarkMembers(std::uint32_t first, std::uint32_t count, unsigned planes,
+                   const Camera::Culling& culling, std::uint64_t* seen) const;
+
+  std::vector<Member> members_;  // in tree order
+  std::vector<Node> nodes_;      // leaves first, each level after the one below; root last
+  double reach_ = 0;             // largest coordinate magnitude of any member
+};
+
+}  // namespace engine
