@@ -6,8 +6,8 @@
 namespace engine {
 namespace {
 
-// Members per leaf and children per inner node.
-constexpr std::uint32_t kFan = 8;
+// Members per group.
+constexpr std::size_t kGroup = 8;
 constexpr unsigned kAllPlanes = 0x3F;
 
 // Finite and far from overflowing when the centres are taken.
@@ -41,7 +41,7 @@ Bounds Union(const Bounds& a, const Bounds& b) {
 
 std::vector<std::uint32_t> BoxGroups::Build(std::vector<Member> members) {
   members_.clear();
-  nodes_.clear();
+
   reach_ = 0;
   std::vector<std::uint32_t> left_out;
 
@@ -91,30 +91,30 @@ std::vector<std::uint32_t> BoxGroups::Build(std::vector<Member> members) {
          {m.box.min.x, m.box.min.y, m.box.min.z, m.box.max.x, m.box.max.y, m.box.max.z})
       reach_ = std::max(reach_, static_cast<double>(std::fabs(v)));
 
-  const auto n = static_cast<std::uint32_t>(members_.size());
-  for (std::uint32_t i = 0; i < n; i += kFan) {
-    Node leaf{members_[i].box, i, std::min(kFan, n - i), true};
-    for (std::uint32_t j = i + 1; j < i + leaf.count; ++j)
-      leaf.box = Union(leaf.box, members_[j].box);
-    nodes_.push_back(leaf);
-  }
-  // Levels above, until one node holds the rest.
-  std::uint32_t level = 0, count = static_cast<std::uint32_t>(nodes_.size());
-  while (count > 1) {
-    for (std::uint32_t i = 0; i < count; i += kFan) {
-      Node node{nodes_[level + i].box, level + i, std::min(kFan, count - i), false};
-      for (std::uint32_t j = 1; j < node.count; ++j)
-        node.box = Union(node.box, nodes_[level + i + j].box);
-      nodes_.push_back(node);
-    }
-    level += count;
-    count = static_cast<std::uint32_t>(nodes_.size()) - level;
+  const std::size_t groups = (members_.size() + kGroup - 1) / kGroup;
+  for (auto* v : {&min_x_, &min_y_, &min_z_, &max_x_, &max_y_, &max_z_}) v->resize(groups);
+  out_.resize(groups);
+  cut_.resize(groups);
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::size_t first = g * kGroup, end = std::min(first + kGroup, members_.size());
+    Bounds box = members_[first].box;
+    for (std::size_t k = first + 1; k < end; ++k) box = Union(box, members_[k].box);
+    min_x_[g] = box.min.x;
+    min_y_[g] = box.min.y;
+    min_z_[g] = box.min.z;
+    max_x_[g] = box.max.x;
+    max_y_[g] = box.max.y;
+    max_z_[g] = box.max.z;
   }
   return left_out;
 }
 
-void BoxGroups::Mark(const Camera::Culling& culling, std::uint64_t* seen) const {
-  if (nodes_.empty()) return;
+void BoxGroups::Mark(const Camera::Culling& culling, std::uint64_t* seen) {
+  if (members_.empty()) return;
+  // Layers Culling::SeesInFrustum passes without looking at the box.
+  unsigned plain_layers = 0;
+  for (unsigned l = 0; l < 32; ++l)
+    if (((culling.mask >> l) & 1u) && culling.limits[l] <= 0) plain_layers |= 1u << l;
   // With every product and partial sum of the plane test finite, the sums keep the order of the
   // corners; a plane that could overflow or is not a number gets the test member by member.
   for (const glm::vec4& p : culling.frustum.planes()) {
@@ -122,42 +122,53 @@ void BoxGroups::Mark(const Camera::Culling& culling, std::uint64_t* seen) const 
         (std::fabs(double{p.x}) + std::fabs(double{p.y}) + std::fabs(double{p.z})) * reach_ +
         std::fabs(double{p.w});
     if (!(bound <= 1e37)) {
-      MarkMembers(0, static_cast<std::uint32_t>(members_.size()), kAllPlanes, culling, seen);
+      MarkMembers(0, members_.size(), kAllPlanes, culling, plain_layers, seen);
       return;
     }
   }
-  Visit(nodes_.back(), kAllPlanes, culling, seen);
+  const std::size_t groups = out_.size();
+  std::uint32_t* out = out_.data();
+  std::uint32_t* cut = cut_.data();
+  std::fill(out, out + groups, 0u);
+  std::fill(cut, cut + groups, 0u);
+  unsigned bit = 1;
+  for (const glm::vec4& p : culling.frustum.planes()) {
+    // Frustum::FarValue and NearValue, column by column.
+    const bool sx = p.x >= 0, sy = p.y >= 0, sz = p.z >= 0;
+    const float* fx = (sx ? max_x_ : min_x_).data();
+    const float* fy = (sy ? max_y_ : min_y_).data();
+    const float* fz = (sz ? max_z_ : min_z_).data();
+    const float* nx = (sx ? min_x_ : max_x_).data();
+    const float* ny = (sy ? min_y_ : max_y_).data();
+    const float* nz = (sz ? min_z_ : max_z_).data();
+    const float px = p.x, py = p.y, pz = p.z, pw = p.w;
+    for (std::size_t g = 0; g < groups; ++g) {
+      out[g] |= px * fx[g] + py * fy[g] + pz * fz[g] + pw < 0 ? 1u : 0u;
+      cut[g] |= px * nx[g] + py * ny[g] + pz * nz[g] + pw < 0 ? bit : 0u;
+    }
+    bit <<= 1;
+  }
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (out[g]) continue;  // wholly behind a plane: so is every member
+    // The planes the group lies wholly in front of, every member does too.
+    const std::size_t first = g * kGroup;
+    MarkMembers(first, std::min(first + kGroup, members_.size()), cut[g], culling, plain_layers,
+                seen);
+  }
 }
 
-void BoxGroups::Visit(const Node& node, unsigned planes, const Camera::Culling& culling,
-                      std::uint64_t* seen) const {
+void BoxGroups::MarkMembers(std::size_t first, std::size_t end, unsigned planes,
+                            const Camera::Culling& culling, unsigned plain_layers,
+                            std::uint64_t* seen) const {
   const auto& p = culling.frustum.planes();
-  for (unsigned left = planes; left; left &= left - 1) {
-    const int i = __builtin_ctz(left);
-    // Wholly behind: so is every member. Wholly in front: so is every member, skip the plane.
-    if (Frustum::FarValue(p[i], node.box) < 0) return;
-    if (!(Frustum::NearValue(p[i], node.box) < 0)) planes &= ~(1u << i);
-  }
-  if (node.leaf) {
-    MarkMembers(node.first, node.count, planes, culling, seen);
-    return;
-  }
-  for (std::uint32_t c = node.first; c < node.first + node.count; ++c)
-    Visit(nodes_[c], planes, culling, seen);
-}
-
-void BoxGroups::MarkMembers(std::uint32_t first, std::uint32_t count, unsigned planes,
-                            const Camera::Culling& culling, std::uint64_t* seen) const {
-  const auto& p = culling.frustum.planes();
-  for (std::uint32_t k = first; k < first + count; ++k) {
+  for (std::size_t k = first; k < end; ++k) {
     const Member& m = members_[k];
-    std::uint64_t& word = seen[m.slot >> 6];
-    const std::uint64_t bit = 1ull << (m.slot & 63);
-    if (word & bit) continue;
     bool in = true;
     for (unsigned left = planes; in && left; left &= left - 1)
-      in = !(Frustum::FarValue(p[__builtin_ctz(left)], m.box) < 0);
-    if (in && culling.SeesInFrustum(m.box, m.layer)) word |= bit;
+      in = !(Frustum::FarValue(p[static_cast<std::size_t>(__builtin_ctz(left))], m.box) < 0);
+    if (!in) continue;
+    const bool plain = m.layer >= 0 && m.layer < 32 && ((plain_layers >> m.layer) & 1u);
+    if (plain || culling.SeesInFrustum(m.box, m.layer)) seen[m.slot >> 6] |= 1ull << (m.slot & 63);
   }
 }
 

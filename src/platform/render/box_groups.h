@@ -1,11 +1,10 @@
 #pragma once
-// Boxes that stay put (still renderers'), grouped with their neighbours in a small tree whose
-// nodes hold the union of their members' boxes, so a view drops or takes a whole group with one
-// test per plane. The answers are those of Camera::Culling::Sees box by box, bit for bit: a
-// plane's value at a box's corner, summed in Frustum::Intersects's order, never falls when a
-// coordinate moves the plane's way (rounding keeps the order of values), so no member's corner
-// lies farther behind a plane than its group's. Views whose planes could overflow that sum are
-// served member by member.
+// Boxes that stay put (still renderers'), grouped with their neighbours; a group's box is the
+// union of its members', so a view drops or takes a whole group with one test per plane. The
+// answers are those of Camera::Culling::Sees box by box, bit for bit: a plane's value at a box's
+// corner, summed in Frustum::Intersects's order, never falls when a coordinate moves the plane's
+// way (rounding keeps the order of values), so no member's corner lies farther behind a plane than
+// its group's. Views whose planes could overflow that sum are served member by member.
 
 #include <cstdint>
 #include <vector>
@@ -27,23 +26,19 @@ class BoxGroups {
   std::vector<std::uint32_t> Build(std::vector<Member> members);
   std::size_t size() const { return members_.size(); }
 
-  // Sets bit `slot` of `seen` for each member `culling` sees whose bit is clear.
-  void Mark(const Camera::Culling& culling, std::uint64_t* seen) const;
+  // Sets bit `slot` of `seen` for each member `culling` sees.
+  void Mark(const Camera::Culling& culling, std::uint64_t* seen);
 
  private:
-  struct Node {
-    Bounds box;
-    std::uint32_t first, count;  // members (leaf) or nodes
-    bool leaf;
-  };
-  void Visit(const Node& node, unsigned planes, const Camera::Culling& culling,
-             std::uint64_t* seen) const;
-  void MarkMembers(std::uint32_t first, std::uint32_t count, unsigned planes,
-                   const Camera::Culling& culling, std::uint64_t* seen) const;
+  void MarkMembers(std::size_t first, std::size_t end, unsigned planes,
+                   const Camera::Culling& culling, unsigned plain_layers,
+                   std::uint64_t* seen) const;
 
-  std::vector<Member> members_;  // in tree order
-  std::vector<Node> nodes_;      // leaves first, each level after the one below; root last
-  double reach_ = 0;             // largest coordinate magnitude of any member
+  std::vector<Member> members_;  // by place; group g holds kGroup of them from g * kGroup on
+  // The groups' boxes by column, so each plane is tested against every group in one tight loop.
+  std::vector<float> min_x_, min_y_, min_z_, max_x_, max_y_, max_z_;
+  std::vector<std::uint32_t> out_, cut_;  // per group in Mark: behind a plane; planes it straddles
+  double reach_ = 0;                      // largest coordinate magnitude of any member
 };
 
 }  // namespace engine

@@ -181,22 +181,33 @@ void RenderSystem::UpdateVisibility() {
   for (Renderer* r : seen_) r->seen_stamp_ = stamp;
   visible_raw_ = seen_;
 
-  std::vector<Ref<Renderer>> now(seen_.begin(), seen_.end());
-  const std::vector<Ref<Renderer>> before = std::move(visible_);
-  visible_ = now;
-  for (const Ref<Renderer>& r : before) {
-    if (!r) continue;
-    r->was_stamp_ = stamp;
-    if (r->seen_stamp_ != stamp) {
-      r->visible_ = false;
-      Notify(*r, false);
+  // The references of those seen both times move over; only the newly seen get new ones.
+  std::vector<Ref<Renderer>>& before = was_visible_;
+  before.swap(visible_);
+  visible_.clear();
+  for (std::size_t j = 0; j < before.size(); ++j) {
+    if (Renderer* r = before[j].Get()) {
+      r->was_stamp_ = stamp;
+      r->was_index_ = j;
     }
   }
-  for (const Ref<Renderer>& r : now) {
+  for (Renderer* r : seen_)
+    visible_.push_back(r->was_stamp_ == stamp ? std::move(before[r->was_index_])
+                                              : Ref<Renderer>(r));
+  // What is left in `before` is no longer seen (the moved ones read empty).
+  for (const Ref<Renderer>& ref : before) {
+    Renderer* r = ref.Get();
+    if (!r || r->seen_stamp_ == stamp) continue;
+    r->visible_ = false;
+    Notify(*r, false);
+  }
+  for (std::size_t j = 0; j < visible_.size(); ++j) {
+    Renderer* r = visible_[j].Get();
     if (!r || r->was_stamp_ == stamp) continue;
     r->visible_ = true;
     Notify(*r, true);
   }
+  before.clear();
 }
 
 }  // namespace engine
