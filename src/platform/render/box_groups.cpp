@@ -109,12 +109,8 @@ std::vector<std::uint32_t> BoxGroups::Build(std::vector<Member> members) {
   return left_out;
 }
 
-void BoxGroups::Mark(const Camera::Culling& culling, std::uint64_t* seen) {
+void BoxGroups::Mark(const Camera::Culling& culling, unsigned plain_layers, std::uint64_t* seen) {
   if (members_.empty()) return;
-  // Layers Culling::SeesInFrustum passes without looking at the box.
-  unsigned plain_layers = 0;
-  for (unsigned l = 0; l < 32; ++l)
-    if (((culling.mask >> l) & 1u) && culling.limits[l] <= 0) plain_layers |= 1u << l;
   // With every product and partial sum of the plane test finite, the sums keep the order of the
   // corners; a plane that could overflow or is not a number gets the test member by member.
   for (const glm::vec4& p : culling.frustum.planes()) {
@@ -167,8 +163,8 @@ void BoxGroups::MarkMembers(std::size_t first, std::size_t end, unsigned planes,
     for (unsigned left = planes; in && left; left &= left - 1)
       in = !(Frustum::FarValue(p[static_cast<std::size_t>(__builtin_ctz(left))], m.box) < 0);
     if (!in) continue;
-    const bool plain = m.layer >= 0 && m.layer < 32 && ((plain_layers >> m.layer) & 1u);
-    if (plain || culling.SeesInFrustum(m.box, m.layer)) seen[m.slot >> 6] |= 1ull << (m.slot & 63);
+    if (IsPlain(plain_layers, m.layer) || culling.SeesInFrustum(m.box, m.layer))
+      seen[m.slot >> 6] |= 1ull << (m.slot & 63);
   }
 }
 

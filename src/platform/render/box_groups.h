@@ -26,8 +26,20 @@ class BoxGroups {
   std::vector<std::uint32_t> Build(std::vector<Member> members);
   std::size_t size() const { return members_.size(); }
 
-  // Sets bit `slot` of `seen` for each member `culling` sees.
-  void Mark(const Camera::Culling& culling, std::uint64_t* seen);
+  // Sets bit `slot` of `seen` for each member `culling` sees; `plain_layers` is
+  // PlainLayers(culling).
+  void Mark(const Camera::Culling& culling, unsigned plain_layers, std::uint64_t* seen);
+
+  // The layers Culling::SeesInFrustum passes whatever the box, a bit each.
+  static unsigned PlainLayers(const Camera::Culling& culling) {
+    unsigned out = 0;
+    for (unsigned l = 0; l < 32; ++l)
+      if (((culling.mask >> l) & 1u) && culling.limits[l] <= 0) out |= 1u << l;
+    return out;
+  }
+  static bool IsPlain(unsigned plain_layers, int layer) {
+    return layer >= 0 && layer < 32 && ((plain_layers >> layer) & 1u);
+  }
 
  private:
   void MarkMembers(std::size_t first, std::size_t end, unsigned planes,

@@ -84,16 +84,50 @@ void RenderSystem::RefreshSlots() {
     slots_.push_back(slot);
   });
   moving_.clear();
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (!slots_[i].still) moving_.push_back(i);
+  Regroup();
+  seen_bits_.assign((slots_.size() + 63) / 64, 0);
+}
+
+void RenderSystem::Regroup() {
   std::vector<BoxGroups::Member> still;
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
+  for (std::size_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].still)
       still.push_back({slots_[i].box, slots_[i].layer, static_cast<std::uint32_t>(i)});
-    else
-      moving_.push_back(i);
-  }
   const std::vector<std::uint32_t> left_out = groups_.Build(std::move(still));
   loose_.assign(left_out.begin(), left_out.end());
-  seen_bits_.assign((slots_.size() + 63) / 64, 0);
+  rested_ = 0;
+  FillColumns();
+}
+
+void RenderSystem::Columns::Resize(std::size_t n) {
+  for (auto* v : {&min_x, &min_y, &min_z, &max_x, &max_y, &max_z}) v->resize(n);
+  layer.resize(n);
+  slot.resize(n);
+  live.resize(n);
+  inside.resize(n);
+}
+
+void RenderSystem::Columns::Put(std::size_t i, const Bounds& box, int l) {
+  min_x[i] = box.min.x;
+  min_y[i] = box.min.y;
+  min_z[i] = box.min.z;
+  max_x[i] = box.max.x;
+  max_y[i] = box.max.y;
+  max_z[i] = box.max.z;
+  layer[i] = l;
+}
+
+void RenderSystem::FillColumns() {
+  columns_.Resize(loose_.size() + moving_.size());
+  std::size_t k = 0;
+  for (const std::vector<std::size_t>* list : {&loose_, &moving_})
+    for (const std::size_t i : *list) {
+      columns_.Put(k, slots_[i].box, slots_[i].layer);
+      columns_.slot[k] = static_cast<std::uint32_t>(i);
+      columns_.live[k++] = slots_[i].live ? 1u : 0u;
+    }
 }
 
 void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
@@ -115,17 +149,30 @@ void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
 }
 
 void RenderSystem::TestView(const Camera::Culling& culling) {
+  Columns& c = columns_;
+  const std::size_t n = c.slot.size();
+  std::uint32_t* inside = c.inside.data();
+  std::copy(c.live.begin(), c.live.end(), inside);
+  // Frustum::Intersects, plane by plane: the corner farthest along the normal must not lie behind.
+  for (const glm::vec4& p : culling.frustum.planes()) {
+    const float* xs = (p.x >= 0 ? c.max_x : c.min_x).data();
+    const float* ys = (p.y >= 0 ? c.max_y : c.min_y).data();
+    const float* zs = (p.z >= 0 ? c.max_z : c.min_z).data();
+    const float px = p.x, py = p.y, pz = p.z, pw = p.w;
+    for (std::size_t i = 0; i < n; ++i)
+      inside[i] &= !(px * xs[i] + py * ys[i] + pz * zs[i] + pw < 0) ? 1u : 0u;
+  }
+  // The rest of Culling::Sees for the boxes in the frustum.
+  const unsigned plain_layers = BoxGroups::PlainLayers(culling);
   std::uint64_t* seen = seen_bits_.data();
-  const auto test = [&](std::size_t i) {
-    const Slot& slot = slots_[i];
-    std::uint64_t& word = seen[i >> 6];
-    const std::uint64_t bit = 1ull << (i & 63);
-    if (!(word & bit) && culling.Sees(slot.box, slot.layer)) word |= bit;
-  };
-  for (const std::size_t i : moving_)
-    if (slots_[i].live) test(i);
-  for (const std::size_t i : loose_) test(i);
-  groups_.Mark(culling, seen);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!inside[i]) continue;
+    const int layer = c.layer[i];
+    const Bounds box{{c.min_x[i], c.min_y[i], c.min_z[i]}, {c.max_x[i], c.max_y[i], c.max_z[i]}};
+    if (BoxGroups::IsPlain(plain_layers, layer) || culling.SeesInFrustum(box, layer))
+      seen[c.slot[i] >> 6] |= 1ull << (c.slot[i] & 63);
+  }
+  groups_.Mark(culling, plain_layers, seen);
 }
 
 void RenderSystem::UpdateVisibility() {
@@ -141,22 +188,36 @@ void RenderSystem::UpdateVisibility() {
   if (!views_.empty()) {
     RefreshSlots();
     bool stilled = false;
+    std::size_t k = loose_.size();
     for (const std::size_t i : moving_) {
       Slot& slot = slots_[i];
       Renderer& r = *slot.renderer;
       slot.live = r.IsAlive() && r.gameObject().ActiveInHierarchy();
-      if (!slot.live) continue;
-      const Bounds box = r.bounds();
-      const int layer = r.gameObject().Layer();
-      slot.box = box;
-      slot.layer = layer;
-      WatchForStillness(slot, box, layer);
-      if (slot.still) {
-        loose_.push_back(i);
-        stilled = true;
+      columns_.live[k] = slot.live ? 1u : 0u;
+      if (slot.live) {
+        const Bounds box = r.bounds();
+        const int layer = r.gameObject().Layer();
+        slot.box = box;
+        slot.layer = layer;
+        columns_.Put(k, box, layer);
+        WatchForStillness(slot, box, layer);
+        if (slot.still) {
+          loose_.push_back(i);
+          ++rested_;
+          stilled = true;
+        }
       }
+      ++k;
     }
-    if (stilled) std::erase_if(moving_, [this](std::size_t i) { return slots_[i].still; });
+    if (stilled) {
+      std::erase_if(moving_, [this](std::size_t i) { return slots_[i].still; });
+      // A few newly still ones are cheap to test one by one; many are grouped with the rest.
+      constexpr std::size_t kRegroupAt = 16;
+      if (rested_ >= kRegroupAt)
+        Regroup();
+      else
+        FillColumns();
+    }
     std::fill(seen_bits_.begin(), seen_bits_.end(), 0);
     for (const View& v : views_) TestView(v.culling);
     // In slot order, as the bits lie.

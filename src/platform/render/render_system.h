@@ -52,6 +52,19 @@ class RenderSystem : public System {
     bool live;
   };
   void WatchForStillness(Slot& slot, const Bounds& box, int layer);
+  // Groups the still slots anew; the rest are tested one by one.
+  void Regroup();
+  // The slots tested one by one (the still ones the groups do not hold, then the moving ones),
+  // boxes by column so each plane is tested against every box in one tight loop. The moving
+  // ones' boxes are written each frame.
+  struct Columns {
+    std::vector<float> min_x, min_y, min_z, max_x, max_y, max_z;
+    std::vector<int> layer;
+    std::vector<std::uint32_t> slot, live, inside;
+    void Resize(std::size_t n);
+    void Put(std::size_t i, const Bounds& box, int layer);
+  };
+  void FillColumns();
   // Sets in seen_bits_ the live slots that `culling` sees (Camera::Culling::Sees).
   void TestView(const Camera::Culling& culling);
 
@@ -68,10 +81,12 @@ class RenderSystem : public System {
   std::vector<Renderer*> seen_;
   std::vector<Slot> slots_;
   std::vector<std::size_t> moving_;  // the slots that are not still, in slot order
-  // The still slots as they were when the slots were built, grouped by place, and the still
-  // ones the groups do not hold (left out by them, or still only since), tested one by one.
+  // The still slots as they were when last grouped, grouped by place, and the still ones the
+  // groups do not hold (left out by them, or still only since).
   BoxGroups groups_;
   std::vector<std::size_t> loose_;
+  std::size_t rested_ = 0;  // slots still only since the grouping
+  Columns columns_;
   std::vector<std::uint64_t> seen_bits_;  // this frame's seen slots, a bit each
   unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0,
                      seen_meshes_ = 0;  // this frame's, before any callback runs (scratch)

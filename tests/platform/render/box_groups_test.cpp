@@ -62,7 +62,7 @@ TEST(BoxGroupsTest, MarksExactlyWhatEachBoxTestSees) {
     culling.limits[3] = 25;
     culling.eye = {3, 30, -35};
     std::vector<std::uint64_t> seen((members.size() + 63) / 64, 0);
-    groups.Mark(culling, seen.data());
+    groups.Mark(culling, BoxGroups::PlainLayers(culling), seen.data());
     for (const std::uint32_t i : left_out)
       if (culling.Sees(members[i].box, members[i].layer)) seen[i >> 6] |= 1ull << (i & 63);
     for (const BoxGroups::Member& m : members) {
