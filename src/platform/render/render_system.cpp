@@ -176,8 +176,8 @@ void RenderSystem::TestView(const Camera::Culling& culling) {
 }
 
 void RenderSystem::UpdateVisibility() {
-  // Stamps on the renderers stand in for per-frame sets: seen_stamp_ marks this frame's visible
-  // ones, was_stamp_ those visible after the last frame.
+  // A stamp on the renderers stands in for a per-frame set: was_stamp_ marks those visible after
+  // the last frame.
   const unsigned long long stamp = ++stamp_;
   views_.clear();
   for (const Camera* c : Camera::allCameras(&world_))
@@ -239,7 +239,6 @@ void RenderSystem::UpdateVisibility() {
   visible_list_ = list;
   if (same) return;
 
-  for (Renderer* r : seen_) r->seen_stamp_ = stamp;
   visible_raw_ = seen_;
 
   // The references of those seen both times move over; only the newly seen get new ones.
@@ -252,19 +251,25 @@ void RenderSystem::UpdateVisibility() {
       r->was_index_ = j;
     }
   }
-  for (Renderer* r : seen_)
-    visible_.push_back(r->was_stamp_ == stamp ? std::move(before[r->was_index_])
-                                              : Ref<Renderer>(r));
+  entered_.clear();
+  for (Renderer* r : seen_) {
+    if (r->was_stamp_ == stamp) {
+      visible_.push_back(std::move(before[r->was_index_]));
+    } else {
+      entered_.push_back(visible_.size());
+      visible_.emplace_back(r);
+    }
+  }
   // What is left in `before` is no longer seen (the moved ones read empty).
   for (const Ref<Renderer>& ref : before) {
     Renderer* r = ref.Get();
-    if (!r || r->seen_stamp_ == stamp) continue;
+    if (!r) continue;
     r->visible_ = false;
     Notify(*r, false);
   }
-  for (std::size_t j = 0; j < visible_.size(); ++j) {
+  for (const std::size_t j : entered_) {
     Renderer* r = visible_[j].Get();
-    if (!r || r->was_stamp_ == stamp) continue;
+    if (!r) continue;
     r->visible_ = true;
     Notify(*r, true);
   }

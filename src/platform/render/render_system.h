@@ -75,6 +75,7 @@ class RenderSystem : public System {
 
   World& world_;
   std::vector<Ref<Renderer>> visible_;
+  std::vector<std::size_t> entered_;         // scratch: where the newly seen sit in visible_
   std::vector<Ref<Renderer>> was_visible_;   // scratch: visible_ of the last frame, while replaced
   std::vector<Renderer*> visible_raw_;       // visible_ as plain pointers, when it was set
   unsigned long long visible_list_ = ~0ull;  // the enabled list's version at the last pass
