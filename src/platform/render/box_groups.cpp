@@ -95,10 +95,24 @@ std::vector<std::uint32_t> BoxGroups::Build(std::vector<Member> members) {
   for (auto* v : {&min_x_, &min_y_, &min_z_, &max_x_, &max_y_, &max_z_}) v->resize(groups);
   out_.resize(groups);
   cut_.resize(groups);
+  layers_.assign(groups, 0);
+  for (auto* v : {&member_min_x_, &member_min_y_, &member_min_z_, &member_max_x_, &member_max_y_,
+                  &member_max_z_})
+    v->assign(groups * kGroup, 0.f);
   for (std::size_t g = 0; g < groups; ++g) {
     const std::size_t first = g * kGroup, end = std::min(first + kGroup, members_.size());
     Bounds box = members_[first].box;
-    for (std::size_t k = first + 1; k < end; ++k) box = Union(box, members_[k].box);
+    for (std::size_t k = first; k < end; ++k) {
+      const Member& m = members_[k];
+      box = Union(box, m.box);
+      member_min_x_[k] = m.box.min.x;
+      member_min_y_[k] = m.box.min.y;
+      member_min_z_[k] = m.box.min.z;
+      member_max_x_[k] = m.box.max.x;
+      member_max_y_[k] = m.box.max.y;
+      member_max_z_[k] = m.box.max.z;
+      layers_[g] |= m.layer >= 0 && m.layer < 32 ? 1ull << m.layer : 1ull << 32;
+    }
     min_x_[g] = box.min.x;
     min_y_[g] = box.min.y;
     min_z_[g] = box.min.z;
@@ -118,7 +132,8 @@ void BoxGroups::Mark(const Camera::Culling& culling, unsigned plain_layers, std:
         (std::fabs(double{p.x}) + std::fabs(double{p.y}) + std::fabs(double{p.z})) * reach_ +
         std::fabs(double{p.w});
     if (!(bound <= 1e37)) {
-      MarkMembers(0, members_.size(), kAllPlanes, culling, plain_layers, seen);
+      for (std::size_t g = 0; g < out_.size(); ++g)
+        MarkGroup(g, kAllPlanes, culling, plain_layers, seen);
       return;
     }
   }
@@ -147,25 +162,35 @@ void BoxGroups::Mark(const Camera::Culling& culling, unsigned plain_layers, std:
   for (std::size_t g = 0; g < groups; ++g) {
     if (out[g]) continue;  // wholly behind a plane: so is every member
     // The planes the group lies wholly in front of, every member does too.
-    const std::size_t first = g * kGroup;
-    MarkMembers(first, std::min(first + kGroup, members_.size()), cut[g], culling, plain_layers,
-                seen);
+    MarkGroup(g, cut[g], culling, plain_layers, seen);
   }
 }
 
-void BoxGroups::MarkMembers(std::size_t first, std::size_t end, unsigned planes,
-                            const Camera::Culling& culling, unsigned plain_layers,
-                            std::uint64_t* seen) const {
-  const auto& p = culling.frustum.planes();
-  for (std::size_t k = first; k < end; ++k) {
-    const Member& m = members_[k];
-    bool in = true;
-    for (unsigned left = planes; in && left; left &= left - 1)
-      in = !(Frustum::FarValue(p[static_cast<std::size_t>(__builtin_ctz(left))], m.box) < 0);
-    if (!in) continue;
-    if (IsPlain(plain_layers, m.layer) || culling.SeesInFrustum(m.box, m.layer))
-      seen[m.slot >> 6] |= 1ull << (m.slot & 63);
+void BoxGroups::MarkGroup(std::size_t g, unsigned planes, const Camera::Culling& culling,
+                          unsigned plain_layers, std::uint64_t* seen) const {
+  const std::size_t first = g * kGroup, count = std::min(kGroup, members_.size() - first);
+  const Member* m = members_.data() + first;
+  // Wholly in the frustum, every member on a layer seen whatever the box.
+  if (planes == 0 && (layers_[g] & ~std::uint64_t{plain_layers}) == 0) {
+    for (std::size_t k = 0; k < count; ++k) seen[m[k].slot >> 6] |= 1ull << (m[k].slot & 63);
+    return;
   }
+  std::uint32_t in[kGroup];
+  std::fill(in, in + kGroup, 1u);
+  const auto& ps = culling.frustum.planes();
+  for (unsigned left = planes; left; left &= left - 1) {
+    // Frustum::FarValue for the members side by side.
+    const glm::vec4& p = ps[static_cast<std::size_t>(__builtin_ctz(left))];
+    const float* xs = (p.x >= 0 ? member_max_x_ : member_min_x_).data() + first;
+    const float* ys = (p.y >= 0 ? member_max_y_ : member_min_y_).data() + first;
+    const float* zs = (p.z >= 0 ? member_max_z_ : member_min_z_).data() + first;
+    const float px = p.x, py = p.y, pz = p.z, pw = p.w;
+    for (std::size_t k = 0; k < kGroup; ++k)
+      in[k] &= !(px * xs[k] + py * ys[k] + pz * zs[k] + pw < 0) ? 1u : 0u;
+  }
+  for (std::size_t k = 0; k < count; ++k)
+    if (in[k] && (IsPlain(plain_layers, m[k].layer) || culling.SeesInFrustum(m[k].box, m[k].layer)))
+      seen[m[k].slot >> 6] |= 1ull << (m[k].slot & 63);
 }
 
 }  // namespace engine

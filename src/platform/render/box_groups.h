@@ -42,13 +42,17 @@ class BoxGroups {
   }
 
  private:
-  void MarkMembers(std::size_t first, std::size_t end, unsigned planes,
-                   const Camera::Culling& culling, unsigned plain_layers,
-                   std::uint64_t* seen) const;
+  void MarkGroup(std::size_t g, unsigned planes, const Camera::Culling& culling,
+                 unsigned plain_layers, std::uint64_t* seen) const;
 
   std::vector<Member> members_;  // by place; group g holds kGroup of them from g * kGroup on
+  // The members' boxes by column (padded to whole groups), for the plane test of a group's
+  // members side by side.
+  std::vector<float> member_min_x_, member_min_y_, member_min_z_, member_max_x_, member_max_y_,
+      member_max_z_;
   // The groups' boxes by column, so each plane is tested against every group in one tight loop.
   std::vector<float> min_x_, min_y_, min_z_, max_x_, max_y_, max_z_;
+  std::vector<std::uint64_t> layers_;     // per group: a bit per member layer, bit 32 for others
   std::vector<std::uint32_t> out_, cut_;  // per group in Mark: behind a plane; planes it straddles
   double reach_ = 0;                      // largest coordinate magnitude of any member
 };
