@@ -64,6 +64,7 @@ void RenderSystem::RefreshSlots() {
   if (list == seen_list_ && moves == seen_moves_ && layers == seen_layers_ &&
       meshes == seen_meshes_)
     return;
+  bits_kept_ = false;
   seen_list_ = list;
   seen_moves_ = moves;
   seen_layers_ = layers;
@@ -176,71 +177,77 @@ void RenderSystem::TestView(const Camera::Culling& culling) {
 }
 
 void RenderSystem::UpdateVisibility() {
-  // A stamp on the renderers stands in for a per-frame set: was_stamp_ marks those visible after
-  // the last frame.
-  const unsigned long long stamp = ++stamp_;
   views_.clear();
   for (const Camera* c : Camera::allCameras(&world_))
     if (c->countsForVisibility) views_.push_back({c, c->CullingFor(c->frustum())});
+  if (views_.empty()) {
+    seen_.clear();
+    bits_kept_ = false;
+    Publish();
+    return;
+  }
 
   // The test only reads the renderers (and the boxes kept for still ones).
-  seen_.clear();
-  if (!views_.empty()) {
-    RefreshSlots();
-    bool stilled = false;
-    std::size_t k = loose_.size();
-    for (const std::size_t i : moving_) {
-      Slot& slot = slots_[i];
-      Renderer& r = *slot.renderer;
-      slot.live = r.IsAlive() && r.gameObject().ActiveInHierarchy();
-      columns_.live[k] = slot.live ? 1u : 0u;
-      if (slot.live) {
-        const Bounds box = r.bounds();
-        const int layer = r.gameObject().Layer();
-        slot.box = box;
-        slot.layer = layer;
-        columns_.Put(k, box, layer);
-        WatchForStillness(slot, box, layer);
-        if (slot.still) {
-          loose_.push_back(i);
-          ++rested_;
-          stilled = true;
-        }
+  RefreshSlots();
+  bool stilled = false;
+  std::size_t k = loose_.size();
+  for (const std::size_t i : moving_) {
+    Slot& slot = slots_[i];
+    Renderer& r = *slot.renderer;
+    slot.live = r.IsAlive() && r.gameObject().ActiveInHierarchy();
+    columns_.live[k] = slot.live ? 1u : 0u;
+    if (slot.live) {
+      const Bounds box = r.bounds();
+      const int layer = r.gameObject().Layer();
+      slot.box = box;
+      slot.layer = layer;
+      columns_.Put(k, box, layer);
+      WatchForStillness(slot, box, layer);
+      if (slot.still) {
+        loose_.push_back(i);
+        ++rested_;
+        stilled = true;
       }
-      ++k;
     }
-    if (stilled) {
-      std::erase_if(moving_, [this](std::size_t i) { return slots_[i].still; });
-      // A few newly still ones are cheap to test one by one; many are grouped with the rest.
-      constexpr std::size_t kRegroupAt = 16;
-      if (rested_ >= kRegroupAt)
-        Regroup();
-      else
-        FillColumns();
-    }
-    std::fill(seen_bits_.begin(), seen_bits_.end(), 0);
-    for (const View& v : views_) TestView(v.culling);
+    ++k;
+  }
+  if (stilled) {
+    std::erase_if(moving_, [this](std::size_t i) { return slots_[i].still; });
+    // A few newly still ones are cheap to test one by one; many are grouped with the rest.
+    constexpr std::size_t kRegroupAt = 16;
+    if (rested_ >= kRegroupAt)
+      Regroup();
+    else
+      FillColumns();
+  }
+  std::fill(seen_bits_.begin(), seen_bits_.end(), 0);
+  for (const View& v : views_) TestView(v.culling);
+
+  if (bits_kept_) {
+    PublishChanges();
+  } else {
     // In slot order, as the bits lie.
+    seen_.clear();
     const Slot* slots = slots_.data();
     for (std::size_t w = 0; w < seen_bits_.size(); ++w)
       for (std::uint64_t bits = seen_bits_[w]; bits; bits &= bits - 1)
         seen_.push_back(slots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].renderer);
+    Publish();
   }
+  // visible_ now holds what these bits mark, in these slots.
+  last_bits_.swap(seen_bits_);
+  seen_bits_.resize(last_bits_.size());
+  bits_kept_ = true;
+}
 
-  // Most frames see what the last one saw, in the same order: nothing to tell anyone. While no
-  // renderer left the enabled list since then, every one seen then still lives, so the plain
-  // pointers kept with the references compare the same.
-  const unsigned long long list = Renderer::Enabled().Version();
+void RenderSystem::Publish() {
+  // Most frames see what the last one saw, in the same order: nothing to tell anyone.
   bool same = seen_.size() == visible_.size();
-  if (list == visible_list_)
-    same = same && std::equal(seen_.begin(), seen_.end(), visible_raw_.begin());
-  else
-    for (std::size_t i = 0; same && i < seen_.size(); ++i) same = visible_[i].Get() == seen_[i];
-  visible_list_ = list;
+  for (std::size_t i = 0; same && i < seen_.size(); ++i) same = visible_[i].Get() == seen_[i];
   if (same) return;
 
-  visible_raw_ = seen_;
-
+  // A stamp on the renderers stands in for the set of those seen the last time.
+  const unsigned long long stamp = ++stamp_;
   // The references of those seen both times move over; only the newly seen get new ones.
   std::vector<Ref<Renderer>>& before = was_visible_;
   before.swap(visible_);
@@ -261,7 +268,45 @@ void RenderSystem::UpdateVisibility() {
     }
   }
   // What is left in `before` is no longer seen (the moved ones read empty).
-  for (const Ref<Renderer>& ref : before) {
+  left_.clear();
+  for (Ref<Renderer>& ref : before)
+    if (ref) left_.push_back(std::move(ref));
+  before.clear();
+  Tell();
+}
+
+void RenderSystem::PublishChanges() {
+  // The slots are those of the last pass and every renderer seen then still lives (one that
+  // went has left the enabled list, and the slots would have been built again).
+  if (std::equal(seen_bits_.begin(), seen_bits_.end(), last_bits_.begin())) return;
+  std::vector<Ref<Renderer>>& next = was_visible_;
+  next.clear();
+  left_.clear();
+  entered_.clear();
+  std::size_t rank = 0;  // of the bit in last_bits_, its place in visible_
+  for (std::size_t w = 0; w < seen_bits_.size(); ++w) {
+    const std::uint64_t was = last_bits_[w], now = seen_bits_[w];
+    for (std::uint64_t any = was | now; any; any &= any - 1) {
+      const std::uint64_t bit = any & (~any + 1);
+      if (!(was & bit)) {
+        entered_.push_back(next.size());
+        next.emplace_back(slots_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(any))].renderer);
+      } else if (now & bit) {
+        next.push_back(std::move(visible_[rank++]));
+      } else {
+        left_.push_back(std::move(visible_[rank++]));
+      }
+    }
+  }
+  visible_.swap(next);
+  next.clear();
+  Tell();
+}
+
+void RenderSystem::Tell() {
+  // Those no longer seen first, in the old order, then the newly seen in the new; a callback may
+  // destroy a renderer still to be told.
+  for (const Ref<Renderer>& ref : left_) {
     Renderer* r = ref.Get();
     if (!r) continue;
     r->visible_ = false;
@@ -273,7 +318,7 @@ void RenderSystem::UpdateVisibility() {
     r->visible_ = true;
     Notify(*r, true);
   }
-  before.clear();
+  left_.clear();
 }
 
 }  // namespace engine

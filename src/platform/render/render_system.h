@@ -67,6 +67,12 @@ class RenderSystem : public System {
   void FillColumns();
   // Sets in seen_bits_ the live slots that `culling` sees (Camera::Culling::Sees).
   void TestView(const Camera::Culling& culling);
+  // Makes visible_ what seen_ lists, telling the listeners of each change.
+  void Publish();
+  // The same from the seen bits, against last_bits_ in the same slots.
+  void PublishChanges();
+  // Calls the hooks for left_ and entered_.
+  void Tell();
 
   struct View {
     const Camera* camera;
@@ -75,11 +81,10 @@ class RenderSystem : public System {
 
   World& world_;
   std::vector<Ref<Renderer>> visible_;
-  std::vector<std::size_t> entered_;         // scratch: where the newly seen sit in visible_
-  std::vector<Ref<Renderer>> was_visible_;   // scratch: visible_ of the last frame, while replaced
-  std::vector<Renderer*> visible_raw_;       // visible_ as plain pointers, when it was set
-  unsigned long long visible_list_ = ~0ull;  // the enabled list's version at the last pass
-  std::vector<Renderer*> seen_;
+  std::vector<Ref<Renderer>> left_;         // scratch: those no longer seen
+  std::vector<std::size_t> entered_;        // scratch: where the newly seen sit in visible_
+  std::vector<Ref<Renderer>> was_visible_;  // scratch: visible_ of the last frame, while replaced
+  std::vector<Renderer*> seen_;             // this pass's seen renderers, when the slots are new
   std::vector<Slot> slots_;
   std::vector<std::size_t> moving_;  // the slots that are not still, in slot order
   // The still slots as they were when last grouped, grouped by place, and the still ones the
@@ -89,6 +94,9 @@ class RenderSystem : public System {
   std::size_t rested_ = 0;  // slots still only since the grouping
   Columns columns_;
   std::vector<std::uint64_t> seen_bits_;  // this frame's seen slots, a bit each
+  // The last pass's, while the slots stay those it saw (visible_ is what they mark, in order).
+  std::vector<std::uint64_t> last_bits_;
+  bool bits_kept_ = false;
   unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0,
                      seen_meshes_ = 0;  // this frame's, before any callback runs (scratch)
   std::vector<View> views_;             // kept between frames to spare the allocation

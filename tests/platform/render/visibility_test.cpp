@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -204,7 +205,11 @@ TEST_F(VisibilityTest, SeenListMatchesPlainTestOfEveryRenderer) {
       player_cam->transform().SetPosition({uni(-200, 200), uni(1, 60), uni(-200, 200)});
       player_cam->transform().SetEulerAngles({uni(-60, 60), uni(0, 360), uni(-20, 20)});
       Frame();
-      ASSERT_EQ(system->VisibleRenderers(), plain()) << "pose " << k;
+      const std::vector<Renderer*> seen = plain();
+      ASSERT_EQ(system->VisibleRenderers(), seen) << "pose " << k;
+      for (MeshRenderer* r : boxes)
+        ASSERT_EQ(r->isVisible(), std::find(seen.begin(), seen.end(), r) != seen.end())
+            << "pose " << k;
     }
   };
   const auto every = [&](std::size_t from, std::size_t step, auto&& f) {
