@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 // Members per group.
-constexpr std::size_t kGroup = 8;
+constexpr std::size_t kGroup = 16;
 constexpr unsigned kAllPlanes = 0x3F;
 
 // Finite and far from overflowing when the centres are taken.
@@ -41,7 +41,6 @@ Bounds Union(const Bounds& a, const Bounds& b) {
 
 std::vector<std::uint32_t> BoxGroups::Build(std::vector<Member> members) {
   members_.clear();
-
   reach_ = 0;
   std::vector<std::uint32_t> left_out;
 
