@@ -15,7 +15,8 @@
 namespace {
 
 // Renderers spread over a 1 km square, about a quarter of them in view, two cameras (one not
-// counting, as the minimap).
+// counting, as the minimap). Argument 1 turns the player's camera a degree a frame, so what is
+// seen changes as in a race.
 void BM_VisibilityFrame(benchmark::State& state) {
   engine::World world;
   auto& system = world.AddSystem(std::make_unique<engine::RenderSystem>(world));
@@ -31,11 +32,16 @@ void BM_VisibilityFrame(benchmark::State& state) {
     g.AddComponent<engine::MeshFilter>()->SetMesh(engine::PrimitiveMesh::Cube());
     g.AddComponent<engine::MeshRenderer>();
   }
-  for (auto _ : state) system.LateFrame();
+  const bool turning = state.range(1) != 0;
+  float yaw = 0;
+  for (auto _ : state) {
+    if (turning) cam.transform().SetEulerAngles({0, yaw += 1.f, 0});
+    system.LateFrame();
+  }
   benchmark::DoNotOptimize(system.VisibleRenderers().size());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_VisibilityFrame)->Arg(500)->Arg(2000);
+BENCHMARK(BM_VisibilityFrame)->Args({500, 0})->Args({2000, 0})->Args({800, 1});
 
 // Twenty looping systems at 50 particles a second, 2 s lives: about 2000 live particles.
 void BM_ParticleFrame(benchmark::State& state) {

@@ -56,11 +56,57 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers() const {
   return out;
 }
 
+void RenderSystem::RefreshSlots() {
+  const unsigned long long list = Renderer::Enabled().Version();
+  const unsigned long long moves = Transform::WatchedChanges();
+  const unsigned long long layers = GameObject::LayerChanges();
+  const unsigned long long meshes = MeshFilter::MeshChanges();
+  if (list == seen_list_ && moves == seen_moves_ && layers == seen_layers_ &&
+      meshes == seen_meshes_)
+    return;
+  bits_kept_ = false;
+  seen_list_ = list;
+  seen_moves_ = moves;
+  seen_layers_ = layers;
+  seen_meshes_ = meshes;
+  // A destroyed or switched-off renderer has left the list by now, so every entry is live.
+  slots_.clear();
+  Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
+    Slot slot{&r, {}, 0, false, true};
+    if (r.still_) {
+      if (r.transform().PoseVersion() == r.still_version_ && r.gameObject().ActiveInHierarchy()) {
+        slot.still = true;
+        slot.box = r.bounds();
+        slot.layer = r.gameObject().Layer();
+      } else {
+        r.StopStill();
+      }
+    }
+    slots_.push_back(slot);
+  });
+  moving_.clear();
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (!slots_[i].still) moving_.push_back(i);
+  Regroup();
+  seen_bits_.assign((slots_.size() + 63) / 64, 0);
+}
+
+void RenderSystem::Regroup() {
+  std::vector<BoxGroups::Member> still;
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].still)
+      still.push_back({slots_[i].box, slots_[i].layer, static_cast<std::uint32_t>(i)});
+  const std::vector<std::uint32_t> left_out = groups_.Build(std::move(still));
+  loose_.assign(left_out.begin(), left_out.end());
+  rested_ = 0;
+  FillColumns();
+}
+
 void RenderSystem::Columns::Resize(std::size_t n) {
   for (auto* v : {&min_x, &min_y, &min_z, &max_x, &max_y, &max_z}) v->resize(n);
   layer.resize(n);
+  slot.resize(n);
   live.resize(n);
-  seen.resize(n);
   inside.resize(n);
 }
 
@@ -74,44 +120,15 @@ void RenderSystem::Columns::Put(std::size_t i, const Bounds& box, int l) {
   layer[i] = l;
 }
 
-void RenderSystem::RefreshSlots() {
-  const unsigned long long list = Renderer::Enabled().Version();
-  const unsigned long long moves = Transform::WatchedChanges();
-  const unsigned long long layers = GameObject::LayerChanges();
-  const unsigned long long meshes = MeshFilter::MeshChanges();
-  if (list == seen_list_ && moves == seen_moves_ && layers == seen_layers_ &&
-      meshes == seen_meshes_)
-    return;
-  seen_list_ = list;
-  seen_moves_ = moves;
-  seen_layers_ = layers;
-  seen_meshes_ = meshes;
-  // A destroyed or switched-off renderer has left the list by now, so every entry is live.
-  slots_.clear();
-  columns_.Resize(0);
-  Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
-    Slot slot{&r, {}, 0, false};
-    if (r.still_) {
-      if (r.transform().PoseVersion() == r.still_version_ && r.gameObject().ActiveInHierarchy()) {
-        slot.still = true;
-        slot.box = r.bounds();
-        slot.layer = r.gameObject().Layer();
-      } else {
-        r.StopStill();
-      }
+void RenderSystem::FillColumns() {
+  columns_.Resize(loose_.size() + moving_.size());
+  std::size_t k = 0;
+  for (const std::vector<std::size_t>* list : {&loose_, &moving_})
+    for (const std::size_t i : *list) {
+      columns_.Put(k, slots_[i].box, slots_[i].layer);
+      columns_.slot[k] = static_cast<std::uint32_t>(i);
+      columns_.live[k++] = slots_[i].live ? 1u : 0u;
     }
-    slots_.push_back(slot);
-  });
-  columns_.Resize(slots_.size());
-  moving_.clear();
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].still) {
-      columns_.Put(i, slots_[i].box, slots_[i].layer);
-      columns_.live[i] = 1;
-    } else {
-      moving_.push_back(i);
-    }
-  }
 }
 
 void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
@@ -134,9 +151,9 @@ void RenderSystem::WatchForStillness(Slot& slot, const Bounds& box, int layer) {
 
 void RenderSystem::TestView(const Camera::Culling& culling) {
   Columns& c = columns_;
-  const std::size_t n = slots_.size();
+  const std::size_t n = c.slot.size();
   std::uint32_t* inside = c.inside.data();
-  for (std::size_t i = 0; i < n; ++i) inside[i] = c.live[i] & ~c.seen[i];
+  std::copy(c.live.begin(), c.live.end(), inside);
   // Frustum::Intersects, plane by plane: the corner farthest along the normal must not lie behind.
   for (const glm::vec4& p : culling.frustum.planes()) {
     const float* xs = (p.x >= 0 ? c.max_x : c.min_x).data();
@@ -147,82 +164,161 @@ void RenderSystem::TestView(const Camera::Culling& culling) {
       inside[i] &= !(px * xs[i] + py * ys[i] + pz * zs[i] + pw < 0) ? 1u : 0u;
   }
   // The rest of Culling::Sees for the boxes in the frustum.
+  const unsigned plain_layers = BoxGroups::PlainLayers(culling);
+  std::uint64_t* seen = seen_bits_.data();
   for (std::size_t i = 0; i < n; ++i) {
     if (!inside[i]) continue;
+    const int layer = c.layer[i];
     const Bounds box{{c.min_x[i], c.min_y[i], c.min_z[i]}, {c.max_x[i], c.max_y[i], c.max_z[i]}};
-    if (culling.SeesInFrustum(box, c.layer[i])) c.seen[i] = 1;
+    if (BoxGroups::IsPlain(plain_layers, layer) || culling.SeesInFrustum(box, layer))
+      seen[c.slot[i] >> 6] |= 1ull << (c.slot[i] & 63);
   }
+  groups_.Mark(culling, plain_layers, seen);
 }
 
 void RenderSystem::UpdateVisibility() {
-  // Stamps on the renderers stand in for per-frame sets: seen_stamp_ marks this frame's visible
-  // ones, was_stamp_ those visible after the last frame.
-  const unsigned long long stamp = ++stamp_;
   views_.clear();
   for (const Camera* c : Camera::allCameras(&world_))
     if (c->countsForVisibility) views_.push_back({c, c->CullingFor(c->frustum())});
+  if (views_.empty()) {
+    seen_.clear();
+    bits_kept_ = false;
+    Publish();
+    return;
+  }
 
   // The test only reads the renderers (and the boxes kept for still ones).
-  seen_.clear();
-  if (!views_.empty()) {
-    RefreshSlots();
-    const std::size_t n = slots_.size();
-    // Still slots keep their box and count as live until the slots are built again.
-    bool stilled = false;
-    for (const std::size_t i : moving_) {
-      Slot& slot = slots_[i];
-      Renderer& r = *slot.renderer;
-      if (!r.IsAlive() || !r.gameObject().ActiveInHierarchy()) {
-        columns_.live[i] = 0;
-        continue;
-      }
-      columns_.live[i] = 1;
+  RefreshSlots();
+  bool stilled = false;
+  std::size_t k = loose_.size();
+  for (const std::size_t i : moving_) {
+    Slot& slot = slots_[i];
+    Renderer& r = *slot.renderer;
+    slot.live = r.IsAlive() && r.gameObject().ActiveInHierarchy();
+    columns_.live[k] = slot.live ? 1u : 0u;
+    if (slot.live) {
       const Bounds box = r.bounds();
       const int layer = r.gameObject().Layer();
-      columns_.Put(i, box, layer);
+      slot.box = box;
+      slot.layer = layer;
+      columns_.Put(k, box, layer);
       WatchForStillness(slot, box, layer);
-      stilled = stilled || slot.still;
+      if (slot.still) {
+        loose_.push_back(i);
+        ++rested_;
+        stilled = true;
+      }
     }
-    if (stilled) std::erase_if(moving_, [this](std::size_t i) { return slots_[i].still; });
-    std::uint32_t* seen = columns_.seen.data();
-    std::fill(seen, seen + n, 0u);
-    for (const View& v : views_) TestView(v.culling);
-    const Slot* slots = slots_.data();
-    for (std::size_t i = 0; i < n; ++i)
-      if (seen[i]) seen_.push_back(slots[i].renderer);
+    ++k;
   }
+  if (stilled) {
+    std::erase_if(moving_, [this](std::size_t i) { return slots_[i].still; });
+    // A few newly still ones are cheap to test one by one; many are grouped with the rest.
+    constexpr std::size_t kRegroupAt = 16;
+    if (rested_ >= kRegroupAt)
+      Regroup();
+    else
+      FillColumns();
+  }
+  std::fill(seen_bits_.begin(), seen_bits_.end(), 0);
+  for (const View& v : views_) TestView(v.culling);
 
-  // Most frames see what the last one saw, in the same order: nothing to tell anyone. While no
-  // renderer left the enabled list since then, every one seen then still lives, so the plain
-  // pointers kept with the references compare the same.
-  const unsigned long long list = Renderer::Enabled().Version();
+  if (bits_kept_) {
+    PublishChanges();
+  } else {
+    // In slot order, as the bits lie.
+    seen_.clear();
+    const Slot* slots = slots_.data();
+    for (std::size_t w = 0; w < seen_bits_.size(); ++w)
+      for (std::uint64_t bits = seen_bits_[w]; bits; bits &= bits - 1)
+        seen_.push_back(slots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].renderer);
+    Publish();
+  }
+  // visible_ now holds what these bits mark, in these slots.
+  last_bits_.swap(seen_bits_);
+  seen_bits_.resize(last_bits_.size());
+  bits_kept_ = true;
+}
+
+void RenderSystem::Publish() {
+  // Most frames see what the last one saw, in the same order: nothing to tell anyone.
   bool same = seen_.size() == visible_.size();
-  if (list == visible_list_)
-    same = same && std::equal(seen_.begin(), seen_.end(), visible_raw_.begin());
-  else
-    for (std::size_t i = 0; same && i < seen_.size(); ++i) same = visible_[i].Get() == seen_[i];
-  visible_list_ = list;
+  for (std::size_t i = 0; same && i < seen_.size(); ++i) same = visible_[i].Get() == seen_[i];
   if (same) return;
 
-  for (Renderer* r : seen_) r->seen_stamp_ = stamp;
-  visible_raw_ = seen_;
-
-  std::vector<Ref<Renderer>> now(seen_.begin(), seen_.end());
-  const std::vector<Ref<Renderer>> before = std::move(visible_);
-  visible_ = now;
-  for (const Ref<Renderer>& r : before) {
-    if (!r) continue;
-    r->was_stamp_ = stamp;
-    if (r->seen_stamp_ != stamp) {
-      r->visible_ = false;
-      Notify(*r, false);
+  // A stamp on the renderers stands in for the set of those seen the last time.
+  const unsigned long long stamp = ++stamp_;
+  // The references of those seen both times move over; only the newly seen get new ones.
+  std::vector<Ref<Renderer>>& before = was_visible_;
+  before.swap(visible_);
+  visible_.clear();
+  for (std::size_t j = 0; j < before.size(); ++j) {
+    if (Renderer* r = before[j].Get()) {
+      r->was_stamp_ = stamp;
+      r->was_index_ = j;
     }
   }
-  for (const Ref<Renderer>& r : now) {
-    if (!r || r->was_stamp_ == stamp) continue;
+  entered_.clear();
+  for (Renderer* r : seen_) {
+    if (r->was_stamp_ == stamp) {
+      visible_.push_back(std::move(before[r->was_index_]));
+    } else {
+      entered_.push_back(visible_.size());
+      visible_.emplace_back(r);
+    }
+  }
+  // What is left in `before` is no longer seen (the moved ones read empty).
+  left_.clear();
+  for (Ref<Renderer>& ref : before)
+    if (ref) left_.push_back(std::move(ref));
+  before.clear();
+  Tell();
+}
+
+void RenderSystem::PublishChanges() {
+  // The slots are those of the last pass and every renderer seen then still lives (one that
+  // went has left the enabled list, and the slots would have been built again).
+  if (std::equal(seen_bits_.begin(), seen_bits_.end(), last_bits_.begin())) return;
+  std::vector<Ref<Renderer>>& next = was_visible_;
+  next.clear();
+  left_.clear();
+  entered_.clear();
+  std::size_t rank = 0;  // of the bit in last_bits_, its place in visible_
+  for (std::size_t w = 0; w < seen_bits_.size(); ++w) {
+    const std::uint64_t was = last_bits_[w], now = seen_bits_[w];
+    for (std::uint64_t any = was | now; any; any &= any - 1) {
+      const std::uint64_t bit = any & (~any + 1);
+      if (!(was & bit)) {
+        entered_.push_back(next.size());
+        next.emplace_back(slots_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(any))].renderer);
+      } else if (now & bit) {
+        next.push_back(std::move(visible_[rank++]));
+      } else {
+        left_.push_back(std::move(visible_[rank++]));
+      }
+    }
+  }
+  visible_.swap(next);
+  next.clear();
+  Tell();
+}
+
+void RenderSystem::Tell() {
+  // Those no longer seen first, in the old order, then the newly seen in the new; a callback may
+  // destroy a renderer still to be told.
+  for (const Ref<Renderer>& ref : left_) {
+    Renderer* r = ref.Get();
+    if (!r) continue;
+    r->visible_ = false;
+    Notify(*r, false);
+  }
+  for (const std::size_t j : entered_) {
+    Renderer* r = visible_[j].Get();
+    if (!r) continue;
     r->visible_ = true;
     Notify(*r, true);
   }
+  left_.clear();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
+#include "platform/render/box_groups.h"
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
 #include "platform/render/render_backend.h"
@@ -41,25 +42,37 @@ class RenderSystem : public System {
 
   // One per enabled renderer of the world, in enabling order. A still one (a mesh renderer whose
   // pose stayed put for a while; its transform is then watched) keeps its box and layer here, so
-  // the frame tests it without reading the renderer.
+  // the frame tests it without reading the renderer; it counts as live until the slots are built
+  // again. The others' are written each frame.
   struct Slot {
     Renderer* renderer;
     Bounds box;
     int layer;
     bool still;
+    bool live;
   };
   void WatchForStillness(Slot& slot, const Bounds& box, int layer);
-  // The slots' boxes and layers by column (the kept ones written when the slots are built, the
-  // others each frame), so each plane is tested against every box in one tight loop.
+  // Groups the still slots anew; the rest are tested one by one.
+  void Regroup();
+  // The slots tested one by one (the still ones the groups do not hold, then the moving ones),
+  // boxes by column so each plane is tested against every box in one tight loop. The moving
+  // ones' boxes are written each frame.
   struct Columns {
     std::vector<float> min_x, min_y, min_z, max_x, max_y, max_z;
     std::vector<int> layer;
-    std::vector<std::uint32_t> live, seen, inside;
+    std::vector<std::uint32_t> slot, live, inside;
     void Resize(std::size_t n);
     void Put(std::size_t i, const Bounds& box, int layer);
   };
-  // Marks in columns_.seen the live slots that `culling` sees (same test as Camera::Culling::Sees).
+  void FillColumns();
+  // Sets in seen_bits_ the live slots that `culling` sees (Camera::Culling::Sees).
   void TestView(const Camera::Culling& culling);
+  // Makes visible_ what seen_ lists, telling the listeners of each change.
+  void Publish();
+  // The same from the seen bits, against last_bits_ in the same slots.
+  void PublishChanges();
+  // Calls the hooks for left_ and entered_.
+  void Tell();
 
   struct View {
     const Camera* camera;
@@ -68,12 +81,22 @@ class RenderSystem : public System {
 
   World& world_;
   std::vector<Ref<Renderer>> visible_;
-  std::vector<Renderer*> visible_raw_;       // visible_ as plain pointers, when it was set
-  unsigned long long visible_list_ = ~0ull;  // the enabled list's version at the last pass
-  std::vector<Renderer*> seen_;
+  std::vector<Ref<Renderer>> left_;         // scratch: those no longer seen
+  std::vector<std::size_t> entered_;        // scratch: where the newly seen sit in visible_
+  std::vector<Ref<Renderer>> was_visible_;  // scratch: visible_ of the last frame, while replaced
+  std::vector<Renderer*> seen_;             // this pass's seen renderers, when the slots are new
   std::vector<Slot> slots_;
-  Columns columns_;
   std::vector<std::size_t> moving_;  // the slots that are not still, in slot order
+  // The still slots as they were when last grouped, grouped by place, and the still ones the
+  // groups do not hold (left out by them, or still only since).
+  BoxGroups groups_;
+  std::vector<std::size_t> loose_;
+  std::size_t rested_ = 0;  // slots still only since the grouping
+  Columns columns_;
+  std::vector<std::uint64_t> seen_bits_;  // this frame's seen slots, a bit each
+  // The last pass's, while the slots stay those it saw (visible_ is what they mark, in order).
+  std::vector<std::uint64_t> last_bits_;
+  bool bits_kept_ = false;
   unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0,
                      seen_meshes_ = 0;  // this frame's, before any callback runs (scratch)
   std::vector<View> views_;             // kept between frames to spare the allocation

@@ -64,7 +64,9 @@ class Renderer : public Component {
   SharedMaterial OwnAt(std::size_t slot);
   std::vector<std::weak_ptr<Material>> own_;
   bool visible_ = false;
-  unsigned long long seen_stamp_ = 0, was_stamp_ = 0;  // the render system's frame marks
+  // The render system's mark for those seen the frame before, with the place in its list.
+  unsigned long long was_stamp_ = 0;
+  std::size_t was_index_ = 0;
   // The render system's stillness tracking: the pose version seen, for how many frames, and
   // whether its transform is watched (its box then kept by the render system).
   unsigned long long still_version_ = 0;

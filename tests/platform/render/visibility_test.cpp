@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -164,6 +166,110 @@ TEST_F(VisibilityTest, LongStillRenderersStillFollowChanges) {
     step.change();
     for (int i = 0; i < 40; ++i) Frame();  // long enough to count as still
     EXPECT_EQ(renderer->isVisible(), step.visible);
+  }
+}
+
+// Still boxes are grouped by place and dropped or taken a group at a time; the seen list must be
+// what a plain test of every renderer against the camera gives, pose after pose, as renderers
+// move, come to rest, switch off, go away or change layer.
+TEST_F(VisibilityTest, SeenListMatchesPlainTestOfEveryRenderer) {
+  std::mt19937 rng(7);
+  const auto uni = [&](float a, float b) {
+    return std::uniform_real_distribution<float>(a, b)(rng);
+  };
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 400; ++i) {
+    GameObject& o = world.CreateObject("Box");
+    o.transform().SetPosition({uni(-300, 300), uni(-5, 20), uni(-300, 300)});
+    o.transform().SetEulerAngles({0, uni(0, 360), 0});
+    const float size = i % 50 == 0 ? 400.f : uni(0.5f, 8.f);  // a few far larger than the rest
+    o.transform().SetLocalScale({size, uni(0.5f, 3.f), size});
+    o.AddComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cube());
+    boxes.push_back(o.AddComponent<MeshRenderer>());
+  }
+  player_cam->farClipPlane = 250;
+  player_cam->cullingMask = ~(1 << 10);
+  player_cam->layerCullDistances.assign(32, 0.f);
+  player_cam->layerCullDistances[9] = 60;
+  auto* system = world.GetSystem<RenderSystem>();
+  const auto plain = [&] {
+    std::vector<Renderer*> out;
+    for (Renderer* r : Renderer::EnabledRenderers(&world))
+      if (r->gameObject().ActiveInHierarchy() &&
+          player_cam->Sees(r->bounds(), r->gameObject().Layer()))
+        out.push_back(r);
+    return out;
+  };
+  const auto check_poses = [&](int poses) {
+    for (int k = 0; k < poses; ++k) {
+      player_cam->transform().SetPosition({uni(-200, 200), uni(1, 60), uni(-200, 200)});
+      player_cam->transform().SetEulerAngles({uni(-60, 60), uni(0, 360), uni(-20, 20)});
+      Frame();
+      const std::vector<Renderer*> seen = plain();
+      ASSERT_EQ(system->VisibleRenderers(), seen) << "pose " << k;
+      for (MeshRenderer* r : boxes)
+        ASSERT_EQ(r->isVisible(), std::find(seen.begin(), seen.end(), r) != seen.end())
+            << "pose " << k;
+    }
+  };
+  const auto every = [&](std::size_t from, std::size_t step, auto&& f) {
+    for (std::size_t i = from; i < boxes.size(); i += step) f(*boxes[i]);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"all at rest", [] {}},
+      {"some moved",
+       [&] {
+         every(1, 7, [&](MeshRenderer& r) {
+           r.transform().SetPosition({uni(-300, 300), uni(-5, 20), uni(-300, 300)});
+         });
+       }},
+      {"some switched off", [&] { every(2, 9, [](MeshRenderer& r) { r.SetEnabled(false); }); }},
+      {"some objects off",
+       [&] { every(3, 11, [](MeshRenderer& r) { r.gameObject().SetActive(false); }); }},
+      {"some layers changed",
+       [&] {
+         every(4, 5, [](MeshRenderer& r) { r.gameObject().SetLayer(9); });
+         every(5, 13, [](MeshRenderer& r) { r.gameObject().SetLayer(10); });
+       }},
+      {"some destroyed",
+       [&] {
+         std::vector<MeshRenderer*> kept;
+         for (std::size_t i = 0; i < boxes.size(); ++i)
+           if (i % 8 == 6)
+             world.Destroy(boxes[i]->gameObject());
+           else
+             kept.push_back(boxes[i]);
+         boxes = kept;
+       }},
+      {"switched back on",
+       [&] {
+         every(0, 1, [](MeshRenderer& r) {
+           r.SetEnabled(true);
+           r.gameObject().SetActive(true);
+         });
+       }},
+      {"spherical distances, wide view",
+       [&] {
+         player_cam->layerCullSpherical = true;
+         player_cam->fieldOfView = 120;
+       }},
+      {"orthographic",
+       [&] {
+         player_cam->orthographic = true;
+         player_cam->orthographicSize = 80;
+       }},
+  };
+  for (int i = 0; i < 40; ++i) Frame();  // long enough for every box to be kept
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    check_poses(6);  // the moved ones are tested one by one until they rest again
+    for (int i = 0; i < 40; ++i) Frame();
+    check_poses(12);
   }
 }
 
