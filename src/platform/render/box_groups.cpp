@@ -1,6 +1,7 @@
 #include "platform/render/box_groups.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -179,7 +180,7 @@ void BoxGroups::MarkGroup(std::size_t g, unsigned planes, const Camera::Culling&
   const auto& ps = culling.frustum.planes();
   for (unsigned left = planes; left; left &= left - 1) {
     // Frustum::FarValue for the members side by side.
-    const glm::vec4& p = ps[static_cast<std::size_t>(__builtin_ctz(left))];
+    const glm::vec4& p = ps[static_cast<std::size_t>(std::countr_zero(left))];
     const float* xs = (p.x >= 0 ? member_max_x_ : member_min_x_).data() + first;
     const float* ys = (p.y >= 0 ? member_max_y_ : member_min_y_).data() + first;
     const float* zs = (p.z >= 0 ? member_max_z_ : member_min_z_).data() + first;

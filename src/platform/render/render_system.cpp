@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 
 #include "platform/core/game_object.h"
@@ -231,7 +232,7 @@ void RenderSystem::UpdateVisibility() {
     const Slot* slots = slots_.data();
     for (std::size_t w = 0; w < seen_bits_.size(); ++w)
       for (std::uint64_t bits = seen_bits_[w]; bits; bits &= bits - 1)
-        seen_.push_back(slots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].renderer);
+        seen_.push_back(slots[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))].renderer);
     Publish();
   }
   // visible_ now holds what these bits mark, in these slots.
@@ -290,7 +291,8 @@ void RenderSystem::PublishChanges() {
       const std::uint64_t bit = any & (~any + 1);
       if (!(was & bit)) {
         entered_.push_back(next.size());
-        next.emplace_back(slots_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(any))].renderer);
+        next.emplace_back(
+            slots_[w * 64 + static_cast<std::size_t>(std::countr_zero(any))].renderer);
       } else if (now & bit) {
         next.push_back(std::move(visible_[rank++]));
       } else {
