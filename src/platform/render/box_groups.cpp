@@ -92,33 +92,21 @@ std::vector<std::uint32_t> BoxGroups::Build(std::vector<Member> members) {
       reach_ = std::max(reach_, static_cast<double>(std::fabs(v)));
 
   const std::size_t groups = (members_.size() + kGroup - 1) / kGroup;
-  for (auto* v : {&min_x_, &min_y_, &min_z_, &max_x_, &max_y_, &max_z_}) v->resize(groups);
+  group_boxes_.Resize(groups);
   out_.resize(groups);
   cut_.resize(groups);
   layers_.assign(groups, 0);
-  for (auto* v : {&member_min_x_, &member_min_y_, &member_min_z_, &member_max_x_, &member_max_y_,
-                  &member_max_z_})
-    v->assign(groups * kGroup, 0.f);
+  member_boxes_.Reset(groups * kGroup);
   for (std::size_t g = 0; g < groups; ++g) {
     const std::size_t first = g * kGroup, end = std::min(first + kGroup, members_.size());
     Bounds box = members_[first].box;
     for (std::size_t k = first; k < end; ++k) {
       const Member& m = members_[k];
       box = Union(box, m.box);
-      member_min_x_[k] = m.box.min.x;
-      member_min_y_[k] = m.box.min.y;
-      member_min_z_[k] = m.box.min.z;
-      member_max_x_[k] = m.box.max.x;
-      member_max_y_[k] = m.box.max.y;
-      member_max_z_[k] = m.box.max.z;
+      member_boxes_.Put(k, m.box);
       layers_[g] |= m.layer >= 0 && m.layer < 32 ? 1ull << m.layer : 1ull << 32;
     }
-    min_x_[g] = box.min.x;
-    min_y_[g] = box.min.y;
-    min_z_[g] = box.min.z;
-    max_x_[g] = box.max.x;
-    max_y_[g] = box.max.y;
-    max_z_[g] = box.max.z;
+    group_boxes_.Put(g, box);
   }
   return left_out;
 }
@@ -145,13 +133,14 @@ void BoxGroups::Mark(const Camera::Culling& culling, unsigned plain_layers, std:
   unsigned bit = 1;
   for (const glm::vec4& p : culling.frustum.planes()) {
     // Frustum::FarValue and NearValue, column by column.
+    const BoxColumns& b = group_boxes_;
     const bool sx = p.x >= 0, sy = p.y >= 0, sz = p.z >= 0;
-    const float* fx = (sx ? max_x_ : min_x_).data();
-    const float* fy = (sy ? max_y_ : min_y_).data();
-    const float* fz = (sz ? max_z_ : min_z_).data();
-    const float* nx = (sx ? min_x_ : max_x_).data();
-    const float* ny = (sy ? min_y_ : max_y_).data();
-    const float* nz = (sz ? min_z_ : max_z_).data();
+    const float* fx = (sx ? b.max_x : b.min_x).data();
+    const float* fy = (sy ? b.max_y : b.min_y).data();
+    const float* fz = (sz ? b.max_z : b.min_z).data();
+    const float* nx = (sx ? b.min_x : b.max_x).data();
+    const float* ny = (sy ? b.min_y : b.max_y).data();
+    const float* nz = (sz ? b.min_z : b.max_z).data();
     const float px = p.x, py = p.y, pz = p.z, pw = p.w;
     for (std::size_t g = 0; g < groups; ++g) {
       out[g] |= px * fx[g] + py * fy[g] + pz * fz[g] + pw < 0 ? 1u : 0u;
@@ -181,9 +170,10 @@ void BoxGroups::MarkGroup(std::size_t g, unsigned planes, const Camera::Culling&
   for (unsigned left = planes; left; left &= left - 1) {
     // Frustum::FarValue for the members side by side.
     const glm::vec4& p = ps[static_cast<std::size_t>(std::countr_zero(left))];
-    const float* xs = (p.x >= 0 ? member_max_x_ : member_min_x_).data() + first;
-    const float* ys = (p.y >= 0 ? member_max_y_ : member_min_y_).data() + first;
-    const float* zs = (p.z >= 0 ? member_max_z_ : member_min_z_).data() + first;
+    const BoxColumns& b = member_boxes_;
+    const float* xs = (p.x >= 0 ? b.max_x : b.min_x).data() + first;
+    const float* ys = (p.y >= 0 ? b.max_y : b.min_y).data() + first;
+    const float* zs = (p.z >= 0 ? b.max_z : b.min_z).data() + first;
     const float px = p.x, py = p.y, pz = p.z, pw = p.w;
     for (std::size_t k = 0; k < kGroup; ++k)
       in[k] &= !(px * xs[k] + py * ys[k] + pz * zs[k] + pw < 0) ? 1u : 0u;

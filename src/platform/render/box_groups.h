@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/box_columns.h"
 #include "platform/render/camera.h"
 
 namespace engine {
@@ -46,12 +47,11 @@ class BoxGroups {
                  unsigned plain_layers, std::uint64_t* seen) const;
 
   std::vector<Member> members_;  // by place; group g holds kGroup of them from g * kGroup on
-  // The members' boxes by column (padded to whole groups), for the plane test of a group's
-  // members side by side.
-  std::vector<float> member_min_x_, member_min_y_, member_min_z_, member_max_x_, member_max_y_,
-      member_max_z_;
-  // The groups' boxes by column, so each plane is tested against every group in one tight loop.
-  std::vector<float> min_x_, min_y_, min_z_, max_x_, max_y_, max_z_;
+  // The members' boxes (padded to whole groups), for the plane test of a group's members side by
+  // side.
+  BoxColumns member_boxes_;
+  // The groups' boxes, so each plane is tested against every group in one tight loop.
+  BoxColumns group_boxes_;
   std::vector<std::uint64_t> layers_;     // per group: a bit per member layer, bit 32 for others
   std::vector<std::uint32_t> out_, cut_;  // per group in Mark: behind a plane; planes it straddles
   double reach_ = 0;                      // largest coordinate magnitude of any member

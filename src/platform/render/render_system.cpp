@@ -104,20 +104,15 @@ void RenderSystem::Regroup() {
 }
 
 void RenderSystem::Columns::Resize(std::size_t n) {
-  for (auto* v : {&min_x, &min_y, &min_z, &max_x, &max_y, &max_z}) v->resize(n);
+  box.Resize(n);
   layer.resize(n);
   slot.resize(n);
   live.resize(n);
   inside.resize(n);
 }
 
-void RenderSystem::Columns::Put(std::size_t i, const Bounds& box, int l) {
-  min_x[i] = box.min.x;
-  min_y[i] = box.min.y;
-  min_z[i] = box.min.z;
-  max_x[i] = box.max.x;
-  max_y[i] = box.max.y;
-  max_z[i] = box.max.z;
+void RenderSystem::Columns::Put(std::size_t i, const Bounds& b, int l) {
+  box.Put(i, b);
   layer[i] = l;
 }
 
@@ -157,9 +152,9 @@ void RenderSystem::TestView(const Camera::Culling& culling) {
   std::copy(c.live.begin(), c.live.end(), inside);
   // Frustum::Intersects, plane by plane: the corner farthest along the normal must not lie behind.
   for (const glm::vec4& p : culling.frustum.planes()) {
-    const float* xs = (p.x >= 0 ? c.max_x : c.min_x).data();
-    const float* ys = (p.y >= 0 ? c.max_y : c.min_y).data();
-    const float* zs = (p.z >= 0 ? c.max_z : c.min_z).data();
+    const float* xs = (p.x >= 0 ? c.box.max_x : c.box.min_x).data();
+    const float* ys = (p.y >= 0 ? c.box.max_y : c.box.min_y).data();
+    const float* zs = (p.z >= 0 ? c.box.max_z : c.box.min_z).data();
     const float px = p.x, py = p.y, pz = p.z, pw = p.w;
     for (std::size_t i = 0; i < n; ++i)
       inside[i] &= !(px * xs[i] + py * ys[i] + pz * zs[i] + pw < 0) ? 1u : 0u;
@@ -170,7 +165,7 @@ void RenderSystem::TestView(const Camera::Culling& culling) {
   for (std::size_t i = 0; i < n; ++i) {
     if (!inside[i]) continue;
     const int layer = c.layer[i];
-    const Bounds box{{c.min_x[i], c.min_y[i], c.min_z[i]}, {c.max_x[i], c.max_y[i], c.max_z[i]}};
+    const Bounds box = c.box.Get(i);
     if (BoxGroups::IsPlain(plain_layers, layer) || culling.SeesInFrustum(box, layer))
       seen[c.slot[i] >> 6] |= 1ull << (c.slot[i] & 63);
   }

@@ -58,7 +58,7 @@ class RenderSystem : public System {
   // boxes by column so each plane is tested against every box in one tight loop. The moving
   // ones' boxes are written each frame.
   struct Columns {
-    std::vector<float> min_x, min_y, min_z, max_x, max_y, max_z;
+    BoxColumns box;
     std::vector<int> layer;
     std::vector<std::uint32_t> slot, live, inside;
     void Resize(std::size_t n);
