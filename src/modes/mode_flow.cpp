@@ -26,14 +26,21 @@ bool ModeFlow::LevelOngoing() {
   return level && level->_OnGoingLevel.CurrentLevelState == LevelState::Ongoing;
 }
 
-bool ModeFlow::EndLevel(LevelState state) {
+bool ModeFlow::EndLevel(LevelState state, LevelEnd how) {
   GamePlayManager* level = Level();
-  if (!level) return false;
+  if (!level || state == LevelState::Ongoing) return false;
   // The first outcome stands: a later time-up or elimination must not flip a decided level.
   if (level->_OnGoingLevel.CurrentLevelState != LevelState::Ongoing) return false;
   level->_OnGoingLevel.CurrentLevelState = state;
-  if (EventManager* hub = EventManager::instance.Get())
+  EventManager* hub = EventManager::instance.Get();
+  if (!hub) return true;
+  if (how == LevelEnd::CutScene) {
     if (hub->OnCompleteCutScenePlay) hub->OnCompleteCutScenePlay.Invoke();
+  } else if (state == LevelState::Failed) {
+    hub->OnLevelFail.Invoke();
+  } else {
+    hub->OnLevelComplete.Invoke();
+  }
   return true;
 }
 
