@@ -21,6 +21,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/assets/field_codec.h"
 #include "platform/assets/fields.h"
 #include "platform/core/color.h"
 
@@ -150,7 +151,8 @@ struct GroundDescription {
 // `spacing` above 0 one is placed every `spacing` metres from `at` up to `to` (0: the road's end).
 // `size` is the trigger box (0 on an axis: the kind's default; the kind's default width counts
 // from the road's edges). `level` keeps the box upright (heading only) instead of following the
-// road's slope and banking. Kinds (marker_kinds.h): "FinishPoint", "GroundReset".
+// road's slope and banking. `fields` are written into the trigger's component as they stand.
+// Kinds (marker_kinds.h): "FinishPoint", "GroundReset", "TutorialTrigger".
 struct MarkerDescription {
   std::string kind;
   std::string name;  // "" -> kind + index within the layout
@@ -162,7 +164,8 @@ struct MarkerDescription {
   float height = 0;
   Triple size;
   bool level = false;
-  RECORD_FIELDS(kind, name, at, fromEnd, to, spacing, offset, height, size, level)
+  engine::Json fields = engine::Json::object();
+  RECORD_FIELDS(kind, name, at, fromEnd, to, spacing, offset, height, size, level, fields)
 };
 
 struct LayoutDescription {

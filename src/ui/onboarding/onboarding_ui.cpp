@@ -2,6 +2,7 @@
 
 #include "data/economy_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/prefs/prefs_store.h"
 #include "ui/menus/menu_common.h"
 
 namespace Onboarding {
@@ -34,8 +35,10 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
 void GiveGift(int amount) {
   EconomyManager* economy = Menu::Economy();
   if (!economy || amount <= 0) return;
-  economy->SetGems(economy->Gems() + amount);
-  economy->SetCoins(economy->Coins() + amount);
+  engine::PrefsStore::Transaction gift("narration gift");
+  economy->AddGems(amount);
+  economy->AddCoins(amount);
+  gift.Commit();
 }
 
 }  // namespace Onboarding

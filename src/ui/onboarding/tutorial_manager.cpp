@@ -117,12 +117,18 @@ VXT_UIController* TutorialManager::ControllerOf(const engine::Ref<engine::GameOb
 
 TutorialElement* TutorialManager::RecordOf(int step) {
   switch (step) {
-    case kThrottle: return &ThrottleButtonTutorialElement;
-    case kLeft: return &LeftButtonTutorialElement;
-    case kRight: return &RightButtonTutorialElement;
-    case kNitro: return &NitroButtonTutorialElement;
-    case kDoubleNitro: return &DoubleNitroButtonTutorialElement;
-    default: return nullptr;
+    case kThrottle:
+      return &ThrottleButtonTutorialElement;
+    case kLeft:
+      return &LeftButtonTutorialElement;
+    case kRight:
+      return &RightButtonTutorialElement;
+    case kNitro:
+      return &NitroButtonTutorialElement;
+    case kDoubleNitro:
+      return &DoubleNitroButtonTutorialElement;
+    default:
+      return nullptr;
   }
 }
 
@@ -164,10 +170,9 @@ void TutorialManager::ShowTutorialStep() {
     if (!b) continue;
     engine::PointerEvents* events = b->GetComponent<engine::PointerEvents>();
     if (!events) events = b->AddComponent<engine::PointerEvents>();
-    press_entries_.push_back(
-        {engine::Ref<engine::PointerEvents>(events),
-         events->Add(engine::PointerEventKind::Down, this,
-                     &TutorialManager::TutorialButtonPressState)});
+    press_entries_.push_back({engine::Ref<engine::PointerEvents>(events),
+                              events->Add(engine::PointerEventKind::Down, this,
+                                          &TutorialManager::TutorialButtonPressState)});
   }
   record->ApplyShowLists();
   SetClock(record->TimeScaleValue);

@@ -29,8 +29,8 @@ class TutorialManager : public engine::Component {
   static inline engine::Ref<TutorialManager> instance;
 
   int CurrentTutorial = 1;
-  engine::Ref<engine::GameObject> ThrottleButton, RightButton, LeftButton, BrakeButton,
-      DriftButton, NosButton;
+  engine::Ref<engine::GameObject> ThrottleButton, RightButton, LeftButton, BrakeButton, DriftButton,
+      NosButton;
   TutorialElement ThrottleButtonTutorialElement, LeftButtonTutorialElement,
       RightButtonTutorialElement, NitroButtonTutorialElement, DoubleNitroButtonTutorialElement,
       DriftButtonTutorialElement;

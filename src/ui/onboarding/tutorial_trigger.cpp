@@ -29,7 +29,8 @@ void TutorialTrigger::OnTriggerEnter(engine::Collider& other) {
     return;
   }
   if (IsNitroStep) {
-    if (EventManager* hub = Menu::Hub()) hub->OnCollectiblePickup.Invoke(CollectibleType::BlueNitro);
+    if (EventManager* hub = Menu::Hub())
+      hub->OnCollectiblePickup.Invoke(CollectibleType::BlueNitro);
     Onboarding::Show(AssociatedNitro, false);
   } else if (SetForcePostiion) {
     PlaceCar();
@@ -57,6 +58,11 @@ void TutorialTrigger::DelayedShowTutorial() {
   TutorialManager* tutorial = TutorialManager::instance.Get();
   if (!tutorial) return;
   PlaceCar();
+  // The lessons live on the controls canvas, which the intro shows only at its end.
+  if (GamePlayManager* level = GamePlayManager::Instance.Get())
+    if (level->_VXTCanvas) level->_VXTCanvas->SetActive(true);
+  tutorial = TutorialManager::instance.Get();
+  if (!tutorial) return;
   tutorial->CurrentTutorial = TutorialStep;
   tutorial->ShowTutorialStep();
 }
