@@ -15,6 +15,7 @@
 #include "level/track/mesh_writer.h"
 #include "level/track/prop_kinds.h"
 #include "level/track/road_mesh_builder.h"
+#include "level/track/marker_builder.h"
 #include "level/track/scene_json.h"
 #include "platform/render/mesh_file.h"
 
@@ -112,7 +113,12 @@ engine::Color DefaultColour(const std::string& name) {
       {"Lamp", 0xFFF2C0FF},       {"Building", 0xC9B79CFF}, {"Roof", 0x8B3A2FFF},
       {"Tyre", 0x1E1E22FF},       {"Cone", 0xFF7A1AFF},     {"Wood", 0x9C6B3EFF},
       {"Umbrella", 0xE84C6AFF},   {"Pillar", 0xB0B3BAFF},   {"Billboard", 0x3A7BD5FF},
-      {"Buoy", 0xFF5533FF},       {"Dune", 0xE0C08AFF},
+      {"Buoy", 0xFF5533FF},       {"Dune", 0xE0C08AFF},     {"BlueNitro", 0x2F7BFFFF},
+      {"OrangeNitro", 0xFF8A1EFF}, {"Coin", 0xF2C230FF},    {"Star", 0xFFE14DFF},
+      {"Water", 0x3F8FD6B0},      {"Mud", 0x5A4028FF},      {"Tunnel", 0x5E6068FF},
+      {"TunnelRoof", 0x44464DFF}, {"Fan", 0xD8DCE2FF},      {"Spring", 0xE84040FF},
+      {"Portal0", 0x2F7BFFFF},    {"Portal1", 0x2FD36BFF},  {"Portal2", 0xFF3B3BFF},
+      {"Portal3", 0xFFD23CFF},    {"Portal4", 0xFF6BD2FF},
   };
   auto it = table.find(name);
   return engine::Color::FromHex(it != table.end() ? it->second : 0xFF00FFFFu, true);
@@ -130,6 +136,13 @@ class Builder {
     if (!BuildLines(error) || !PlaceCheckpoints(error)) return std::nullopt;
     PlaceRoutes();
     Json scene = Scene();
+    if (!marker_error_.empty()) {
+      Fail(error, marker_error_);
+      return std::nullopt;
+    }
+    bool portals = false;
+    for (const LayoutDescription& l : d_.layouts) portals = portals || HasPortals(l.markers);
+    WriteSkies(portals);
     Json objects = Json::array({scene});
     for (const std::string& t : d_.templates) objects.push_back({{"template", t}});
     out_.files["scenes/" + env_ + ".json"] = Dump(Json{{"objects", objects}});
@@ -335,7 +348,51 @@ class Builder {
     const std::string name = fmt::format("{}Ramp{}", l.name, index);
     engine::Mesh mesh = Ramp(l.line, f);
     out_.navInput.push_back(mesh);
-    AddChild(parent, MeshObject(name, AddMesh(name, std::move(mesh)), Material("Ramp"), true));
+    Json ramp = MeshObject(name, AddMesh(name, std::move(mesh)), Material("Ramp"), true);
+    // A tilted wedge is the set's curved ramp.
+    AddComponent(ramp, {{"type", "RampModel"}, {"Type", f.roll != 0 ? 1 : 0}});
+    AddChild(parent, ramp);
+    if (l.layout.empty()) ramps_.push_back("Environment/Roads/" + name);
+  }
+
+  MarkerContext Markers(const std::string& root) {
+    MarkerContext m;
+    m.environment = env_;
+    m.rootPath = root;
+    m.material = [this](const std::string& name) { return Material(name); };
+    m.fogColor = d_.palette.fogColor.value;
+    m.fogDensity = d_.palette.fogDensity;
+    return m;
+  }
+
+  bool HasPortals(const std::vector<MarkerDescription>& markers) {
+    for (const MarkerDescription& m : markers)
+      if (m.kind == "Portal") return true;
+    return false;
+  }
+
+  // The sky list of the scene, and the portals' own skies, tunnel and materials.
+  void WriteSkies(bool portals) {
+    const engine::Color base = d_.palette.background.value;
+    const auto names = MarkerBuilder::SkyNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      out_.files["Materials/" + env_ + "/" + names[i] + ".json"] =
+          Dump(MarkerBuilder::Sky(static_cast<int>(i), base));
+    if (!portals) return;
+    out_.files[std::string(MarkerBuilder::kPortalTunnel) + ".json"] =
+        Dump(Json{{"object", MarkerBuilder::PortalTunnel()}});
+    const std::uint32_t colours[] = {0x2F7BFFFF, 0x2FD36BFF, 0xFF3B3BFF, 0xFFD23CFF, 0xFF6BD2FF};
+    for (int i = 0; i < 5; ++i) {
+      const engine::Color c = engine::Color::FromHex(colours[i], true);
+      out_.files[fmt::format("Materials/Portal/Sky{}.json", i)] =
+          Dump(MarkerBuilder::Sky(0, engine::Color{c.r * 0.5f, c.g * 0.5f, c.b * 0.6f, 1}));
+      Json m = {{"shader", "Standard"},
+                {"colors", {{"_Color", HexOf(c)}, {"_EmissionColor", HexOf(c)}}},
+                {"keywords", Json::array({"_EMISSION"})}};
+      out_.files[fmt::format("Materials/Portal/Tunnel{}.json", i)] = Dump(m);
+    }
+    out_.files["Materials/Portal/Car.json"] =
+        Dump(Json{{"shader", "Standard"}, {"colors", {{"_Color", "#D8DCE2FF"}}}});
   }
 
   // Distance from a point to the nearest road centre, in the horizontal plane.
@@ -462,6 +519,31 @@ class Builder {
     Json props = ObjectJson("Props", glm::vec3(0.f));
     AddProps(d_.props, props, dice, "");
     if (props.contains("children")) AddChild(env, props);
+
+    std::vector<MarkerSet> sets;
+    for (const Line& l : lines_)
+      if (l.layout.empty() && !l.road->markers.empty()) sets.push_back({&l.line, &l.road->markers});
+    Json objects = MarkerBuilder::Build(sets, Markers("Environment"), &marker_error_);
+    bool breakables = false;
+    if (!objects.is_null()) {
+      for (const Json& child : objects["children"])
+        if (child["name"] == "Breakables") breakables = true;
+      AddChild(env, objects);
+    }
+    Json skies = Json::array();
+    for (const std::string& sky : MarkerBuilder::SkyNames())
+      skies.push_back("Materials/" + env_ + "/" + sky);
+    AddComponent(env, {{"type", "SkyBoxManager"}, {"TotalSkyBox", skies}});
+    if (!ramps_.empty() || breakables)
+      AddComponent(env, {{"type", "RampManager"},
+                         {"AllRamps", ramps_},
+                         {"WreckableProps", breakables ? Json("Environment/TrackObjects/Breakables")
+                                                       : Json(nullptr)}});
+    if (d_.dynamicSky) {
+      Json sky = ObjectJson("DynamicSky", glm::vec3(0.f));
+      AddComponent(sky, {{"type", "DynamicSky"}, {"ssgUvRotateSpeed", 1}, {"ssgUvRotateDistance", 1}});
+      AddChild(env, sky);
+    }
 
     if (d_.boundaries) AddChild(env, Boundaries());
     if (std::optional<Json> traffic = Traffic()) AddChild(env, *traffic);
@@ -951,6 +1033,15 @@ class Builder {
       AddProps(d.props, props, dice, d.name);
       if (props.contains("children")) AddChild(o, props);
     }
+    if (!d.markers.empty()) {
+      std::string marker_error;
+      Json objects = MarkerBuilder::Build({{&c, &d.markers}}, Markers(root), &marker_error);
+      if (!marker_error.empty()) {
+        Fail(error, where + ": " + marker_error);
+        return std::nullopt;
+      }
+      if (!objects.is_null()) AddChild(o, objects);
+    }
     return o;
   }
 
@@ -998,6 +1089,8 @@ class Builder {
   std::vector<Line> lines_;
   std::vector<std::pair<Line*, std::size_t>> routes_;
   std::set<std::string> materials_;
+  Json ramps_ = Json::array();  // the environment roads' ramps, for the scene's ramp set
+  std::string marker_error_;
 };
 
 }  // namespace

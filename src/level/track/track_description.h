@@ -78,6 +78,27 @@ struct FeatureDescription {
                 surface, side, stunt)
 };
 
+// Something posed on a centre line: a pickup, a puddle, a breakable, a trigger zone, a portal or a
+// pad (the kinds are listed in marker_builder.h). `count` of them `spacing` metres apart from
+// `at`; `offset` sideways (+ right), `height` above the road; zones are `length` along and
+// `width` across (0: the kind's own size, or the road's width).
+struct MarkerDescription {
+  std::string kind;
+  std::string name;  // "" -> the kind and an index
+  float at = 0;
+  float offset = 0;
+  float height = 0;
+  int count = 1;
+  float spacing = 10;
+  float length = 0;
+  float width = 0;
+  int type = 0;           // the kind's variant (a portal's colour, a side-way zone's force flag)
+  float out = 0;          // portals: the distance of the exit along the same road
+  std::string group;      // nitro: "air" or "ramp" (two layouts that take turns between levels);
+                          // any kind: "next" for what a portal switches on
+  RECORD_FIELDS(kind, name, at, offset, height, count, spacing, length, width, type, out, group)
+};
+
 struct RoadDescription {
   std::string name;
   bool closed = true;
@@ -96,8 +117,9 @@ struct RoadDescription {
   bool race = false;           // race waypoints go on this road (default: the first closed road)
   float raceSpacing = 60;
   std::vector<FeatureDescription> features;
+  std::vector<MarkerDescription> markers;  // placed in the environment's scene
   RECORD_FIELDS(name, closed, width, bank, autoBank, points, surface, kerbWidth, kerbs, wallHeight,
-                deck, checkpointSpacing, aiSpacing, aiLines, race, raceSpacing, features)
+                deck, checkpointSpacing, aiSpacing, aiLines, race, raceSpacing, features, markers)
 };
 
 // Props: `count` of `kind` scattered beside the roads between `near` and `far` metres from the
@@ -159,8 +181,9 @@ struct LayoutDescription {
   bool finishGate = false;                   // a finish gate at the end line
   std::vector<FeatureDescription> features;  // ramps on the shared road for this layout only
   std::vector<PropGroup> props;
+  std::vector<MarkerDescription> markers;  // placed in this layout's template, on its road
   RECORD_FIELDS(name, resource, road, course, origin, start, end, grid, opponents, extraStarts,
-                finishGate, features, props)
+                finishGate, features, props, markers)
 };
 
 struct TrackDescription {
@@ -182,9 +205,10 @@ struct TrackDescription {
   // closed environment road, driven by vehicles made from these templates.
   std::vector<std::string> trafficTemplates;
   float trafficSpeed = 70;  // km/h
+  bool dynamicSky = false;  // a sky that turns and follows the player
   RECORD_FIELDS(environment, ambiance, seed, turnOffFogOnCutscene, overviewDuration, palette,
                 ground, roads, props, layouts, boundaries, templates, trafficTemplates,
-                trafficSpeed)
+                trafficSpeed, dynamicSky)
 
   // Parses and checks; nullopt with an error naming `source` and the field.
   static std::optional<TrackDescription> Parse(const std::string& json_text,
