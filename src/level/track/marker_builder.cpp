@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "level/track/marker_kinds.h"
 #include "level/track/scene_json.h"
 
 namespace track {
@@ -61,8 +62,10 @@ class Build {
 
   bool Add(const CentreLine& line, const MarkerDescription& m, std::size_t index,
            std::string* error) {
+    if (MarkerKindNamed(m.kind)) return true;  // a rule trigger, built with the layout
+    const float spacing = m.spacing > 0 ? m.spacing : 10;
     for (int k = 0; k < std::max(1, m.count); ++k) {
-      const float at = m.at + m.spacing * static_cast<float>(k);
+      const float at = m.at + spacing * static_cast<float>(k);
       if (at < 0 || at > line.drawnLength()) {
         if (error)
           *error = fmt::format("markers[{}]: \"{}\" at {} is off its road", index, m.kind, at);
