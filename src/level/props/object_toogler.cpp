@@ -24,9 +24,10 @@ void ObjectToogler::Start() {
   const auto& things = level->ThingsToTurnOff;
   for (int i : Index) {
     if (i < 0 || i >= static_cast<int>(things.size())) {
-      engine::Log::Errorf("ObjectToogler on {}: index {} is outside the level's {} switchable "
-                          "objects; skipped",
-                          transform().Path(), i, things.size());
+      engine::Log::Errorf(
+          "ObjectToogler on {}: index {} is outside the level's {} switchable "
+          "objects; skipped",
+          transform().Path(), i, things.size());
       continue;
     }
     if (engine::GameObject* thing = things[static_cast<std::size_t>(i)].Get())

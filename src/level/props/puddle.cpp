@@ -10,9 +10,9 @@ REGISTER_COMPONENT(Puddle)
 void Puddle::OnTriggerEnter(engine::Collider& other) {
   if (!TrackCar::IsPlayer(other)) return;
   if (SoundManager* sound = SoundManager::Instance.Get())
-    sound->PlaySound(Type == PuddleType::Water ? SoundNames::WaterSplashSound
-                                               : SoundNames::MudParticle,
-                     SoundType::UISource, 1, false);
+    sound->PlaySound(
+        Type == PuddleType::Water ? SoundNames::WaterSplashSound : SoundNames::MudParticle,
+        SoundType::UISource, 1, false);
   CarParticlesLink::Of(&TrackCar::Body(other)).SetWaterParticlesStatus(true, Type);
 }
 

@@ -32,9 +32,10 @@ void RandomForceOnHit::OnCollisionEnter(const engine::Collision& collision) {
   if (!collision.gameObject || !TrackCar::Tagged(*collision.gameObject, "Player")) return;
   rb = gameObject().GetComponent<engine::Rigidbody>();
   if (!rb) {
-    engine::Log::Errorf("RandomForceOnHit on {}: the prop has no rigid body; the component is "
-                        "disabled",
-                        transform().Path());
+    engine::Log::Errorf(
+        "RandomForceOnHit on {}: the prop has no rigid body; the component is "
+        "disabled",
+        transform().Path());
     SetEnabled(false);
     return;
   }

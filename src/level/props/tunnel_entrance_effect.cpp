@@ -60,10 +60,9 @@ engine::Routine TunnelEntranceEffect::FogTransition(FogDetails target, float dur
   float elapsed = 0.f;
   while (elapsed < duration) {
     const float t = std::clamp(duration > 0 ? elapsed / duration : 1.f, 0.f, 1.f);
-    RenderSettings::fogColor = engine::Color{Lerp(colour.r, target.FogColor.r, t),
-                                             Lerp(colour.g, target.FogColor.g, t),
-                                             Lerp(colour.b, target.FogColor.b, t),
-                                             Lerp(colour.a, target.FogColor.a, t)};
+    RenderSettings::fogColor =
+        engine::Color{Lerp(colour.r, target.FogColor.r, t), Lerp(colour.g, target.FogColor.g, t),
+                      Lerp(colour.b, target.FogColor.b, t), Lerp(colour.a, target.FogColor.a, t)};
     RenderSettings::fogDensity = Lerp(density, target.Density, t);
     RenderSettings::fogStartDistance = Lerp(start, target.StartDistance, t);
     RenderSettings::fogEndDistance = Lerp(end, target.EndDistance, t);

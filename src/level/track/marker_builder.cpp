@@ -14,20 +14,23 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const std::array<const char*, 16> kKinds = {
-    "BlueNitro", "OrangeNitro", "Coin",         "Star",       "Water",    "Mud",
-    "Stone",     "Crate",       "Tunnel",       "CircularRamp", "SideWayCam", "Wings",
-    "FanPad",    "SpringPad",   "Portal",       "Skittles"};
+const std::array<const char*, 16> kKinds = {"BlueNitro", "OrangeNitro",  "Coin",       "Star",
+                                            "Water",     "Mud",          "Stone",      "Crate",
+                                            "Tunnel",    "CircularRamp", "SideWayCam", "Wings",
+                                            "FanPad",    "SpringPad",    "Portal",     "Skittles"};
 
 const std::array<const char*, 5> kPortalColours = {"#2F7BFF", "#2FD36B", "#FF3B3B", "#FFD23C",
                                                    "#FF6BD2"};
 
 Json Box(const glm::vec3& size, const glm::vec3& centre, bool trigger) {
-  Json box = {{"type", "BoxCollider"},
-              {"center", {{"x", Rounded(centre.x, 1000)}, {"y", Rounded(centre.y, 1000)},
-                          {"z", Rounded(centre.z, 1000)}}},
-              {"size", {{"x", Rounded(size.x, 1000)}, {"y", Rounded(size.y, 1000)},
-                        {"z", Rounded(size.z, 1000)}}}};
+  Json box = {
+      {"type", "BoxCollider"},
+      {"center",
+       {{"x", Rounded(centre.x, 1000)},
+        {"y", Rounded(centre.y, 1000)},
+        {"z", Rounded(centre.z, 1000)}}},
+      {"size",
+       {{"x", Rounded(size.x, 1000)}, {"y", Rounded(size.y, 1000)}, {"z", Rounded(size.z, 1000)}}}};
   if (trigger) box["isTrigger"] = true;
   return box;
 }
@@ -44,7 +47,8 @@ Json Shape(const std::string& name, const std::string& mesh, const std::string& 
 }
 
 Json Spin(float degrees_per_second) {
-  return {{"type", "Q_Rotator"}, {"rotSpeed", Vec3(glm::vec3(0, degrees_per_second, 0))},
+  return {{"type", "Q_Rotator"},
+          {"rotSpeed", Vec3(glm::vec3(0, degrees_per_second, 0))},
           {"randVariance", Vec3(glm::vec3(0, degrees_per_second * 0.1f, 0))}};
 }
 
@@ -74,13 +78,15 @@ class Build {
       const CentreSample s = line.At(line.DistanceOfDrawn(at));
       const glm::vec3 p = s.position + s.right * m.offset + s.up * m.height;
       const glm::quat r = LookRotation(s.forward, s.up);
-      const std::string name =
-          !m.name.empty() && m.count <= 1 ? m.name : fmt::format("{}{:03d}", m.kind, counts_[m.kind]++);
+      const std::string name = !m.name.empty() && m.count <= 1
+                                   ? m.name
+                                   : fmt::format("{}{:03d}", m.kind, counts_[m.kind]++);
       const float width = m.width > 0 ? m.width : s.width;
       Json o = ObjectJson(name, p, r);
       if (m.group == "next") o["active"] = false;
       std::string group = "Zones";
-      if (m.kind == "BlueNitro" || m.kind == "OrangeNitro" || m.kind == "Coin" || m.kind == "Star") {
+      if (m.kind == "BlueNitro" || m.kind == "OrangeNitro" || m.kind == "Coin" ||
+          m.kind == "Star") {
         Pickup(o, m.kind);
         group = "Pickups/BoosterParent";
         pickups_.push_back(root_ + "/" + group + "/" + name);
@@ -122,8 +128,10 @@ class Build {
         AddChild(o, Shape("Base", "Cylinder", c_.material("Metal"), {0, 0.1f, 0}, {4, 0.1f, 4}));
         Json blades = ObjectJson("Blades", {0, 0.3f, 0});
         AddComponent(blades, Spin(540));
-        AddChild(blades, Shape("BladeA", "Cube", c_.material("Fan"), {0, 0, 0}, {3.6f, 0.08f, 0.5f}));
-        AddChild(blades, Shape("BladeB", "Cube", c_.material("Fan"), {0, 0, 0}, {0.5f, 0.08f, 3.6f}));
+        AddChild(blades,
+                 Shape("BladeA", "Cube", c_.material("Fan"), {0, 0, 0}, {3.6f, 0.08f, 0.5f}));
+        AddChild(blades,
+                 Shape("BladeB", "Cube", c_.material("Fan"), {0, 0, 0}, {0.5f, 0.08f, 3.6f}));
         AddChild(o, blades);
       } else if (m.kind == "SpringPad") {
         AddComponent(o, Box({4, 0.4f, 4}, {0, 0.2f, 0}, false));
@@ -157,7 +165,8 @@ class Build {
         group = "Portals";
         AddTo(group, exit);
       } else {
-        if (error) *error = fmt::format("markers[{}].kind: unknown marker kind \"{}\"", index, m.kind);
+        if (error)
+          *error = fmt::format("markers[{}].kind: unknown marker kind \"{}\"", index, m.kind);
         return false;
       }
       if (m.group == "next") next_.push_back(root_ + "/" + group + "/" + name);
@@ -174,7 +183,8 @@ class Build {
                              {"BoostersCollectibles", pickups_},
                              {"BoosterParent", root_ + "/Pickups/BoosterParent"}});
       if (!air_.empty() || !ramp_.empty())
-        AddComponent(pickups, {{"type", "RampNosUtitlity"}, {"InAirNos", air_}, {"RampNos", ramp_}});
+        AddComponent(pickups,
+                     {{"type", "RampNosUtitlity"}, {"InAirNos", air_}, {"RampNos", ramp_}});
       AddChild(pickups, groups_["Pickups/BoosterParent"]);
       AddChild(root, pickups);
     }
@@ -231,15 +241,17 @@ class Build {
     AddComponent(model, Spin(kind == "Coin" ? 180 : 90));
     if (type <= 1) {
       AddChild(model, Shape("Can", "Cylinder", c_.material(kind), {0, 0, 0}, {0.7f, 0.55f, 0.7f}));
-      AddChild(model, Shape("Cap", "Cylinder", c_.material("Metal"), {0, 0.6f, 0}, {0.3f, 0.1f, 0.3f}));
+      AddChild(model,
+               Shape("Cap", "Cylinder", c_.material("Metal"), {0, 0.6f, 0}, {0.3f, 0.1f, 0.3f}));
     } else if (type == 2) {
       AddChild(model, Shape("Disc", "Cylinder", c_.material("Coin"), {0, 0, 0}, {1.1f, 0.08f, 1.1f},
                             glm::quat(glm::radians(glm::vec3(90, 0, 0)))));
     } else {
       for (int i = 0; i < 2; ++i)
-        AddChild(model, Shape(fmt::format("Point{}", i), "Cube", c_.material("Star"), {0, 0, 0},
-                              {1.1f, 1.1f, 0.25f},
-                              glm::quat(glm::radians(glm::vec3(0, 0, 45.f * static_cast<float>(i))))));
+        AddChild(model,
+                 Shape(fmt::format("Point{}", i), "Cube", c_.material("Star"), {0, 0, 0},
+                       {1.1f, 1.1f, 0.25f},
+                       glm::quat(glm::radians(glm::vec3(0, 0, 45.f * static_cast<float>(i))))));
     }
     AddChild(o, model);
   }
@@ -265,9 +277,10 @@ class Build {
                               {-0.5f, 0.2f, 0.7f},  {0.f, 0.5f, 0.f},    {0.9f, 0.15f, 0.1f}};
     int i = 0;
     for (const glm::vec3& b : bits)
-      AddChild(broken, Shape(fmt::format("Piece{}", i++), "Cube", c_.material("Wood"), b,
-                             {0.8f, 0.3f, 0.6f},
-                             glm::quat(glm::radians(glm::vec3(0, 37.f * static_cast<float>(i), 20)))));
+      AddChild(
+          broken,
+          Shape(fmt::format("Piece{}", i++), "Cube", c_.material("Wood"), b, {0.8f, 0.3f, 0.6f},
+                glm::quat(glm::radians(glm::vec3(0, 37.f * static_cast<float>(i), 20)))));
     AddChild(o, broken);
   }
 
@@ -313,8 +326,7 @@ class Build {
   std::string root_;
   std::map<std::string, Json> groups_;
   std::map<std::string, int> counts_;
-  Json pickups_ = Json::array(), air_ = Json::array(), ramp_ = Json::array(),
-       next_ = Json::array();
+  Json pickups_ = Json::array(), air_ = Json::array(), ramp_ = Json::array(), next_ = Json::array();
   std::vector<std::string> portals_;
 };
 
@@ -374,8 +386,10 @@ Json MarkerBuilder::PortalTunnel() {
   Json tube = ObjectJson("Tube", glm::vec3(0.f));
   Json surface = ObjectJson("Surface", glm::vec3(0.f));
   AddComponent(surface, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
-  AddComponent(surface, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({"Materials/Portal/Tunnel0"})}});
-  AddComponent(surface, {{"type", "OffsetMove"}, {"mymat", "Materials/Portal/Tunnel0"}, {"speed", 6}});
+  AddComponent(surface, {{"type", "MeshRenderer"},
+                         {"sharedMaterials", Json::array({"Materials/Portal/Tunnel0"})}});
+  AddComponent(surface,
+               {{"type", "OffsetMove"}, {"mymat", "Materials/Portal/Tunnel0"}, {"speed", 6}});
   surface["position"] = Vec3({0, -3.5f, 60});
   surface["scale"] = Vec3({9, 0.2f, 160});
   AddChild(tube, surface);
@@ -385,7 +399,8 @@ Json MarkerBuilder::PortalTunnel() {
     Json side = ObjectJson(fmt::format("Side{}", k), at, glm::quat(glm::vec3(0, 0, a)));
     side["scale"] = Vec3({3, 0.2f, 160});
     AddComponent(side, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
-    AddComponent(side, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({"Materials/Portal/Tunnel0"})}});
+    AddComponent(side, {{"type", "MeshRenderer"},
+                        {"sharedMaterials", Json::array({"Materials/Portal/Tunnel0"})}});
     AddChild(tube, side);
   }
   AddChild(root, tube);
@@ -394,7 +409,8 @@ Json MarkerBuilder::PortalTunnel() {
   car["active"] = false;
   car["scale"] = Vec3({1.8f, 1.2f, 4.2f});
   AddComponent(car, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
-  AddComponent(car, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({"Materials/Portal/Car"})}});
+  AddComponent(
+      car, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({"Materials/Portal/Car"})}});
   AddChild(ride, car);
   Json cam = ObjectJson("Camera", {0, -1.2f, 0});
   AddComponent(cam, {{"type", "Camera"}, {"fieldOfView", 70}, {"farClipPlane", 400}});

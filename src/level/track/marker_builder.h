@@ -41,8 +41,8 @@ class MarkerBuilder {
  public:
   // The "TrackObjects" group, or null when there are no markers; the first broken marker in
   // `error`.
-  static nlohmann::ordered_json Build(const std::vector<MarkerSet>& sets, const MarkerContext& context,
-                                      std::string* error);
+  static nlohmann::ordered_json Build(const std::vector<MarkerSet>& sets,
+                                      const MarkerContext& context, std::string* error);
   // Whether `kind` is a marker kind.
   static bool Known(const std::string& kind);
   // The tunnel the portals play (a template of its own), and the portal and normal skies.

@@ -12,11 +12,11 @@
 #include <glm/vec2.hpp>
 
 #include "level/track/centre_line.h"
+#include "level/track/marker_builder.h"
 #include "level/track/marker_kinds.h"
 #include "level/track/mesh_writer.h"
 #include "level/track/prop_kinds.h"
 #include "level/track/road_mesh_builder.h"
-#include "level/track/marker_builder.h"
 #include "level/track/scene_json.h"
 #include "platform/render/mesh_file.h"
 
@@ -387,7 +387,9 @@ class Builder {
     // A tilted wedge is the set's curved ramp.
     AddComponent(ramp, {{"type", "RampModel"}, {"Type", f.roll != 0 ? 1 : 0}});
     AddChild(parent, ramp);
-    if (l.layout.empty()) ramps_.push_back("Environment/Roads/" + name);
+    // The road's own ramps stay: the opponents' routes and the navmesh are built over them.
+    // A ramp the set switches (`set` ramps) goes into the scene's ramp set.
+    if (l.layout.empty() && f.set) ramps_.push_back("Environment/Roads/" + name);
   }
 
   MarkerContext Markers(const std::string& root) {
@@ -576,7 +578,8 @@ class Builder {
                                                        : Json(nullptr)}});
     if (d_.dynamicSky) {
       Json sky = ObjectJson("DynamicSky", glm::vec3(0.f));
-      AddComponent(sky, {{"type", "DynamicSky"}, {"ssgUvRotateSpeed", 1}, {"ssgUvRotateDistance", 1}});
+      AddComponent(sky,
+                   {{"type", "DynamicSky"}, {"ssgUvRotateSpeed", 1}, {"ssgUvRotateDistance", 1}});
       AddChild(env, sky);
     }
 

@@ -74,17 +74,18 @@ struct FeatureDescription {
   std::string surface;
   std::string side = "both";
   std::optional<int> stunt;
+  bool set = false;  // "ramp": one of the level's ramp set, shown by the level's place
   RECORD_FIELDS(type, at, length, height, width, radius, gap, offset, size, kick, roll, bank,
-                surface, side, stunt)
+                surface, side, stunt, set)
 };
 
-// A trigger placed on a course for the level's rules, or a track object, posed at drawn distance `at` along
-// the layout's road (`fromEnd`: back from the road's end), `offset` metres to the right and
-// `height` metres along the road's up. With
-// `spacing` above 0 one is placed every `spacing` metres from `at` up to `to` (0: the road's end).
-// `size` is the trigger box (0 on an axis: the kind's default; the kind's default width counts
-// from the road's edges). `level` keeps the box upright (heading only) instead of following the
-// road's slope and banking. Kinds (marker_kinds.h): "FinishPoint", "GroundReset".
+// A trigger placed on a course for the level's rules, or a track object, posed at drawn distance
+// `at` along the layout's road (`fromEnd`: back from the road's end), `offset` metres to the right
+// and `height` metres along the road's up. With `spacing` above 0 one is placed every `spacing`
+// metres from `at` up to `to` (0: the road's end). `size` is the trigger box (0 on an axis: the
+// kind's default; the kind's default width counts from the road's edges). `level` keeps the box
+// upright (heading only) instead of following the road's slope and banking. Kinds (marker_kinds.h):
+// "FinishPoint", "GroundReset".
 struct MarkerDescription {
   std::string kind;
   std::string name;  // "" -> kind + index within the layout

@@ -12,7 +12,6 @@
 #include "level/props/track_car.h"
 #include "level/props/track_hud_link.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
-#include "platform/traffic/road_traffic.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
@@ -24,6 +23,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/traffic/road_traffic.h"
 
 REGISTER_COMPONENT(RoadTrafficCar)
 
@@ -44,7 +44,8 @@ glm::vec3 InsideUnitSphere(engine::Random& random) {
 float RoadTrafficCar::SpeedFactor(int selected_level, int level_count, int starting_level) {
   const int span = level_count - starting_level;
   if (span <= 0) return 1.f;  // no level past the start: the template's own speeds
-  const float f = static_cast<float>(selected_level + 1 - starting_level) / static_cast<float>(span);
+  const float f =
+      static_cast<float>(selected_level + 1 - starting_level) / static_cast<float>(span);
   return std::clamp(f, kMinSpeedFactor, 1.f);
 }
 
@@ -67,8 +68,8 @@ void RoadTrafficCar::SetSpeed() {
   const float f = SpeedFactor(profile->SelectedLevel(), static_cast<int>(mode->LevelsData.size()),
                               ScriptableobjectManager::Keys().TrafficStartingLevel);
   minPossibleSpeed = static_cast<int>(static_cast<float>(minPossibleSpeed) * f);
-  maxPossibleSpeed = std::max(minPossibleSpeed,
-                              static_cast<int>(static_cast<float>(maxPossibleSpeed) * f));
+  maxPossibleSpeed =
+      std::max(minPossibleSpeed, static_cast<int>(static_cast<float>(maxPossibleSpeed) * f));
 }
 
 void RoadTrafficCar::OnActivated() {

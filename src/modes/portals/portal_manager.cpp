@@ -74,8 +74,8 @@ void PortalManager::OnPortalEnter(PortalModel* portal) {
   }
   _CurrentPortal = portal;
   if (GAManager* ga = GAManager::Instance())
-    ga->NewDesignEvent("GamePlay:Mode_" + std::string(EnumName(level->_OnGoingLevel.mode)) + ":Portal:" +
-                       std::string(EnumName(portal->Type)));
+    ga->NewDesignEvent("GamePlay:Mode_" + std::string(EnumName(level->_OnGoingLevel.mode)) +
+                       ":Portal:" + std::string(EnumName(portal->Type)));
   _portalRoutine = StartCoroutine(FadeImage(true, kFlashIn, 1.f, [this] { StartPortal(); }));
   if (Environment) Environment->SetActive(false);
 }
@@ -85,7 +85,8 @@ engine::Routine PortalManager::FadeImage(bool fade_in, float duration, float tar
   const float from = FadeImg ? FadeImg->Alpha() : 0.f;
   float elapsed = 0.f;
   while (elapsed < duration) {
-    if (FadeImg) FadeImg->SetAlpha(from + std::clamp(elapsed / duration, 0.f, 1.f) * (target - from));
+    if (FadeImg)
+      FadeImg->SetAlpha(from + std::clamp(elapsed / duration, 0.f, 1.f) * (target - from));
     elapsed += engine::Time::deltaTime();
     co_await engine::NextFrame();
   }
@@ -139,8 +140,7 @@ void PortalManager::StartPortal() {
 
   CarProperties* props = CarProperties::_CarProperties.Get();
   if (props && props->IsSideWayCam) {
-    if (VXT_Camera* chase = PlayerZone::ChaseCamera())
-      PlayerZone::SetSideWayCamera(*chase, false);
+    if (VXT_Camera* chase = PlayerZone::ChaseCamera()) PlayerZone::SetSideWayCamera(*chase, false);
     props->IsSideWayCam = false;
   }
   Invoke("LOADNEXTENV", 2.f);
@@ -153,7 +153,8 @@ void PortalManager::BuildTunnel() {
                         PortalPrefab);
     return;
   }
-  engine::GameObject* tunnel = engine::Instantiate(PortalPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+  engine::GameObject* tunnel =
+      engine::Instantiate(PortalPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
   if (!tunnel) return;
   Portal = tunnel;
   const int type = _CurrentPortal ? static_cast<int>(_CurrentPortal->Type) : -1;
@@ -167,7 +168,8 @@ void PortalManager::BuildTunnel() {
     for (const auto& wrap : timeline->ParticlesWrap)
       if (wrap) wrap->SetActive(false);
     if (type >= 0 && type < static_cast<int>(timeline->ParticlesWrap.size())) {
-      if (engine::GameObject* wrap = timeline->ParticlesWrap[static_cast<std::size_t>(type)].Get()) {
+      if (engine::GameObject* wrap =
+              timeline->ParticlesWrap[static_cast<std::size_t>(type)].Get()) {
         wrap->SetActive(true);
         if (auto* particles = wrap->GetComponent<engine::ParticleSystem>()) particles->Play();
       }

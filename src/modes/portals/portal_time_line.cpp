@@ -45,9 +45,9 @@ engine::GameObject* PortalTimeLine::LoadCarModel() {
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
   EconomyManager* profile = EconomyManager::instance.Get();
   const CarModel* car = data ? data->CurrentCar() : nullptr;
-  const std::string folder =
-      data && data->CarsScriptableObjectData ? data->CarsScriptableObjectData->ModelPrefabPath
-                                             : std::string();
+  const std::string folder = data && data->CarsScriptableObjectData
+                                 ? data->CarsScriptableObjectData->ModelPrefabPath
+                                 : std::string();
   const std::string path = car ? folder + "/" + car->name : std::string();
   engine::GameObject* model = nullptr;
   if (car && TimelinePlayerCar && engine::TemplateExists(path)) {
@@ -59,9 +59,9 @@ engine::GameObject* PortalTimeLine::LoadCarModel() {
     }
   }
   if (!model) {
-    engine::Log::Error("ERROR:PLAYER CAR INDEX:" +
-                       std::to_string(profile ? profile->SelectedCar() : -1) +
-                       "AND CAR NAME:" + path);
+    engine::Log::Error(
+        "ERROR:PLAYER CAR INDEX:" + std::to_string(profile ? profile->SelectedCar() : -1) +
+        "AND CAR NAME:" + path);
     if (TimelinePlayerCar) TimelinePlayerCar->SetActive(true);
     return nullptr;
   }

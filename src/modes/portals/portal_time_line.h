@@ -12,7 +12,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/timeline/playable_director.h"
 
-
 class PortalTimeLine : public engine::Component {
  public:
   engine::Ref<engine::PlayableDirector> _timelineDirector;

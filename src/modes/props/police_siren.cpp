@@ -44,7 +44,8 @@ void PoliceSiren::Update() {
   if (!sirenMaterial) return;
   sirenMaterial->SetColor("_EmissionColor", emissionColors[index]);
   // The lamp textures are optional; a shorter list keeps the texture it has.
-  if (index < emissionTextures.size()) sirenMaterial->SetTexture("_EmissionMap", emissionTextures[index]);
+  if (index < emissionTextures.size())
+    sirenMaterial->SetTexture("_EmissionMap", emissionTextures[index]);
 }
 
 float PoliceSiren::SoundVolume() const {
