@@ -495,6 +495,7 @@ class Builder {
             if (part.mesh == "Cylinder") box["size"]["y"] = 2;
             AddComponent(c, box);
           }
+          if (part.lightRange > 0 && Glows(part.material)) AddChild(c, LampLight(part, g.scale));
           AddChild(o, c);
         }
         AddChild(parent, o);
@@ -1259,15 +1260,37 @@ class Builder {
     return gate;
   }
 
+  engine::Color PaletteColour(const std::string& name) const {
+    if (auto it = d_.palette.materials.find(name); it != d_.palette.materials.end())
+      return it->second.value;
+    return DefaultColour(name);
+  }
+
+  bool Glows(const std::string& material) const {
+    return std::find(d_.palette.emissive.begin(), d_.palette.emissive.end(), material) !=
+           d_.palette.emissive.end();
+  }
+
+  // The light of a glowing lamp head: a wide spot looking straight down, in the lamp's colour,
+  // so the road under it is lit.
+  Json LampLight(const PropPart& part, float scale) {
+    Json glow = ObjectJson("Glow", glm::vec3(0.f), glm::quat(glm::radians(glm::vec3(90, 0, 0))));
+    const engine::Color c = PaletteColour(part.material);
+    AddComponent(glow, {{"type", "Light"},
+                        {"lightType", "Spot"},
+                        {"color", ColorJson(engine::Color{c.r, c.g, c.b, 1})},
+                        {"intensity", 2.5},
+                        {"range", Rounded(part.lightRange * scale, 100)},
+                        {"spotAngle", 130}});
+    return glow;
+  }
+
   void WriteMaterials() {
     for (const std::string& name : materials_) {
-      engine::Color colour = DefaultColour(name);
-      if (auto it = d_.palette.materials.find(name); it != d_.palette.materials.end())
-        colour = it->second.value;
+      const engine::Color colour = PaletteColour(name);
       Json m = {{"shader", colour.a < 1 ? "Transparent" : "Standard"}};
       m["colors"] = {{"_Color", HexOf(colour)}};
-      if (std::find(d_.palette.emissive.begin(), d_.palette.emissive.end(), name) !=
-          d_.palette.emissive.end()) {
+      if (Glows(name)) {
         m["colors"]["_EmissionColor"] = HexOf(engine::Color{colour.r, colour.g, colour.b, 1});
         m["keywords"] = Json::array({"_EMISSION"});
       }
