@@ -267,8 +267,10 @@ def traffic_vehicle(name, length, width, height, body, cabin, speeds):
             {"type": "Rigidbody", "mass": 1500.0, "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "center": vec(0.0, height / 2 + 0.15, 0.0),
              "size": vec(width, height - 0.3, length)},
-            {"type": "TrafficVehicle", "minPossibleSpeed": speeds[0],
-             "maxPossibleSpeed": speeds[1], "length": length},
+            {"type": "RoadTrafficCar", "minPossibleSpeed": speeds[0],
+             "maxPossibleSpeed": speeds[1], "length": length,
+             # A ram by a car at 100 km/h or more throws it 8 m/s away and 4 m/s up.
+             "collisionForce": -600000.0, "UpwardcollisionForce": 300000.0},
         ],
         "children": [model, lamps] + [wheel_model(w, p, "#C0C0C0") for w, p in wheels]}}
 
