@@ -187,6 +187,7 @@ void NarrationManager::ClearInputBox() {
 
 void NarrationManager::EndNarration() {
   Status = NarrationStatus::Completed;
+  Show(UIElements._Canvas, false);
   SetMenuInput(true);
   gameObject().SetActive(false);
 }
