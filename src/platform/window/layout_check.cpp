@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 #include <glm/mat4x4.hpp>
@@ -155,9 +156,25 @@ std::vector<LayoutIssue> LayoutCheck::Check(GameObject& root,
     Canvas* canvas = e.object->GetComponentInParent<Canvas>();
     return std::pair<int, long>(canvas ? canvas->EffectiveSortOrder() : 0, e.order);
   };
-  std::vector<LayoutIssue> issues = std::move(w.issues);
   const float screen_area = Area(screen);
-  const std::vector<Element>& es = w.elements;
+  // What lies under a full-screen panel drawn later (a pause panel over the HUD) is not seen.
+  std::vector<Element> es;
+  std::pair<int, long> hidden_below(std::numeric_limits<int>::min(), -1);
+  for (const Element& e : w.elements)
+    if (e.kind == Element::kImage && Area(e.rect) >= 0.9f * screen_area) {
+      Image* image = e.object->GetComponent<Image>();
+      if (image && image->DrawnColor().a >= 0.85f)
+        hidden_below = std::max(hidden_below, draw_key(e));
+    }
+  for (const Element& e : w.elements)
+    if (!(draw_key(e) < hidden_below)) es.push_back(e);
+  std::vector<LayoutIssue> issues;
+  for (LayoutIssue& issue : w.issues) {
+    const bool seen = std::any_of(es.begin(), es.end(), [&](const Element& e) {
+      return e.kind == Element::kText && PathOf(*e.object) == issue.path;
+    });
+    if (seen) issues.push_back(std::move(issue));
+  }
   for (std::size_t i = 0; i < es.size(); ++i) {
     const Element& a = es[i];
     if (a.kind == Element::kImage) continue;

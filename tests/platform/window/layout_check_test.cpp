@@ -101,6 +101,16 @@ TEST_F(LayoutCheckTest, TheBannerIsReservedAndMasksHideWhatTheyClip) {
             (std::vector<std::string>{"reserved Canvas/Low", "reserved Canvas/Low/Label"}));
 }
 
+TEST_F(LayoutCheckTest, WhatAFullScreenPanelHidesIsNotLookedAt) {
+  // The HUD's counter under the pause panel's tab: the panel's backdrop hides the HUD.
+  const auto issues = CheckScreen(
+      Widget("Counter", -800, 450, 260, 100, R"(, {"type": "Text", "text": "5/5"})") + "," +
+      Widget("Pause", 0, 0, 1920, 1080,
+             R"(, {"type": "Image", "color": {"r": 0, "g": 0, "b": 0, "a": 0.9}})",
+             Widget("Tab", -800, 450, 300, 100, kButton, Label("RESUME"))));
+  EXPECT_TRUE(issues.empty()) << (issues.empty() ? "" : issues[0].Describe());
+}
+
 TEST_F(LayoutCheckTest, APanelThatMustHideWhatIsBehindIsOpaque) {
   CheckScreen(Widget("Info", 0, 0, 1920, 1080,
                      R"(, {"type": "Image", "color": {"r": 0, "g": 0, "b": 0, "a": 0.9}})") +
