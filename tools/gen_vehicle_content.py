@@ -128,6 +128,9 @@ def car(c, index):
     models = [{"name": w[0] + "Model", "position": [w[1], 0.0, w[2]], "scale": [0.25, 0.7, 0.7],
                "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
                               {"type": "MeshRenderer"}]} for w in WHEELS]
+    # The body's own colour (the paint "Orignal"); one material per paintable slot.
+    slots = max(c.get("BodyMaterialsIndex") or [0]) + 1
+    body_materials = [paint(BODY_COLOURS[index % len(BODY_COLOURS)])] * slots
     return {"object": {
         "name": name, "tag": "Player",
         "components": [
@@ -158,13 +161,26 @@ def car(c, index):
             {"name": "Model", "components": [{"type": "FakeDrift"}], "children": [
                 {"name": "Body", "position": [0.0, 0.45, 0.0], "scale": [1.8, 0.6, 4.2],
                  "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                                {"type": "MeshRenderer"}]}] + models},
+                                {"type": "MeshRenderer", "sharedMaterials": body_materials}]}]
+                + models},
             {"name": "COM", "position": [0.0, 0.0, 0.0]},
             {"name": "Wheels", "children": wheels},
             # The wrong-way ray starts just ahead of the nose and looks along the car.
             {"name": "ForwardRaycast", "position": [0.0, 0.5, NOSE + 0.1]},
             cutscenes(name),
         ]}}
+
+
+# Each car's own body colour, by its place in the car list.
+BODY_COLOURS = ["#d8d8d8", "#c9a45c", "#3fa7d6", "#e4572e", "#5b8c5a", "#7d5ba6", "#2e3a59",
+                "#b8b8b8", "#f2c14e", "#9e2a2b", "#4a4a4a", "#1b998b"]
+
+
+def showroom_model(template):
+    """The showroom's model of a car: the drivable template's looks (its "Model" child, body
+    first) without its game components, so the stand shows the car the level drives."""
+    model = next(ch for ch in template["object"]["children"] if ch["name"] == "Model")
+    return {"object": {"name": template["object"]["name"], "children": model["children"]}}
 
 
 # Half the body's length: the nose is this far ahead of the car's origin.
@@ -366,7 +382,9 @@ def main():
         data = json.load(f)
     folder = data["CarPrefabPath"]
     for i, c in enumerate(data["CarsData"]):
-        write(folder + "/" + c["name"] + ".json", car(c, i))
+        template = car(c, i)
+        write(folder + "/" + c["name"] + ".json", template)
+        write(data["ModelPrefabPath"] + "/" + c["name"] + ".json", showroom_model(template))
     write(START_CUT + ".json", start_cut_timeline())
     for t in TRAFFIC:
         write(TRAFFIC_FOLDER + "/" + t[0] + ".json", traffic_vehicle(*t))
