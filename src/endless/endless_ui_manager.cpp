@@ -8,6 +8,7 @@
 #include "platform/assets/scene_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "services/ga_manager.h"
@@ -36,6 +37,11 @@ void EndlessUIManager::Update() {
   // Something else (a closing full-screen ad) may set the time scale back to 1; the run stays
   // frozen until the resume countdown is over.
   if (ResumePending() && engine::Time::timeScale() != 0.f) engine::Time::SetTimeScale(0.f);
+  // Escape on a keyboard does what the pause button does, while the run's controls show.
+  if (engine::Input::GetKeyDown("escape") && gameplayControls &&
+      gameplayControls->gameObject().ActiveInHierarchy() &&
+      !(pauseScreen && pauseScreen->gameObject().ActiveInHierarchy()))
+    ShowPauseScreen();
 }
 
 void EndlessUIManager::StartCountDown(float delay) {

@@ -1,6 +1,10 @@
 #include "endless/player_keyboard_input.h"
 
+#include "endless/endless_ui_manager.h"
+#include "endless/game_play_screen.h"
+#include "endless/pause_screen.h"
 #include "platform/assets/component_registry.h"
+#include "platform/input/input.h"
 
 REGISTER_COMPONENT(EndlessRacer::PlayerKeyboardInput)
 
@@ -44,7 +48,28 @@ void PlayerKeyboardInput::KeyReleased() {
   StopRepeat();
 }
 
+// The keys work like the lane buttons, and only while those buttons show.
+void PlayerKeyboardInput::Update() {
+  EndlessUIManager* ui = EndlessUIManager::Instance();
+  GamePlayScreen* screen = ui ? ui->gameplayControls.Get() : nullptr;
+  const bool shown = screen && screen->gameObject().ActiveInHierarchy();
+  for (const MoveDirection direction : {MoveDirection::Left, MoveDirection::Right}) {
+    const bool is_left = direction == MoveDirection::Left;
+    bool& by_key = is_left ? left_by_key_ : right_by_key_;
+    const bool down = is_left ? engine::Input::GetKey("left") || engine::Input::GetKey("a")
+                              : engine::Input::GetKey("right") || engine::Input::GetKey("d");
+    if (shown && down && !by_key) {
+      by_key = true;
+      Press(direction);
+    } else if (by_key && (!down || !shown)) {
+      by_key = false;
+      Release(direction);
+    }
+  }
+}
+
 void PlayerKeyboardInput::OnDisable() {
+  left_by_key_ = right_by_key_ = false;
   KeyReleased();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The two lane buttons: a press changes lane at once and then every `delay` seconds while held.
 // One repeat routine serves both buttons; each button keeps its own pressed state, so letting go
-// of one while the other is held hands the repeat to the one still held.
+// of one while the other is held hands the repeat to the one still held. The arrow keys and A/D
+// press the buttons too.
 
 #include "endless/move_direction.h"
 #include "platform/assets/fields.h"
@@ -31,6 +32,7 @@ class PlayerKeyboardInput : public engine::Component {
   void OnRightKeyReleased() { Release(MoveDirection::Right); }
   void RaiseInputEvent(MoveDirection direction);
 
+  void Update() override;
   void OnDisable() override;
 
  private:
@@ -40,6 +42,8 @@ class PlayerKeyboardInput : public engine::Component {
   engine::Routine Repeat(bool fire_now);
   bool left_held_ = false;
   bool right_held_ = false;
+  bool left_by_key_ = false;
+  bool right_by_key_ = false;
 };
 
 }  // namespace EndlessRacer

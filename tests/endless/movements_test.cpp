@@ -7,6 +7,7 @@
 #include "endless/game_play_screen.h"
 #include "endless/player_keyboard_input.h"
 #include "endless_fixture.h"
+#include "platform/input/input_system.h"
 #include "platform/ui/text.h"
 
 namespace stuntcar::test {
@@ -119,6 +120,29 @@ TEST_F(LaneButtonsTest, TheSceneButtonsMoveTheCarOnlyWhileCrashable) {
   Frames(1);
   buttons.KeyReleased();
   EXPECT_EQ(Runner()._currentLane, 2);
+}
+
+TEST_F(LaneButtonsTest, ArrowsAndADChangeLaneOnlyWhileTheButtonsShow) {
+  Load();
+  engine::InputSystem* keys = world().GetSystem<engine::InputSystem>();
+  ASSERT_NE(keys, nullptr);
+  const auto tap = [&](const char* key) {
+    keys->Push(engine::InputEvent::Key(key, true));
+    Frames(1);
+    keys->Push(engine::InputEvent::Key(key, false));
+    Frames(1);
+  };
+  At("EndlessCanvas/GamePlayScreen").SetActive(false);
+  tap("left");
+  EXPECT_EQ(Runner()._currentLane, 1) << "no lane change before the run's controls show";
+  At("EndlessCanvas/GamePlayScreen").SetActive(true);
+  tap("right");
+  EXPECT_EQ(Runner()._currentLane, 2);
+  tap("a");
+  tap("left");
+  EXPECT_EQ(Runner()._currentLane, 0);
+  tap("d");
+  EXPECT_EQ(Runner()._currentLane, 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "level/track/centre_line.h"
+#include "level/track/marker_kinds.h"
 #include "level/track/mesh_writer.h"
 #include "level/track/prop_kinds.h"
 #include "level/track/road_mesh_builder.h"
@@ -102,17 +103,41 @@ float TargetSpeed(const CentreLine& line, float distance) {
 // Colours of the materials a palette leaves out.
 engine::Color DefaultColour(const std::string& name) {
   static const std::map<std::string, std::uint32_t> table = {
-      {"Road", 0x45464CFF},       {"Dirt", 0x8A6A44FF},     {"Snow", 0xEEF3F8FF},
-      {"WinterRoad", 0x6E7682FF}, {"None", 0x7A7F72FF},     {"KerbA", 0xD83A2EFF},
-      {"KerbB", 0xF4F4F0FF},      {"Wall", 0xB8BCC4FF},     {"Side", 0x8C8F96FF},
-      {"Ground", 0x7FA35AFF},     {"Sea", 0x2C7FB8C0},      {"Checkpoint", 0xFFD23C66},
-      {"Ramp", 0xF2A81DFF},       {"Gate", 0x2B2D33FF},     {"Banner", 0xE8E8E8FF},
-      {"Trunk", 0x7A5533FF},      {"Leaves", 0x3E8E3AFF},   {"Cactus", 0x4F8A3CFF},
-      {"Rock", 0x8E8274FF},       {"Needles", 0x2F5E3AFF},  {"Metal", 0x9DA3AAFF},
-      {"Lamp", 0xFFF2C0FF},       {"Building", 0xC9B79CFF}, {"Roof", 0x8B3A2FFF},
-      {"Tyre", 0x1E1E22FF},       {"Cone", 0xFF7A1AFF},     {"Wood", 0x9C6B3EFF},
-      {"Umbrella", 0xE84C6AFF},   {"Pillar", 0xB0B3BAFF},   {"Billboard", 0x3A7BD5FF},
-      {"Buoy", 0xFF5533FF},       {"Dune", 0xE0C08AFF},
+      {"Road", 0x45464CFF},
+      {"Dirt", 0x8A6A44FF},
+      {"Snow", 0xEEF3F8FF},
+      {"WinterRoad", 0x6E7682FF},
+      {"None", 0x7A7F72FF},
+      {"KerbA", 0xD83A2EFF},
+      {"KerbB", 0xF4F4F0FF},
+      {"Wall", 0xB8BCC4FF},
+      {"Side", 0x8C8F96FF},
+      {"Ground", 0x7FA35AFF},
+      {"Sea", 0x2C7FB8C0},
+      {"Checkpoint", 0xFFD23C66},
+      {"Ramp", 0xF2A81DFF},
+      {"Gate", 0x2B2D33FF},
+      {"Banner", 0xE8E8E8FF},
+      {"Trunk", 0x7A5533FF},
+      {"Leaves", 0x3E8E3AFF},
+      {"Cactus", 0x4F8A3CFF},
+      {"Rock", 0x8E8274FF},
+      {"Needles", 0x2F5E3AFF},
+      {"Metal", 0x9DA3AAFF},
+      {"Lamp", 0xFFF2C0FF},
+      {"Building", 0xC9B79CFF},
+      {"Roof", 0x8B3A2FFF},
+      {"Tyre", 0x1E1E22FF},
+      {"Cone", 0xFF7A1AFF},
+      {"Wood", 0x9C6B3EFF},
+      {"Umbrella", 0xE84C6AFF},
+      {"Pillar", 0xB0B3BAFF},
+      {"Billboard", 0x3A7BD5FF},
+      {"Buoy", 0xFF5533FF},
+      {"Dune", 0xE0C08AFF},
+      {"CheckpointYellow", 0xFFC40099},
+      {"CheckpointGreen", 0x2EE05A99},
+      {"CheckpointFinal", 0x1FA84FCC},
   };
   auto it = table.find(name);
   return engine::Color::FromHex(it != table.end() ? it->second : 0xFF00FFFFu, true);
@@ -867,7 +892,7 @@ class Builder {
     }
 
     const float end_distance = l->checkpoints[static_cast<std::size_t>(last)];
-    AddChild(o, Pose("End", c, end_distance, 0));
+    AddChild(o, EndWithConfetti(root, c, end_distance));
     Json end_props = Json::array();
     if (d.finishGate) {
       AddChild(o, FinishGate(c, end_distance));
@@ -907,6 +932,19 @@ class Builder {
       }
     }
 
+    Json spots = Json::array();
+    if (!d.stunts.empty()) {
+      Json group = ObjectJson("StuntSpots", glm::vec3(0.f));
+      const std::vector<float> at = StuntSpotDistances(*l);
+      for (std::size_t i = 0; i < at.size(); ++i) {
+        const std::string name = fmt::format("StuntSpot{}", i);
+        AddChild(group, StuntSpot(name, root + "/StuntSpots/" + name, c, at[i]));
+        spots.push_back(root + "/StuntSpots/" + name);
+      }
+      AddChild(o, group);
+    }
+    if (!d.markers.empty()) AddChild(o, Markers(d, c));
+
     Json model = {{"type", "StartingPointModel"},
                   {"PlayerStartingPosition", root + "/PlayerStart"},
                   {"AdditionalPlayerStartingPosition", extra},
@@ -920,6 +958,12 @@ class Builder {
                   {"EndingPosition", root + "/End"},
                   {"ForceAiPathNumber", !forced.empty()},
                   {"ForcedAIPathWayPointsIndex", forced}};
+    if (!d.stunts.empty()) {
+      model["Stunts"] = spots;
+      model["YellowCheckpointMaterial"] = Material("CheckpointYellow");
+      model["GreenCheckpointMaterial"] = Material("CheckpointGreen");
+      model["GreenFinalCheckpointMaterial"] = Material("CheckpointFinal");
+    }
     AddComponent(o, model);
     AddComponent(o, {{"type", "LayoutRoute"},
                      {"CheckPointIndex", l->firstCheckpoint + last},
@@ -952,6 +996,136 @@ class Builder {
       if (props.contains("children")) AddChild(o, props);
     }
     return o;
+  }
+
+  // The layout's ending pose carries the confetti the car's level end fires.
+  Json EndWithConfetti(const std::string& root, const CentreLine& c, float distance) {
+    Json end = Pose("End", c, distance, 0);
+    const float half = c.At(distance).width / 2 + 1;
+    Json confetti = Json::array();
+    for (float side : {-1.f, 1.f}) {
+      const std::string name = side < 0 ? "ConfettiLeft" : "ConfettiRight";
+      Json burst = ObjectJson(name, glm::vec3(side * half, 0.5f, 0),
+                              glm::angleAxis(glm::radians(-70.f), glm::vec3(1, 0, 0)));
+      AddComponent(burst, {{"type", "ParticleSystem"},
+                           {"main",
+                            {{"duration", 2},
+                             {"loop", false},
+                             {"startLifetime", 2.5},
+                             {"startSpeed", 12},
+                             {"startSize", 0.25},
+                             {"maxParticles", 200},
+                             {"playOnAwake", false}}},
+                           {"emission", {{"rateOverTime", 0}, {"bursts", {{{"count", 80}}}}}},
+                           {"shape", {{"angle", 30}}}});
+      AddChild(end, burst);
+      confetti.push_back(root + "/End/" + name);
+    }
+    AddComponent(end, {{"type", "EndPointConfettiParticle"}, {"ConfettiParticles", confetti}});
+    return end;
+  }
+
+  // Where the spots of a course's stunt features go: a little past each feature's end, on road.
+  std::vector<float> StuntSpotDistances(const Line& l) const {
+    const CentreLine& c = l.line;
+    std::vector<float> out;
+    std::size_t loop = 0, gap = 0;
+    for (const FeatureDescription& f : l.road->features) {
+      const bool is_loop = f.type == "loop", is_gap = f.type == "jump";
+      float after = 0;
+      if (is_loop && loop < c.loops().size())
+        after = c.samples()[static_cast<std::size_t>(c.loops()[loop].last)].distance + 15;
+      else if (is_gap && gap < c.gaps().size())
+        after = c.samples()[static_cast<std::size_t>(c.gaps()[gap].landing)].distance +
+                2 * f.length + 10;
+      else
+        after = c.DistanceOfDrawn(f.at + f.length) + 15;
+      loop += is_loop;
+      gap += is_gap;
+      if (!f.stunt) continue;
+      after = std::min(after, c.length() - 2);
+      for (float step = 0; step < 40 && !c.Drivable(after); step += 2)
+        after = std::min(after + 2, c.length() - 2);
+      out.push_back(after);
+    }
+    return out;
+  }
+
+  // A stunt spot: a trigger across the road, its marker (with a second marker as the marker's
+  // child), the beacon shown while it is the next spot, and its map and navigation items.
+  Json StuntSpot(const std::string& name, const std::string& path, const CentreLine& c,
+                 float distance) {
+    const CentreSample s = c.At(distance);
+    Json spot = ObjectJson(name, s.position, LookRotation(s.forward, s.up));
+    const float width = s.width + 12;
+    AddComponent(spot, {{"type", "BoxCollider"},
+                        {"isTrigger", true},
+                        {"center", FieldVec3(glm::vec3(0, 4, 0))},
+                        {"size", FieldVec3(glm::vec3(width, 8, 4))}});
+    AddComponent(spot, {{"type", "StuntModeModel"},
+                        {"EndPointMeshRenderer", path + "/Marker"},
+                        {"ConfettiParticles", Json::array()}});
+    AddComponent(spot, {{"type", "MapIcon"}, {"icon", "Checkpoint"}, {"enabled", false}});
+    AddComponent(spot, {{"type", "NavigationTarget"}, {"label", "Stunt"}, {"enabled", false}});
+    const std::string yellow = Material("CheckpointYellow");
+    Json marker = ObjectJson("Marker", glm::vec3(0, 0.05f, 0));
+    marker["scale"] = Vec3(glm::vec3(width, 0.1f, 2.5f));
+    AddComponent(marker, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
+    AddComponent(marker, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
+    Json inner = ObjectJson("Inner", glm::vec3(0, 60, 0));
+    inner["scale"] = Vec3(glm::vec3(0.02f, 20, 0.4f));
+    AddComponent(inner, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
+    AddComponent(inner, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
+    AddChild(marker, inner);
+    AddChild(spot, marker);
+    Json beacon = ObjectJson("Beacon", glm::vec3(0, 6, 0));
+    beacon["active"] = false;
+    beacon["scale"] = Vec3(glm::vec3(1.2f, 1.2f, 1.2f));
+    AddComponent(beacon, {{"type", "MeshFilter"}, {"sharedMesh", "Sphere"}});
+    AddComponent(beacon, {{"type", "MeshRenderer"},
+                          {"sharedMaterials", Json::array({Material("CheckpointGreen")})}});
+    AddChild(spot, beacon);
+    return spot;
+  }
+
+  // A component field's vector ({"x", "y", "z"}), where poses write arrays.
+  static Json FieldVec3(const glm::vec3& v) {
+    return {{"x", Rounded(v.x, 1000)}, {"y", Rounded(v.y, 1000)}, {"z", Rounded(v.z, 1000)}};
+  }
+
+  Json Markers(const LayoutDescription& d, const CentreLine& c) {
+    Json group = ObjectJson("Markers", glm::vec3(0.f));
+    std::map<std::string, int> counts;
+    for (const MarkerDescription& m : d.markers) {
+      const MarkerKind& kind = *MarkerKindNamed(m.kind);
+      const float first = m.fromEnd ? std::max(0.f, c.drawnLength() - m.at) : m.at;
+      const float to = m.spacing > 0 ? (m.to > 0 ? m.to : c.drawnLength()) : first;
+      for (float at = first; at <= to + 1e-3f; at += m.spacing > 0 ? m.spacing : 1e9f) {
+        const int index = counts[m.kind]++;
+        std::string name = m.name.empty() ? fmt::format("{}{}", m.kind, index) : m.name;
+        if (!m.name.empty() && m.spacing > 0) name += std::to_string(index);
+        const CentreSample s = c.At(c.DistanceOfDrawn(std::min(at, c.drawnLength())));
+        glm::vec3 forward = s.forward, up = s.up;
+        if (m.level) {
+          forward.y = 0;
+          forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+          up = glm::vec3(0, 1, 0);
+        }
+        const glm::vec3 right = glm::normalize(glm::cross(up, forward));
+        Json o = ObjectJson(name, s.position + right * m.offset + up * m.height,
+                            LookRotation(forward, up));
+        const glm::vec3 size(m.size.v.x > 0 ? m.size.v.x : s.width + kind.size.x,
+                             m.size.v.y > 0 ? m.size.v.y : kind.size.y,
+                             m.size.v.z > 0 ? m.size.v.z : kind.size.z);
+        AddComponent(o, {{"type", "BoxCollider"},
+                         {"isTrigger", true},
+                         {"center", FieldVec3(glm::vec3(0, kind.standing ? size.y / 2 : 0, 0))},
+                         {"size", FieldVec3(size)}});
+        AddComponent(o, {{"type", kind.component}});
+        AddChild(group, o);
+      }
+    }
+    return group;
   }
 
   Json FinishGate(const CentreLine& c, float distance) {

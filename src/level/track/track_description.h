@@ -56,8 +56,8 @@ struct ControlPoint {
 //   "surface"   `surface` ("Road", "Dirt", "Snow", "WinterRoad") from `at` for `length`.
 //   "bank"      banking of `bank` degrees from `at` for `length` (eased in and out).
 //   "walls"     barriers of `height` from `at` for `length` on `side` ("both", "left", "right").
-// `stunt` (0..7) notes the stunt type a loop, jump or ramp is built for; the builder keeps it on
-// the centre line's pieces and writes nothing for it (the stunt mode places its own spots).
+// `stunt` (0..7) notes the stunt type a loop, jump or ramp is built for; a course layout lists
+// these types in its `stunts` and gets a stunt spot just after each such feature.
 struct FeatureDescription {
   std::string type;
   float at = 0;
@@ -144,6 +144,27 @@ struct GroundDescription {
   RECORD_FIELDS(size, height, material, seaSize, seaCenter)
 };
 
+// A trigger placed on a layout's course for the level's rules, posed at drawn distance `at` along
+// the layout's road (`fromEnd`: back from the road's end), `offset` metres to the right and
+// `height` metres along the road's up. With
+// `spacing` above 0 one is placed every `spacing` metres from `at` up to `to` (0: the road's end).
+// `size` is the trigger box (0 on an axis: the kind's default; the kind's default width counts
+// from the road's edges). `level` keeps the box upright (heading only) instead of following the
+// road's slope and banking. Kinds (marker_kinds.h): "FinishPoint", "GroundReset".
+struct MarkerDescription {
+  std::string kind;
+  std::string name;  // "" -> kind + index within the layout
+  float at = 0;
+  bool fromEnd = false;
+  float to = 0;
+  float spacing = 0;
+  float offset = 0;
+  float height = 0;
+  Triple size;
+  bool level = false;
+  RECORD_FIELDS(kind, name, at, fromEnd, to, spacing, offset, height, size, level)
+};
+
 struct LayoutDescription {
   std::string name;
   std::string resource;                   // template path ("" -> "Levels/<environment>/<name>")
@@ -154,13 +175,16 @@ struct LayoutDescription {
   std::optional<float> end;     // distance of the end line (closed: the start; open: the road end)
   std::string grid = "behind";  // opponents "behind" the player or "ahead" (a chase)
   int opponents = 7;
-  int extraStarts = 0;                       // alternative player start poses
-  std::vector<int> stunts;                   // stunt spots: set-piece types in course order
+  int extraStarts = 0;  // alternative player start poses
+  // Stunt spots: the stunt types of the course's `stunt` features, in course order; a spot is
+  // placed just after each such feature.
+  std::vector<int> stunts;
   bool finishGate = false;                   // a finish gate at the end line
   std::vector<FeatureDescription> features;  // ramps on the shared road for this layout only
   std::vector<PropGroup> props;
+  std::vector<MarkerDescription> markers;
   RECORD_FIELDS(name, resource, road, course, origin, start, end, grid, opponents, extraStarts,
-                finishGate, features, props)
+                stunts, finishGate, features, props, markers)
 };
 
 struct TrackDescription {

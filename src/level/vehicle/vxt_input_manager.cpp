@@ -1,6 +1,7 @@
 #include "level/vehicle/vxt_input_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_mobile_buttons.h"
@@ -29,22 +30,43 @@ bool VXT_InputManager::DevKeyDown(std::string_view key) {
   return engine::DevMode() && engine::Input::GetKeyDown(key);
 }
 
+namespace {
+
+// The one of two inputs that is further from rest: a held key wins over a released button and
+// the other way round, and a steer keeps its sign.
+float Stronger(float a, float b) {
+  return std::abs(b) > std::abs(a) ? b : a;
+}
+
+}  // namespace
+
+VXT_Inputs VXT_InputManager::KeyboardInputs() {
+  auto key = [](std::string_view k) { return engine::Input::GetKey(k) ? 1.f : 0.f; };
+  VXT_Inputs k;
+  k.throttleInput = std::max(key("w"), key("up"));
+  k.brakeInput = std::max(key("s"), key("down"));
+  k.steerInput = std::max(key("d"), key("right")) - std::max(key("a"), key("left"));
+  k.handbrakeInput = key("space");
+  k.boostInput = std::max(key("shift"), key("n"));
+  return k;
+}
+
 void VXT_InputManager::Update() {
-  const VXT_Settings& settings = VXT_Settings::Instance();
-  if (settings.mobileControllerEnabled) {
+  // The keyboard always counts; with the on-screen controls on, each input takes the stronger
+  // of the key and the on-screen control, so a machine with both can use either.
+  const VXT_Inputs keys = KeyboardInputs();
+  inputs.throttleInput = keys.throttleInput;
+  inputs.brakeInput = keys.brakeInput;
+  inputs.steerInput = keys.steerInput;
+  inputs.handbrakeInput = keys.handbrakeInput;
+  inputs.boostInput = keys.boostInput;
+  if (VXT_Settings::Instance().mobileControllerEnabled) {
     const VXT_Inputs& m = VXT_MobileButtons::mobileInputs;
-    inputs.throttleInput = m.throttleInput;
-    inputs.brakeInput = m.brakeInput;
-    inputs.steerInput = m.steerInput;
-    inputs.handbrakeInput = m.handbrakeInput;
-    inputs.boostInput = m.boostInput;
-  } else {
-    auto key = [](std::string_view k) { return engine::Input::GetKey(k) ? 1.f : 0.f; };
-    inputs.throttleInput = std::max(key("w"), key("up"));
-    inputs.brakeInput = std::max(key("s"), key("down"));
-    inputs.steerInput = std::max(key("d"), key("right")) - std::max(key("a"), key("left"));
-    inputs.handbrakeInput = key("space");
-    inputs.boostInput = std::max(key("shift"), key("n"));
+    inputs.throttleInput = Stronger(inputs.throttleInput, m.throttleInput);
+    inputs.brakeInput = Stronger(inputs.brakeInput, m.brakeInput);
+    inputs.steerInput = Stronger(inputs.steerInput, m.steerInput);
+    inputs.handbrakeInput = Stronger(inputs.handbrakeInput, m.handbrakeInput);
+    inputs.boostInput = Stronger(inputs.boostInput, m.boostInput);
   }
   VXT_SceneManager* registry = VXT_SceneManager::instance.Get();
   VXT_CarControllerV3* car = registry ? registry->activePlayerVehicle.Get() : nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // The vehicle input manager: each frame, before the cars update, it fills the active player car's
-// raw inputs, from the on-screen controls when mobile controls are on, else from the keyboard
-// (W/S or the arrows to drive and brake, A/D or the arrows to steer, space for the handbrake,
-// shift for nitro).
+// raw inputs from the keyboard (W/S or the arrows to drive and brake, A/D or the arrows to steer,
+// space for the handbrake, shift or N for nitro) and, when mobile controls are on, from the
+// on-screen controls too: each input takes the stronger of the two.
 
 #include "data/scene_instance.h"
 #include "level/vehicle/vxt_inputs.h"
@@ -22,6 +22,9 @@ class VXT_InputManager : public engine::Component {
   void Awake() override;
   void Update() override;
   int ExecutionOrder() const override { return -40; }
+
+  // The driving keys held this frame.
+  static VXT_Inputs KeyboardInputs();
 
   // A developer key: pressed this frame and the game runs with --dev.
   static bool DevKeyDown(std::string_view key);

@@ -219,6 +219,39 @@ TEST_F(ControlSchemesTest, ScriptedTouchesAndTiltDriveTheCar) {
   EXPECT_NEAR(Published().steerInput, 0.3f * VXT_Settings::Instance().gyroSensitivity, 0.01f);
 }
 
+// With the on-screen controls on, the keyboard still drives: each input is the stronger of the
+// key and the on-screen control, a steer keeping its sign.
+TEST_F(ControlSchemesTest, KeysAndOnScreenControlsBothCount) {
+  Scheme(MobileController::TouchScreen);
+  Frames(1);
+  struct Case {
+    const char* key;     // held key, or nullptr
+    const char* button;  // pressed on-screen button, or nullptr
+    float throttle, brake, steer;
+  } cases[] = {
+      {"w", nullptr, 1, 0, 0},
+      {"up", "VXT_Things/BrakeButton", 1, 1, 0},
+      {"d", nullptr, 0, 0, 1},
+      {"d", "VXT_Things/LeftButton", 0, 0, 1},  // equal strength: the key's steer stays
+      {nullptr, "VXT_Things/LeftButton", 0, 0, -1},
+      {"left", "VXT_Things/GasButton", 1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    if (c.key) input->Push(engine::InputEvent::Key(c.key, true));
+    if (c.button) ASSERT_EQ(Run({"press", c.button}).kind, engine::ScriptStatus::kDone);
+    Frames(60);
+    const VXT_Inputs& in = VXT_InputManager::Instance().inputs;
+    const std::string what = std::string(c.key ? c.key : "-") + " + " + (c.button ? c.button : "-");
+    EXPECT_EQ(in.throttleInput, c.throttle) << what;
+    EXPECT_EQ(in.brakeInput, c.brake) << what;
+    EXPECT_EQ(in.steerInput, c.steer) << what;
+    EXPECT_EQ(car->inputs.steerInput, c.steer) << what;
+    if (c.key) input->Push(engine::InputEvent::Key(c.key, false));
+    if (c.button) ASSERT_EQ(Run({"release", c.button}).kind, engine::ScriptStatus::kDone);
+    Frames(60);
+  }
+}
+
 TEST_F(ControlSchemesTest, AutoThrottleDrivesOnItsOwnUntilTheBrakeIsHeld) {
   Scheme(MobileController::GyroAndAutoThrottle);
   Frames(150);
