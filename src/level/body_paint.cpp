@@ -33,7 +33,8 @@ std::vector<engine::SharedMaterial> BodyPaint::Materials(engine::Renderer& body,
 void BodyPaint::ApplyEmission(engine::Material& material) {
   material.EnableKeyword("_EMISSION");
   const engine::Color c = material.color();
-  material.SetColor("_EmissionColor", engine::Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.6f});
+  material.SetColor("_EmissionColor",
+                    engine::Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.6f});
 }
 
 void BodyPaint::Paint(engine::Material& material, const engine::Color& colour) {

@@ -104,22 +104,24 @@ void BoosterCard::PurchaseBooster() {
         Menu::DesignEvent("MainMenu:Boosters:" + name + ":NotEnoughGems");
         return;
       }
-      Menu::Purchase([&] {
-        economy->SetGems(Menu::AfterPaying(economy->Gems(), price));
+      {
+        engine::PrefsStore::Transaction purchase("booster purchase");
+        economy->AddGems(-price);
         Menu::DesignEvent("MainMenu:Boosters:Booster" + name + ":Bought");
-        Complete();
-      });
+        Complete(purchase);
+      }
       return;
     case PurchaseType::Coins:
       if (!testing && economy->Coins() < price) {
         Menu::DesignEvent("MainMenu:Boosters:Booster" + name + ":NotEnoughCoins");
         return;
       }
-      Menu::Purchase([&] {
+      {
+        engine::PrefsStore::Transaction purchase("booster purchase");
         Menu::DesignEvent("MainMenu:Boosters:Booster" + name + ":Bought");
-        economy->SetCoins(Menu::AfterPaying(economy->Coins(), price));
-        Complete();
-      });
+        economy->AddCoins(-price);
+        Complete(purchase);
+      }
       return;
     case PurchaseType::Ad: {
       if (testing) {
@@ -161,13 +163,18 @@ void BoosterCard::AdWatched() {
     return;
   }
   Menu::DesignEvent("MainMenu:Boosters:" + std::string(EnumName(Type)) + ":Bought");
-  Menu::Purchase([&] {
-    prefs.SetInt(AdsWatchedKey(), 0);
-    Complete();
-  });
+  engine::PrefsStore::Transaction reward("booster ad reward");
+  prefs.SetInt(AdsWatchedKey(), 0);
+  Complete(reward);
 }
 
-void BoosterCard::Complete() {
-  if (BoosterModel* model = Model()) model->Buy();
+void BoosterCard::Complete(engine::PrefsStore::Transaction& purchase) {
+  BoosterModel* model = Model();
+  if (!model) return;
+  // The booster's stored seconds join the price's transaction; the booster starts only once
+  // both are stored.
+  engine::PrefsStore::Current().SetInt(model->PrefKey(), static_cast<int>(model->Duration));
+  if (!purchase.Commit()) return;
+  model->Buy();
   ShowActive(true);
 }

@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/invoke_table.h"
 #include "platform/core/ref.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui/menus/time_model.h"
@@ -45,7 +46,7 @@ class BoosterCard : public engine::Component {
 
  private:
   void ShowActive(bool active);
-  void Complete();
+  void Complete(engine::PrefsStore::Transaction& purchase);
   std::string AdsWatchedKey() const;
   bool initialized_ = false;
   bool subscribed_ = false;

@@ -22,14 +22,6 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
   if (engine::GameObject* o = object.Get()) o->SetActive(on);
 }
 
-void Purchase(const std::function<void()>& writes) {
-  writes();
-}
-
-int AfterPaying(int balance, int price) {
-  return balance > price ? balance - price : 0;
-}
-
 EconomyManager* Economy() {
   return EconomyManager::instance.Get();
 }

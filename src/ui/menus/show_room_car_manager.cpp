@@ -82,7 +82,8 @@ void ShowRoomCarManager::DelayedCarCreate() {
   Drop(kDropSeconds);
   if (CarModel* car = ShownCar()) {
     CurrentColourOfCar = car->CurrentPaint;
-    if (EventManager* hub = Menu::Hub()) hub->OnCarPaintChangeEvent.Invoke(car->CurrentPaint, false);
+    if (EventManager* hub = Menu::Hub())
+      hub->OnCarPaintChangeEvent.Invoke(car->CurrentPaint, false);
   }
   TintChangeParticles();
   if (CarSpawnParticle) CarSpawnParticle->Play();
@@ -103,7 +104,8 @@ void ShowRoomCarManager::ChangeCar(int CarModel) {
   if (::CarModel* car = ShownCar()) {
     CurrentColourOfCar = car->CurrentPaint;
     TintChangeParticles();
-    if (EventManager* hub = Menu::Hub()) hub->OnCarPaintChangeEvent.Invoke(car->CurrentPaint, false);
+    if (EventManager* hub = Menu::Hub())
+      hub->OnCarPaintChangeEvent.Invoke(car->CurrentPaint, false);
   }
 }
 
@@ -240,7 +242,8 @@ void ShowRoomCarManager::PlayTuningParticles() {
   if (ScriptableobjectManager* store = Menu::Store())
     BodyPaint::Colour(*store->CarsScriptableObjectData, CurrentColourOfCar, &paint);
   const engine::Gradient gradient = engine::Gradient::TwoKey(engine::Color{1, 1, 1, 1}, paint);
-  for (engine::ParticleSystem* system : root->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
+  for (engine::ParticleSystem* system :
+       root->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
     system->colorOverLifetime.enabled = true;
     system->colorOverLifetime.color = gradient;
   }

@@ -46,10 +46,9 @@ class ShowRoomCarManager : public engine::Component {
   // The tuning panel's upgrade effect: its particle system plays at each upgrade.
   engine::Ref<engine::ParticleSystem> TuningParticleAnim;
   RECORD_FIELDS(AllCarsModels, InstantiatedCarModel, CurrentCar, CarPosition, CarYAxisEffectAmount,
-                CurrentColourOfCar, colorChangeDuration, ForwardParticle, BackParticle,
-                TopParticle, LeftParticle, RightParticle, PaintParticles,
-                PaintParticlesForColourChange, CarChangeParticles, CarSpawnParticle,
-                CarTuningParticles, TuningParticleAnim)
+                CurrentColourOfCar, colorChangeDuration, ForwardParticle, BackParticle, TopParticle,
+                LeftParticle, RightParticle, PaintParticles, PaintParticlesForColourChange,
+                CarChangeParticles, CarSpawnParticle, CarTuningParticles, TuningParticleAnim)
   INVOKABLE(ShowRoomCarManager, DelayedCarCreate, AnimateCurrentShowingCar)
 
   void ChangeCar(int CarModel);

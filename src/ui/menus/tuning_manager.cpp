@@ -9,6 +9,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_handlers.h"
 #include "presentation/sound_manager.h"
@@ -174,13 +175,18 @@ void TuningManager::Upgrade(TuneAttributes AttributeType) {
     Menu::DesignEvent(prefix + ":NotEnoughCoins");
     return;
   }
-  const int price = row->Price;
-  Menu::Purchase([&] {
-    economy->SetCoins(Menu::AfterPaying(economy->Coins(), price));
+  {
+    // The price and the saved car list go to the store together.
+    engine::PrefsStore::Transaction purchase("tuning upgrade");
+    economy->AddCoins(-row->Price);
     ++level;
     if (EventManager* hub = Menu::Hub())
       hub->ScriptObjectDataSaveEvent.Invoke(ScriptAbleObjectDataType::CarsData);
-  });
+    if (!purchase.Commit()) {
+      --level;  // nothing was stored: the car keeps the level it had
+      return;
+    }
+  }
   Menu::PlayEffect(SoundNames::CarTuningUpgrade);
   Menu::DesignEvent(prefix + ":Upgraded" + std::to_string(level));
   if (ShowRoomCarManager* showroom = ShowRoomManager.Get()) showroom->PlayTuningEffect();
