@@ -9,6 +9,8 @@ import json
 import math
 import os
 
+from car_models import GROUND_Y, car_tree, vehicle_tree, wheel_model
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -125,12 +127,6 @@ def car(c, index):
                  "canSteer": front, "canBrake": True, "canHandbrake": not front,
                  "brakingMultiplier": 1.0 if front else 0.6, "wheelWidth": 0.25},
             ]})
-    models = [{"name": w[0] + "Model", "position": [w[1], 0.0, w[2]], "scale": [0.25, 0.7, 0.7],
-               "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
-                              {"type": "MeshRenderer"}]} for w in WHEELS]
-    # The body's own colour (the paint "Orignal"); one material per paintable slot.
-    slots = max(c.get("BodyMaterialsIndex") or [0]) + 1
-    body_materials = [paint(BODY_COLOURS[index % len(BODY_COLOURS)])] * slots
     return {"object": {
         "name": name, "tag": "Player",
         "components": [
@@ -158,22 +154,14 @@ def car(c, index):
         ],
         "children": [
             # The player's checkpoint progress rides on the car's first child; opponents drop it.
-            {"name": "Model", "components": [{"type": "FakeDrift"}], "children": [
-                {"name": "Body", "position": [0.0, 0.45, 0.0], "scale": [1.8, 0.6, 4.2],
-                 "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                                {"type": "MeshRenderer", "sharedMaterials": body_materials}]}]
-                + models},
+            {"name": "Model", "components": [{"type": "FakeDrift"}],
+             "children": car_tree(name, [(w[0], w[1], w[2]) for w in WHEELS])},
             {"name": "COM", "position": [0.0, 0.0, 0.0]},
             {"name": "Wheels", "children": wheels},
             # The wrong-way ray starts just ahead of the nose and looks along the car.
             {"name": "ForwardRaycast", "position": [0.0, 0.5, NOSE + 0.1]},
             cutscenes(name),
         ]}}
-
-
-# Each car's own body colour, by its place in the car list.
-BODY_COLOURS = ["#d8d8d8", "#c9a45c", "#3fa7d6", "#e4572e", "#5b8c5a", "#7d5ba6", "#2e3a59",
-                "#b8b8b8", "#f2c14e", "#9e2a2b", "#4a4a4a", "#1b998b"]
 
 
 def showroom_model(template):
@@ -273,14 +261,9 @@ def paint(colour):
 
 def traffic_vehicle(name, length, width, height, body, cabin, speeds):
     """A road-traffic vehicle: a kinematic box the traffic moves along its lanes (the player's
-    car bumps into it), with a body, a cabin and four wheels to look at."""
-    half = length / 2
-    wheels = [{"name": wname + "Wheel", "position": [x * (width / 2 - 0.1), 0.35, z * (half - 0.8)],
-               "rotation": [0.0, 0.0, 90.0], "scale": [0.7, 0.12, 0.7],
-               "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
-                              {"type": "MeshRenderer", "sharedMaterials": [paint("#151515")]}]}
-              for wname, x, z in [("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1)]]
-    deck = 0.45 * height
+    car bumps into it), with its car model (tools/car_models.py) standing on the ground at its
+    origin."""
+    model, lamps, wheels, _ = vehicle_tree(name, lift=-GROUND_Y)
     return {"object": {
         "name": name,
         "components": [
@@ -290,16 +273,7 @@ def traffic_vehicle(name, length, width, height, body, cabin, speeds):
             {"type": "TrafficVehicle", "minPossibleSpeed": speeds[0],
              "maxPossibleSpeed": speeds[1], "length": length},
         ],
-        "children": [
-            {"name": "Body", "position": [0.0, 0.3 + deck / 2, 0.0],
-             "scale": [width, deck, length],
-             "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                            {"type": "MeshRenderer", "sharedMaterials": [paint(body)]}]},
-            {"name": "Cabin", "position": [0.0, 0.3 + deck + (height - 0.3 - deck) / 2, -0.1 * length],
-             "scale": [width * 0.9, height - 0.3 - deck, length * 0.55],
-             "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                            {"type": "MeshRenderer", "sharedMaterials": [paint(cabin)]}]},
-        ] + wheels}}
+        "children": [model, lamps] + [wheel_model(w, p, "#C0C0C0") for w, p in wheels]}}
 
 
 def traffic_templates():

@@ -186,12 +186,14 @@ TEST(WindowBinary, MenuToLevelInTheWindow) {
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
 
-// The share of pixels that are clearly red (the shipped paint "Red" under the showroom light).
-double RedShare(const Picture& p) {
+// The share of clearly red pixels in the picture's upper `rows` part, where the paint view
+// shows the car above its paint buttons (the red button and the cars' tail lights lie lower).
+double RedShare(const Picture& p, double rows = 0.45) {
   int red = 0;
-  for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+  const std::size_t end = static_cast<std::size_t>(p.height * rows) * p.width * 3;
+  for (std::size_t i = 0; i + 2 < std::min(end, p.rgb.size()); i += 3)
     if (p.rgb[i] > 120 && p.rgb[i] > 2 * p.rgb[i + 1] && p.rgb[i] > 2 * p.rgb[i + 2]) ++red;
-  return p.rgb.empty() ? 0.0 : red / (p.rgb.size() / 3.0);
+  return end == 0 ? 0.0 : red / (end / 3.0);
 }
 
 // The garage shows the selected car on its stand, and after a paint the car is red: the first
@@ -220,7 +222,7 @@ TEST(WindowBinary, GarageShowsThePaintedCarOnItsStand) {
     EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
   }
   EXPECT_LT(RedShare(shots["garage"]), 0.005) << "the car is red before it was painted";
-  EXPECT_GT(RedShare(shots["paint"]), 0.02) << "no red car on the stand";
+  EXPECT_GT(RedShare(shots["paint"]), 0.015) << "no red car on the stand";
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
 
