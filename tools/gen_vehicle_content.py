@@ -8,6 +8,10 @@ Run from the repository root: python3 tools/gen_vehicle_content.py"""
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tutorial_content  # noqa: E402
 
 from car_models import GROUND_Y, car_tree, vehicle_tree, wheel_model
 
@@ -270,8 +274,10 @@ def traffic_vehicle(name, length, width, height, body, cabin, speeds):
             {"type": "Rigidbody", "mass": 1500.0, "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "center": vec(0.0, height / 2 + 0.15, 0.0),
              "size": vec(width, height - 0.3, length)},
-            {"type": "TrafficVehicle", "minPossibleSpeed": speeds[0],
-             "maxPossibleSpeed": speeds[1], "length": length},
+            {"type": "RoadTrafficCar", "minPossibleSpeed": speeds[0],
+             "maxPossibleSpeed": speeds[1], "length": length,
+             # A ram by a car at 100 km/h or more throws it 8 m/s away and 4 m/s up.
+             "collisionForce": -600000.0, "UpwardcollisionForce": 300000.0},
         ],
         "children": [model, lamps] + [wheel_model(w, p, "#C0C0C0") for w, p in wheels]}}
 
@@ -341,13 +347,20 @@ def canvas(root, stunts=False, tutorial=False):
     refs["handbrakeButton"] = None if stunts else root + "/HandbrakeButton"
     mobile = {"type": "VXT_MobileButtons"}
     mobile.update(refs)
-    return {"object": {
-        "name": root,
-        "components": [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
-                       {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
-                        "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
-                       mobile],
-        "children": children}}
+    components = [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
+                  {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
+                   "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
+                  mobile]
+    if tutorial:
+        placed = {}
+        for child in children:
+            r = child["components"][0]
+            placed[child["name"]] = ((r["anchorMin"]["x"], r["anchorMin"]["y"]),
+                                     (r["anchoredPosition"]["x"], r["anchoredPosition"]["y"]))
+        group, manager = tutorial_content.lessons(root, placed)
+        children.append(group)
+        components.append(manager)
+    return {"object": {"name": root, "components": components, "children": children}}
 
 
 def main():

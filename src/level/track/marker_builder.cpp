@@ -46,10 +46,15 @@ Json Shape(const std::string& name, const std::string& mesh, const std::string& 
   return o;
 }
 
+// A component field's vector ({"x", "y", "z"}), where poses write arrays.
+Json FieldVec3(const glm::vec3& v) {
+  return {{"x", Rounded(v.x, 1000)}, {"y", Rounded(v.y, 1000)}, {"z", Rounded(v.z, 1000)}};
+}
+
 Json Spin(float degrees_per_second) {
   return {{"type", "Q_Rotator"},
-          {"rotSpeed", Vec3(glm::vec3(0, degrees_per_second, 0))},
-          {"randVariance", Vec3(glm::vec3(0, degrees_per_second * 0.1f, 0))}};
+          {"rotSpeed", FieldVec3(glm::vec3(0, degrees_per_second, 0))},
+          {"randVariance", FieldVec3(glm::vec3(0, degrees_per_second * 0.1f, 0))}};
 }
 
 Json Fog(const engine::Color& colour, float density) {
@@ -102,7 +107,7 @@ class Build {
         AddComponent(o, Box({2.4f, 2, 2.4f}, {0, 1, 0}, true));
         AddComponent(o, {{"type", "DestructableObject"},
                          {"Type", 1},
-                         {"ParticlesOffset", Vec3(glm::vec3(0, 1, 0))}});
+                         {"ParticlesOffset", FieldVec3(glm::vec3(0, 1, 0))}});
         AddChild(o, Shape("Rock", "Sphere", c_.material("Rock"), {0, 0.5f, 0}, {1.6f, 1.1f, 1.4f}));
         group = "Breakables";
       } else if (m.kind == "Crate") {
