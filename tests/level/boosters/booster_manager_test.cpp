@@ -70,7 +70,8 @@ TEST_F(BoosterManagerTest, TwoBoostersEndingInOneFrameBothEndAndTheOthersGoOn) {
   prefs().SetInt("BoosterDoubleCredits", 30);
   Launch();
   Frames(60);
-  EXPECT_EQ(finished_, (std::vector<BoosterType>{BoosterType::NitroStarter, BoosterType::Avoidance}));
+  EXPECT_EQ(finished_,
+            (std::vector<BoosterType>{BoosterType::NitroStarter, BoosterType::Avoidance}));
   EXPECT_EQ(manager_->ActiveBoosters, std::vector<BoosterType>{BoosterType::DoubleCredits});
   EXPECT_TRUE(BoosterManager::IsBoosterActive(BoosterType::DoubleCredits));
 }

@@ -142,9 +142,9 @@ TEST_F(ShowroomTest, AtTheTopATuningTapOnlyReportsTheClick) {
   // A row the coins cannot pay for changes nothing either.
   prefs().SetInt("Coins", 10);
   Tap("Canvas/TuningPanel/Rows/Nitro/TuneBtn");
-  EXPECT_EQ(EventsFrom(before + 1), (std::vector<std::string>{
-                                        "MainMenu:Tuning:Car2:Nitro:Clicked",
-                                        "MainMenu:Tuning:Car2:Nitro:NotEnoughCoins"}));
+  EXPECT_EQ(EventsFrom(before + 1),
+            (std::vector<std::string>{"MainMenu:Tuning:Car2:Nitro:Clicked",
+                                      "MainMenu:Tuning:Car2:Nitro:NotEnoughCoins"}));
   EXPECT_EQ(Car(1).CarTuningAttributes.Nitro, 0);
 }
 
@@ -175,10 +175,10 @@ TEST(BoosterTimeText, TheFirstUnitThatIsNotZero) {
     float seconds;
     const char* text;
   };
-  for (const Case& c : {Case{600, "10 minutes Remaining"}, Case{599.5f, "9 minutes Remaining"},
-                        Case{2 * 3600 + 5 * 60, "2 hours Remaining"},
-                        Case{59, "59 seconds Remaining"}, Case{0.4f, "0 seconds Remaining"},
-                        Case{25 * 3600, "1 days Remaining"}})
+  for (const Case& c :
+       {Case{600, "10 minutes Remaining"}, Case{599.5f, "9 minutes Remaining"},
+        Case{2 * 3600 + 5 * 60, "2 hours Remaining"}, Case{59, "59 seconds Remaining"},
+        Case{0.4f, "0 seconds Remaining"}, Case{25 * 3600, "1 days Remaining"}})
     EXPECT_EQ(TimeModel::Split(c.seconds).RemainingText(), c.text) << c.seconds;
 }
 
