@@ -50,8 +50,9 @@ ScriptStatus Await(const ScriptArgs& a, ScriptContext& ctx, const std::string& w
                    Instead instead) {
   double timeout = kDefaultTimeout;
   if (a.size() > 2) {
-    std::optional<double> t = ParseNonNegative(a[2]);
-    if (!t) return ScriptStatus::Fail("'" + a[2] + "' is not a timeout in seconds >= 0");
+    std::string why;
+    std::optional<double> t = ParseDuration(a[2], &why);
+    if (!t) return ScriptStatus::Fail("timeout " + why);
     timeout = *t;
   }
   ScriptRun* run = ScriptRun::Current();
