@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "level/track/centre_line.h"
+#include "level/track/marker_builder.h"
 #include "level/track/marker_kinds.h"
 #include "level/track/mesh_writer.h"
 #include "level/track/prop_kinds.h"
@@ -138,6 +139,21 @@ engine::Color DefaultColour(const std::string& name) {
       {"CheckpointYellow", 0xFFC40099},
       {"CheckpointGreen", 0x2EE05A99},
       {"CheckpointFinal", 0x1FA84FCC},
+      {"BlueNitro", 0x2F7BFFFF},
+      {"OrangeNitro", 0xFF8A1EFF},
+      {"Coin", 0xF2C230FF},
+      {"Star", 0xFFE14DFF},
+      {"Water", 0x3F8FD6B0},
+      {"Mud", 0x5A4028FF},
+      {"Tunnel", 0x5E6068FF},
+      {"TunnelRoof", 0x44464DFF},
+      {"Fan", 0xD8DCE2FF},
+      {"Spring", 0xE84040FF},
+      {"Portal0", 0x2F7BFFFF},
+      {"Portal1", 0x2FD36BFF},
+      {"Portal2", 0xFF3B3BFF},
+      {"Portal3", 0xFFD23CFF},
+      {"Portal4", 0xFF6BD2FF},
   };
   auto it = table.find(name);
   return engine::Color::FromHex(it != table.end() ? it->second : 0xFF00FFFFu, true);
@@ -155,6 +171,13 @@ class Builder {
     if (!BuildLines(error) || !PlaceCheckpoints(error)) return std::nullopt;
     PlaceRoutes();
     Json scene = Scene();
+    if (!marker_error_.empty()) {
+      Fail(error, marker_error_);
+      return std::nullopt;
+    }
+    bool portals = false;
+    for (const LayoutDescription& l : d_.layouts) portals = portals || HasPortals(l.markers);
+    WriteSkies(portals);
     Json objects = Json::array({scene});
     for (const std::string& t : d_.templates) objects.push_back({{"template", t}});
     out_.files["scenes/" + env_ + ".json"] = Dump(Json{{"objects", objects}});
@@ -360,7 +383,53 @@ class Builder {
     const std::string name = fmt::format("{}Ramp{}", l.name, index);
     engine::Mesh mesh = Ramp(l.line, f);
     out_.navInput.push_back(mesh);
-    AddChild(parent, MeshObject(name, AddMesh(name, std::move(mesh)), Material("Ramp"), true));
+    Json ramp = MeshObject(name, AddMesh(name, std::move(mesh)), Material("Ramp"), true);
+    // A tilted wedge is the set's curved ramp.
+    AddComponent(ramp, {{"type", "RampModel"}, {"Type", f.roll != 0 ? 1 : 0}});
+    AddChild(parent, ramp);
+    // The road's own ramps stay: the opponents' routes and the navmesh are built over them.
+    // A ramp the set switches (`set` ramps) goes into the scene's ramp set.
+    if (l.layout.empty() && f.set) ramps_.push_back("Environment/Roads/" + name);
+  }
+
+  MarkerContext Markers(const std::string& root) {
+    MarkerContext m;
+    m.environment = env_;
+    m.rootPath = root;
+    m.material = [this](const std::string& name) { return Material(name); };
+    m.fogColor = d_.palette.fogColor.value;
+    m.fogDensity = d_.palette.fogDensity;
+    return m;
+  }
+
+  bool HasPortals(const std::vector<MarkerDescription>& markers) {
+    for (const MarkerDescription& m : markers)
+      if (m.kind == "Portal") return true;
+    return false;
+  }
+
+  // The sky list of the scene, and the portals' own skies, tunnel and materials.
+  void WriteSkies(bool portals) {
+    const engine::Color base = d_.palette.background.value;
+    const auto names = MarkerBuilder::SkyNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      out_.files["Materials/" + env_ + "/" + names[i] + ".json"] =
+          Dump(MarkerBuilder::Sky(static_cast<int>(i), base));
+    if (!portals) return;
+    out_.files[std::string(MarkerBuilder::kPortalTunnel) + ".json"] =
+        Dump(Json{{"object", MarkerBuilder::PortalTunnel()}});
+    const std::uint32_t colours[] = {0x2F7BFFFF, 0x2FD36BFF, 0xFF3B3BFF, 0xFFD23CFF, 0xFF6BD2FF};
+    for (int i = 0; i < 5; ++i) {
+      const engine::Color c = engine::Color::FromHex(colours[i], true);
+      out_.files[fmt::format("Materials/Portal/Sky{}.json", i)] =
+          Dump(MarkerBuilder::Sky(0, engine::Color{c.r * 0.5f, c.g * 0.5f, c.b * 0.6f, 1}));
+      Json m = {{"shader", "Standard"},
+                {"colors", {{"_Color", HexOf(c)}, {"_EmissionColor", HexOf(c)}}},
+                {"keywords", Json::array({"_EMISSION"})}};
+      out_.files[fmt::format("Materials/Portal/Tunnel{}.json", i)] = Dump(m);
+    }
+    out_.files["Materials/Portal/Car.json"] =
+        Dump(Json{{"shader", "Standard"}, {"colors", {{"_Color", "#D8DCE2FF"}}}});
   }
 
   // Distance from a point to the nearest road centre, in the horizontal plane.
@@ -426,6 +495,7 @@ class Builder {
             if (part.mesh == "Cylinder") box["size"]["y"] = 2;
             AddComponent(c, box);
           }
+          if (part.lightRange > 0 && Glows(part.material)) AddChild(c, LampLight(part, g.scale));
           AddChild(o, c);
         }
         AddChild(parent, o);
@@ -487,6 +557,32 @@ class Builder {
     Json props = ObjectJson("Props", glm::vec3(0.f));
     AddProps(d_.props, props, dice, "");
     if (props.contains("children")) AddChild(env, props);
+
+    std::vector<MarkerSet> sets;
+    for (const Line& l : lines_)
+      if (l.layout.empty() && !l.road->markers.empty()) sets.push_back({&l.line, &l.road->markers});
+    Json objects = MarkerBuilder::Build(sets, Markers("Environment"), &marker_error_);
+    bool breakables = false;
+    if (!objects.is_null()) {
+      for (const Json& child : objects["children"])
+        if (child["name"] == "Breakables") breakables = true;
+      AddChild(env, objects);
+    }
+    Json skies = Json::array();
+    for (const std::string& sky : MarkerBuilder::SkyNames())
+      skies.push_back("Materials/" + env_ + "/" + sky);
+    AddComponent(env, {{"type", "SkyBoxManager"}, {"TotalSkyBox", skies}});
+    if (!ramps_.empty() || breakables)
+      AddComponent(env, {{"type", "RampManager"},
+                         {"AllRamps", ramps_},
+                         {"WreckableProps", breakables ? Json("Environment/TrackObjects/Breakables")
+                                                       : Json(nullptr)}});
+    if (d_.dynamicSky) {
+      Json sky = ObjectJson("DynamicSky", glm::vec3(0.f));
+      AddComponent(sky,
+                   {{"type", "DynamicSky"}, {"ssgUvRotateSpeed", 1}, {"ssgUvRotateDistance", 1}});
+      AddChild(env, sky);
+    }
 
     if (d_.boundaries) AddChild(env, Boundaries());
     if (std::optional<Json> traffic = Traffic()) AddChild(env, *traffic);
@@ -943,7 +1039,10 @@ class Builder {
       }
       AddChild(o, group);
     }
-    if (!d.markers.empty()) AddChild(o, Markers(d, c));
+    if (!d.markers.empty()) {
+      Json rules = Markers(d, c);
+      if (rules.contains("children")) AddChild(o, rules);
+    }
 
     Json model = {{"type", "StartingPointModel"},
                   {"PlayerStartingPosition", root + "/PlayerStart"},
@@ -994,6 +1093,15 @@ class Builder {
       Json props = ObjectJson("Props", glm::vec3(0.f));
       AddProps(d.props, props, dice, d.name);
       if (props.contains("children")) AddChild(o, props);
+    }
+    if (!d.markers.empty()) {
+      std::string marker_error;
+      Json objects = MarkerBuilder::Build({{&c, &d.markers}}, Markers(root), &marker_error);
+      if (!marker_error.empty()) {
+        Fail(error, where + ": " + marker_error);
+        return std::nullopt;
+      }
+      if (!objects.is_null()) AddChild(o, objects);
     }
     return o;
   }
@@ -1097,7 +1205,9 @@ class Builder {
     Json group = ObjectJson("Markers", glm::vec3(0.f));
     std::map<std::string, int> counts;
     for (const MarkerDescription& m : d.markers) {
-      const MarkerKind& kind = *MarkerKindNamed(m.kind);
+      const MarkerKind* known = MarkerKindNamed(m.kind);
+      if (!known) continue;  // a track object, built by MarkerBuilder
+      const MarkerKind& kind = *known;
       const float first = m.fromEnd ? std::max(0.f, c.drawnLength() - m.at) : m.at;
       const float to = m.spacing > 0 ? (m.to > 0 ? m.to : c.drawnLength()) : first;
       for (float at = first; at <= to + 1e-3f; at += m.spacing > 0 ? m.spacing : 1e9f) {
@@ -1121,7 +1231,9 @@ class Builder {
                          {"isTrigger", true},
                          {"center", FieldVec3(glm::vec3(0, kind.standing ? size.y / 2 : 0, 0))},
                          {"size", FieldVec3(size)}});
-        AddComponent(o, {{"type", kind.component}});
+        Json component = {{"type", kind.component}};
+        if (m.fields.is_object()) component.update(m.fields);
+        AddComponent(o, component);
         AddChild(group, o);
       }
     }
@@ -1150,15 +1262,37 @@ class Builder {
     return gate;
   }
 
+  engine::Color PaletteColour(const std::string& name) const {
+    if (auto it = d_.palette.materials.find(name); it != d_.palette.materials.end())
+      return it->second.value;
+    return DefaultColour(name);
+  }
+
+  bool Glows(const std::string& material) const {
+    return std::find(d_.palette.emissive.begin(), d_.palette.emissive.end(), material) !=
+           d_.palette.emissive.end();
+  }
+
+  // The light of a glowing lamp head: a wide spot looking straight down, in the lamp's colour,
+  // so the road under it is lit.
+  Json LampLight(const PropPart& part, float scale) {
+    Json glow = ObjectJson("Glow", glm::vec3(0.f), glm::quat(glm::radians(glm::vec3(90, 0, 0))));
+    const engine::Color c = PaletteColour(part.material);
+    AddComponent(glow, {{"type", "Light"},
+                        {"lightType", "Spot"},
+                        {"color", ColorJson(engine::Color{c.r, c.g, c.b, 1})},
+                        {"intensity", 2.5},
+                        {"range", Rounded(part.lightRange * scale, 100)},
+                        {"spotAngle", 130}});
+    return glow;
+  }
+
   void WriteMaterials() {
     for (const std::string& name : materials_) {
-      engine::Color colour = DefaultColour(name);
-      if (auto it = d_.palette.materials.find(name); it != d_.palette.materials.end())
-        colour = it->second.value;
+      const engine::Color colour = PaletteColour(name);
       Json m = {{"shader", colour.a < 1 ? "Transparent" : "Standard"}};
       m["colors"] = {{"_Color", HexOf(colour)}};
-      if (std::find(d_.palette.emissive.begin(), d_.palette.emissive.end(), name) !=
-          d_.palette.emissive.end()) {
+      if (Glows(name)) {
         m["colors"]["_EmissionColor"] = HexOf(engine::Color{colour.r, colour.g, colour.b, 1});
         m["keywords"] = Json::array({"_EMISSION"});
       }
@@ -1172,6 +1306,8 @@ class Builder {
   std::vector<Line> lines_;
   std::vector<std::pair<Line*, std::size_t>> routes_;
   std::set<std::string> materials_;
+  Json ramps_ = Json::array();  // the environment roads' ramps, for the scene's ramp set
+  std::string marker_error_;
 };
 
 }  // namespace
