@@ -1,5 +1,6 @@
 #include "level/level_screen_hooks.h"
 
+#include "level/boosters/booster_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
@@ -33,6 +34,7 @@ LevelFacts Facts() {
   f.InAirTimer = level->InAirTimer;
   f.AICarsWrecked = a.AICarsWrecked;
   f.TrafficCarsWrecked = a.TrafficCarsWrecked;
+  f.DoubleCreditsActive = BoosterManager::IsBoosterActive(BoosterType::DoubleCredits);
   if (CarProperties* car = CarProperties::_CarProperties.Get()) f.PlayerHealth = car->HealthAmount;
   // Racing and elimination: the player's place among the cars still in the race.
   if (auto* progress = dynamic_cast<PositionModel*>(level->_positionModel.Get()))

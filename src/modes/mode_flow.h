@@ -10,9 +10,12 @@ class GamePlayManager;
 
 class ModeFlow {
  public:
-  // Decides the running level (Completed or Failed) and starts the level-end cut-scene. A level
-  // is decided once: false, and nothing happens, when it already was or no level runs.
-  static bool EndLevel(LevelState state);
+  // How a decided level ends: through the car's level-end cut-scene (which then raises the
+  // level's complete or fail), or at once (a fall or a wreck: the result screen follows now).
+  enum class LevelEnd { CutScene, AtOnce };
+  // The one place a level is decided (Completed or Failed). A level is decided once: false, and
+  // nothing happens, when it already was or no level runs.
+  static bool EndLevel(LevelState state, LevelEnd how = LevelEnd::CutScene);
   // True while the running level is still undecided.
   static bool LevelOngoing();
 
