@@ -8,6 +8,10 @@ Run from the repository root: python3 tools/gen_vehicle_content.py"""
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tutorial_content  # noqa: E402
 
 from car_models import GROUND_Y, car_tree, vehicle_tree, wheel_model
 
@@ -164,6 +168,13 @@ def car(c, index):
         ]}}
 
 
+def showroom_model(template):
+    """The showroom's model of a car: the drivable template's looks (its "Model" child, body
+    first) without its game components, so the stand shows the car the level drives."""
+    model = next(ch for ch in template["object"]["children"] if ch["name"] == "Model")
+    return {"object": {"name": template["object"]["name"], "children": model["children"]}}
+
+
 # Half the body's length: the nose is this far ahead of the car's origin.
 NOSE = 2.1
 START_CUT = "Timelines/Cars/StartCutScene"
@@ -263,8 +274,10 @@ def traffic_vehicle(name, length, width, height, body, cabin, speeds):
             {"type": "Rigidbody", "mass": 1500.0, "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "center": vec(0.0, height / 2 + 0.15, 0.0),
              "size": vec(width, height - 0.3, length)},
-            {"type": "TrafficVehicle", "minPossibleSpeed": speeds[0],
-             "maxPossibleSpeed": speeds[1], "length": length},
+            {"type": "RoadTrafficCar", "minPossibleSpeed": speeds[0],
+             "maxPossibleSpeed": speeds[1], "length": length,
+             # A ram by a car at 100 km/h or more throws it 8 m/s away and 4 m/s up.
+             "collisionForce": -600000.0, "UpwardcollisionForce": 300000.0},
         ],
         "children": [model, lamps] + [wheel_model(w, p, "#C0C0C0") for w, p in wheels]}}
 
@@ -334,13 +347,20 @@ def canvas(root, stunts=False, tutorial=False):
     refs["handbrakeButton"] = None if stunts else root + "/HandbrakeButton"
     mobile = {"type": "VXT_MobileButtons"}
     mobile.update(refs)
-    return {"object": {
-        "name": root,
-        "components": [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
-                       {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
-                        "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
-                       mobile],
-        "children": children}}
+    components = [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
+                  {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
+                   "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
+                  mobile]
+    if tutorial:
+        placed = {}
+        for child in children:
+            r = child["components"][0]
+            placed[child["name"]] = ((r["anchorMin"]["x"], r["anchorMin"]["y"]),
+                                     (r["anchoredPosition"]["x"], r["anchoredPosition"]["y"]))
+        group, manager = tutorial_content.lessons(root, placed)
+        children.append(group)
+        components.append(manager)
+    return {"object": {"name": root, "components": components, "children": children}}
 
 
 def main():
@@ -349,7 +369,9 @@ def main():
         data = json.load(f)
     folder = data["CarPrefabPath"]
     for i, c in enumerate(data["CarsData"]):
-        write(folder + "/" + c["name"] + ".json", car(c, i))
+        template = car(c, i)
+        write(folder + "/" + c["name"] + ".json", template)
+        write(data["ModelPrefabPath"] + "/" + c["name"] + ".json", showroom_model(template))
     write(START_CUT + ".json", start_cut_timeline())
     for t in TRAFFIC:
         write(TRAFFIC_FOLDER + "/" + t[0] + ".json", traffic_vehicle(*t))
