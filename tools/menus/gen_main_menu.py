@@ -264,7 +264,7 @@ def level_info_panel():
         image("Map", 600, 100, 500, 500, (0.4, 0.6, 0.4, 1)),
         button("PlayBtn", "PLAY", 700, -420, 320, 100,
                on_click=[call(p[:-1], "LevelInfoManager", "StartLoading")]),
-        button("BoostersBtn", "Boosters", 300, -420, 320, 100,
+        button("BoostersBtn", "Boosters", 700, -300, 320, 100,
                on_click=[nav("OpenPanel", "Boosters")]),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "LevelInfo")]),
     ])
