@@ -6,6 +6,7 @@
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
+#include "modes/chase_manager.h"
 #include "modes/position_model.h"
 #include "modes/race_manager.h"
 #include "platform/core/world.h"
@@ -41,6 +42,8 @@ LevelFacts Facts() {
     f.PlayerPosition = progress->Position();
   if (RaceManager* race = RaceManager::Instance.Get())
     f.RaceCarCount = static_cast<int>(race->ALLCARS.size());
+  if (ChaseManager* chase = ChaseManager::Instance.Get())
+    f.TotalCarsChased = chase->TotalCarsChased;
   return f;
 }
 
@@ -70,12 +73,7 @@ void HidePlayerCar() {
 }
 
 void ReviveLevel() {
-  GamePlayManager* level = Level();
-  if (!level) return;
-  level->CurrentGameState = GameState::RUNNING;
-  level->_OnGoingLevel.CurrentLevelState = LevelState::Ongoing;
-  if (level->_Car) level->_Car->SetActive(true);
-  GamePlayManager::SetDashboardDisplay(true);
+  if (GamePlayManager* level = Level()) level->Revive();
 }
 
 void RestorePlayerHealth(float health) {
