@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/assets/json_text.h"
 #include "platform/assets/record_json.h"
 #include "platform/assets/resource_path.h"
+#include "platform/core/json_text.h"
 
 namespace engine {
 

@@ -44,6 +44,16 @@ void GamePlayUiManager::Awake() {
     return;
   }
   instance.Set(this);
+  engine::WorldLink<LevelHud>::Set(*this, this);
+}
+
+LevelHudWidgets GamePlayUiManager::Widgets() const {
+  return {TimerTxt.Get(),          LapTxt.Get(),
+          ContainerTxt.Get(),      PositionGameObj.Get(),
+          safeArea_Controls.Get(), VxtCameraObj.Get(),
+          VXT_DashBoard.Get(),     ChasePromptText.Get(),
+          NitroBtn.Get(),          NitroImage.Get(),
+          NitroBarImage.Get(),     NitroBarIncreaseImage.Get()};
 }
 
 void GamePlayUiManager::Start() {
@@ -276,13 +286,13 @@ engine::Routine GamePlayUiManager::ShowNotification(int delay) {
 }
 
 void GamePlayUiManager::SkipCarCutScene() {
-  if (LevelLink::SkipCarCutScene) LevelLink::SkipCarCutScene();
+  LevelLink::SkipCarCutScene();
 }
 
 void GamePlayUiManager::SkipEnvironmentOverviewCutScene() {
-  if (LevelLink::SkipEnvironmentOverviewCutScene) LevelLink::SkipEnvironmentOverviewCutScene();
+  LevelLink::SkipEnvironmentOverviewCutScene();
 }
 
 void GamePlayUiManager::SwitchCamTest() {
-  if (LevelLink::SwitchCamTest) LevelLink::SwitchCamTest();
+  LevelLink::SwitchCamTest();
 }

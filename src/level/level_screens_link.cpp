@@ -1,27 +1,18 @@
-#include "level/level_screen_hooks.h"
+#include "level/level_screens_link.h"
 
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
+#include "level/intro/intro_cam_model.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
+#include "level/race_progress.h"
+#include "level/race_standings.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
-#include "modes/position_model.h"
-#include "modes/race_manager.h"
 #include "platform/core/world.h"
-#include "presentation/intro_cam_model.h"
-#include "ui/level_link.h"
 
-namespace {
-
-// The hooks outlive scenes: each looks the level up when it runs.
-GamePlayManager* Level() {
-  return GamePlayManager::Instance.Get();
-}
-
-LevelFacts Facts() {
+LevelFacts LevelScreensLink::Facts() const {
   LevelFacts f;
-  GamePlayManager* level = Level();
-  if (!level) return f;
+  GamePlayManager* level = &level_;
   const LevelAttributes& a = level->_OnGoingLevel;
   f.CurrentLevelState = a.CurrentLevelState;
   f.mode = a.mode;
@@ -35,17 +26,15 @@ LevelFacts Facts() {
   f.TrafficCarsWrecked = a.TrafficCarsWrecked;
   if (CarProperties* car = CarProperties::_CarProperties.Get()) f.PlayerHealth = car->HealthAmount;
   // Racing and elimination: the player's place among the cars still in the race.
-  if (auto* progress = dynamic_cast<PositionModel*>(level->_positionModel.Get()))
+  if (auto* progress = dynamic_cast<RaceProgress*>(level->_positionModel.Get()))
     f.PlayerPosition = progress->Position();
-  if (RaceManager* race = RaceManager::Instance.Get())
-    f.RaceCarCount = static_cast<int>(race->ALLCARS.size());
+  if (RaceStandings* race = RaceStandings::Get()) f.RaceCarCount = race->RaceCarCount();
   return f;
 }
 
 // The HUD's skip of the start cut-scene: the hand-back its timeline's end would give.
-void SkipCarCutScene() {
-  GamePlayManager* level = Level();
-  if (!level) return;
+void LevelScreensLink::SkipCarCutScene() {
+  GamePlayManager* level = &level_;
   if (level->_StartingPointModel && level->_StartingPointModel->CheerLeader)
     level->_StartingPointModel->CheerLeader->SetActive(false);
   engine::World* world = engine::World::Current();
@@ -57,26 +46,23 @@ void SkipCarCutScene() {
     }
 }
 
-void SkipOverview() {
-  if (GamePlayManager* level = Level())
-    if (level->_WayPointsManager) level->_WayPointsManager->CameraSkipButton();
+void LevelScreensLink::SkipEnvironmentOverviewCutScene() {
+  if (level_._WayPointsManager) level_._WayPointsManager->CameraSkipButton();
 }
 
-void HidePlayerCar() {
-  if (GamePlayManager* level = Level())
-    if (level->_Car) level->_Car->SetActive(false);
+void LevelScreensLink::HidePlayerCar() {
+  if (level_._Car) level_._Car->SetActive(false);
 }
 
-void ReviveLevel() {
-  GamePlayManager* level = Level();
-  if (!level) return;
+void LevelScreensLink::ReviveLevel() {
+  GamePlayManager* level = &level_;
   level->CurrentGameState = GameState::RUNNING;
   level->_OnGoingLevel.CurrentLevelState = LevelState::Ongoing;
   if (level->_Car) level->_Car->SetActive(true);
   GamePlayManager::SetDashboardDisplay(true);
 }
 
-void RestorePlayerHealth(float health) {
+void LevelScreensLink::RestorePlayerHealth(float health) {
   CarProperties* car = CarProperties::_CarProperties.Get();
   if (!car) return;
   car->InitializeHealth(health, true);
@@ -84,24 +70,4 @@ void RestorePlayerHealth(float health) {
     controller->canControl = true;
     controller->StartEngine();
   }
-}
-
-}  // namespace
-
-void LevelScreenHooks::Install() {
-  LevelLink::Read = Facts;
-  LevelLink::SkipCarCutScene = SkipCarCutScene;
-  LevelLink::SkipEnvironmentOverviewCutScene = SkipOverview;
-  LevelLink::HidePlayerCar = HidePlayerCar;
-  LevelLink::ReviveLevel = ReviveLevel;
-  LevelLink::RestorePlayerHealth = RestorePlayerHealth;
-}
-
-void LevelScreenHooks::Remove() {
-  LevelLink::Read = nullptr;
-  LevelLink::SkipCarCutScene = nullptr;
-  LevelLink::SkipEnvironmentOverviewCutScene = nullptr;
-  LevelLink::HidePlayerCar = nullptr;
-  LevelLink::ReviveLevel = nullptr;
-  LevelLink::RestorePlayerHealth = nullptr;
 }
