@@ -52,8 +52,7 @@ std::string PlayerController::ModeName() const {
 
 void PlayerController::Start() {
   _virtualLevelNum = UserPrefs::GetValue(kEndlessLevelKey, 0);
-  if (EconomyManager* profile = EconomyManager::instance.Get())
-    profile->SetLevelsPlayed(profile->LevelsPlayed() + 1);
+  if (EconomyManager* profile = EconomyManager::instance.Get()) profile->CountLevelPlayed();
   LoadCarModel();
   if (PlayerKeyboardInput* in = inputs.Get())
     in->OnDirectionChangeRequested.Add(this, &PlayerController::OnDirectionChangeRequested);

@@ -25,6 +25,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tweens.h"
@@ -358,8 +359,12 @@ void CarProperties::StopLevelEndCutScene() {
   if (!hub) return;
   if (level->_OnGoingLevel.CurrentLevelState == LevelState::Failed)
     hub->OnLevelFail.Invoke();
-  else if (level->_OnGoingLevel.CurrentLevelState == LevelState::Completed)
+  else if (level->_OnGoingLevel.CurrentLevelState == LevelState::Completed) {
+    // Everything the win stores (prize, stars, counters, tutorial step) is one change.
+    engine::PrefsStore::Transaction result("level result");
     hub->OnLevelComplete.Invoke();
+    result.Commit();
+  }
 }
 
 // Health.

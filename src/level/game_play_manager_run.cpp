@@ -16,6 +16,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/camera.h"
@@ -130,8 +131,7 @@ engine::Routine GamePlayManager::StartRoutine() {
     if (engine::Camera* main = chase->MainCamera())
       if (auto* shake = main->gameObject().GetComponent<CameraShake>()) shake->SetEnabled(true);
   if (EconomyManager* profile = EconomyManager::instance.Get()) {
-    const int played = profile->LevelsPlayed() + 1;
-    profile->SetLevelsPlayed(played);
+    const int played = profile->CountLevelPlayed();
     Design("GamePlay:LevelsPlayed:" + std::to_string(played));
     if (GAManager* ga = GAManager::Instance())
       ga->NewProgressionEvent(1, "GamePlay", "LevelsPlayed", std::to_string(played));
@@ -237,7 +237,7 @@ void GamePlayManager::OnLevelComplete() {
   if (GAManager* ga = GAManager::Instance())
     ga->NewProgressionEvent(2, "GamePlay", "LevelsPlayed", std::to_string(played));
   if (!tutorial_) Design(fmt::format("GamePlay:Mode_{}:{}:Success", ModeName(), level));
-  if (profile) profile->SetLevelsWon(profile->LevelsWon() + 1);
+  if (profile) profile->CountLevelWon();
 }
 
 void GamePlayManager::OnLevelFailed() {
@@ -268,9 +268,9 @@ void GamePlayManager::OnWrongPathEnd() {
 }
 
 void GamePlayManager::IncrementCoin(int n) {
-  _OnGoingLevel.CoinsCollected += n;
+  _OnGoingLevel.CoinsCollected = engine::SaturatingAdd(_OnGoingLevel.CoinsCollected, n);
   if (EconomyManager* profile = EconomyManager::instance.Get())
-    profile->SetCoins(profile->Coins() + 30 * n);
+    profile->AddCoins(engine::SaturatingToInt(30.0 * n));
   if (LevelHud* hud = LevelHud::Get()) hud->UpdateContainerTxt();
 }
 

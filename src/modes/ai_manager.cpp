@@ -15,7 +15,7 @@
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_light.h"
 #include "level/vehicle/vxt_wheel_collider.h"
-#include "modes/ai_car_visibility.h"
+#include "modes/item_visibility.h"
 #include "modes/position_model.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
@@ -156,7 +156,7 @@ void AIManager::Initialize(const LevelModel& model) {
     auto* props = car.GetComponentInChildren<CarProperties>(true);
     if (props && props->CarBody) body = props->CarBody.Get();
     if (!body) body = car.GetComponentInChildren<engine::MeshRenderer>(true);
-    if (body) body->gameObject().AddComponent<AICarVisibility>()->driver = &driver;
+    if (body) body->gameObject().AddComponent<ItemVisibility>()->_AI = &driver;
 
     ScriptableobjectManager* store = ScriptableobjectManager::instance.Get();
     const float health = store && store->AIScriptableObjectData

@@ -5,12 +5,13 @@
 #include "level/game_play_manager.h"
 #include "level/layout/way_points_manager.h"
 #include "level/level_hud.h"
+#include "level/mode_flow.h"
 #include "level/peer_components.h"
-#include "modes/mode_flow.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/ui/rich_text.h"
 
 REGISTER_COMPONENT(PositionModel)
 
@@ -48,7 +49,7 @@ void PositionModel::SetPosition(int value) {
 
 void PositionModel::SetPlayerName(const std::string& value) {
   _name = value;
-  if (LapText) LapText->SetText(value);
+  if (LapText) LapText->SetText(engine::EscapeRichText(value));
 }
 
 void PositionModel::Update() {

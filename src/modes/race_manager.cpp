@@ -9,7 +9,7 @@
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/level_hud.h"
-#include "modes/mode_flow.h"
+#include "level/mode_flow.h"
 #include "modes/race_collider.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/dev_mode.h"

@@ -8,7 +8,7 @@
 #include "data/level_model.h"
 #include "level/game_play_manager.h"
 #include "level/level_hud.h"
-#include "modes/mode_flow.h"
+#include "level/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"

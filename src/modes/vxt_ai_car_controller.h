@@ -12,8 +12,8 @@
 #include <glm/vec3.hpp>
 
 #include "data/enumerations.h"
-#include "level/checkpoints/checkpoint_driver.h"
 #include "level/layout/vxt_ai_waypoints_container.h"
+#include "level/opponent_driver.h"
 #include "level/vehicle/vxt_game_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -51,7 +51,7 @@ inline constexpr float kPassedWaypointReach = 3.f;
 
 class VXT_AICarController : public engine::Component,
                             public VXT_WaypointDriver,
-                            public CheckpointDriver {
+                            public OpponentDriver {
   INVOKABLE(VXT_AICarController, SetWayPointIndex, DelayedPlayerStatusSet, Eliminated)
 
  public:
@@ -141,6 +141,7 @@ class VXT_AICarController : public engine::Component,
     waypoints_at_lap_ = totalWaypointPassed;
   }
   void SetGoingToFinalCheckpoint(bool going) override { IsGoingtoFinalCheckpoint = going; }
+  bool SeenByCamera() const override { return IsVisible; }
   // How often the un-sticking rule has put the car back on its route.
   int Resets() const { return resets_; }
 

@@ -3,10 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "data/event_manager.h"
-#include "level/checkpoints/checkpoint_driver.h"
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/layout/vxt_waypoint.h"
+#include "level/opponent_driver.h"
 #include "level/race_progress.h"
 #include "platform/assets/component_registry.h"
 #include "platform/physics/collider.h"
@@ -42,7 +42,7 @@ void WayPointCheckPoint::OnTriggerEnter(engine::Collider& other) {
 }
 
 void WayPointCheckPoint::OnOpponentEnter(engine::GameObject& car) {
-  auto* driver = car.GetComponentInChildren<CheckpointDriver>(true);
+  auto* driver = car.GetComponentInChildren<OpponentDriver>(true);
   if (!driver) return;
   CheckpointLevel* level = CheckpointLevel::Current();
   if (WayPointTypeState == WayPointStatus::End && driver->LapDriven()) {

@@ -45,6 +45,7 @@ void GamePlayUiManager::Awake() {
   }
   instance.Set(this);
   engine::WorldLink<LevelHud>::Set(*this, this);
+  TrackHudLink::Set(*this, &track_hud_);
 }
 
 LevelHudWidgets GamePlayUiManager::Widgets() const {
