@@ -168,6 +168,13 @@ def car(c, index):
         ]}}
 
 
+def showroom_model(template):
+    """The showroom's model of a car: the drivable template's looks (its "Model" child, body
+    first) without its game components, so the stand shows the car the level drives."""
+    model = next(ch for ch in template["object"]["children"] if ch["name"] == "Model")
+    return {"object": {"name": template["object"]["name"], "children": model["children"]}}
+
+
 # Half the body's length: the nose is this far ahead of the car's origin.
 NOSE = 2.1
 START_CUT = "Timelines/Cars/StartCutScene"
@@ -362,7 +369,9 @@ def main():
         data = json.load(f)
     folder = data["CarPrefabPath"]
     for i, c in enumerate(data["CarsData"]):
-        write(folder + "/" + c["name"] + ".json", car(c, i))
+        template = car(c, i)
+        write(folder + "/" + c["name"] + ".json", template)
+        write(data["ModelPrefabPath"] + "/" + c["name"] + ".json", showroom_model(template))
     write(START_CUT + ".json", start_cut_timeline())
     for t in TRAFFIC:
         write(TRAFFIC_FOLDER + "/" + t[0] + ".json", traffic_vehicle(*t))

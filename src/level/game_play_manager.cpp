@@ -8,6 +8,7 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
+#include "level/car_customization.h"
 #include "level/car_properties.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
@@ -159,14 +160,15 @@ void GamePlayManager::Start() {
   Initialize();
   InitCar();
   if (setup_failed_) return;
-  if (Customization) PeerComponents::Call(Customization.Get(), "InitCarCustomization");
+  if (Customization) Customization->InitCarCustomization();
   InitMode();
   FireGaEvents();
   SpawnOpponents();
   OpenLevel();
 
+  if (MiniMap) MiniMap->target = _Car.Get();
+  CameraAdjustments();
   if (MiniMap) {
-    MiniMap->target = _Car.Get();
     if (MiniMap->mapCamera)
       if (auto* cam = MiniMap->mapCamera->GetComponent<engine::Camera>())
         cam->orthographicSize = ScriptableobjectManager::Keys().MinimapCameraFOV;
@@ -188,7 +190,12 @@ void GamePlayManager::SpawnOpponents() {
 }
 
 void GamePlayManager::Initialize() {
-  Customization = PeerComponents::Find(gameObject(), "CarCustomization");
+  Customization = gameObject().GetComponent<CarCustomization>();
+  if (!Customization) {
+    // The level's cars are painted by this object's paint applier.
+    engine::Log::Warning("GamePlayManager: no CarCustomization on the level object; one is added");
+    Customization = gameObject().AddComponent<CarCustomization>();
+  }
   if (EconomyManager* profile = EconomyManager::instance.Get()) {
     SetControls(profile->SelectedControls());
     SetSenstivity(profile->ControlsSensitivity());
@@ -373,9 +380,13 @@ bool GamePlayManager::BuildCar(std::string* error) {
     car->AddComponent<CarProperties>();
   }
   // 6-13. Tuning, pose and controller switches.
-  if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
+  if (mode_ && mode_->ApplyCarCustomProperties) {
+    if (!ApplyCustomCarProperties(error)) return false;
+    _CarController->IgnoreCollision = true;
+  }
   if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))
     obstacle->SetEnabled(true);
+  SetPlayerCarProperties();
   PlaceCar(*car);
 
   return true;
@@ -594,6 +605,8 @@ engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
   if (field == "VxtCameraObj") return w.VxtCameraObj;
   if (field == "VXT_DashBoard") return w.VXT_DashBoard;
   if (field == "ChasePromptText") return w.ChasePromptText;
+  if (field == "NitroImage") return object_of(w.NitroImage);
+  if (field == "NitroBarImage") return object_of(w.NitroBarImage);
   engine::Log::Errorf("GamePlayManager: the HUD has no widget '{}'", field);
   return nullptr;
 }

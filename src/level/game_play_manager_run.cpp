@@ -96,6 +96,21 @@ void GamePlayManager::TurnoffChaseTutorial() {
   if (_CarController) _CarController->StartEngine();
 }
 
+engine::Routine GamePlayManager::BoosterToastsRoutine() {
+  // One toast per booster in force, each after the one before it has had its time.
+  ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
+  if (!data || !data->BoostersScriptableObjectData) co_return;
+  std::vector<std::string> titles;
+  for (const BoosterModel& b : data->BoostersScriptableObjectData->_BoosterData)
+    if (b.IsActive) titles.push_back(b.BoosterTitle);
+  for (const std::string& title : titles) {
+    co_await engine::WaitSeconds(1.5f);
+    if (LevelHud* hud = LevelHud::Get())
+      hud->ShowToast(ToastType::Good, title, false, 1.5f, false, true);
+    engine::Log::Info("BOOSTER TOAST:" + title);
+  }
+}
+
 void GamePlayManager::OnDelayedGameStartOperation(float) {
   if (start_routine_running_) return;
   start_routine_running_ = true;
@@ -107,8 +122,10 @@ engine::Routine GamePlayManager::StartRoutine() {
   const bool first_chase =
       _OnGoingLevel.mode == Mode::Chase && profile && profile->SelectedLevel() == 0;
   if (!first_chase)
-    if (LevelHud* hud = LevelHud::Get())
+    if (LevelHud* hud = LevelHud::Get()) {
       hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
+      StartCoroutine(BoosterToastsRoutine());
+    }
   if (_WayPointsLineRenderer) _WayPointsLineRenderer->SetActive(true);
   if (SoundManager* sound = SoundManager::Instance.Get()) {
     sound->OnGameStart();

@@ -1,5 +1,6 @@
 #include "level/level_screens_link.h"
 
+#include "level/boosters/booster_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
 #include "level/intro/intro_cam_model.h"
@@ -24,6 +25,7 @@ LevelFacts LevelScreensLink::Facts() const {
   f.InAirTimer = level->InAirTimer;
   f.AICarsWrecked = a.AICarsWrecked;
   f.TrafficCarsWrecked = a.TrafficCarsWrecked;
+  f.DoubleCreditsActive = BoosterManager::IsBoosterActive(BoosterType::DoubleCredits);
   if (CarProperties* car = CarProperties::_CarProperties.Get()) f.PlayerHealth = car->HealthAmount;
   // Racing and elimination: the player's place among the cars still in the race.
   if (auto* progress = dynamic_cast<RaceProgress*>(level->_positionModel.Get()))

@@ -6,6 +6,7 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
+#include "level/car_customization.h"
 #include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
@@ -190,7 +191,8 @@ void AIManager::Initialize(const LevelModel& model) {
     }
     car.SetActive(true);
     if (model.AdvanceTheAiCarsStartingPosition) driver.AdvanceThePositionOfAiCar(i);
-    // A random paint belongs to the paint applier; without one the car keeps its own.
+    // Without the level's paint applier the car keeps its own colours.
+    if (level->Customization) level->Customization->ApplyRandomPaintsToAiCars(car_number, car);
   }
 }
 

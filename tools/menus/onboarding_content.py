@@ -77,7 +77,7 @@ FIRST = [
     _step(kind=INPUT, input_type=NAME),
     _step("Great to have you on the team, $NAME! Here is a little welcome gift."),
     _step(reward=GEMS, quantity=5),
-    _step("Every driver needs a car. Tap PLAY to pick yours."),
+    _step("Every driver needs a car. Let's pick yours!"),
     _lesson("PlayButton"),
     _step("This one is within your budget. Buy it!"),
     _lesson("CarBuy"),

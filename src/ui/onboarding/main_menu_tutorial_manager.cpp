@@ -1,5 +1,7 @@
 #include "ui/onboarding/main_menu_tutorial_manager.h"
 
+#include <algorithm>
+
 #include "data/economy_manager.h"
 #include "data/user_prefs.h"
 #include "data/utility_class.h"
@@ -115,6 +117,18 @@ void MainMenuTutorialManager::HideOverlays() {
 
 void MainMenuTutorialManager::ShowTutorialStep(TutorialType Type) {
   if (IsTutorialDone) return;
+  // A lesson for a button the player cannot see (PLAY while the garage is open after a level
+  // left through Home) would wait for ever: the story goes on without it.
+  if (TutorialElement* record = RecordOf(Type);
+      record && record->Btn && !record->Btn->ActiveInHierarchy() && Type != TutorialType::Modes &&
+      Type != TutorialType::LevelSelection) {
+    engine::Log::Infof("MainMenuTutorial: the {} button is not on screen; the lesson is skipped",
+                       UtilityClass::GetEnumName(Type));
+    const float pause = PauseAfter(Type);
+    if (NarrationManager* narration = NarrationManager::instance.Get())
+      narration->ShowNarration(std::max(pause, 0.f), false);
+    return;
+  }
   CurrentTutorialState = Type;
   Menu::PlayEffect(SoundNames::ToastBad);
   Menu::DesignEvent("MainMenu:Tutorial:Step" + std::string(UtilityClass::GetEnumName(Type)) +
