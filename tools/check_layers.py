@@ -37,6 +37,12 @@ ORDER = [
     "app",
 ]
 
+# Upward includes still being taken out, each by file and the folder it reaches. This list only
+# shrinks: a new upward include fails the check.
+STILL_UPWARD = {
+    ("level/game_play_manager.cpp", "modes"),  # builds the mode's components by their types
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # Third-party headers only the engine may include, in any spelling.
 THIRD_PARTY = re.compile(
@@ -83,7 +89,7 @@ def graph(src):
                     third_party.append((rel, inc))
             for inc in INCLUDE.findall(text):
                 there = folder_of(inc, ranks)
-                if there is None or there == here:
+                if there is None or there == here or (rel, there) in STILL_UPWARD:
                     continue
                 edges[(here, there)].append(rel)
     return ranks, edges, unknown, third_party

@@ -19,6 +19,11 @@
 #include "level/vehicle/vxt_settings.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
+#include "modes/air_borne_mode.h"
+#include "modes/arena_mode_manager.h"
+#include "modes/chase_manager.h"
+#include "modes/stunts/stunt_manager.h"
+#include "modes/stunts/stunts_mode.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_builder.h"
@@ -58,12 +63,23 @@ void GamePlayManager::Awake() {
   CheckpointLevel::Register(*this, this);
   VXT_GameLink::SetLevel(*this, &vehicle_link_);
   engine::WorldLink<LevelScreens>::Set(*this, &screens_link_);
+  // The wreck's slow motion turns the chase camera to the wreck and back, and shows the
+  // dashboard again when time runs normally.
+  TimeManager::hooks.changeWreckageState = [](bool wreck) {
+    if (GamePlayManager* level = Instance.Get())
+      if (VXT_Camera* chase = level->ChaseCamera()) chase->ChangeWreckageState(wreck);
+  };
+  TimeManager::hooks.showFullDashboard = [] { SetDashboardDisplay(true); };
 }
 
 void GamePlayManager::OnDestroy() {
   if (Instance.Peek() == this) Instance.Clear();
   CheckpointLevel::Unregister(this);
   engine::WorldLink<LevelScreens>::Clear(*this);
+  if (Instance.Peek() == nullptr || Instance.Peek() == this) {
+    TimeManager::hooks.changeWreckageState = nullptr;
+    TimeManager::hooks.showFullDashboard = nullptr;
+  }
 }
 
 LevelAttributes GamePlayManager::MakeLevelAttributes(const LevelModel& level, Mode selected,
@@ -154,6 +170,8 @@ void GamePlayManager::Start() {
     return;
   }
   tutorial_ = profile->IsGamePlayTutorial();
+  // Falls of an earlier level do not hold back this one's.
+  GroundResetTimer = 0.f;
   mode_ = data->CurrentMode();
   environment_ = data->CurrentEnvironment();
 
@@ -509,7 +527,7 @@ void GamePlayManager::CreateModeComponents() {
     }
     case Mode::Chase: {
       _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
-      add(child("ChaseManager"), "ChaseManager");
+      ModeInterface = child("ChaseManager").AddComponent<ChaseManager>();
       PeerComponents::Set(_TimeTrailManager.Get(), {{"IgnoreLapsComplete", true},
                                                     {"IgnoreTimerLevelFail", true},
                                                     {"IgnoreTimerReset", true}});
@@ -523,18 +541,22 @@ void GamePlayManager::CreateModeComponents() {
     }
     case Mode::Stunts: {
       _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
-      engine::Component* stunts = add(child("StuntsManager"), "StuntsMode");
+      auto* stunts = child("StuntsManager").AddComponent<StuntsMode>();
+      ModeInterface = stunts;
       PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
-      PeerComponents::Call(stunts, "Initialize");
+      stunts->Initialize();
       no_laps();
       break;
     }
     case Mode::Arena:
     case Mode::AirBorne: {
-      const bool arena = _OnGoingLevel.mode == Mode::Arena;
-      engine::Component* mode = add(child(arena ? "ArenaManager" : "AirBorneManager"),
-                                    arena ? "ArenaModeManager" : "AirBorneMode");
-      PeerComponents::Call(mode, "Initialize");
+      OpenCourseMode* mode = nullptr;
+      if (_OnGoingLevel.mode == Mode::Arena)
+        mode = child("ArenaManager").AddComponent<ArenaModeManager>();
+      else
+        mode = child("AirBorneManager").AddComponent<AirBorneMode>();
+      ModeInterface = mode;
+      mode->Initialize();
       no_laps();
       if (MiniMap) MiniMap->gameObject().SetActive(false);
       break;
@@ -621,7 +643,8 @@ void GamePlayManager::OnStartCutScenePlay() {
 }
 
 void GamePlayManager::ShowStuntModels() {
-  PeerComponents::CallInScene("StuntManager", "TurnOnStuntModels");
+  if (StuntManager* stunts = gameObject().world().FindObjectOfType<StuntManager>(true))
+    stunts->TurnOnStuntModels();
 }
 
 void GamePlayManager::ForceGameStart() {

@@ -148,6 +148,9 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void OnWrongPathStart();
   void OnWrongPathEnd();
   void IncrementCoin(int n);
+  // The level-failed screen's revive: the level runs again, undecided, with the fall counter at
+  // -1, the car back on the track (after a fall: at its checkpoint) and its controls shown.
+  void Revive();
   void LevelFailCallBack();
 
   // What checkpoint progress reads from the level.

@@ -294,3 +294,20 @@ void GamePlayManager::IncrementCoin(int n) {
 void GamePlayManager::LevelFailCallBack() {
   engine::Log::Info("Level Fail");
 }
+
+void GamePlayManager::Revive() {
+  CurrentGameState = GameState::RUNNING;
+  _OnGoingLevel.CurrentLevelState = LevelState::Ongoing;
+  _OnGoingLevel.RetryCounts = -1;
+  // The revived level can be decided again.
+  decided_ = false;
+  if (_Car) _Car->SetActive(true);
+  SetDashboardDisplay(true);
+  // A car that fell off an arena or air-borne course is still falling: put it back.
+  const Mode m = _OnGoingLevel.mode;
+  if ((m == Mode::Arena || m == Mode::AirBorne) && _CarController) {
+    _CarController->ResetTheCar(false);
+    _CarController->canControl = true;
+    _CarController->StartEngine();
+  }
+}

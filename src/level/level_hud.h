@@ -32,6 +32,11 @@ struct LevelHudWidgets {
   engine::Image* NitroImage = nullptr;
   engine::Image* NitroBarImage = nullptr;
   engine::Image* NitroBarIncreaseImage = nullptr;
+  engine::GameObject* ToastObj = nullptr;
+  engine::GameObject* DriftBtn = nullptr;
+  engine::GameObject* LevelFailedPanel = nullptr;
+  engine::GameObject* ChasedCarObj = nullptr;
+  engine::Text* ChasedCarStats = nullptr;
 };
 
 class LevelHud {

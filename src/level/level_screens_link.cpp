@@ -2,6 +2,7 @@
 
 #include "level/boosters/booster_manager.h"
 #include "level/car_properties.h"
+#include "level/chase_standings.h"
 #include "level/game_play_manager.h"
 #include "level/intro/intro_cam_model.h"
 #include "level/layout/starting_point_model.h"
@@ -31,6 +32,7 @@ LevelFacts LevelScreensLink::Facts() const {
   if (auto* progress = dynamic_cast<RaceProgress*>(level->_positionModel.Get()))
     f.PlayerPosition = progress->Position();
   if (RaceStandings* race = RaceStandings::Get()) f.RaceCarCount = race->RaceCarCount();
+  if (ChaseStandings* chase = ChaseStandings::Get()) f.TotalCarsChased = chase->CarsChased();
   return f;
 }
 
@@ -57,11 +59,7 @@ void LevelScreensLink::HidePlayerCar() {
 }
 
 void LevelScreensLink::ReviveLevel() {
-  GamePlayManager* level = &level_;
-  level->CurrentGameState = GameState::RUNNING;
-  level->_OnGoingLevel.CurrentLevelState = LevelState::Ongoing;
-  if (level->_Car) level->_Car->SetActive(true);
-  GamePlayManager::SetDashboardDisplay(true);
+  level_.Revive();
 }
 
 void LevelScreensLink::RestorePlayerHealth(float health) {

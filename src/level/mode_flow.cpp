@@ -26,12 +26,17 @@ bool ModeFlow::LevelOngoing() {
   return level && level->_OnGoingLevel.CurrentLevelState == LevelState::Ongoing;
 }
 
-bool ModeFlow::EndLevel(LevelState state, LevelEnd how) {
+bool ModeFlow::Decide(LevelState state) {
   GamePlayManager* level = Level();
   if (!level || state == LevelState::Ongoing) return false;
   // The first outcome stands: a later time-up or elimination must not flip a decided level.
   if (level->_OnGoingLevel.CurrentLevelState != LevelState::Ongoing) return false;
   level->_OnGoingLevel.CurrentLevelState = state;
+  return true;
+}
+
+bool ModeFlow::EndLevel(LevelState state, LevelEnd how) {
+  if (!Decide(state)) return false;
   EventManager* hub = EventManager::instance.Get();
   if (!hub) return true;
   if (how == LevelEnd::CutScene) {
@@ -65,19 +70,24 @@ void ModeFlow::PayPlacePrize(int place, int stars) {
   // The prize and the stars are stored together (inside the level's result when it is open).
   engine::PrefsStore::Transaction result("level result");
   if (place >= 1 && place <= 3) {
-    if (EconomyManager* profile = EconomyManager::instance.Get()) {
-      // Products like 333 x 0.4 land a hair under the whole number in floats; round first to a
-      // micro-coin so the truncation gives the sum the table promises.
-      const double product = static_cast<double>(PlaceFactor(place)) * level->_OnGoingLevel.Prize;
-      const int coins = engine::SaturatingToInt(std::trunc(std::round(product * 1e4) / 1e4));
-      profile->AddCoins(coins);
-    }
+    PayCoins(place);
     level->_OnGoingLevel.PrizePosition = place;
   }
   if (level->_LevelModel && stars > level->_LevelModel->CompletedStarsCount)
     level->_LevelModel->CompletedStarsCount = stars;
   if (data) data->SaveData(ScriptAbleObjectDataType::LevelsData);
   result.Commit();
+}
+
+void ModeFlow::PayCoins(int place) {
+  GamePlayManager* level = Level();
+  EconomyManager* profile = EconomyManager::instance.Get();
+  if (!level || !profile || place < 1 || place > 3) return;
+  // Products like 333 x 0.4 land a hair under the whole number in floats; round first to a
+  // micro-coin so the truncation gives the sum the table promises.
+  const double product = static_cast<double>(PlaceFactor(place)) * level->_OnGoingLevel.Prize;
+  const int coins = engine::SaturatingToInt(std::trunc(std::round(product * 1e4) / 1e4));
+  profile->AddCoins(coins);
 }
 
 std::string ModeFlow::DesignName(const std::string& suffix) {

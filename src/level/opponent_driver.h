@@ -13,4 +13,6 @@ class OpponentDriver {
   virtual void SetGoingToFinalCheckpoint(bool going) = 0;
   // Some camera sees the car's body.
   virtual bool SeenByCamera() const = 0;
+  // The car stops following its route (a wrecked car).
+  virtual void StopDriving() = 0;
 };

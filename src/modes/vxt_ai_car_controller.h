@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "data/enumerations.h"
+#include "level/layout/track_layers.h"
 #include "level/layout/vxt_ai_waypoints_container.h"
 #include "level/opponent_driver.h"
 #include "level/vehicle/vxt_game_link.h"
@@ -60,7 +61,7 @@ class VXT_AICarController : public engine::Component,
   std::string targetTag = "Player";
   NavigationMode navigationMode = NavigationMode::FollowWaypoints;
   float raycastLength = 3.f, raycastAngle = 30.f;
-  int obstacleLayers = -1;
+  int obstacleLayers = ~(1 << kBarrierLayer);
   bool useRaycasts = true;
   float rayInput = 0.f;
   bool raycasting = false;
@@ -142,7 +143,11 @@ class VXT_AICarController : public engine::Component,
   }
   void SetGoingToFinalCheckpoint(bool going) override { IsGoingtoFinalCheckpoint = going; }
   bool SeenByCamera() const override { return IsVisible; }
+  void StopDriving() override { navigationMode = NavigationMode::DoNothing; }
   // How often the un-sticking rule has put the car back on its route.
+  // True while the car is well below its route: fallen off the road.
+  bool OffTheRoute() const;
+  static constexpr float kFallenBelowRoute = 2.5f;
   int Resets() const { return resets_; }
 
   // The route as the vehicle's reset sees it.

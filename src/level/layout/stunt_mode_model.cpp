@@ -1,7 +1,7 @@
 #include "level/layout/stunt_mode_model.h"
 
 #include "data/event_manager.h"
-#include "level/player_car_collider.h"
+#include "level/car_collider.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 
@@ -9,7 +9,7 @@ REGISTER_COMPONENT(StuntModeModel)
 
 void StuntModeModel::OnTriggerEnter(engine::Collider& other) {
   // Only the lit spot reacts, so the spots are passed in course order.
-  if (State != StuntState::ToBePassed || !player_car_collider::IsPlayer(other)) return;
+  if (State != StuntState::ToBePassed || !car_collider::IsPlayer(other)) return;
   if (EventManager* hub = EventManager::instance.Get()) hub->OnStuntPassed.Invoke();
 }
 

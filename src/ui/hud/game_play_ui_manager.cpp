@@ -54,7 +54,10 @@ LevelHudWidgets GamePlayUiManager::Widgets() const {
           safeArea_Controls.Get(), VxtCameraObj.Get(),
           VXT_DashBoard.Get(),     ChasePromptText.Get(),
           NitroBtn.Get(),          NitroImage.Get(),
-          NitroBarImage.Get(),     NitroBarIncreaseImage.Get()};
+          NitroBarImage.Get(),     NitroBarIncreaseImage.Get(),
+          ToastObj.Get(),          DriftBtn.Get(),
+          LevelFailedPanel.Get(),  ChasedCarObj.Get(),
+          ChasedCarStats.Get()};
 }
 
 void GamePlayUiManager::Start() {
