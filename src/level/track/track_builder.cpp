@@ -626,6 +626,16 @@ class Builder {
       AddComponent(sea,
                    {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({Material("Sea")})}});
       AddChild(env, sea);
+      // A car that leaves the land falls into the sea's fall volume and is put back; over the
+      // land the volume lies under the ground.
+      Json reset =
+          ObjectJson("SeaReset", d_.ground.seaCenter.v + glm::vec3(0, d_.ground.height - 4, 0));
+      AddComponent(reset,
+                   {{"type", "BoxCollider"},
+                    {"isTrigger", true},
+                    {"size", FieldVec3(glm::vec3(d_.ground.seaSize, 6, d_.ground.seaSize))}});
+      AddComponent(reset, {{"type", "GroundReset"}});
+      AddChild(env, reset);
     }
 
     Json roads = ObjectJson("Roads", glm::vec3(0.f));
