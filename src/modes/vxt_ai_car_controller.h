@@ -142,6 +142,9 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   // True while the car is well below its route: fallen off the road.
   bool OffTheRoute() const;
   static constexpr float kFallenBelowRoute = 2.5f;
+  // Beyond this angle (radians) to its waypoint a car above this speed (km/h) slows to turn.
+  static constexpr float kSharpTurnAngle = 0.9f;
+  static constexpr float kSharpTurnSpeed = 40.f;
   int Resets() const { return resets_; }
 
   // The route as the vehicle's reset sees it.

@@ -34,7 +34,10 @@ constexpr float kCarLift = 0.5f;  // start poses sit this far above the road sur
 constexpr int kGridSize = 7;      // opponents' start poses in every layout
 constexpr float kLineBehindGrid = 4;  // metres from the grid's last row back to the lap line
 constexpr float kSpeedLookAhead = 60;
-constexpr int kRespawnEvery = 3;   // checkpoints between respawn volumes (about 75 m)
+constexpr float kJumpLookAhead = 250;   // metres before a jump or ramp its speed is prepared for
+constexpr float kGentleBraking = 3.5f;  // m/s^2 a driver is asked to brake at before a jump
+constexpr float kAfterJump = 40;        // metres beyond a landing the jump's speed still holds
+constexpr int kRespawnEvery = 3;        // checkpoints between respawn volumes (about 75 m)
 constexpr float kRunUpMargin = 5;  // metres before a jump's approach where a reset may put a car
 
 // Deterministic random numbers (splitmix64): the same seed gives the same props everywhere.
@@ -127,8 +130,19 @@ float TargetSpeed(const CentreLine& line, const std::vector<SpeedWindow>& zones,
     const float k = std::abs(s.curvature);
     if (k > 1e-4f) speed = std::min(speed, std::sqrt(1.1f * 9.81f / k) * 3.6f);
     speed = std::min(speed, CrestSpeed(line, d));
-    for (const SpeedWindow& z : zones)
-      if (InZone(line, z, d)) speed = std::min(speed, z.target + 1.5f * ahead);
+  }
+  for (const SpeedWindow& z : zones) {
+    // Braking for a jump starts early enough for a driver that brakes gently: the waypoints
+    // before it step down along that curve.
+    const float ahead = line.Ahead(line.Wrap(distance), z.start);
+    if (ahead <= kJumpLookAhead && (line.closed() || z.start >= distance)) {
+      const float v = z.target / 3.6f;
+      speed = std::min(speed, std::sqrt(v * v + 2 * kGentleBraking * ahead) * 3.6f);
+    }
+    // Just beyond the landing the driver still asks for about the jump's speed, so it does not
+    // open the throttle wide on the kicker.
+    const float beyond = line.Ahead(z.end, line.Wrap(distance));
+    if (z.gap && beyond <= kAfterJump) speed = std::min(speed, z.target + 10.f);
   }
   speed = std::clamp(speed, 70.f, 240.f);
   for (const SpeedWindow& z : zones)
