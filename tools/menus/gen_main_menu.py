@@ -56,6 +56,8 @@ def image(name, x=0, y=0, w=200, h=80, col=WHITE, fill=None, children=None, acti
           hits=False):
     img = {"type": "Image", "color": colour(col), "raycastTarget": hits}
     if fill is not None:
+        # A bar: only `fillAmount` of it is drawn, from the left.
+        img["imageType"] = 3
         img["fillAmount"] = fill
     return obj(name, [rect(x, y, w, h), img], children, active)
 
@@ -121,6 +123,7 @@ def garage_panel():
         y = 200 - i * 90
         bars.append(text(s + "Label", s.upper(), 330, y + 30, 300, 40, 26))
         bars.append(text(s, "0", 680, y + 30, 120, 40, 26))
+        bars.append(image(s + "Track", 500, y, 420, 24, (0.22, 0.24, 0.3, 1)))
         bars.append(image(s + "Current", 500, y, 420, 24, (0.9, 0.9, 0.9, 1), fill=0))
         bars.append(image(s + "New", 500, y, 420, 24, (0.2, 0.8, 0.3, 1), fill=0))
     garage = {
@@ -244,7 +247,8 @@ def level_info_panel():
         image("Map", 600, 100, 500, 500, (0.4, 0.6, 0.4, 1)),
         button("PlayBtn", "PLAY", 700, -420, 320, 100,
                on_click=[call(p[:-1], "LevelInfoManager", "StartLoading")]),
-        button("BoostersBtn", "Boosters", 300, -420, 320, 100,
+        # Above the play button, clear of the bottom banner.
+        button("BoostersBtn", "Boosters", 700, -290, 320, 100,
                on_click=[nav("OpenPanel", "Boosters")]),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "LevelInfo")]),
     ])
@@ -269,8 +273,10 @@ def tuning_panel():
         y = 150 - i * 110
         rows.append(obj(attribute, [rect(560, y, 700, 100)], [
             text("Description", attribute.upper(), -200, 25, 300, 40, 26),
+            image("Track", -120, -20, 420, 22, (0.22, 0.24, 0.3, 1)),
+            # The level after the next upgrade shows as a pale extension of the level now.
+            image("CurrentPower", -120, -20, 420, 22, (0.75, 0.95, 0.75, 0.7), fill=0),
             image("UpdatedPower", -120, -20, 420, 22, (0.2, 0.8, 0.3, 1), fill=0),
-            image("CurrentPower", -120, -20, 420, 22, (0.9, 0.9, 0.9, 1), fill=0),
             # The price text takes the taps too: at the maximum the button's own image is off.
             obj("TuneBtn", [rect(240, 0, 200, 80), {"type": "Image", "color": colour((0.2, 0.3, 0.7, 1))},
                             {"type": "Button"}], [
@@ -336,7 +342,7 @@ def booster_panel():
             image("Icon", 0, 160, 160, 160, (1, 0.7, 0.2, 1)),
             text("Description", "", 0, 40, 380, 60, 32),
             text("Title", "", 0, -40, 380, 90, 22),
-            text("RemainingTime", "", 0, -180, 380, 60, 26, active=False),
+            text("RemainingTime", "", 0, -120, 380, 60, 26, active=False),
             obj("BuyBtn", [rect(0, -200, 300, 90), {"type": "Image", "color": colour((0.2, 0.6, 0.3, 1))},
                            {"type": "Button", "onClick": [call(c[:-1], "BoosterCard", "PurchaseBooster")]}], [
                 image("Icon", -110, 0, 50, 50, (1, 0.85, 0.1, 1)),
