@@ -8,6 +8,7 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/level_hud.h"
+#include "level/level_tutorial.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -54,7 +55,8 @@ void GamePlayManager::OnGameStart() {
   registry.displayType = DisplayType::Full;
   registry.SetPlayerVehicle(_CarController.Get());
   OnDelayedGameStartOperation(0.f);
-  if (tutorial_) PeerComponents::CallInScene("TutorialManager", "OnGameStart", true);
+  if (tutorial_)
+    if (LevelTutorial* lessons = LevelTutorial::Get()) lessons->OnGameStart();
 
   VXT_Camera* chase = ChaseCamera();
   if (chase) chase->gameObject().SetActive(true);
