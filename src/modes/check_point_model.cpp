@@ -1,8 +1,8 @@
+#include "level/effects/particles_manager.h"
 #include "modes/check_point_model.h"
 
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
-#include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "modes/mode_flow.h"
 #include "platform/assets/component_registry.h"
@@ -21,7 +21,7 @@ void CheckPointModel::OnTriggerEnter(engine::Collider& other) {
     car.ResetPosition = transform().Position();
     car.ResetRotation = car.transform().Rotation();
   }
-  PeerComponents::Call(root, "ParticlesManager", "StuntPassed");
+  if (auto* particles = root.GetComponent<ParticlesManager>()) particles->StuntPassed();
   if (FakeDrift* drift = FakeDrift::Instance.Get()) {
     drift->WayPtPassed += 1;
     ModeFlow::Design(":WayPt" + std::to_string(drift->WayPtPassed));
