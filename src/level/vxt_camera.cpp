@@ -1,5 +1,5 @@
-#include "level/effects/lights_manager.h"
 #include "level/vxt_camera.h"
+#include "level/effects/lights_manager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "level/effects/particles_manager.h"
 #include "modes/check_point_model.h"
+#include "level/effects/particles_manager.h"
 
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"

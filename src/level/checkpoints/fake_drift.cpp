@@ -60,6 +60,7 @@ void FakeDrift::Awake() {
 
 void FakeDrift::Start() {
   Car = &gameObject();
+  swing_.Seed(gameObject().world().seed() * 0x9E3779B97F4A7C15ull + 0x4472696674ull);
   engine::Transform* parent = transform().Parent();
   CarController = parent ? parent->gameObject().GetComponent<VXT_CarControllerV3>() : nullptr;
   if (VXT_CarControllerV3* car = CarController.Get()) {
@@ -76,7 +77,8 @@ void FakeDrift::Start() {
     }
   initialRotation = transform().LocalRotation();
   maxAngle = minAngle = CurrentMinAngle = CurrentMaxAngle = 0;
-  if (auto* chase = dynamic_cast<VXT_Camera*>(VXT_SceneManager::Instance().activePlayerCamera.Get()))
+  if (auto* chase =
+          dynamic_cast<VXT_Camera*>(VXT_SceneManager::Instance().activePlayerCamera.Get()))
     _maxTPSCamSpeed = chase->cameraLerpSpeed;
   if (CheckpointLevel* level = CheckpointLevel::Current())
     StartProgress(level->PlayerStartCheckPoint(), level->PlayerStartPosition());
@@ -252,12 +254,11 @@ void FakeDrift::SwingStep(float dt) {
   if (!IgnoreFakeRotation) {
     if (CurrentRotationDifferenceDelay < 0) {
       VXT_CarControllerV3* car = CarController.Get();
-      CurrentRotationAngle = car && car->steerInput > 0 ? CurrentDriftAngle::Right
-                                                         : CurrentDriftAngle::Left;
+      CurrentRotationAngle =
+          car && car->steerInput > 0 ? CurrentDriftAngle::Right : CurrentDriftAngle::Left;
       CurrentRotationDifferenceDelay = RotationDifferenceDelay + 2;
-      engine::Random& random = gameObject().world().random();
-      CurrentMaxAngle = random.Range(minAngle, maxAngle);
-      CurrentMinAngle = random.Range(-minAngle, -maxAngle);
+      CurrentMaxAngle = swing_.Range(minAngle, maxAngle);
+      CurrentMinAngle = swing_.Range(-minAngle, -maxAngle);
     }
   } else if (!IgnoreEndFakeRotation) {
     CurrentMaxAngle = CurrentMinAngle = 0;

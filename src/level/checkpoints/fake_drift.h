@@ -20,6 +20,7 @@
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -116,6 +117,9 @@ class FakeDrift : public engine::Component {
   engine::Routine ReturnBody(glm::quat target, float duration);
   engine::Routine FadeVignette(engine::Image* image, float duration, bool fade_in);
 
+  // The swing's angles draw from a source of their own: the look of a drift never shifts the
+  // game's random draws.
+  engine::Random swing_;
   engine::RoutineHandle return_;
   bool returning_ = false;
   bool subscribed_ = false;

@@ -70,7 +70,8 @@ void SlowMotion(SlowMotionScenario scenario, float factor, float length) {
 }  // namespace
 
 VXT_Camera* EffectsManager::ChaseCamera() {
-  if (auto* chase = dynamic_cast<VXT_Camera*>(VXT_SceneManager::Instance().activePlayerCamera.Get()))
+  if (auto* chase =
+          dynamic_cast<VXT_Camera*>(VXT_SceneManager::Instance().activePlayerCamera.Get()))
     return chase;
   if (GamePlayManager* level = GamePlayManager::Instance.Get()) return level->ChaseCamera();
   engine::World* world = engine::World::Current();
@@ -239,10 +240,9 @@ void EffectsManager::CreateDriftSound() {
   VXT_CarControllerV3* car = PlayerCar();
   SoundManager* sound = SoundManager::Instance.Get();
   engine::AudioSource* source = VXT_Core::NewAudioSource(
-      VXT_Settings::Instance().audioMixer, gameObject(), glm::vec3(0.f),
-      "DRIFT Sound AudioSource", 5, 10, 0.5f,
-      sound ? sound->TableClip(SoundNames::DriftingSound) : engine::AudioClipPtr(), true, false,
-      false);
+      VXT_Settings::Instance().audioMixer, gameObject(), glm::vec3(0.f), "DRIFT Sound AudioSource",
+      5, 10, 0.5f, sound ? sound->TableClip(SoundNames::DriftingSound) : engine::AudioClipPtr(),
+      true, false, false);
   if (!source) return;
   // Heard from the car's exhaust.
   if (car)

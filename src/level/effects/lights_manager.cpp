@@ -7,8 +7,8 @@
 #include "data/game_keys.h"
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
-#include "level/game_play_manager.h"
 #include "level/effects/effects_manager.h"
+#include "level/game_play_manager.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
@@ -93,6 +93,7 @@ bool LightsManager::BindCar() {
   engine::GameObject* car = level ? level->_Car.Get() : nullptr;
   if (!car) return false;
   bound_ = true;
+  colours_.Seed(gameObject().world().seed() * 0x9E3779B97F4A7C15ull + 0x4C69676874ull);
   LightsTrailRenderer.clear();
   for (engine::TrailRenderer* trail : car->GetComponentsInChildren<engine::TrailRenderer>(true))
     LightsTrailRenderer.emplace_back(trail);
@@ -115,8 +116,8 @@ bool LightsManager::BindCar() {
 
   CarProperties* props = car->GetComponentInChildren<CarProperties>(true);
   engine::MeshRenderer* body = props ? props->CarBody.Get() : nullptr;
-  const int slot = played && !played->BodyMaterialsIndex.empty() ? played->BodyMaterialsIndex.front()
-                                                                 : 0;
+  const int slot =
+      played && !played->BodyMaterialsIndex.empty() ? played->BodyMaterialsIndex.front() : 0;
   if (body && slot >= 0 && slot < static_cast<int>(body->sharedMaterials.size()) &&
       body->sharedMaterials[slot])
     CurrentCarColour = body->sharedMaterials[slot]->GetColor("_Color");
@@ -148,8 +149,7 @@ bool LightsManager::BindCar() {
 
 engine::Color LightsManager::GetRandomColour(Paints) {
   if (ALLPaintsList.empty()) return CurrentCarColour;
-  engine::Random& random = gameObject().world().random();
-  const int i = random.Range(0, static_cast<int>(ALLPaintsList.size()));
+  const int i = colours_.Range(0, static_cast<int>(ALLPaintsList.size()));
   const Paints paint = ALLPaintsList[i];
   ALLPaintsList.erase(ALLPaintsList.begin() + i);
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
@@ -190,9 +190,8 @@ void LightsManager::OnBrakeLit() {
   }
   BrakeLights->SetColor(MainColorID, kRed);
   const engine::Color& c = brakesLitColour;
-  BrakeLights->SetColor(emissionColorID,
-                        engine::Color(c.r * Intensity, c.g * Intensity, c.b * Intensity,
-                                      c.a * Intensity));
+  BrakeLights->SetColor(emissionColorID, engine::Color(c.r * Intensity, c.g * Intensity,
+                                                       c.b * Intensity, c.a * Intensity));
 }
 
 void LightsManager::OnBrakeLitStop() {

@@ -16,6 +16,7 @@
 #include "platform/assets/ref_codec.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/render/gradient.h"
 #include "platform/render/material.h"
@@ -76,4 +77,7 @@ class LightsManager : public engine::Component {
 
   bool bound_ = false;
   bool subscribed_ = false;
+  // The trail colours draw from a source of their own: the look of a car never shifts the
+  // game's random draws.
+  engine::Random colours_;
 };

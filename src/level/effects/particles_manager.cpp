@@ -13,7 +13,6 @@
 #include "platform/render/gradient.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "presentation/sound_enums.h"
 #include "presentation/sound_manager.h"
@@ -23,7 +22,8 @@ REGISTER_COMPONENT(ParticlesManager)
 namespace {
 
 void PlaySound(SoundNames name, SoundType type, float scale) {
-  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(name, type, scale, false);
+  if (SoundManager* sound = SoundManager::Instance.Get())
+    sound->PlaySound(name, type, scale, false);
 }
 
 // The colour of the player car body's first paint slot, when the car data names one.
@@ -67,6 +67,7 @@ void ParticlesManager::StopAndHide(engine::ParticleSystem* system) {
 }
 
 void ParticlesManager::Start() {
+  jolt_random_.Seed(gameObject().world().seed() * 0x9E3779B97F4A7C15ull + InstanceId());
   if (engine::ParticleSystem* debris = DebrisParticle.Get()) {
     if (auto colour = PlayerBodyColour()) {
       engine::Color c = *colour;
@@ -79,7 +80,8 @@ void ParticlesManager::Start() {
   if (engine::ParticleSystem* portal = PortalOutParticle.Get())
     if (auto colour = PlayerBodyColour()) {
       auto tint = [&](engine::ParticleSystem* p) {
-        if (p) p->main.startColor = engine::Color(colour->r, colour->g, colour->b, p->main.startColor.a);
+        if (p)
+          p->main.startColor = engine::Color(colour->r, colour->g, colour->b, p->main.startColor.a);
       };
       tint(portal);
       engine::Transform& t = portal->transform();
@@ -168,21 +170,23 @@ void ParticlesManager::OnCarCollision(const engine::Collision& collision) {
   if (!IsPlayersCar()) return;
   engine::World& world = gameObject().world();
   if (VXT_MobileButtons* controls = world.FindObjectOfType<VXT_MobileButtons>()) {
-    engine::GameObject& group = controls->gameObject();
-    // A new knock starts from the rest pose: the last shake is ended and undone first, so
+    // A new knock starts from the rest place: the last jolt is ended and undone first, so
     // knocks in a row never walk the buttons off their places.
-    if (buttons_shake_.IsActive()) {
-      buttons_shake_.Kill();
-      group.transform().SetLocalPosition(buttons_rest_);
-    } else {
-      buttons_rest_ = group.transform().LocalPosition();
+    if (engine::GameObject* last = jolted_.Get(); last && jolting_) {
+      StopCoroutine(jolt_);
+      last->transform().SetLocalPosition(buttons_rest_);
     }
-    buttons_shake_ = engine::Tweens::ShakePosition(group, 1.2f, 7.25f, 10, 90);
+    engine::GameObject& group = controls->gameObject();
+    buttons_rest_ = group.transform().LocalPosition();
+    jolted_ = &group;
+    jolting_ = true;
+    jolt_ = StartCoroutine(JoltButtons(&group, 1.2f, 7.25f, 10));
   }
   engine::ParticleSystem* debris = DebrisParticle.Get();
   if (!debris || debris->isPlaying()) return;
   engine::Haptics::Heavy();
-  if (!collision.contacts.empty()) debris->transform().SetPosition(collision.contacts.front().point);
+  if (!collision.contacts.empty())
+    debris->transform().SetPosition(collision.contacts.front().point);
   ShowAndPlay(debris);
 }
 
@@ -231,6 +235,24 @@ void ParticlesManager::PlayFuelParticles(bool PlaySoundToo) {
 
 void ParticlesManager::PlayCarResetParticles() {
   ShowAndPlay(CarResetParticles.Get());
+}
+
+engine::Routine ParticlesManager::JoltButtons(engine::Ref<engine::GameObject> group, float duration,
+                                              float strength, int vibrato) {
+  const glm::vec3 rest = buttons_rest_;
+  const float step = duration / static_cast<float>(std::max(vibrato, 1));
+  float elapsed = 0;
+  while (elapsed < duration) {
+    engine::GameObject* g = group.Get();
+    if (!g) co_return;
+    const float reach = strength * (1.f - elapsed / duration);
+    const glm::vec3 push(jolt_random_.Range(-reach, reach), jolt_random_.Range(-reach, reach), 0.f);
+    g->transform().SetLocalPosition(rest + push);
+    co_await engine::WaitSeconds(step);
+    elapsed += step;
+  }
+  if (engine::GameObject* g = group.Get()) g->transform().SetLocalPosition(rest);
+  jolting_ = false;
 }
 
 engine::Routine ParticlesManager::FuelFlames(float initial_delay) {

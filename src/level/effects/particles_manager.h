@@ -18,10 +18,10 @@
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/render/particle_system.h"
-#include "platform/tween/tween.h"
 
 namespace engine {
 struct Collision;
@@ -81,8 +81,15 @@ class ParticlesManager : public engine::Component {
   static void StopAndHide(engine::ParticleSystem* system);
   void SetNitroImage(const std::string& sprite);
 
+  // The on-screen buttons' jolt: `vibrato` random pushes over `duration`, fading out, then back
+  // to the rest place. Its own random source: a knock on screen never shifts the game's draws.
+  engine::Routine JoltButtons(engine::Ref<engine::GameObject> group, float duration, float strength,
+                              int vibrato);
+
   bool subscribed_ = false;
-  engine::Tween buttons_shake_;
+  engine::RoutineHandle jolt_;
+  bool jolting_ = false;
+  engine::Ref<engine::GameObject> jolted_;
   glm::vec3 buttons_rest_{0.f};
-  bool buttons_rest_known_ = false;
+  engine::Random jolt_random_;
 };

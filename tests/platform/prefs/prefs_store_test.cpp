@@ -311,7 +311,7 @@ TEST(PrefsStoreTest, KillNineNeverLosesACommittedWrite) {
   TempFolder dir;
   const fs::path file = PrefsFileIn(dir.path());
   constexpr int kRounds = 60;
-  int floor = 0;     // the lowest value the counter may have now
+  int floor = 0;      // the lowest value the counter may have now
   int pad_floor = 0;  // the oldest pad that may still be stored
   auto pad = [](int n) { return std::string(n % 700, static_cast<char>('a' + n % 26)); };
 
