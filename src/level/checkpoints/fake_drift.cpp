@@ -6,6 +6,7 @@
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
 #include "level/checkpoints/checkpoint_level.h"
+#include "level/checkpoints/player_driver_link.h"
 #include "level/effects/effects_manager.h"
 #include "level/layout/vxt_waypoint.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
@@ -125,6 +126,12 @@ void FakeDrift::DelayedOnGameStart() {
 }
 
 void FakeDrift::SetDriver(bool on) {
+  // The level may give the car its driver after this component started.
+  if (!AICONTROLLER)
+    if (VXT_CarControllerV3* car = CarController.Get()) {
+      AICONTROLLER = DriverOf(car->gameObject());
+      if (!AICONTROLLER && on) AICONTROLLER = PlayerDriverLink::DriverFor(car->gameObject());
+    }
   if (engine::Component* driver = AICONTROLLER.Get()) driver->SetEnabled(on);
 }
 
