@@ -8,7 +8,6 @@
 
 class PlayerCarDriver : public engine::Component, public PlayerDriverLink {
  public:
-
   void Awake() override;
   engine::Component* MakeDriver(engine::GameObject& car) override;
 };
