@@ -5,6 +5,8 @@ templates and its mixer. Run from the repository root: python3 tools/gen_endless
 import json
 import os
 
+import car_models
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 LANES_X = [-4.5, -1.5, 1.5, 4.5]
 START_LANE = 1
@@ -35,32 +37,42 @@ def box(name, position, scale, color, extra=None):
     return obj
 
 
-def wheel(name, position, steering):
-    tyre = {"name": "Tyre", "scale": [0.3, 0.7, 0.7],
-            "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
-                           {"type": "MeshRenderer", "sharedMaterials": [material("#202020")]}]}
-    if steering:  # a front wheel turns its first child
-        return {"name": name, "position": position, "children": [tyre]}
-    return {"name": name, "position": position,
-            "components": tyre["components"], "scale": tyre["scale"]}
-
-
-def car_model(name, color):
-    wheels = [("WheelFL", [-0.9, 0.35, 1.3], True), ("WheelFR", [0.9, 0.35, 1.3], True),
-              ("WheelRL", [-0.9, 0.35, -1.3], False), ("WheelRR", [0.9, 0.35, -1.3], False)]
-    body = box("Body", [0, 0.7, 0], [1.8, 0.8, 4], color,
-               {"components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                               {"type": "MeshRenderer", "sharedMaterials": [material(color)]},
-                               {"type": "BoxCollider"}]})
+def car_model(name, shape_name):
+    """A car model standing on the ground at its origin: the body of the car shape (tools/car_models.py)
+    and wheels lying on their axles. A front wheel steers and turns its first child; a rear one
+    turns itself."""
+    body, lamps, wheels, shape = car_models.vehicle_tree(shape_name, lift=-car_models.GROUND_Y)
+    body["name"] = "Body"
+    body["components"].append({"type": "BoxCollider", "center": {"x": 0, "y": 0.27, "z": 0},
+                               "size": {"x": 1.8, "y": 0.8, "z": 4.0}})
+    children = [body, lamps]
+    for wname, position in wheels:
+        tyre = car_models.wheel_model(wname, position, shape.rim)
+        if wname in ("WheelFL", "WheelFR"):
+            tyre["name"] = "Tyre"
+            del tyre["position"]
+            children.append({"name": wname, "position": [round(p, 3) + 0.0 for p in position],
+                             "children": [tyre]})
+        else:
+            children.append(tyre)
     return {"object": {
         "name": name,
         "components": [{"type": "PoliceCarModelSiren",
                         "FrontWheels": [name + "/WheelFL", name + "/WheelFR"],
                         "RearWheels": [name + "/WheelRL", name + "/WheelRR"]}],
-        "children": [body] + [wheel(n, p, s) for n, p, s in wheels]}}
+        "children": children}}
+
+
+def tank_wheel(name, position):
+    """A tank's steering wheel: it turns its first child, the tyre on its axle."""
+    tyre = car_models.wheel_model("Tyre", (0.0, 0.0, 0.0), "#3A4119")
+    del tyre["position"]
+    tyre["scale"] = [1.2, 1.15, 1.15]
+    return {"name": name, "position": position, "children": [tyre]}
 
 
 def traffic_car(name, speed, size, color):
+    body, lamps, wheels, shape = car_models.vehicle_tree(name, lift=-car_models.GROUND_Y)
     return {"object": {
         "name": name, "tag": "Hurdle",
         "components": [
@@ -68,7 +80,7 @@ def traffic_car(name, speed, size, color):
             {"type": "BoxCollider", "isTrigger": True, "center": {"x": 0, "y": size[1] / 2, "z": 0},
              "size": {"x": size[0], "y": size[1], "z": size[2]}},
             {"type": "EndlessRacer::BouncyTrafficCar", "Speed": speed, "triggerCollider": name}],
-        "children": [box("Body", [0, size[1] / 2, 0], size, color)]}}
+        "children": [body, lamps] + [car_models.wheel_model(w, p, shape.rim) for w, p in wheels]}}
 
 
 def coin():
@@ -77,10 +89,11 @@ def coin():
         "components": [
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "isTrigger": True, "size": {"x": 1.2, "y": 1.2, "z": 1.2}}],
-        "children": [{"name": "Face", "scale": [0.9, 0.9, 0.15],
-                      "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
-                                     {"type": "MeshRenderer",
-                                      "sharedMaterials": [material("#FFD21F")]}]}]}}
+        "children": [{"name": "Face", "components": [
+            {"type": "MeshFilter", "sharedMesh": car_models.COIN_MESH},
+            {"type": "MeshRenderer", "sharedMaterials": [
+                {"shader": "Standard", "keywords": ["_EMISSION"],
+                 "colors": {"_Color": "#FFC623", "_EmissionColor": "#5A3C00"}}]}]}]}}
 
 
 def effect(name, clip):
@@ -200,7 +213,7 @@ def player():
             {"children": [box("Barrel", [0, 0, 1.6], [0.25, 0.25, 2.4], "#2A3010")]}),
         {"name": "FirePosition", "position": [0, 1.7, 3]}]}
     tank = {"name": "Tank", "active": False, "children": [
-        hull, wheel("TyreFL", [-1.2, 0.4, 1.4], True), wheel("TyreFR", [1.2, 0.4, 1.4], True)]}
+        hull, tank_wheel("TyreFL", [-1.2, 0.4, 1.4]), tank_wheel("TyreFR", [1.2, 0.4, 1.4])]}
     car = {"name": "CarModel", "components": [
         {"type": "UiAnimator", "clips": [{"name": "Crash", "trigger": "crash", "duration": 0.5}]}],
         "children": [{"name": "CarHolder"}]}
@@ -324,11 +337,9 @@ def main():
     write("Endless/Traffic/Truck.json", traffic_car("Truck", 3, [2.4, 3.0, 7.0], "#C03030"))
     with open(os.path.join(ROOT, "ScriptableObject", "CarData.json")) as f:
         cars = [c["name"] for c in json.load(f)["CarsData"]]
-    palette = ["#E03030", "#3070E0", "#E0A020", "#30B050", "#9040C0", "#20A0A0", "#E06010",
-               "#808080", "#F0E040", "#C02080", "#4060A0", "#60C0F0"]
-    for i, name in enumerate(cars):
-        write("Cars/Endless Racing/PlayerCars/%s.json" % name, car_model(name, palette[i % len(palette)]))
-    write("Cars/Endless Racing/PlayerCars/Default.json", car_model("Default", "#B0B0B0"))
+    for name in cars:
+        write("Cars/Endless Racing/PlayerCars/%s.json" % name, car_model(name, name))
+    write("Cars/Endless Racing/PlayerCars/Default.json", car_model("Default", "Sedan"))
     build = os.path.join(ROOT, "scenes", "build.json")
     with open(build) as f:
         scenes = json.load(f)

@@ -8,6 +8,12 @@ Run from the repository root: python3 tools/gen_vehicle_content.py"""
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tutorial_content  # noqa: E402
+
+from car_models import GROUND_Y, car_tree, vehicle_tree, wheel_model
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -125,9 +131,6 @@ def car(c, index):
                  "canSteer": front, "canBrake": True, "canHandbrake": not front,
                  "brakingMultiplier": 1.0 if front else 0.6, "wheelWidth": 0.25},
             ]})
-    models = [{"name": w[0] + "Model", "position": [w[1], 0.0, w[2]], "scale": [0.25, 0.7, 0.7],
-               "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
-                              {"type": "MeshRenderer"}]} for w in WHEELS]
     return {"object": {
         "name": name, "tag": "Player",
         "components": [
@@ -157,10 +160,8 @@ def car(c, index):
         ],
         "children": [
             # The player's checkpoint progress rides on the car's first child; opponents drop it.
-            {"name": "Model", "components": [{"type": "FakeDrift"}], "children": [
-                {"name": "Body", "position": [0.0, 0.45, 0.0], "scale": [1.8, 0.6, 4.2],
-                 "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                                {"type": "MeshRenderer"}]}] + models},
+            {"name": "Model", "components": [{"type": "FakeDrift"}],
+             "children": car_tree(name, [(w[0], w[1], w[2]) for w in WHEELS])},
             {"name": "COM", "position": [0.0, 0.0, 0.0]},
             {"name": "Wheels", "children": wheels},
             # The wrong-way ray starts just ahead of the nose and looks along the car.
@@ -254,10 +255,7 @@ def effects(name):
             particles("Smoke", (0.0, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.7), rate=45.0,
                       lifetime=1.2, speed=1.2, size=1.2, angle=50.0, rotation=BACK, active=True,
                       fade=colour(0.7, 0.7, 0.7))]},
-        # The tail lamps the brake lights glow in, and the light trails behind them.
-        {"name": "TailLights", "position": [0.0, tail_y, tail_z], "scale": [1.5, 0.1, 0.04],
-         "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                        {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/BrakeLight"]}]},
+        # The light trails behind the tail lamps (the model's TailLights).
         {"name": "LightTrailL", "position": [-0.6, tail_y, tail_z], "components": [trail()]},
         {"name": "LightTrailR", "position": [0.6, tail_y, tail_z], "components": [trail()]},
     ]}
@@ -298,6 +296,13 @@ def route_line():
          "useWorldSpace": True, "startWidth": 1.2, "endWidth": 1.2, "textureMode": "Tile"},
         {"type": "NavmeshPathDraw", "recalculatePath": True, "recalculationTime": 0.1,
          "groundLayers": 1}]}
+
+
+def showroom_model(template):
+    """The showroom's model of a car: the drivable template's looks (its "Model" child, body
+    first) without its game components, so the stand shows the car the level drives."""
+    model = next(ch for ch in template["object"]["children"] if ch["name"] == "Model")
+    return {"object": {"name": template["object"]["name"], "children": model["children"]}}
 
 
 # Half the body's length: the nose is this far ahead of the car's origin.
@@ -390,33 +395,21 @@ def paint(colour):
 
 def traffic_vehicle(name, length, width, height, body, cabin, speeds):
     """A road-traffic vehicle: a kinematic box the traffic moves along its lanes (the player's
-    car bumps into it), with a body, a cabin and four wheels to look at."""
-    half = length / 2
-    wheels = [{"name": wname + "Wheel", "position": [x * (width / 2 - 0.1), 0.35, z * (half - 0.8)],
-               "rotation": [0.0, 0.0, 90.0], "scale": [0.7, 0.12, 0.7],
-               "components": [{"type": "MeshFilter", "sharedMesh": "Cylinder"},
-                              {"type": "MeshRenderer", "sharedMaterials": [paint("#151515")]}]}
-              for wname, x, z in [("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1)]]
-    deck = 0.45 * height
+    car bumps into it), with its car model (tools/car_models.py) standing on the ground at its
+    origin."""
+    model, lamps, wheels, _ = vehicle_tree(name, lift=-GROUND_Y)
     return {"object": {
         "name": name,
         "components": [
             {"type": "Rigidbody", "mass": 1500.0, "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "center": vec(0.0, height / 2 + 0.15, 0.0),
              "size": vec(width, height - 0.3, length)},
-            {"type": "TrafficVehicle", "minPossibleSpeed": speeds[0],
-             "maxPossibleSpeed": speeds[1], "length": length},
+            {"type": "RoadTrafficCar", "minPossibleSpeed": speeds[0],
+             "maxPossibleSpeed": speeds[1], "length": length,
+             # A ram by a car at 100 km/h or more throws it 8 m/s away and 4 m/s up.
+             "collisionForce": -600000.0, "UpwardcollisionForce": 300000.0},
         ],
-        "children": [
-            {"name": "Body", "position": [0.0, 0.3 + deck / 2, 0.0],
-             "scale": [width, deck, length],
-             "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                            {"type": "MeshRenderer", "sharedMaterials": [paint(body)]}]},
-            {"name": "Cabin", "position": [0.0, 0.3 + deck + (height - 0.3 - deck) / 2, -0.1 * length],
-             "scale": [width * 0.9, height - 0.3 - deck, length * 0.55],
-             "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
-                            {"type": "MeshRenderer", "sharedMaterials": [paint(cabin)]}]},
-        ] + wheels}}
+        "children": [model, lamps] + [wheel_model(w, p, "#C0C0C0") for w, p in wheels]}}
 
 
 def traffic_templates():
@@ -484,13 +477,20 @@ def canvas(root, stunts=False, tutorial=False):
     refs["handbrakeButton"] = None if stunts else root + "/HandbrakeButton"
     mobile = {"type": "VXT_MobileButtons"}
     mobile.update(refs)
-    return {"object": {
-        "name": root,
-        "components": [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
-                       {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
-                        "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
-                       mobile],
-        "children": children}}
+    components = [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
+                  {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
+                   "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
+                  mobile]
+    if tutorial:
+        placed = {}
+        for child in children:
+            r = child["components"][0]
+            placed[child["name"]] = ((r["anchorMin"]["x"], r["anchorMin"]["y"]),
+                                     (r["anchoredPosition"]["x"], r["anchoredPosition"]["y"]))
+        group, manager = tutorial_content.lessons(root, placed)
+        children.append(group)
+        components.append(manager)
+    return {"object": {"name": root, "components": components, "children": children}}
 
 
 def main():
@@ -499,7 +499,9 @@ def main():
         data = json.load(f)
     folder = data["CarPrefabPath"]
     for i, c in enumerate(data["CarsData"]):
-        write(folder + "/" + c["name"] + ".json", car(c, i))
+        template = car(c, i)
+        write(folder + "/" + c["name"] + ".json", template)
+        write(data["ModelPrefabPath"] + "/" + c["name"] + ".json", showroom_model(template))
     write(START_CUT + ".json", start_cut_timeline())
     for t in TRAFFIC:
         write(TRAFFIC_FOLDER + "/" + t[0] + ".json", traffic_vehicle(*t))

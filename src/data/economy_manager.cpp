@@ -10,6 +10,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 #include "platform/prefs/prefs_store.h"
 
 REGISTER_COMPONENT(EconomyManager)
@@ -28,15 +29,12 @@ int ReadInt(const std::string& key, int def) {
 }
 
 // A whole number typed at the shell (`prefs set Sound 1`) is stored as an int; it still reads.
+// A text reads as the default, with the store's error naming the key.
 float ReadFloat(const std::string& key, float def) {
   engine::PrefsStore& store = Store();
-  if (!store.HasKey(key)) return def;
-  constexpr float kNoFloat = std::numeric_limits<float>::quiet_NaN();
-  const float f = store.GetFloat(key, kNoFloat);
-  if (!std::isnan(f)) return f;
-  constexpr int kNoInt = std::numeric_limits<int>::min();
-  const int i = store.GetInt(key, kNoInt);
-  return i == kNoInt ? def : static_cast<float>(i);
+  if (store.TypeOf(key) == engine::PrefsStore::Type::Int)
+    return static_cast<float>(store.GetInt(key));
+  return store.GetFloat(key, def);
 }
 
 void RaiseIfHeard(engine::Event<>& (*slot)(EventManager&)) {
@@ -123,6 +121,18 @@ void EconomyManager::SetGems(int value) {
   RaiseIfHeard([](EventManager& hub) -> engine::Event<>& { return hub.UpdateGemsText; });
 }
 
+int EconomyManager::AddCoins(int delta) {
+  const int value = engine::ClampedAdd(Coins(), delta, 0, std::numeric_limits<int>::max());
+  SetCoins(value);
+  return value;
+}
+
+int EconomyManager::AddGems(int delta) {
+  const int value = engine::ClampedAdd(Gems(), delta, 0, std::numeric_limits<int>::max());
+  SetGems(value);
+  return value;
+}
+
 float EconomyManager::SoundVolume() const {
   return ReadFloat(Keys().SoundVolumeKey, 1.0f);
 }
@@ -174,6 +184,18 @@ int EconomyManager::LevelsWon() const {
 }
 void EconomyManager::SetLevelsWon(int value) {
   Store().SetInt(Keys().LevelsWonKey, value);
+}
+
+int EconomyManager::CountLevelPlayed() {
+  const int value = engine::SaturatingAdd(LevelsPlayed(), 1);
+  SetLevelsPlayed(value);
+  return value;
+}
+
+int EconomyManager::CountLevelWon() {
+  const int value = engine::SaturatingAdd(LevelsWon(), 1);
+  SetLevelsWon(value);
+  return value;
 }
 
 bool EconomyManager::IsCarTuned() const {

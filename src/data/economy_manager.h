@@ -4,9 +4,13 @@
 // at once, under the key name GameKeys holds at that moment. Defaults are returned, never
 // written, so a run that changes nothing leaves the store empty.
 //
-//   EconomyManager::instance->SetCoins(EconomyManager::instance->Coins() + prize);
+//   EconomyManager::instance->AddCoins(prize);      // never SetCoins(Coins() + prize)
 //
-// No setter checks its value; readers that index lists with a stored selection go through the
+// Balances and counters change through the Add* calls, which saturate: a balance stays within
+// 0..2147483647 and a counter stops at 2147483647 instead of wrapping. A change that moves value
+// between keys (a purchase, a level's result, a reward) runs inside one
+// engine::PrefsStore::Transaction (platform/prefs/prefs_store.h) so it is stored whole or not at
+// all. No setter checks its value; readers that index lists with a stored selection go through the
 // data store's checked accessors.
 
 #include <string>
@@ -42,6 +46,10 @@ class EconomyManager : public engine::Component {
   void SetCoins(int value);
   int Gems() const;
   void SetGems(int value);
+  // `delta` may be negative (a price); the balance stays within 0 and 2147483647. The new
+  // balance.
+  int AddCoins(int delta);
+  int AddGems(int delta);
   float SoundVolume() const;
   void SetSoundVolume(float value);
   float MusicVolume() const;
@@ -59,6 +67,9 @@ class EconomyManager : public engine::Component {
   void SetLevelsPlayed(int value);
   int LevelsWon() const;
   void SetLevelsWon(int value);
+  // One more, stopping at 2147483647. The new count.
+  int CountLevelPlayed();
+  int CountLevelWon();
   bool IsCarTuned() const;
   void SetIsCarTuned(bool value);
 

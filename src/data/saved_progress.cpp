@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/record_json.h"
 #include "platform/assets/resource_path.h"
 #include "platform/core/log.h"
@@ -87,6 +89,49 @@ std::vector<std::string_view> SplitParts(std::string_view text) {
   return parts;
 }
 
+namespace {
+
+// Whether `text` ends inside a JSON string (an odd number of unescaped quotes).
+bool EndsInsideString(std::string_view text) {
+  bool inside = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (inside && text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitRecords(std::string_view text) {
+  const std::vector<std::string_view> parts = SplitParts(text);
+  std::vector<std::string_view> records;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string_view part = parts[i];
+    // Grow through the parts that continue an open string; keep the join only when it is one
+    // whole record, so a merely corrupt part never swallows the ones after it.
+    std::size_t last = i;
+    while (last + 1 < parts.size() &&
+           EndsInsideString(std::string_view(
+               part.data(), parts[last].data() + parts[last].size() - part.data())))
+      ++last;
+    if (last > i) {
+      const std::string_view joined(part.data(),
+                                    parts[last].data() + parts[last].size() - part.data());
+      if (nlohmann::json::accept(joined)) {
+        records.push_back(joined);
+        i = last;
+        continue;
+      }
+    }
+    records.push_back(part);
+  }
+  return records;
+}
+
 std::string WriteCars(const std::vector<CarModel>& cars) {
   std::string out;
   for (const CarModel& car : cars) {
@@ -98,7 +143,7 @@ std::string WriteCars(const std::vector<CarModel>& cars) {
 
 void ApplyCars(std::string_view text, CarScriptableObject& asset, int max_tuning_upgrades,
                std::string_view key) {
-  const std::vector<std::string_view> parts = SplitParts(text);
+  const std::vector<std::string_view> parts = SplitRecords(text);
   std::vector<CarModel>& cars = asset.CarsData;
   for (std::size_t i = 0; i < cars.size() && i < parts.size(); ++i) {
     if (IsBlank(parts[i])) continue;
@@ -109,6 +154,14 @@ void ApplyCars(std::string_view text, CarScriptableObject& asset, int max_tuning
           "Saved progress \"{}\" part {} (car \"{}\") cannot be read: {}; the car "
           "keeps its authored record",
           key, i, cars[i].name, error);
+      continue;
+    }
+    // The record format cannot hold its own separator: such a record was not written by the game.
+    if (saved->name.find('/') != std::string::npos) {
+      engine::Log::Errorf(
+          "Saved progress \"{}\" part {} (car \"{}\") cannot be read: the name \"{}\" holds "
+          "the record separator \"/\"; the car keeps its authored record",
+          key, i, cars[i].name, saved->name);
       continue;
     }
     for (const std::string& note :
@@ -130,7 +183,7 @@ std::string WriteLevels(const std::vector<ModeModel>& modes) {
 }
 
 void ApplyLevels(std::string_view text, std::vector<ModeModel>& modes, std::string_view key) {
-  const std::vector<std::string_view> parts = SplitParts(text);
+  const std::vector<std::string_view> parts = SplitRecords(text);
   std::size_t part = 0;
   for (std::size_t m = 0; m < modes.size(); ++m) {
     for (std::size_t l = 0; l < modes[m].LevelsData.size(); ++l, ++part) {

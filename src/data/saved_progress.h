@@ -18,6 +18,10 @@ namespace SavedProgress {
 
 // Splits at every "/", keeping empty parts ("A/B/" gives "A", "B", "").
 std::vector<std::string_view> SplitParts(std::string_view text);
+// The saved records: SplitParts, except that parts which only together make one JSON record
+// (a "/" inside a text field of a tampered save) stay one part, so the records after it keep
+// their places. ApplyCars then refuses that record.
+std::vector<std::string_view> SplitRecords(std::string_view text);
 
 std::string WriteCars(const std::vector<CarModel>& cars);
 // Replaces car i by part i where it parses. `cars` is the car asset (its authored records are

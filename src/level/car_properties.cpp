@@ -5,16 +5,20 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/user_prefs.h"
+#include "level/car_collider.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
 #include "level/effects/effects_manager.h"
 #include "level/effects/lights_manager.h"
+#include "level/finish/end_point_confetti_particle.h"
+#include "level/finish/finish_sequence_manager.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
+#include "modes/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -25,6 +29,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tweens.h"
@@ -289,6 +294,8 @@ void CarProperties::PlayLevelEndCutScene() {
 
 engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (level && level->_OnGoingLevel.CurrentLevelState == LevelState::Completed)
+    Invoke("TurnOnConfettiParticles", 0.8f);
   co_await engine::WaitSeconds(delay);
   engine::GameObject& root = gameObject();
   engine::GameObject& car = DriftBody();
@@ -334,7 +341,8 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   turn.Kill(/*complete=*/true);
   rotateTween.Kill();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.6f, 0.8f, 6, 90);
-  PeerComponents::CallInScene("FinishSequenceManager", "HideFinishingObjects", true);
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get())
+    finish->HideFinishingObjects();
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
 
   co_await engine::WaitSeconds(0.5f);
@@ -345,13 +353,46 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   if (body) body->SetKinematic(true);
 
   co_await engine::WaitSeconds(2.f);
+  ending_cam_ = ending_cam;
+  // A finish sequence in the scene plays its timeline first; the level ends when it stops.
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get()) {
+    finish->OnFinishSequenceEnded.Remove(this, &CarProperties::OnFinishSequenceEnded);
+    finish->OnFinishSequenceEnded.Add(this, &CarProperties::OnFinishSequenceEnded);
+    finish->StartFinishSequence();
+    co_return;
+  }
+  FinishLevelEndCutScene();
+}
+
+void CarProperties::OnFinishSequenceEnded() {
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get())
+    finish->OnFinishSequenceEnded.Remove(this, &CarProperties::OnFinishSequenceEnded);
+  FinishLevelEndCutScene();
+}
+
+void CarProperties::FinishLevelEndCutScene() {
   StopLevelEndCutScene();
+  engine::GameObject* ending_cam = ending_cam_.Get();
   if (ending_cam && ending_cam->transform().ChildCount() > 0) {
     engine::Transform* first = ending_cam->transform().Child(0);
     if (first->ChildCount() > 0)
       if (auto* box = first->Child(0)->gameObject().GetComponent<LetterBoxEffectSimpleCam>())
         box->RemoveLetterbox();
   }
+}
+
+void CarProperties::TurnOnConfettiParticles() {
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  engine::GameObject* end = level && level->_StartingPointModel
+                                ? level->_StartingPointModel->EndingPosition.Get()
+                                : nullptr;
+  auto* confetti = end ? end->GetComponent<EndPointConfettiParticle>() : nullptr;
+  if (!confetti) return;
+  for (const auto& burst : confetti->ConfettiParticles)
+    if (burst) burst->transform().SetPosition(transform().Position());
+  confetti->Fire();
+  if (SoundManager* sound = SoundManager::Instance.Get())
+    sound->PlaySound(SoundNames::ConfettiSound, SoundType::Effect, 1, false);
 }
 
 void CarProperties::StopLevelEndCutScene() {
@@ -364,8 +405,12 @@ void CarProperties::StopLevelEndCutScene() {
   if (!hub) return;
   if (level->_OnGoingLevel.CurrentLevelState == LevelState::Failed)
     hub->OnLevelFail.Invoke();
-  else if (level->_OnGoingLevel.CurrentLevelState == LevelState::Completed)
+  else if (level->_OnGoingLevel.CurrentLevelState == LevelState::Completed) {
+    // Everything the win stores (prize, stars, counters, tutorial step) is one change.
+    engine::PrefsStore::Transaction result("level result");
     hub->OnLevelComplete.Invoke();
+    result.Commit();
+  }
 }
 
 // Health.
@@ -396,8 +441,8 @@ void CarProperties::TakeDamage(int damage) {
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
   PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
                       {{"navigationMode", 2}});
-  if (IsPlayer)
-    if (EventManager* hub = Hub()) hub->OnLevelFail.Invoke();
+  // The player's wreck decides the level, once.
+  if (IsPlayer) ModeFlow::EndLevel(LevelState::Failed, ModeFlow::LevelEnd::AtOnce);
 }
 
 void CarProperties::OnCollisionEnter(const engine::Collision& collision) {
@@ -415,8 +460,9 @@ void CarProperties::OnCollisionEnter(const engine::Collision& collision) {
     TakeDamage(CrashDamage(speed));
     return;
   }
-  if (!other->CompareTag("Car")) return;
-  CarProperties* theirs = other->GetComponentInParent<CarProperties>();
+  if (!collision.collider || !car_collider::IsCar(*collision.collider)) return;
+  CarProperties* theirs =
+      car_collider::CarOf(*collision.collider).GetComponentInChildren<CarProperties>(true);
   if (theirs && theirs == _CarProperties.Get()) TakeDamage(CrashDamage(speed));
 }
 

@@ -16,6 +16,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/camera.h"
@@ -96,6 +97,21 @@ void GamePlayManager::TurnoffChaseTutorial() {
   if (_CarController) _CarController->StartEngine();
 }
 
+engine::Routine GamePlayManager::BoosterToastsRoutine() {
+  // One toast per booster in force, each after the one before it has had its time.
+  ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
+  if (!data || !data->BoostersScriptableObjectData) co_return;
+  std::vector<std::string> titles;
+  for (const BoosterModel& b : data->BoostersScriptableObjectData->_BoosterData)
+    if (b.IsActive) titles.push_back(b.BoosterTitle);
+  for (const std::string& title : titles) {
+    co_await engine::WaitSeconds(1.5f);
+    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+      hud->ShowToast(ToastType::Good, title, false, 1.5f, false, true);
+    engine::Log::Info("BOOSTER TOAST:" + title);
+  }
+}
+
 void GamePlayManager::OnDelayedGameStartOperation(float) {
   if (start_routine_running_) return;
   start_routine_running_ = true;
@@ -107,8 +123,10 @@ engine::Routine GamePlayManager::StartRoutine() {
   const bool first_chase =
       _OnGoingLevel.mode == Mode::Chase && profile && profile->SelectedLevel() == 0;
   if (!first_chase)
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) {
       hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
+      StartCoroutine(BoosterToastsRoutine());
+    }
   if (_WayPointsLineRenderer) _WayPointsLineRenderer->SetActive(true);
   if (SoundManager* sound = SoundManager::Instance.Get()) {
     sound->OnGameStart();
@@ -131,8 +149,7 @@ engine::Routine GamePlayManager::StartRoutine() {
     if (engine::Camera* main = chase->MainCamera())
       if (auto* shake = main->gameObject().GetComponent<CameraShake>()) shake->SetEnabled(true);
   if (EconomyManager* profile = EconomyManager::instance.Get()) {
-    const int played = profile->LevelsPlayed() + 1;
-    profile->SetLevelsPlayed(played);
+    const int played = profile->CountLevelPlayed();
     Design("GamePlay:LevelsPlayed:" + std::to_string(played));
     if (GAManager* ga = GAManager::Instance())
       ga->NewProgressionEvent(1, "GamePlay", "LevelsPlayed", std::to_string(played));
@@ -238,7 +255,7 @@ void GamePlayManager::OnLevelComplete() {
   if (GAManager* ga = GAManager::Instance())
     ga->NewProgressionEvent(2, "GamePlay", "LevelsPlayed", std::to_string(played));
   if (!tutorial_) Design(fmt::format("GamePlay:Mode_{}:{}:Success", ModeName(), level));
-  if (profile) profile->SetLevelsWon(profile->LevelsWon() + 1);
+  if (profile) profile->CountLevelWon();
 }
 
 void GamePlayManager::OnLevelFailed() {
@@ -269,12 +286,29 @@ void GamePlayManager::OnWrongPathEnd() {
 }
 
 void GamePlayManager::IncrementCoin(int n) {
-  _OnGoingLevel.CoinsCollected += n;
+  _OnGoingLevel.CoinsCollected = engine::SaturatingAdd(_OnGoingLevel.CoinsCollected, n);
   if (EconomyManager* profile = EconomyManager::instance.Get())
-    profile->SetCoins(profile->Coins() + 30 * n);
+    profile->AddCoins(engine::SaturatingToInt(30.0 * n));
   if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->UpdateContainerTxt();
 }
 
 void GamePlayManager::LevelFailCallBack() {
   engine::Log::Info("Level Fail");
+}
+
+void GamePlayManager::Revive() {
+  CurrentGameState = GameState::RUNNING;
+  _OnGoingLevel.CurrentLevelState = LevelState::Ongoing;
+  _OnGoingLevel.RetryCounts = -1;
+  // The revived level can be decided again.
+  decided_ = false;
+  if (_Car) _Car->SetActive(true);
+  SetDashboardDisplay(true);
+  // A car that fell off an arena or air-borne course is still falling: put it back.
+  const Mode m = _OnGoingLevel.mode;
+  if ((m == Mode::Arena || m == Mode::AirBorne) && _CarController) {
+    _CarController->ResetTheCar(false);
+    _CarController->canControl = true;
+    _CarController->StartEngine();
+  }
 }

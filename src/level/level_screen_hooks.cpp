@@ -1,10 +1,12 @@
 #include "level/level_screen_hooks.h"
 
+#include "level/boosters/booster_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
+#include "modes/chase_manager.h"
 #include "modes/position_model.h"
 #include "modes/race_manager.h"
 #include "platform/core/world.h"
@@ -33,12 +35,15 @@ LevelFacts Facts() {
   f.InAirTimer = level->InAirTimer;
   f.AICarsWrecked = a.AICarsWrecked;
   f.TrafficCarsWrecked = a.TrafficCarsWrecked;
+  f.DoubleCreditsActive = BoosterManager::IsBoosterActive(BoosterType::DoubleCredits);
   if (CarProperties* car = CarProperties::_CarProperties.Get()) f.PlayerHealth = car->HealthAmount;
   // Racing and elimination: the player's place among the cars still in the race.
   if (auto* progress = dynamic_cast<PositionModel*>(level->_positionModel.Get()))
     f.PlayerPosition = progress->Position();
   if (RaceManager* race = RaceManager::Instance.Get())
     f.RaceCarCount = static_cast<int>(race->ALLCARS.size());
+  if (ChaseManager* chase = ChaseManager::Instance.Get())
+    f.TotalCarsChased = chase->TotalCarsChased;
   return f;
 }
 
@@ -68,12 +73,7 @@ void HidePlayerCar() {
 }
 
 void ReviveLevel() {
-  GamePlayManager* level = Level();
-  if (!level) return;
-  level->CurrentGameState = GameState::RUNNING;
-  level->_OnGoingLevel.CurrentLevelState = LevelState::Ongoing;
-  if (level->_Car) level->_Car->SetActive(true);
-  GamePlayManager::SetDashboardDisplay(true);
+  if (GamePlayManager* level = Level()) level->Revive();
 }
 
 void RestorePlayerHealth(float health) {

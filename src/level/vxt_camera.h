@@ -61,6 +61,8 @@ class VXT_Camera : public engine::Component {
   float InAirDistanceFactor = 0.f, InAirHeightFactor = 0.f;
   float InAirDistanceFactorAmount = 0.f, InAirHeightFactorAmount = 0.f;
   float InSideWayDistanceFactor = 0.f;
+  // Side-way camera zones unlock these while the car is inside them.
+  bool TPSLockX = true, TPSLockY = true, TPSCollision = true, useOrbitInTPSCameraMode = true;
   bool IsStartNitroEffectShown = false;
   bool lookBackNow = false;
   float DelayTimer = 0.f;

@@ -6,16 +6,17 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
+#include "level/car_customization.h"
 #include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
-#include "level/peer_components.h"
+#include "level/props/item_visibility.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_light.h"
 #include "level/vehicle/vxt_wheel_collider.h"
-#include "modes/ai_car_visibility.h"
+#include "level/wreck/car_wreckage.h"
 #include "modes/position_model.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
@@ -156,7 +157,7 @@ void AIManager::Initialize(const LevelModel& model) {
     auto* props = car.GetComponentInChildren<CarProperties>(true);
     if (props && props->CarBody) body = props->CarBody.Get();
     if (!body) body = car.GetComponentInChildren<engine::MeshRenderer>(true);
-    if (body) body->gameObject().AddComponent<AICarVisibility>()->driver = &driver;
+    if (body) body->gameObject().AddComponent<ItemVisibility>()->_AI = &driver;
 
     ScriptableobjectManager* store = ScriptableobjectManager::instance.Get();
     const float health = store && store->AIScriptableObjectData
@@ -190,7 +191,8 @@ void AIManager::Initialize(const LevelModel& model) {
     }
     car.SetActive(true);
     if (model.AdvanceTheAiCarsStartingPosition) driver.AdvanceThePositionOfAiCar(i);
-    // A random paint belongs to the paint applier; without one the car keeps its own.
+    // Without the level's paint applier the car keeps its own colours.
+    if (level->Customization) level->Customization->ApplyRandomPaintsToAiCars(car_number, car);
   }
 }
 
@@ -224,7 +226,7 @@ void AIManager::SetAiCar(engine::GameObject& car, int i, const DifficultyParamet
     progress.activeWaypointIndex = level->_StartingPointModel->RacingStartWaypointIndex;
   if (engine::Transform* particles = car.transform().Find("Particles"))
     particles->gameObject().SetActive(false);
-  if (!PeerComponents::Find(car, "CarWreckage")) PeerComponents::Add(car, "CarWreckage");
+  if (!car.GetComponent<CarWreckage>()) car.AddComponent<CarWreckage>();
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
   const EnvironmentModel* env = data ? data->CurrentEnvironment() : nullptr;
   if (env && env->SetTyresLayer && data->EnvironmentScriptableObjectData)

@@ -17,10 +17,16 @@ void CheckPointModel::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag("Player") && !root.CompareTag("Player")) return;
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (level && level->_CarController) {
+    // Put back here, facing along the road as the volume does: the car's own heading when it
+    // crossed may be sideways or backwards (a spin, a car that came back for a missed turn).
     VXT_CarControllerV3& car = *level->_CarController;
     car.ResetPosition = transform().Position();
-    car.ResetRotation = car.transform().Rotation();
+    car.ResetRotation = transform().Rotation();
   }
+  // Every lap passes the volume again and moves the reset pose on with it; the cheer and the
+  // analytics come only the first time.
+  if (counted_) return;
+  counted_ = true;
   if (auto* particles = root.GetComponent<ParticlesManager>()) particles->StuntPassed();
   if (FakeDrift* drift = FakeDrift::Instance.Get()) {
     drift->WayPtPassed += 1;
@@ -28,5 +34,4 @@ void CheckPointModel::OnTriggerEnter(engine::Collider& other) {
   }
   if (SoundManager* sound = SoundManager::Instance.Get())
     sound->PlaySound(SoundNames::ToastGood, SoundType::Effect, 1, false);
-  gameObject().SetActive(false);
 }

@@ -12,7 +12,9 @@
 #include "level/layout/way_points_manager.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 #include "platform/physics/box_collider.h"
+#include "platform/prefs/prefs_store.h"
 #include "services/ga_manager.h"
 
 GamePlayManager* ModeFlow::Level() {
@@ -24,14 +26,26 @@ bool ModeFlow::LevelOngoing() {
   return level && level->_OnGoingLevel.CurrentLevelState == LevelState::Ongoing;
 }
 
-bool ModeFlow::EndLevel(LevelState state) {
+bool ModeFlow::Decide(LevelState state) {
   GamePlayManager* level = Level();
-  if (!level) return false;
+  if (!level || state == LevelState::Ongoing) return false;
   // The first outcome stands: a later time-up or elimination must not flip a decided level.
   if (level->_OnGoingLevel.CurrentLevelState != LevelState::Ongoing) return false;
   level->_OnGoingLevel.CurrentLevelState = state;
-  if (EventManager* hub = EventManager::instance.Get())
+  return true;
+}
+
+bool ModeFlow::EndLevel(LevelState state, LevelEnd how) {
+  if (!Decide(state)) return false;
+  EventManager* hub = EventManager::instance.Get();
+  if (!hub) return true;
+  if (how == LevelEnd::CutScene) {
     if (hub->OnCompleteCutScenePlay) hub->OnCompleteCutScenePlay.Invoke();
+  } else if (state == LevelState::Failed) {
+    hub->OnLevelFail.Invoke();
+  } else {
+    hub->OnLevelComplete.Invoke();
+  }
   return true;
 }
 
@@ -53,19 +67,27 @@ void ModeFlow::PayPlacePrize(int place, int stars) {
   GamePlayManager* level = Level();
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
   if (!level) return;
+  // The prize and the stars are stored together (inside the level's result when it is open).
+  engine::PrefsStore::Transaction result("level result");
   if (place >= 1 && place <= 3) {
-    if (EconomyManager* profile = EconomyManager::instance.Get()) {
-      // Products like 333 x 0.4 land a hair under the whole number in floats; round first to a
-      // micro-coin so the truncation gives the sum the table promises.
-      const double product = static_cast<double>(PlaceFactor(place)) * level->_OnGoingLevel.Prize;
-      const int coins = static_cast<int>(std::trunc(std::round(product * 1e4) / 1e4));
-      profile->SetCoins(profile->Coins() + coins);
-    }
+    PayCoins(place);
     level->_OnGoingLevel.PrizePosition = place;
   }
   if (level->_LevelModel && stars > level->_LevelModel->CompletedStarsCount)
     level->_LevelModel->CompletedStarsCount = stars;
   if (data) data->SaveData(ScriptAbleObjectDataType::LevelsData);
+  result.Commit();
+}
+
+void ModeFlow::PayCoins(int place) {
+  GamePlayManager* level = Level();
+  EconomyManager* profile = EconomyManager::instance.Get();
+  if (!level || !profile || place < 1 || place > 3) return;
+  // Products like 333 x 0.4 land a hair under the whole number in floats; round first to a
+  // micro-coin so the truncation gives the sum the table promises.
+  const double product = static_cast<double>(PlaceFactor(place)) * level->_OnGoingLevel.Prize;
+  const int coins = engine::SaturatingToInt(std::trunc(std::round(product * 1e4) / 1e4));
+  profile->AddCoins(coins);
 }
 
 std::string ModeFlow::DesignName(const std::string& suffix) {

@@ -10,15 +10,23 @@ class GamePlayManager;
 
 class ModeFlow {
  public:
-  // Decides the running level (Completed or Failed) and starts the level-end cut-scene. A level
-  // is decided once: false, and nothing happens, when it already was or no level runs.
-  static bool EndLevel(LevelState state);
+  // How a decided level ends: through the car's level-end cut-scene (which then raises the
+  // level's complete or fail), or at once (a fall or a wreck: the result screen follows now).
+  enum class LevelEnd { CutScene, AtOnce };
+  // The one place a level is decided (Completed or Failed). A level is decided once: false, and
+  // nothing happens, when it already was or no level runs.
+  static bool EndLevel(LevelState state, LevelEnd how = LevelEnd::CutScene);
+  // Decides the level without starting its end (a cut-scene of its own plays first); false when
+  // it already was decided or no level runs.
+  static bool Decide(LevelState state);
   // True while the running level is still undecided.
   static bool LevelOngoing();
 
   // Coins += factor of `place` x prize (truncated), the prize position, the level's stars (never
   // lowered) and the saved levels. A place outside 1..3 pays nothing.
   static void PayPlacePrize(int place, int stars);
+  // Coins += factor of `place` x prize (truncated), nothing else (a chase lap's reward).
+  static void PayCoins(int place);
   // The place factor of `place` from the configuration (0 outside 1..3).
   static float PlaceFactor(int place);
 

@@ -10,6 +10,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/ui/rich_text.h"
 #include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(PositionModel)
@@ -48,7 +49,7 @@ void PositionModel::SetPosition(int value) {
 
 void PositionModel::SetPlayerName(const std::string& value) {
   _name = value;
-  if (LapText) LapText->SetText(value);
+  if (LapText) LapText->SetText(engine::EscapeRichText(value));
 }
 
 void PositionModel::Update() {

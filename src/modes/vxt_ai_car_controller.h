@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "data/enumerations.h"
+#include "level/layout/track_layers.h"
 #include "level/layout/vxt_ai_waypoints_container.h"
 #include "level/vehicle/vxt_game_link.h"
 #include "platform/assets/fields.h"
@@ -57,7 +58,7 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   std::string targetTag = "Player";
   NavigationMode navigationMode = NavigationMode::FollowWaypoints;
   float raycastLength = 3.f, raycastAngle = 30.f;
-  int obstacleLayers = -1;
+  int obstacleLayers = ~(1 << kBarrierLayer);
   bool useRaycasts = true;
   float rayInput = 0.f;
   bool raycasting = false;
@@ -138,6 +139,9 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
     waypoints_at_lap_ = totalWaypointPassed;
   }
   // How often the un-sticking rule has put the car back on its route.
+  // True while the car is well below its route: fallen off the road.
+  bool OffTheRoute() const;
+  static constexpr float kFallenBelowRoute = 2.5f;
   int Resets() const { return resets_; }
 
   // The route as the vehicle's reset sees it.

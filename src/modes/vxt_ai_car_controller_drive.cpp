@@ -340,8 +340,8 @@ void VXT_AICarController::StuckCheck(float dt) {
   // sight); a seen opponent, or the player's own car, stuck while the player runs 3rd to 5th
   // would never be put back.
   const bool held_back = !IsPlayedBasedAiController && !IsVisible && ThrottleRuleApplies();
-  if (s <= 5.f && car.LocalVelocity().z <= 1.f && running && level->GamePlayTimer > 3.f &&
-      !crawling && !held_back)
+  if (((s <= 5.f && car.LocalVelocity().z <= 1.f) || OffTheRoute()) && running &&
+      level->GamePlayTimer > 3.f && !crawling && !held_back)
     resetTime += dt;
   const bool race = level && (level->_OnGoingLevel.mode == Mode::Racing ||
                               level->_OnGoingLevel.mode == Mode::Elimination);
@@ -368,10 +368,23 @@ void VXT_AICarController::StuckCheck(float dt) {
     reversingNow = false;
     resetTime = 0.f;
   }
-  if (s >= 25.f) {
+  if (s >= 25.f && !OffTheRoute()) {
     reversingNow = false;
     resetTime = 0.f;
   }
+}
+
+bool VXT_AICarController::OffTheRoute() const {
+  // Fallen from the road: well below the stretch of route between the last waypoint and the
+  // next. Off a raised road a car cannot climb back, however fast it goes on below.
+  const std::optional<glm::vec3> from = PreviousWaypoint(), to = CurrentWaypoint();
+  if (!from || !to) return false;
+  const glm::vec3 here = transform().Position();
+  const glm::vec3 along = *to - *from;
+  const float length2 = glm::dot(along, along);
+  const float u =
+      length2 > 1e-4f ? std::clamp(glm::dot(here - *from, along) / length2, 0.f, 1.f) : 0.f;
+  return here.y < (*from + along * u).y - kFallenBelowRoute;
 }
 
 void VXT_AICarController::FeedController(float dt) {

@@ -5,7 +5,9 @@
 #include "data/economy_manager.h"
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
+#include "level/car_customization.h"
 #include "level/car_properties.h"
+#include "level/game_play_manager.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/assets/component_registry.h"
@@ -52,6 +54,8 @@ void DummyAICarInstantiate::Start() {
       if (props->CarBody) props->CarBody->gameObject().SetTag("Untagged");
     }
     car->SetTag("Untagged");
+    if (GamePlayManager* level = GamePlayManager::Instance.Get())
+      if (level->Customization) level->Customization->ApplyRandomPaintsToAiCars(index, *car);
     car->SetActive(true);
     AICARSInstance.push_back(car);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/economy_manager.h"
 #include "platform/assets/component_registry.h"
@@ -263,6 +264,9 @@ void SoundManager::OnGameEnd() {
 }
 
 void SoundManager::AddCarSound(engine::AudioSource* source) {
+  // The service outlives level loads; the sources of cars gone with their level are dropped
+  // here, so a thousand restarts do not keep a thousand cars' worth of entries.
+  std::erase_if(AllCarsSounds, [](const engine::Ref<engine::AudioSource>& s) { return !s; });
   if (source) AllCarsSounds.emplace_back(source);
 }
 

@@ -189,9 +189,11 @@ engine::Routine AdsManager::FirstLoads() {
   LoadFallbackInterstitialAd(0);
 }
 
-// Only a status that means the player's consent was obtained counts as consent.
+// The player accepted (the pop-up stores 1, as does a region where no consent is needed) or the
+// consent service says ads may be requested (3). The ad-revenue service follows the same rule.
 bool AdsManager::HasConsent() const {
-  return UserPrefs::GDPRConsentStatus == 3;
+  const int status = UserPrefs::GDPRConsentStatus;
+  return status == 1 || status == 3;
 }
 
 void AdsManager::PassConsent(const std::string& className) {

@@ -128,7 +128,7 @@ void AdsManager::RequestAndLoadRewardedAd() {
           rewardType = RewardsType::None;
           rewardCarrier_ = callbackCarrier_ = Carrier::None;
           const std::string placement = std::exchange(currentrAdPlacement, {});
-          if (reward == RewardsType::None && !callback) return;
+          // Also for a show that carries nothing: the player was promised an ad.
           ShowInterstitial(reward, std::move(callback), placement);
         });
         ad->OnPaid.Add(this, [this](const engine::AdValue& v) { RecordPaid("rAd", v); });

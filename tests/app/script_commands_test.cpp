@@ -71,8 +71,9 @@ class ScriptCommandsTest : public ::testing::Test {
     auto script = ParseScript(text, "t.script", &error);
     EXPECT_TRUE(script) << error;
     if (!script) return {State::Failed, error};
+    // Bad words the check can see (an unbounded duration) stop the script before the game runs.
     error = ScriptRunner::Check(*script);
-    EXPECT_EQ(error, "");
+    if (!error.empty()) return {State::Failed, error};
     ScriptRunner runner(std::move(*script), out_, err_, echo);
     Outcome o{State::Running, ""};
     while (runner.Step(world_) == State::Running && o.frames < max_frames) {
@@ -143,7 +144,12 @@ TEST_F(ScriptCommandsTest, EachCommandPassesOrSaysWhatItSaw) {
       {"expect-log \"never said\"", State::Failed, "no log line contains \"never said\" ("},
       {"await-log \"never said\" 0.5", State::Failed,
        "no log line contained \"never said\" within 0.5 s (", 30},
-      {"await-log x soon", State::Failed, "'soon' is not a timeout in seconds >= 0"},
+      {"await-log x soon", State::Failed, "await-log: 'soon' is not a number of seconds >= 0"},
+      {"wait 1e308", State::Failed, "t.script:1: wait: '1e308' is more than a day (86400 s)", 0},
+      {"wait 86400.001", State::Failed, "'86400.001' is more than a day", 0},
+      {"frames 5184001", State::Failed, "'5184001' frames is more than a day (5184000 frames)", 0},
+      {"await-scene Arena 1e999", State::Failed, "await-scene: '1e999' is more than a day", 0},
+      {"await-event Level 86401", State::Failed, "'86401' is more than a day", 0},
       {"await-event Splash:GameStart 5\nexpect-event Splash:Game", State::Finished, ""},
       {"expect-event Level:Start", State::Failed, "no analytics event \"Level:Start\" ("},
       {"await-event Level:Start 0.5", State::Failed,

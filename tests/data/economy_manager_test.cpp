@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "data/event_manager.h"
 #include "data/utility_class.h"
 #include "data_fixture.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 
 namespace stuntcar::test {
 namespace {
@@ -133,6 +136,61 @@ TEST_F(EconomyManagerTest, VolumesTypedAsWholeNumbersAtTheShellStillRead) {
   prefs().SetString("Music", "loud");
   EXPECT_FLOAT_EQ(Profile().SoundVolume(), 0.f);
   EXPECT_FLOAT_EQ(Profile().MusicVolume(), 0.5f);  // not a number: the default
+}
+
+// Balances stay within 0..INT_MAX and counters stop at INT_MAX, whatever the store held.
+TEST_F(EconomyManagerTest, BalancesAndCountersSaturateAtTheirBounds) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* what;
+    int stored;
+    int delta;
+    int coins;  // AddCoins(delta) and AddGems(delta)
+  };
+  const Case cases[] = {
+      {"prize at the top", kMax, 500, kMax},
+      {"prize just below the top", kMax - 10, 500, kMax},
+      {"price", 100, -60, 40},
+      {"price above the balance", 50, -60, 0},
+      {"most negative price", 10, kMin, 0},
+      {"hand-edited negative balance", -20, 5, 0},
+      {"plain prize", 0, 350, 350},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs().SetInt("Coins", c.stored);
+    prefs().SetInt("Gems", c.stored);
+    EXPECT_EQ(Profile().AddCoins(c.delta), c.coins);
+    EXPECT_EQ(prefs().GetInt("Coins"), c.coins);
+    EXPECT_EQ(Profile().AddGems(c.delta), c.coins);
+    EXPECT_EQ(prefs().GetInt("Gems"), c.coins);
+  }
+  for (const int stored : {kMax, kMax - 1, 0}) {
+    SCOPED_TRACE(stored);
+    prefs().SetInt("LevelsPlayed", stored);
+    prefs().SetInt("LevelsWon", stored);
+    const int next = stored == kMax ? kMax : stored + 1;
+    EXPECT_EQ(Profile().CountLevelPlayed(), next);
+    EXPECT_EQ(Profile().CountLevelWon(), next);
+    EXPECT_EQ(Profile().LevelsPlayed(), next);
+    EXPECT_EQ(Profile().LevelsWon(), next);
+  }
+  EXPECT_EQ(engine::SaturatingToInt(1e308), kMax);
+  EXPECT_EQ(engine::SaturatingToInt(-1e308), kMin);
+  EXPECT_EQ(engine::SaturatingToInt(std::nan("")), 0);
+  EXPECT_EQ(engine::SaturatingToInt(-2.9), -2);
+}
+
+// "Coins" as text reads as the default balance, with an error naming the key.
+TEST_F(EconomyManagerTest, AWrongTypedBalanceIsLoggedByKey) {
+  prefs().SetString("Coins", "abc");
+  engine::LogCapture log;
+  const int coins = Profile().Coins();
+  EXPECT_EQ(coins, ScriptableobjectManager::Keys().DefaultCoins);
+  EXPECT_TRUE(log.Contains("\"Coins\""));
+  EXPECT_EQ(Profile().AddCoins(10), coins + 10);  // and the next prize stores a number again
+  EXPECT_EQ(prefs().TypeOf("Coins"), engine::PrefsStore::Type::Int);
 }
 
 TEST_F(EconomyManagerTest, SelectedCarRemembersTheLastWriteWhenTheKeyGoes) {

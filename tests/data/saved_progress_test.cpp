@@ -109,7 +109,7 @@ TEST(SavedProgressTest, SavedCarValuesThatWouldIndexOutOfRangeOrReachAPathAreRep
   CarModel bad = Car("Alpha", true, Paints::Orignal, 0);
   std::string text = engine::ToJsonText(bad);
   // A tampered save: a name that climbs out of the car folder, a paint beyond the table, tuning
-  // past the maximum. ("/" cannot occur: the text is split at every one.)
+  // past the maximum.
   auto replace = [&](const std::string& from, const std::string& to) {
     text.replace(text.find(from), from.size(), to);
   };
@@ -125,6 +125,38 @@ TEST(SavedProgressTest, SavedCarValuesThatWouldIndexOutOfRangeOrReachAPathAreRep
   EXPECT_EQ(car.CarTuningAttributes.Speed, 3);
   EXPECT_TRUE(car.IsUnlocked);  // what the player owns stays owned
   EXPECT_EQ(log.Count("CarsData"), 3);
+}
+
+// A tampered save whose car name holds the separator: that car falls back to its authored
+// record (logged), and every later car still gets its own record, not its neighbour's.
+TEST(SavedProgressTest, ANameHoldingTheSeparatorIsRefusedWithoutShiftingTheOtherCars) {
+  std::vector<CarModel> saved = {Car("Alpha", true, Paints::Red, 1),
+                                 Car("Beta", true, Paints::Pink, 2),
+                                 Car("Gamma", true, Paints::Red, 3)};
+  std::string text = SavedProgress::WriteCars(saved);
+  text.replace(text.find("\"Beta\""), 6, "\"Be/t/a\"");
+  ASSERT_EQ(SavedProgress::SplitParts(text).size(), 6u);
+  ASSERT_EQ(SavedProgress::SplitRecords(text).size(), 4u);
+
+  CarScriptableObject asset =
+      Garage({Car("Alpha", false, Paints::Orignal, 0), Car("Beta", false, Paints::Orignal, 0),
+              Car("Gamma", false, Paints::Orignal, 0)});
+  const CarScriptableObject authored = asset;
+  engine::LogCapture log;
+  SavedProgress::ApplyCars(text, asset, 3, "CarsData");
+  EXPECT_EQ(asset.CarsData[0], saved[0]);
+  EXPECT_EQ(asset.CarsData[1], authored.CarsData[1]);
+  EXPECT_EQ(asset.CarsData[2], saved[2]);
+  ASSERT_EQ(log.Count("record separator"), 1);
+  EXPECT_TRUE(log.Contains("\"Be/t/a\""));
+
+  // Levels are split the same way: a stray "/" inside a text keeps the later stars in place.
+  std::vector<ModeModel> modes(1);
+  modes[0].LevelsData = {Stars(0), Stars(0)};
+  SavedProgress::ApplyLevels("{\"CompletedStarsCount\":1,\"x\":\"a/b\"}/" + Text(Stars(2)), modes,
+                             "LevelsData");
+  EXPECT_EQ(modes[0].LevelsData[0].CompletedStarsCount, 1);
+  EXPECT_EQ(modes[0].LevelsData[1].CompletedStarsCount, 2);
 }
 
 TEST(SavedProgressTest, EachLevelPartGivesBackOnlyItsOwnStars) {
@@ -177,6 +209,19 @@ TEST_F(DataStoreTest, SavedProgressIsRestoredWhenTheStoreIsCreated) {
   EXPECT_EQ(Data().CarsScriptableObjectData->CarsData[3].CurrentPaint, Paints::Yellow);
   EXPECT_EQ(Data().GetCurrentStarsCount(1), 3);
   EXPECT_EQ(Data().GetCurrentPlayedLevels(1), 1);
+}
+
+// "CarsData" as a number and "LevelsData" as a float: the authored records stand, and each key
+// is named in an error rather than skipped in silence.
+TEST_F(DataStoreTest, SavedProgressOfTheWrongTypeIsLoggedByKey) {
+  prefs().SetInt("CarsData", 5);
+  prefs().SetFloat("LevelsData", 1.5f);
+  engine::LogCapture log;
+  AddManagers();
+  EXPECT_EQ(log.Count("\"CarsData\""), 1);
+  EXPECT_EQ(log.Count("\"LevelsData\""), 1);
+  EXPECT_FALSE(Data().CarsScriptableObjectData->CarsData[1].IsUnlocked);
+  EXPECT_EQ(prefs().GetInt("CarsData"), 5);  // what was stored stays stored
 }
 
 TEST_F(DataStoreTest, ALevelUnlocksAtTheNextLevelsSaveNotEarlier) {

@@ -74,10 +74,12 @@ TEST_F(CarPropertiesTest, LevelEndTurnAlternatesSidesByTheStoredCount) {
 
 TEST_F(CarPropertiesTest, NitroRaisesTopSpeedByTenUntilItStops) {
   StartRunning();
+  // The level start set the top speed from the car's record and tuning.
+  const float top = Car()->maxspeed;
   Hub().OnNitroPlay.Invoke();
-  EXPECT_FLOAT_EQ(Car()->maxspeed, 60.f);
+  EXPECT_FLOAT_EQ(Car()->maxspeed, top + 10.f);
   Hub().OnNitroStop.Invoke();
-  EXPECT_FLOAT_EQ(Car()->maxspeed, 50.f);
+  EXPECT_FLOAT_EQ(Car()->maxspeed, top);
   EXPECT_TRUE(HasEvent("GamePlay:Nitro:Start"));
   EXPECT_TRUE(HasEvent("GamePlay:Nitro:Stop"));
 }

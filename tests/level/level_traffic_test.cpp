@@ -18,7 +18,8 @@ namespace {
 
 TEST(LevelTraffic, TimeTrailLevelShowsMovingTrafficAfterItsStart) {
   engine::LogCapture log;
-  ShippedLevel shipped(/*mode=*/0, /*level=*/0, /*environment=*/2, "Desert", /*seed=*/2);
+  // The ninth time-trial level: its traffic drives at 6/7 of the templates' speeds.
+  ShippedLevel shipped(/*mode=*/0, /*level=*/8, /*environment=*/2, "Desert", /*seed=*/2);
   ASSERT_TRUE(shipped.Loaded());
   shipped.Frame();
   GamePlayManager* level = GamePlayManager::Instance.Get();

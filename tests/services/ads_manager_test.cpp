@@ -34,13 +34,14 @@ class AdsManagerTest : public ServicesFixture {
   RewardProbe* probe_ = nullptr;
 };
 
-TEST_F(AdsManagerTest, ConsentReachesEveryNetworkOnlyWhenObtained) {
+TEST_F(AdsManagerTest, ConsentReachesEveryNetworkWhenAcceptedOrObtained) {
   settings.Set("ads.adapters", "harbor,lumen,quarry,tidewell,vantage");
   struct Case {
     int status;
     bool consent;
   };
-  for (const Case c : {Case{3, true}, Case{1, false}, Case{0, false}, Case{2, false}}) {
+  for (const Case c :
+       {Case{3, true}, Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
     SCOPED_TRACE(c.status);
     NewRun();
     AdsManager& ads = StartAds(c.status, false);
@@ -226,6 +227,23 @@ TEST_F(AdsManagerTest, AFailedFallbackGrantsNothingButLetsPlayGoOn) {
     EXPECT_TRUE(Probe().got.empty());
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(ads.spinner->ActiveSelf());
+  }
+}
+
+TEST_F(AdsManagerTest, ARewardedAdThatFailsToShowIsReplacedByAnInterstitial) {
+  for (const RewardsType reward : {RewardsType::None, RewardsType::DoublePrize}) {
+    SCOPED_TRACE(EnumName(reward));
+    NewRun();
+    AdsManager& ads = StartAds();
+    ASSERT_TRUE(ads.isRAdLoaded);
+    // In the background the rewarded ad fails to show.
+    Sdks().ads().NotifyAppState(engine::AppState::Background);
+    Frames(2);
+    ads.ShowRewardedAd(reward, "DoubleReward", {}, false);
+    Frames(5);
+    ASSERT_TRUE(Sent("Orvel:rAd:FailedToShow"));
+    EXPECT_TRUE(Sent("Orvel:iAd:Show")) << "no interstitial stood in";
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
   }
 }
 

@@ -5,8 +5,21 @@ window draws them and automation scripts tap them by path. Run it after changing
 import json
 import os
 
+import onboarding_content
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WHITE = (1, 1, 1, 1)
+CLEAR = (0, 0, 0, 0)
+
+
+def car_data():
+    with open(os.path.join(ROOT, "assets", "ScriptableObject", "CarData.json")) as f:
+        return json.load(f)
+
+
+def booster_data():
+    with open(os.path.join(ROOT, "assets", "ScriptableObject", "BoostersData.json")) as f:
+        return json.load(f)["_BoosterData"]
 
 
 def rect(x=0, y=0, w=200, h=80):
@@ -62,9 +75,16 @@ def button(name, label, x, y, w=320, h=90, on_click=(), col=(0.2, 0.3, 0.7, 1), 
     return obj(name, comps, kids, active)
 
 
-def panel(name, comps=(), children=(), active=False, col=(0.05, 0.05, 0.1, 0.9)):
-    return obj(name, [rect(0, 0, 1920, 1080), {"type": "Image", "color": colour(col)}]
+def panel(name, comps=(), children=(), active=False, col=(0.05, 0.05, 0.1, 0.9), hits=True):
+    return obj(name, [rect(0, 0, 1920, 1080), {"type": "Image", "color": colour(col),
+                                               "raycastTarget": hits}]
                + list(comps), list(children), active)
+
+
+def see_through(name, comps=(), children=(), active=False):
+    # A panel in front of the showroom: no backdrop, so the car on its stand shows and a drag
+    # between the panel's widgets turns it.
+    return panel(name, comps, children, active, col=CLEAR, hits=False)
 
 
 UI = "Canvas/UIManager"
@@ -99,10 +119,10 @@ def garage_panel():
     stats = ["Acceleration", "TopSpeed", "Handling", "Nitro"]
     for i, s in enumerate(stats):
         y = 200 - i * 90
-        bars.append(text(s + "Label", s.upper(), 350, y + 30, 300, 40, 26))
-        bars.append(text(s, "0", 780, y + 30, 120, 40, 26))
-        bars.append(image(s + "Current", 560, y, 500, 24, (0.9, 0.9, 0.9, 1), fill=0))
-        bars.append(image(s + "New", 560, y, 500, 24, (0.2, 0.8, 0.3, 1), fill=0))
+        bars.append(text(s + "Label", s.upper(), 330, y + 30, 300, 40, 26))
+        bars.append(text(s, "0", 680, y + 30, 120, 40, 26))
+        bars.append(image(s + "Current", 500, y, 420, 24, (0.9, 0.9, 0.9, 1), fill=0))
+        bars.append(image(s + "New", 500, y, 420, 24, (0.2, 0.8, 0.3, 1), fill=0))
     garage = {
         "type": "GarageManager",
         "CarName": g + "CarName", "Acceleration": g + "Acceleration", "TopSpeed": g + "TopSpeed",
@@ -124,7 +144,7 @@ def garage_panel():
         "SelectedTextColour": colour((0.2, 1, 0.2, 1)), "SelectTextColour": colour(WHITE),
         "Lock": g + "Lock", "CarBuyIndication": g + "BuyHint", "ArrowButtons": g + "Arrows",
     }
-    return panel("GaragePanel", [garage], [
+    return see_through("GaragePanel", [garage], [
         text("CarName", "", 0, 420, 800, 90, 64),
         text("Rank", "0", -700, 300, 200, 60),
         image("RankBar", -700, 250, 300, 20, (1, 0.8, 0, 1), fill=0),
@@ -137,10 +157,11 @@ def garage_panel():
             obj("TextCentre", [rect(0, 0, 10, 10)]), obj("TextBesideIcon", [rect(30, 0, 10, 10)])]),
         button("AdsNextBtn", "WATCH AD", 600, -300, 380, 100, active=False, children=[
             text("Quantity", "0/0", 0, -70, 200, 40, 28)]),
-        button("TuningBtn", "TUNING", 150, -450, 260, 80),
-        button("PaintBtn", "PAINT", 450, -450, 260, 80),
+        # Clear of the bottom banner, in the middle of the screen's lower edge.
+        button("TuningBtn", "TUNING", 480, -450, 260, 80, on_click=[nav("OpenPanel", "Tuning")]),
+        button("PaintBtn", "PAINT", 780, -450, 260, 80, on_click=[nav("OpenPanel", "Paint")]),
         image("Lock", 0, 150, 120, 120, (0.3, 0.3, 0.3, 1), active=False),
-        text("BuyHint", "A NEW CAR IS WITHIN REACH", 0, -200, 800, 50, 28, active=False),
+        text("BuyHint", "A NEW CAR IS WITHIN REACH", 0, 340, 800, 50, 28, active=False),
     ] + bars)
 
 
@@ -223,6 +244,8 @@ def level_info_panel():
         image("Map", 600, 100, 500, 500, (0.4, 0.6, 0.4, 1)),
         button("PlayBtn", "PLAY", 700, -420, 320, 100,
                on_click=[call(p[:-1], "LevelInfoManager", "StartLoading")]),
+        button("BoostersBtn", "Boosters", 300, -420, 320, 100,
+               on_click=[nav("OpenPanel", "Boosters")]),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "LevelInfo")]),
     ])
 
@@ -233,6 +256,162 @@ def loading_panel():
         image("Bar", 0, -60, 1000, 40, (0.2, 0.2, 0.2, 1), children=[
             image("Fill", 0, 0, 1000, 40, (0.2, 0.8, 0.3, 1), fill=0)]),
     ], col=(0, 0, 0, 1))
+
+
+TUNE_ROWS = ["Acceleration", "TopSpeed", "Handling", "Nitro"]
+
+
+def tuning_panel():
+    t = "Canvas/TuningPanel/"
+    rows, records = [], []
+    for i, attribute in enumerate(TUNE_ROWS):
+        r = t + "Rows/" + attribute + "/"
+        y = 150 - i * 110
+        rows.append(obj(attribute, [rect(560, y, 700, 100)], [
+            text("Description", attribute.upper(), -200, 25, 300, 40, 26),
+            image("UpdatedPower", -120, -20, 420, 22, (0.2, 0.8, 0.3, 1), fill=0),
+            image("CurrentPower", -120, -20, 420, 22, (0.9, 0.9, 0.9, 1), fill=0),
+            # The price text takes the taps too: at the maximum the button's own image is off.
+            obj("TuneBtn", [rect(240, 0, 200, 80), {"type": "Image", "color": colour((0.2, 0.3, 0.7, 1))},
+                            {"type": "Button"}], [
+                image("Coin", -70, 0, 40, 40, (1, 0.85, 0.1, 1)),
+                obj("Price", [rect(20, 0, 150, 80), {"type": "Text", "text": "", "fontSize": 30,
+                                                      "raycastTarget": True}])]),
+        ]))
+        records.append({"AttributeType": i, "Description": attribute,
+                        "DescriptionTxt": r + "Description", "CurrentPower": r + "CurrentPower",
+                        "UpdatedPower": r + "UpdatedPower", "PurchaseImg": r + "TuneBtn",
+                        "CurrencyIcon": r + "TuneBtn/Coin", "PriceTxt": r + "TuneBtn/Price",
+                        "TuneButton": r + "TuneBtn"})
+    manager = {"type": "TuningManager", "TuningAttributes": records,
+               "_Garage": "Canvas/GaragePanel", "ShowRoomManager": "ShowRoom",
+               "NormalBuyColour": colour(WHITE), "MaxBuyColour": colour((1, 0.8, 0, 1))}
+    return see_through("TuningPanel", [manager], [
+        text("Title", "TUNING", 560, 330, 700, 90, 56),
+        obj("Rows", [rect(0, 0, 1920, 1080)], rows),
+        button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "Tuning")]),
+    ])
+
+
+def paint_panel():
+    p = "Canvas/PaintPanel/"
+    paints = car_data()["_PaintsData"]
+    names = ["LightBlue", "Pink", "Orange", "Yellow", "Purple", "Red", "LightGreen", "Gray",
+             "DarkBlue", "Orignal"]
+    buttons = []
+    for i, name in enumerate(names):
+        c = paints[i]["PaintColour"]
+        x = -640 + (i % 5) * 320
+        y = -140 - (i // 5) * 170
+        # The first child is the chosen mark.
+        buttons.append(obj(name, [rect(x, y, 120, 120),
+                                  {"type": "Image", "color": colour((c["r"], c["g"], c["b"], 1))},
+                                  {"type": "Button"}], [
+            image("Chosen", 0, -85, 100, 12, WHITE, active=False),
+            text("Label", "ORIGINAL" if name == "Orignal" else "", 0, 0, 120, 40, 20)]))
+    manager = {"type": "PaintManager", "GarageManagerReference": "Canvas/GaragePanel",
+               "PaintButtons": [p + "Paints/" + n for n in names], "CarName": p + "CarName"}
+    return see_through("PaintPanel", [manager], [
+        text("Title", "PAINT", 0, 440, 700, 90, 56),
+        text("CarName", "", 0, 360, 800, 70, 40),
+        obj("Paints", [rect(0, 0, 1920, 1080)], buttons),
+        button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "Paint")]),
+    ])
+
+
+def booster_panel():
+    b = "Canvas/BoosterPanel/"
+    cards = []
+    for i, booster in enumerate(booster_data()):
+        name = ["NitroStarter", "Avoidance", "DoubleCredits", "ExtraTank"][booster["Type"]]
+        c = b + "Cards/" + name + "/"
+        card = {"type": "BoosterCard", "Type": booster["Type"], "Price": c + "BuyBtn/Price",
+                "RemainingTime": c + "RemainingTime", "Title": c + "Title",
+                "DescriptionTxt": c + "Description", "BuyIcon": c + "BuyBtn/Icon",
+                "Icon": c + "Icon"}
+        x = -660 + i * 440
+        cards.append(obj(name, [rect(x, 40, 400, 560),
+                                {"type": "Image", "color": colour((0.15, 0.2, 0.45, 1)),
+                                 "sprite": "ui/booster_card"}, card], [
+            image("Icon", 0, 160, 160, 160, (1, 0.7, 0.2, 1)),
+            text("Description", "", 0, 40, 380, 60, 32),
+            text("Title", "", 0, -40, 380, 90, 22),
+            text("RemainingTime", "", 0, -180, 380, 60, 26, active=False),
+            obj("BuyBtn", [rect(0, -200, 300, 90), {"type": "Image", "color": colour((0.2, 0.6, 0.3, 1))},
+                           {"type": "Button", "onClick": [call(c[:-1], "BoosterCard", "PurchaseBooster")]}], [
+                image("Icon", -110, 0, 50, 50, (1, 0.85, 0.1, 1)),
+                obj("Price", [rect(30, 0, 220, 90), {"type": "Text", "text": "", "fontSize": 28,
+                                                      "raycastTarget": True}])]),
+        ]))
+    names = [o["name"] for o in cards]
+    manager = {"type": "BoosterSelection", "BoostersCards": [b + "Cards/" + n for n in names],
+               "BuySprites": ["ui/btn_ad", "ui/btn_gems", "ui/btn_coins"],
+               "SelectedBooster": "ui/booster_card_on", "NotSelectedBooster": "ui/booster_card"}
+    return panel("BoosterPanel", [manager], [
+        text("Title", "BOOSTERS", 0, 440, 800, 90, 56),
+        obj("Cards", [rect(0, 0, 1920, 1080)], cards),
+        button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "Boosters")]),
+    ])
+
+
+def showroom():
+    """The stand with one model per car (switched on by the showroom), its paint-burst and
+    tuning particles, and the light the menu camera sees it by."""
+    data = car_data()
+    folder = data["ModelPrefabPath"]
+    cars = data["CarsData"]
+    models = [{"template": folder + "/" + c["name"], "name": c["name"], "active": False}
+              for c in cars]
+
+    def particles(name, col, loop=False, rate=0.0, burst=24, life=0.8, speed=2.0, pos=(0, 0, 0)):
+        return {"name": name, "position": list(pos), "components": [{
+            "type": "ParticleSystem",
+            "main": {"loop": loop, "duration": 1.0, "startLifetime": life, "startSpeed": speed,
+                     "startSize": 0.12, "startColor": colour(col), "playOnAwake": False},
+            "emission": {"rateOverTime": rate, "bursts": [{"time": 0.0, "count": burst}]}}]}
+
+    s = "ShowRoom/Stand/"
+    bursts = ["ForwardParticle", "BackParticle", "TopParticle", "LeftParticle", "RightParticle"]
+    places = {"Forward": ([0, 0.6, 2.6], [1, 1, 1]), "Back": ([0, 0.6, -2.6], [1, 1, 1]),
+              "Top": ([0, 1.6, 0], [1, 1, 1]), "Left": ([-1.5, 0.6, 0], [1, 1, 1]),
+              "Right": ([1.5, 0.6, 0], [1, 1, 1])}
+    place = {k: {"Position": {"x": v[0][0], "y": v[0][1], "z": v[0][2]},
+                 "Scale": {"x": v[1][0], "y": v[1][1], "z": v[1][2]}} for k, v in places.items()}
+    manager = {"type": "ShowRoomCarManager",
+               "AllCarsModels": [s + "Models/" + c["name"] for c in cars],
+               "CarPosition": [{"x": 0, "y": 0.08, "z": 0} for _ in cars],
+               "CarYAxisEffectAmount": 1.5, "colorChangeDuration": 1.0,
+               "ForwardParticle": s + "ForwardParticle", "BackParticle": s + "BackParticle",
+               "TopParticle": s + "TopParticle", "LeftParticle": s + "LeftParticle",
+               "RightParticle": s + "RightParticle",
+               "PaintParticles": [place for _ in cars],
+               "PaintParticlesForColourChange": [s + b for b in bursts],
+               "CarChangeParticles": [{"Particle": s + "ChangeParticle"}],
+               "CarSpawnParticle": s + "SpawnParticle", "CarTuningParticles": s + "TuningParticles",
+               "TuningParticleAnim": s + "TuningBurst"}
+    return {"name": "ShowRoom", "components": [manager], "children": [
+        {"name": "Light", "rotation": [50, 30, 0], "components": [
+            {"type": "Light", "lightType": "Directional", "color": colour((1, 0.97, 0.9, 1)),
+             "intensity": 1.0}]},
+        {"name": "Floor", "position": [0, -0.02, 0], "scale": [4, 1, 4], "components": [
+            {"type": "MeshFilter", "sharedMesh": "Plane"},
+            {"type": "MeshRenderer", "sharedMaterials": [{"shader": "Standard",
+                                                          "colors": {"_Color": "#20242e"}}]}]},
+        {"name": "Stand", "components": [{"type": "CarRotation", "mainCamera": "MenuCamera"}],
+         "children": [
+             {"name": "Disc", "position": [0, 0.04, 0], "scale": [5.4, 0.04, 5.4], "components": [
+                 {"type": "MeshFilter", "sharedMesh": "Cylinder"},
+                 {"type": "MeshRenderer", "sharedMaterials": [{"shader": "Standard",
+                                                               "colors": {"_Color": "#5a6070"}}]}]},
+             {"name": "Models", "children": models},
+             particles("ChangeParticle", (1, 1, 1, 0.8), pos=(0, 0.2, 0)),
+             particles("SpawnParticle", (1, 1, 1, 0.8), burst=40, pos=(0, 0.1, 0)),
+             particles("TuningBurst", (0.3, 0.9, 1, 1), burst=30, pos=(0, 0.3, 0)),
+             {"name": "TuningParticles", "children": [
+                 particles("Sparks", (1, 1, 1, 1), burst=30, speed=3.0, pos=(0, 0.5, 0))],
+              "components": particles("TuningParticles", (1, 1, 1, 1), burst=20)["components"]},
+         ] + [particles(b, (1, 1, 1, 0.2), burst=16) for b in bursts]},
+    ]}
 
 
 CONTROLS = ["TILETOSTEER", "TILTANDICONS", "ONSCREENCONTROLS", "TAPTOSTEER"]
@@ -319,31 +498,39 @@ def scene():
                "SettingsPanel": c + "SettingsPanel", "MainMenuPanel": c + "MainMenuPanel",
                "LevelSelectionPanel": c + "LevelSelectionPanel", "GaragePanel": c + "GaragePanel",
                "LevelInfo": c + "LevelInfo", "Loading": c + "Loading", "ModePanel": c + "ModePanel",
+               "PaintPanel": c + "PaintPanel", "TuningPanel": c + "TuningPanel",
+               "BoosterPanel": c + "BoosterPanel", "_ShowRoomCarManager": "ShowRoom",
                "ExitPanel": c + "ExitPanel", "LoadingFillBar": c + "Loading/Bar/Fill",
                "CoinsText": [c + "MainMenuPanel/Coins"], "GemsText": [c + "MainMenuPanel/Gems"],
                "Camera": "MenuCamera", "NormalCameraPosition": "CameraStations/Normal",
                "TuningCameraPosition": "CameraStations/Tuning",
-               "PaintCameraPosition": "CameraStations/Paint", "MainMenuInterections": "Canvas"}
+               "PaintCameraPosition": "CameraStations/Paint", "MainMenuInterections": "Canvas",
+               "MainMenuTutorial": onboarding_content.TUTORIAL}
     return {"objects": [
         {"name": "EventManager", "components": [{"type": "EventManager"}]},
         # The start-up's managers survive loads; these serve a menu loaded on its own (tests) and
         # stand down when the start-up's exist.
         {"name": "Managers", "components": [{"type": "ScriptableobjectManager"},
-                                            {"type": "EconomyManager"}]},
-        {"name": "MenuCamera", "position": [0, 1.6, -6], "components": [{"type": "Camera"}]},
+                                            {"type": "EconomyManager"},
+                                            {"type": "BoosterManager"}]},
+        {"name": "MenuCamera", "position": [0, 2.6, -9.5], "rotation": [12, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 40, "clearFlags": "SolidColor",
+                         "backgroundColor": colour((0.09, 0.1, 0.14, 1))}]},
+        # The tuning view looks past the rows on the right, the paint view above the buttons.
         {"name": "CameraStations", "children": [
-            {"name": "Normal", "position": [0, 1.6, -6]},
-            {"name": "Tuning", "position": [2.5, 1.2, -4]},
-            {"name": "Paint", "position": [-2.5, 1.4, -4]}]},
+            {"name": "Normal", "position": [0, 2.6, -9.5]},
+            {"name": "Tuning", "position": [3.4, 2.4, -9.5]},
+            {"name": "Paint", "position": [0, 1.5, -9.5]}]},
+        showroom(),
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "UIManager", "components": [manager]},
             main_menu_panel(), garage_panel(), mode_panel(), level_selection_panel(),
-            level_info_panel(), loading_panel(),
+            level_info_panel(), tuning_panel(), paint_panel(), booster_panel(), loading_panel(),
             {"template": "Prefabs/UI/SettingsPanel", "name": "SettingsPanel", "active": False,
              "children": [button("CloseBtn", "X", 860, 470, 100, 100,
                                  on_click=[nav("ClosePanel", "Settings")])]},
             exit_panel()]},
-    ]}
+    ] + onboarding_content.scene_objects()}
 
 
 def level_card():
@@ -378,3 +565,5 @@ if __name__ == "__main__":
     write("assets/scenes/MainMenu.json", scene())
     write("assets/Prefabs/UI/LevelCard.json", level_card())
     write("assets/Prefabs/UI/SettingsPanel.json", {"object": settings_panel()})
+    for path, template in onboarding_content.templates().items():
+        write(path, template)

@@ -10,6 +10,10 @@
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/render/material.h"
+#include "platform/render/render_codecs.h"
+
+class StuntModeModel;
 
 class StartingPointModel : public engine::Component {
  public:
@@ -29,12 +33,19 @@ class StartingPointModel : public engine::Component {
   engine::Ref<engine::GameObject> CheerLeader;
   engine::Ref<engine::GameObject> PortalParent;
   engine::Ref<engine::GameObject> LevelOverviewCutscene;
+  // Stunt courses: the spots in course order and the materials of waiting, next and last spots.
+  std::vector<engine::Ref<StuntModeModel>> Stunts;
+  engine::SharedMaterial YellowCheckpointMaterial;
+  engine::SharedMaterial GreenCheckpointMaterial;
+  engine::SharedMaterial GreenFinalCheckpointMaterial;
 
   RECORD_FIELDS(PlayerStartingPosition, AdditionalPlayerStartingPosition, EndPositionProps,
                 PlayerStartingIndexOfWayPoint, PlayerEndingIndexOfWayPoint,
                 RacingStartWaypointIndex, AIStartingIndexOfWayPoint, OpponentsStartingPosition,
                 HideFloorPath, AiStartWaypointDictionaryIndex, EndingPosition, ForceAiPathNumber,
-                ForcedAIPathWayPointsIndex, CheerLeader, PortalParent, LevelOverviewCutscene)
+                ForcedAIPathWayPointsIndex, CheerLeader, PortalParent, LevelOverviewCutscene,
+                Stunts, YellowCheckpointMaterial, GreenCheckpointMaterial,
+                GreenFinalCheckpointMaterial)
 
   // Levels whose laps are ignored hide their finish props; a layout may hide the scene's floor
   // guide.

@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kStep = 1.f;  // metres between samples
 constexpr glm::vec3 kUp{0, 1, 0};
+constexpr float kRaisedEdge = 0.5f;  // metres above the ground from which an edge is walled
 
 float Clamp01(float x) {
   return std::clamp(x, 0.f, 1.f);
@@ -431,6 +432,23 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
     s.solid = !(profile.InGap(mid) && !s.loop && !next.loop);
     if (!line.closed_ && i + 1 == count) s.solid = false;
     if (!s.solid) s.wallHeight = 0;
+    // A raised edge gets a barrier: off it a car drops beside a sheer side it cannot climb.
+    // Not along a jump's kicker and landing: a barrier end there would stand in a car's way as it
+    // takes off, and a car running off a kicker's side lands on ground it can drive on.
+    if (floor && road.edgeBarrier > 0 && s.solid && !s.loop && profile.Elevation(mid) < 0.01f) {
+      const float half = s.width / 2;
+      const bool left = (s.position - s.right * half).y - *floor > kRaisedEdge;
+      const bool right = (s.position + s.right * half).y - *floor > kRaisedEdge;
+      if (s.wallHeight <= 0 && (left || right)) {
+        s.wallHeight = road.edgeBarrier;
+        s.wallLeft = left;
+        s.wallRight = right;
+      } else if (s.wallHeight > 0 && (left || right)) {
+        s.wallHeight = std::max(s.wallHeight, road.edgeBarrier);
+        s.wallLeft = s.wallLeft || left;
+        s.wallRight = s.wallRight || right;
+      }
+    }
   }
   for (const Profile::Jump& j : profile.jumps) {
     GapPiece g;

@@ -23,7 +23,7 @@ const std::vector<PropKind>& Kinds() {
         {"Cap", "Sphere", "Snow", {0, 8.4f, 0}, {2, 1.6f, 2}, false}}},
       {"Lamp",
        {{"Pole", "Cylinder", "Metal", {0, 4, 0}, {0.25f, 4, 0.25f}, true},
-        {"Light", "Sphere", "Lamp", {0, 8.2f, 0}, {0.9f, 0.6f, 0.9f}, false}}},
+        {"Light", "Sphere", "Lamp", {0, 8.2f, 0}, {0.9f, 0.6f, 0.9f}, false, 24.f}}},
       {"Building",
        {{"Block", "Cube", "Building", {0, 10, 0}, {14, 20, 14}, true},
         {"Roof", "Cube", "Roof", {0, 20.4f, 0}, {14.5f, 0.8f, 14.5f}, false}}},

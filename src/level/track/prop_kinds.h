@@ -17,6 +17,9 @@ struct PropPart {
   glm::vec3 offset{0.f};
   glm::vec3 scale{1.f};
   bool solid = false;  // a box collider of the part's size
+  // A lamp's head: the reach of the spot light it casts down when its material glows (night
+  // palettes); 0 for parts that give no light.
+  float lightRange = 0.f;
 };
 
 struct PropKind {

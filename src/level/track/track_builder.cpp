@@ -11,7 +11,11 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "level/layout/track_layers.h"
 #include "level/track/centre_line.h"
+#include "level/track/jump_check.h"
+#include "level/track/marker_builder.h"
+#include "level/track/marker_kinds.h"
 #include "level/track/mesh_writer.h"
 #include "level/track/prop_kinds.h"
 #include "level/track/road_mesh_builder.h"
@@ -23,12 +27,15 @@ namespace track {
 namespace {
 
 constexpr int kCheckpointLayer = 16;
+constexpr int kIgnoreRaycastLayer = 2;
 constexpr float kStartAhead = 4;  // the start checkpoint lies at least this far ahead of the car
 constexpr float kGridRow = 8;     // metres between grid rows
 constexpr float kCarLift = 0.5f;  // start poses sit this far above the road surface
 constexpr int kGridSize = 7;      // opponents' start poses in every layout
 constexpr float kLineBehindGrid = 4;  // metres from the grid's last row back to the lap line
 constexpr float kSpeedLookAhead = 60;
+constexpr int kRespawnEvery = 3;   // checkpoints between respawn volumes (about 75 m)
+constexpr float kRunUpMargin = 5;  // metres before a jump's approach where a reset may put a car
 
 // Deterministic random numbers (splitmix64): the same seed gives the same props everywhere.
 class Dice {
@@ -59,6 +66,7 @@ struct Line {
   std::vector<std::vector<float>> routeDistances;
   int firstRacePoint = -1;
   std::vector<float> racePoints;
+  std::vector<SpeedWindow> zones;  // jumps and ramps: the speeds their landings allow
 };
 
 std::string CheckpointName(int index) {
@@ -82,37 +90,105 @@ std::string Dump(const Json& j) {
   return j.dump(1) + "\n";
 }
 
-// Speed an opponent can hold here (km/h): a friction circle in bends, fast into jumps and loops.
-float TargetSpeed(const CentreLine& line, float distance) {
+bool InZone(const CentreLine& line, const SpeedWindow& z, float distance) {
+  return line.Ahead(z.start, line.Wrap(distance)) <= line.Ahead(z.start, z.end);
+}
+
+// Fastest a car keeps its wheels on the road over a crest here (km/h): on a convex stretch the
+// road falls away faster than gravity pulls a car down beyond sqrt(g / curvature). Both lanes
+// count, so a bank easing in or out (one edge rising, the other dropping) is a crest too.
+float CrestSpeed(const CentreLine& line, float distance) {
+  constexpr float kSpan = 6;  // metres either side
+  float sharpest = 0;
+  for (float lane : {-3.f, 0.f, 3.f}) {
+    auto height = [&](float d) {
+      const CentreSample s = line.At(d);
+      return (s.position + s.right * lane).y;
+    };
+    if (!line.closed() && (distance < kSpan || distance + kSpan > line.length())) continue;
+    if (!line.Drivable(distance - kSpan) || !line.Drivable(distance + kSpan)) continue;
+    const float bend =
+        (height(distance + kSpan) - 2 * height(distance) + height(distance - kSpan)) /
+        (kSpan * kSpan);
+    sharpest = std::max(sharpest, -bend);
+  }
+  if (sharpest < 1e-4f) return 240.f;
+  return 0.85f * std::sqrt(9.81f / sharpest) * 3.6f;
+}
+
+// Speed an opponent can hold here (km/h): a friction circle in bends, slower over crests; over a
+// jump or a ramp the speed its landing allows, slowing for it ahead of time.
+float TargetSpeed(const CentreLine& line, const std::vector<SpeedWindow>& zones, float distance) {
   float speed = 240;
-  bool airborne_ahead = false;
   for (float ahead = 0; ahead <= kSpeedLookAhead; ahead += 5) {
     const float d = distance + ahead;
     if (!line.closed() && d > line.length()) break;
     const CentreSample s = line.At(d);
     const float k = std::abs(s.curvature);
     if (k > 1e-4f) speed = std::min(speed, std::sqrt(1.1f * 9.81f / k) * 3.6f);
-    if (!line.Drivable(d)) airborne_ahead = true;
+    speed = std::min(speed, CrestSpeed(line, d));
+    for (const SpeedWindow& z : zones)
+      if (InZone(line, z, d)) speed = std::min(speed, z.target + 1.5f * ahead);
   }
   speed = std::clamp(speed, 70.f, 240.f);
-  if (airborne_ahead || !line.Drivable(distance)) speed = std::max(speed, 170.f);
+  for (const SpeedWindow& z : zones)
+    if (InZone(line, z, distance)) speed = std::clamp(z.target, z.from, z.to);
   return std::round(speed);
 }
 
 // Colours of the materials a palette leaves out.
 engine::Color DefaultColour(const std::string& name) {
   static const std::map<std::string, std::uint32_t> table = {
-      {"Road", 0x45464CFF},       {"Dirt", 0x8A6A44FF},     {"Snow", 0xEEF3F8FF},
-      {"WinterRoad", 0x6E7682FF}, {"None", 0x7A7F72FF},     {"KerbA", 0xD83A2EFF},
-      {"KerbB", 0xF4F4F0FF},      {"Wall", 0xB8BCC4FF},     {"Side", 0x8C8F96FF},
-      {"Ground", 0x7FA35AFF},     {"Sea", 0x2C7FB8C0},      {"Checkpoint", 0xFFD23C66},
-      {"Ramp", 0xF2A81DFF},       {"Gate", 0x2B2D33FF},     {"Banner", 0xE8E8E8FF},
-      {"Trunk", 0x7A5533FF},      {"Leaves", 0x3E8E3AFF},   {"Cactus", 0x4F8A3CFF},
-      {"Rock", 0x8E8274FF},       {"Needles", 0x2F5E3AFF},  {"Metal", 0x9DA3AAFF},
-      {"Lamp", 0xFFF2C0FF},       {"Building", 0xC9B79CFF}, {"Roof", 0x8B3A2FFF},
-      {"Tyre", 0x1E1E22FF},       {"Cone", 0xFF7A1AFF},     {"Wood", 0x9C6B3EFF},
-      {"Umbrella", 0xE84C6AFF},   {"Pillar", 0xB0B3BAFF},   {"Billboard", 0x3A7BD5FF},
-      {"Buoy", 0xFF5533FF},       {"Dune", 0xE0C08AFF},
+      {"Road", 0x45464CFF},
+      {"Dirt", 0x8A6A44FF},
+      {"Snow", 0xEEF3F8FF},
+      {"WinterRoad", 0x6E7682FF},
+      {"None", 0x7A7F72FF},
+      {"KerbA", 0xD83A2EFF},
+      {"KerbB", 0xF4F4F0FF},
+      {"Wall", 0xB8BCC4FF},
+      {"Side", 0x8C8F96FF},
+      {"Ground", 0x7FA35AFF},
+      {"Sea", 0x2C7FB8C0},
+      {"Checkpoint", 0xFFD23C66},
+      {"Ramp", 0xF2A81DFF},
+      {"Gate", 0x2B2D33FF},
+      {"Banner", 0xE8E8E8FF},
+      {"Trunk", 0x7A5533FF},
+      {"Leaves", 0x3E8E3AFF},
+      {"Cactus", 0x4F8A3CFF},
+      {"Rock", 0x8E8274FF},
+      {"Needles", 0x2F5E3AFF},
+      {"Metal", 0x9DA3AAFF},
+      {"Lamp", 0xFFF2C0FF},
+      {"Building", 0xC9B79CFF},
+      {"Roof", 0x8B3A2FFF},
+      {"Tyre", 0x1E1E22FF},
+      {"Cone", 0xFF7A1AFF},
+      {"Wood", 0x9C6B3EFF},
+      {"Umbrella", 0xE84C6AFF},
+      {"Pillar", 0xB0B3BAFF},
+      {"Billboard", 0x3A7BD5FF},
+      {"Buoy", 0xFF5533FF},
+      {"Dune", 0xE0C08AFF},
+      {"CheckpointYellow", 0xFFC40099},
+      {"CheckpointGreen", 0x2EE05A99},
+      {"CheckpointFinal", 0x1FA84FCC},
+      {"BlueNitro", 0x2F7BFFFF},
+      {"OrangeNitro", 0xFF8A1EFF},
+      {"Coin", 0xF2C230FF},
+      {"Star", 0xFFE14DFF},
+      {"Water", 0x3F8FD6B0},
+      {"Mud", 0x5A4028FF},
+      {"Tunnel", 0x5E6068FF},
+      {"TunnelRoof", 0x44464DFF},
+      {"Fan", 0xD8DCE2FF},
+      {"Spring", 0xE84040FF},
+      {"Portal0", 0x2F7BFFFF},
+      {"Portal1", 0x2FD36BFF},
+      {"Portal2", 0xFF3B3BFF},
+      {"Portal3", 0xFFD23CFF},
+      {"Portal4", 0xFF6BD2FF},
   };
   auto it = table.find(name);
   return engine::Color::FromHex(it != table.end() ? it->second : 0xFF00FFFFu, true);
@@ -130,6 +206,13 @@ class Builder {
     if (!BuildLines(error) || !PlaceCheckpoints(error)) return std::nullopt;
     PlaceRoutes();
     Json scene = Scene();
+    if (!marker_error_.empty()) {
+      Fail(error, marker_error_);
+      return std::nullopt;
+    }
+    bool portals = false;
+    for (const LayoutDescription& l : d_.layouts) portals = portals || HasPortals(l.markers);
+    WriteSkies(portals);
     Json objects = Json::array({scene});
     for (const std::string& t : d_.templates) objects.push_back({{"template", t}});
     out_.files["scenes/" + env_ + ".json"] = Dump(Json{{"objects", objects}});
@@ -173,12 +256,32 @@ class Builder {
     lines_.push_back(std::move(l));
   }
 
+  // Each jump and ramp of a line gets the window of speeds that land it on the road. A road the
+  // opponents race on (it has routes) with one that no car can be sure to pass is refused; a
+  // stunt course of the player's own keeps its hard jumps.
+  bool CheckJumps(Line& l, std::string* error) {
+    const bool raced = !l.road->aiLines.empty();
+    std::string why;
+    auto take = [&](std::optional<SpeedWindow> w) {
+      if (w) l.zones.push_back(*w);
+      return w || !raced;
+    };
+    for (const GapPiece& g : l.line.gaps())
+      if (!take(JumpCheck::Gap(l.line, g, &why)))
+        return Fail(error, "road \"" + l.name + "\": " + why);
+    for (const FeatureDescription& f : l.road->features)
+      if (f.type == "ramp" && !take(JumpCheck::Ramp(l.line, f, &why)))
+        return Fail(error, "road \"" + l.name + "\": " + why);
+    return true;
+  }
+
   bool BuildLines(std::string* error) {
     for (std::size_t i = 0; i < d_.roads.size(); ++i) {
       std::optional<CentreLine> line = CentreLine::Build(
           d_.roads[i], glm::vec3(0.f), fmt::format("roads[{}]", i), error, Ground());
       if (!line) return Fail(error, error ? *error : "");
       AddLine(d_.roads[i].name, d_.roads[i], std::move(*line), "");
+      if (!CheckJumps(lines_.back(), error)) return false;
     }
     for (std::size_t i = 0; i < d_.layouts.size(); ++i) {
       const LayoutDescription& l = d_.layouts[i];
@@ -189,6 +292,7 @@ class Builder {
           *l.course, l.origin.v, fmt::format("layouts[{}].course", i), error, Ground());
       if (!line) return Fail(error, error ? *error : "");
       AddLine(l.name, *l.course, std::move(*line), l.name);
+      if (!CheckJumps(lines_.back(), error)) return false;
     }
     return true;
   }
@@ -239,6 +343,27 @@ class Builder {
     return true;
   }
 
+  // A car put back at a route waypoint, or at a respawn volume, starts from standstill: none
+  // lies on a jump's run-up, kicker or gap, where it could not reach the speed to clear it. The
+  // last waypoint before a jump sits at the start of its run-up instead; from there the driver
+  // heads straight over the jump for the first one beyond the landing.
+  bool InJump(const Line& l, float d) const {
+    for (const SpeedWindow& z : l.zones)
+      if (z.gap && InZone(l.line, {0, 0, 0, l.line.Wrap(z.start - kRunUpMargin), z.end}, d))
+        return true;
+    return false;
+  }
+
+  void KeepOutOfJumps(const Line& l, std::vector<float>& ds) const {
+    std::vector<float> kept;
+    for (float d : ds)
+      if (!InJump(l, d)) kept.push_back(d);
+    for (const SpeedWindow& z : l.zones)
+      if (z.gap) kept.push_back(l.line.Wrap(z.start - kRunUpMargin));
+    std::sort(kept.begin(), kept.end());
+    ds = kept;
+  }
+
   void PlaceRoutes() {
     int race = 0;
     for (Line& l : lines_) {
@@ -250,6 +375,7 @@ class Builder {
         for (int i = 0; i < n; ++i)
           ds.push_back(c.closed() ? c.length() * static_cast<float>(i) / static_cast<float>(n)
                                   : std::min(c.length(), spacing * static_cast<float>(i)));
+        KeepOutOfJumps(l, ds);
         l.routes.push_back(static_cast<int>(routes_.size()));
         l.routeDistances.push_back(ds);
         routes_.push_back({&l, k});
@@ -323,7 +449,9 @@ class Builder {
       if (mesh->indices.empty()) continue;
       const std::string name = l.name + part;
       const bool solid = std::string(part) == "Wall" || std::string(part) == "Side";
-      AddChild(parent, MeshObject(name, AddMesh(name, *mesh), Material(part), solid));
+      Json object = MeshObject(name, AddMesh(name, *mesh), Material(part), solid);
+      if (solid) object["layer"] = kBarrierLayer;
+      AddChild(parent, object);
     }
     if (!m.navInput.indices.empty()) out_.navInput.push_back(m.navInput);
     int ramp = 0;
@@ -335,7 +463,53 @@ class Builder {
     const std::string name = fmt::format("{}Ramp{}", l.name, index);
     engine::Mesh mesh = Ramp(l.line, f);
     out_.navInput.push_back(mesh);
-    AddChild(parent, MeshObject(name, AddMesh(name, std::move(mesh)), Material("Ramp"), true));
+    Json ramp = MeshObject(name, AddMesh(name, std::move(mesh)), Material("Ramp"), true);
+    // A tilted wedge is the set's curved ramp.
+    AddComponent(ramp, {{"type", "RampModel"}, {"Type", f.roll != 0 ? 1 : 0}});
+    AddChild(parent, ramp);
+    // The road's own ramps stay: the opponents' routes and the navmesh are built over them.
+    // A ramp the set switches (`set` ramps) goes into the scene's ramp set.
+    if (l.layout.empty() && f.set) ramps_.push_back("Environment/Roads/" + name);
+  }
+
+  MarkerContext Markers(const std::string& root) {
+    MarkerContext m;
+    m.environment = env_;
+    m.rootPath = root;
+    m.material = [this](const std::string& name) { return Material(name); };
+    m.fogColor = d_.palette.fogColor.value;
+    m.fogDensity = d_.palette.fogDensity;
+    return m;
+  }
+
+  bool HasPortals(const std::vector<MarkerDescription>& markers) {
+    for (const MarkerDescription& m : markers)
+      if (m.kind == "Portal") return true;
+    return false;
+  }
+
+  // The sky list of the scene, and the portals' own skies, tunnel and materials.
+  void WriteSkies(bool portals) {
+    const engine::Color base = d_.palette.background.value;
+    const auto names = MarkerBuilder::SkyNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      out_.files["Materials/" + env_ + "/" + names[i] + ".json"] =
+          Dump(MarkerBuilder::Sky(static_cast<int>(i), base));
+    if (!portals) return;
+    out_.files[std::string(MarkerBuilder::kPortalTunnel) + ".json"] =
+        Dump(Json{{"object", MarkerBuilder::PortalTunnel()}});
+    const std::uint32_t colours[] = {0x2F7BFFFF, 0x2FD36BFF, 0xFF3B3BFF, 0xFFD23CFF, 0xFF6BD2FF};
+    for (int i = 0; i < 5; ++i) {
+      const engine::Color c = engine::Color::FromHex(colours[i], true);
+      out_.files[fmt::format("Materials/Portal/Sky{}.json", i)] =
+          Dump(MarkerBuilder::Sky(0, engine::Color{c.r * 0.5f, c.g * 0.5f, c.b * 0.6f, 1}));
+      Json m = {{"shader", "Standard"},
+                {"colors", {{"_Color", HexOf(c)}, {"_EmissionColor", HexOf(c)}}},
+                {"keywords", Json::array({"_EMISSION"})}};
+      out_.files[fmt::format("Materials/Portal/Tunnel{}.json", i)] = Dump(m);
+    }
+    out_.files["Materials/Portal/Car.json"] =
+        Dump(Json{{"shader", "Standard"}, {"colors", {{"_Color", "#D8DCE2FF"}}}});
   }
 
   // Distance from a point to the nearest road centre, in the horizontal plane.
@@ -401,6 +575,7 @@ class Builder {
             if (part.mesh == "Cylinder") box["size"]["y"] = 2;
             AddComponent(c, box);
           }
+          if (part.lightRange > 0 && Glows(part.material)) AddChild(c, LampLight(part, g.scale));
           AddChild(o, c);
         }
         AddChild(parent, o);
@@ -462,6 +637,32 @@ class Builder {
     Json props = ObjectJson("Props", glm::vec3(0.f));
     AddProps(d_.props, props, dice, "");
     if (props.contains("children")) AddChild(env, props);
+
+    std::vector<MarkerSet> sets;
+    for (const Line& l : lines_)
+      if (l.layout.empty() && !l.road->markers.empty()) sets.push_back({&l.line, &l.road->markers});
+    Json objects = MarkerBuilder::Build(sets, Markers("Environment"), &marker_error_);
+    bool breakables = false;
+    if (!objects.is_null()) {
+      for (const Json& child : objects["children"])
+        if (child["name"] == "Breakables") breakables = true;
+      AddChild(env, objects);
+    }
+    Json skies = Json::array();
+    for (const std::string& sky : MarkerBuilder::SkyNames())
+      skies.push_back("Materials/" + env_ + "/" + sky);
+    AddComponent(env, {{"type", "SkyBoxManager"}, {"TotalSkyBox", skies}});
+    if (!ramps_.empty() || breakables)
+      AddComponent(env, {{"type", "RampManager"},
+                         {"AllRamps", ramps_},
+                         {"WreckableProps", breakables ? Json("Environment/TrackObjects/Breakables")
+                                                       : Json(nullptr)}});
+    if (d_.dynamicSky) {
+      Json sky = ObjectJson("DynamicSky", glm::vec3(0.f));
+      AddComponent(sky,
+                   {{"type", "DynamicSky"}, {"ssgUvRotateSpeed", 1}, {"ssgUvRotateDistance", 1}});
+      AddChild(env, sky);
+    }
 
     if (d_.boundaries) AddChild(env, Boundaries());
     if (std::optional<Json> traffic = Traffic()) AddChild(env, *traffic);
@@ -560,7 +761,7 @@ class Builder {
                      {"center", {{"x", 0}, {"y", 3.5}, {"z", 0}}},
                      {"size", {{"x", Rounded(across, 1000)}, {"y", 8}, {"z", 3}}}});
     AddComponent(o, {{"type", "VXT_Waypoint"},
-                     {"targetSpeed", TargetSpeed(l.line, l.checkpoints[k])},
+                     {"targetSpeed", TargetSpeed(l.line, l.zones, l.checkpoints[k])},
                      {"radius", Radius(*l.road)}});
     Json next = Json::array();
     const std::size_t n = l.checkpoints.size();
@@ -604,7 +805,7 @@ class Builder {
         const glm::vec3 p = s.position + s.right * line->road->aiLines[k] + s.up * kCarLift;
         Json w = ObjectJson(fmt::format("WP{:03d}", i), p);
         AddComponent(w, {{"type", "VXT_Waypoint"},
-                         {"targetSpeed", TargetSpeed(line->line, ds[i])},
+                         {"targetSpeed", TargetSpeed(line->line, line->zones, ds[i])},
                          {"radius", Radius(*line->road)}});
         AddChild(route, w);
         points.push_back(fmt::format("Waypoints/AIWayPoints/{}/WP{:03d}", name, i));
@@ -867,7 +1068,8 @@ class Builder {
     }
 
     const float end_distance = l->checkpoints[static_cast<std::size_t>(last)];
-    AddChild(o, Pose("End", c, end_distance, 0));
+    AddChild(o, EndWithConfetti(root, c, end_distance));
+    AddChild(o, RespawnPoints(*l, first, last));
     Json end_props = Json::array();
     if (d.finishGate) {
       AddChild(o, FinishGate(c, end_distance));
@@ -907,6 +1109,22 @@ class Builder {
       }
     }
 
+    Json spots = Json::array();
+    if (!d.stunts.empty()) {
+      Json group = ObjectJson("StuntSpots", glm::vec3(0.f));
+      const std::vector<float> at = StuntSpotDistances(*l);
+      for (std::size_t i = 0; i < at.size(); ++i) {
+        const std::string name = fmt::format("StuntSpot{}", i);
+        AddChild(group, StuntSpot(name, root + "/StuntSpots/" + name, c, at[i]));
+        spots.push_back(root + "/StuntSpots/" + name);
+      }
+      AddChild(o, group);
+    }
+    if (!d.markers.empty()) {
+      Json rules = Markers(d, c);
+      if (rules.contains("children")) AddChild(o, rules);
+    }
+
     Json model = {{"type", "StartingPointModel"},
                   {"PlayerStartingPosition", root + "/PlayerStart"},
                   {"AdditionalPlayerStartingPosition", extra},
@@ -920,6 +1138,12 @@ class Builder {
                   {"EndingPosition", root + "/End"},
                   {"ForceAiPathNumber", !forced.empty()},
                   {"ForcedAIPathWayPointsIndex", forced}};
+    if (!d.stunts.empty()) {
+      model["Stunts"] = spots;
+      model["YellowCheckpointMaterial"] = Material("CheckpointYellow");
+      model["GreenCheckpointMaterial"] = Material("CheckpointGreen");
+      model["GreenFinalCheckpointMaterial"] = Material("CheckpointFinal");
+    }
     AddComponent(o, model);
     AddComponent(o, {{"type", "LayoutRoute"},
                      {"CheckPointIndex", l->firstCheckpoint + last},
@@ -951,7 +1175,179 @@ class Builder {
       AddProps(d.props, props, dice, d.name);
       if (props.contains("children")) AddChild(o, props);
     }
+    if (!d.markers.empty()) {
+      std::string marker_error;
+      Json objects = MarkerBuilder::Build({{&c, &d.markers}}, Markers(root), &marker_error);
+      if (!marker_error.empty()) {
+        Fail(error, where + ": " + marker_error);
+        return std::nullopt;
+      }
+      if (!objects.is_null()) AddChild(o, objects);
+    }
     return o;
+  }
+
+  // Respawn volumes (`CheckPointModel`) at every few checkpoints of the layout's lap, from its
+  // start checkpoint to its end: the player's car crossing one is put back there, on the road
+  // and facing along it, after a reset.
+  Json RespawnPoints(const Line& l, int first, int last) {
+    Json root = ObjectJson("RespawnPoints", glm::vec3(0.f));
+    const int n = static_cast<int>(l.checkpoints.size());
+    const int span = l.line.closed() ? (last - first + n) % n : last - first;
+    int index = 0;
+    for (int step = 0; step <= span; step += kRespawnEvery) {
+      int k = (first + step) % n;
+      // Never on a jump's run-up: back to the last checkpoint before it.
+      for (int back = 0; back < n && InJump(l, l.checkpoints[static_cast<std::size_t>(k)]); ++back)
+        k = (k - 1 + n) % n;
+      const CentreSample s = l.line.At(l.checkpoints[static_cast<std::size_t>(k)]);
+      Json o = ObjectJson(fmt::format("Respawn{:02d}", index++), s.position + s.up * kCarLift,
+                          LookRotation(s.forward, s.up));
+      // Out of the rays' way: the wrong-way ray looks for checkpoints, wheels for the road.
+      o["layer"] = kIgnoreRaycastLayer;
+      const float across = s.width + 2 * (l.road->kerbs ? l.road->kerbWidth : 0) + 16;
+      AddComponent(o, {{"type", "BoxCollider"},
+                       {"isTrigger", true},
+                       {"center", {{"x", 0}, {"y", 3}, {"z", 0}}},
+                       {"size", {{"x", Rounded(across, 1000)}, {"y", 8}, {"z", 3}}}});
+      AddComponent(o, {{"type", "CheckPointModel"}});
+      AddChild(root, o);
+    }
+    return root;
+  }
+
+  // The layout's ending pose carries the confetti the car's level end fires.
+  Json EndWithConfetti(const std::string& root, const CentreLine& c, float distance) {
+    Json end = Pose("End", c, distance, 0);
+    const float half = c.At(distance).width / 2 + 1;
+    Json confetti = Json::array();
+    for (float side : {-1.f, 1.f}) {
+      const std::string name = side < 0 ? "ConfettiLeft" : "ConfettiRight";
+      Json burst = ObjectJson(name, glm::vec3(side * half, 0.5f, 0),
+                              glm::angleAxis(glm::radians(-70.f), glm::vec3(1, 0, 0)));
+      AddComponent(burst, {{"type", "ParticleSystem"},
+                           {"main",
+                            {{"duration", 2},
+                             {"loop", false},
+                             {"startLifetime", 2.5},
+                             {"startSpeed", 12},
+                             {"startSize", 0.25},
+                             {"maxParticles", 200},
+                             {"playOnAwake", false}}},
+                           {"emission", {{"rateOverTime", 0}, {"bursts", {{{"count", 80}}}}}},
+                           {"shape", {{"angle", 30}}}});
+      AddChild(end, burst);
+      confetti.push_back(root + "/End/" + name);
+    }
+    AddComponent(end, {{"type", "EndPointConfettiParticle"}, {"ConfettiParticles", confetti}});
+    return end;
+  }
+
+  // Where the spots of a course's stunt features go: a little past each feature's end, on road.
+  std::vector<float> StuntSpotDistances(const Line& l) const {
+    const CentreLine& c = l.line;
+    std::vector<float> out;
+    std::size_t loop = 0, gap = 0;
+    for (const FeatureDescription& f : l.road->features) {
+      const bool is_loop = f.type == "loop", is_gap = f.type == "jump";
+      float after = 0;
+      if (is_loop && loop < c.loops().size())
+        after = c.samples()[static_cast<std::size_t>(c.loops()[loop].last)].distance + 15;
+      else if (is_gap && gap < c.gaps().size())
+        after = c.samples()[static_cast<std::size_t>(c.gaps()[gap].landing)].distance +
+                2 * f.length + 10;
+      else
+        after = c.DistanceOfDrawn(f.at + f.length) + 15;
+      loop += is_loop;
+      gap += is_gap;
+      if (!f.stunt) continue;
+      after = std::min(after, c.length() - 2);
+      for (float step = 0; step < 40 && !c.Drivable(after); step += 2)
+        after = std::min(after + 2, c.length() - 2);
+      out.push_back(after);
+    }
+    return out;
+  }
+
+  // A stunt spot: a trigger across the road, its marker (with a second marker as the marker's
+  // child), the beacon shown while it is the next spot, and its map and navigation items.
+  Json StuntSpot(const std::string& name, const std::string& path, const CentreLine& c,
+                 float distance) {
+    const CentreSample s = c.At(distance);
+    Json spot = ObjectJson(name, s.position, LookRotation(s.forward, s.up));
+    const float width = s.width + 12;
+    AddComponent(spot, {{"type", "BoxCollider"},
+                        {"isTrigger", true},
+                        {"center", FieldVec3(glm::vec3(0, 4, 0))},
+                        {"size", FieldVec3(glm::vec3(width, 8, 4))}});
+    AddComponent(spot, {{"type", "StuntModeModel"},
+                        {"EndPointMeshRenderer", path + "/Marker"},
+                        {"ConfettiParticles", Json::array()}});
+    AddComponent(spot, {{"type", "MapIcon"}, {"icon", "Checkpoint"}, {"enabled", false}});
+    AddComponent(spot, {{"type", "NavigationTarget"}, {"label", "Stunt"}, {"enabled", false}});
+    const std::string yellow = Material("CheckpointYellow");
+    Json marker = ObjectJson("Marker", glm::vec3(0, 0.05f, 0));
+    marker["scale"] = Vec3(glm::vec3(width, 0.1f, 2.5f));
+    AddComponent(marker, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
+    AddComponent(marker, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
+    Json inner = ObjectJson("Inner", glm::vec3(0, 60, 0));
+    inner["scale"] = Vec3(glm::vec3(0.02f, 20, 0.4f));
+    AddComponent(inner, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
+    AddComponent(inner, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
+    AddChild(marker, inner);
+    AddChild(spot, marker);
+    Json beacon = ObjectJson("Beacon", glm::vec3(0, 6, 0));
+    beacon["active"] = false;
+    beacon["scale"] = Vec3(glm::vec3(1.2f, 1.2f, 1.2f));
+    AddComponent(beacon, {{"type", "MeshFilter"}, {"sharedMesh", "Sphere"}});
+    AddComponent(beacon, {{"type", "MeshRenderer"},
+                          {"sharedMaterials", Json::array({Material("CheckpointGreen")})}});
+    AddChild(spot, beacon);
+    return spot;
+  }
+
+  // A component field's vector ({"x", "y", "z"}), where poses write arrays.
+  static Json FieldVec3(const glm::vec3& v) {
+    return {{"x", Rounded(v.x, 1000)}, {"y", Rounded(v.y, 1000)}, {"z", Rounded(v.z, 1000)}};
+  }
+
+  Json Markers(const LayoutDescription& d, const CentreLine& c) {
+    Json group = ObjectJson("Markers", glm::vec3(0.f));
+    std::map<std::string, int> counts;
+    for (const MarkerDescription& m : d.markers) {
+      const MarkerKind* known = MarkerKindNamed(m.kind);
+      if (!known) continue;  // a track object, built by MarkerBuilder
+      const MarkerKind& kind = *known;
+      const float first = m.fromEnd ? std::max(0.f, c.drawnLength() - m.at) : m.at;
+      const float to = m.spacing > 0 ? (m.to > 0 ? m.to : c.drawnLength()) : first;
+      for (float at = first; at <= to + 1e-3f; at += m.spacing > 0 ? m.spacing : 1e9f) {
+        const int index = counts[m.kind]++;
+        std::string name = m.name.empty() ? fmt::format("{}{}", m.kind, index) : m.name;
+        if (!m.name.empty() && m.spacing > 0) name += std::to_string(index);
+        const CentreSample s = c.At(c.DistanceOfDrawn(std::min(at, c.drawnLength())));
+        glm::vec3 forward = s.forward, up = s.up;
+        if (m.level) {
+          forward.y = 0;
+          forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+          up = glm::vec3(0, 1, 0);
+        }
+        const glm::vec3 right = glm::normalize(glm::cross(up, forward));
+        Json o = ObjectJson(name, s.position + right * m.offset + up * m.height,
+                            LookRotation(forward, up));
+        const glm::vec3 size(m.size.v.x > 0 ? m.size.v.x : s.width + kind.size.x,
+                             m.size.v.y > 0 ? m.size.v.y : kind.size.y,
+                             m.size.v.z > 0 ? m.size.v.z : kind.size.z);
+        AddComponent(o, {{"type", "BoxCollider"},
+                         {"isTrigger", true},
+                         {"center", FieldVec3(glm::vec3(0, kind.standing ? size.y / 2 : 0, 0))},
+                         {"size", FieldVec3(size)}});
+        Json component = {{"type", kind.component}};
+        if (m.fields.is_object()) component.update(m.fields);
+        AddComponent(o, component);
+        AddChild(group, o);
+      }
+    }
+    return group;
   }
 
   Json FinishGate(const CentreLine& c, float distance) {
@@ -976,15 +1372,37 @@ class Builder {
     return gate;
   }
 
+  engine::Color PaletteColour(const std::string& name) const {
+    if (auto it = d_.palette.materials.find(name); it != d_.palette.materials.end())
+      return it->second.value;
+    return DefaultColour(name);
+  }
+
+  bool Glows(const std::string& material) const {
+    return std::find(d_.palette.emissive.begin(), d_.palette.emissive.end(), material) !=
+           d_.palette.emissive.end();
+  }
+
+  // The light of a glowing lamp head: a wide spot looking straight down, in the lamp's colour,
+  // so the road under it is lit.
+  Json LampLight(const PropPart& part, float scale) {
+    Json glow = ObjectJson("Glow", glm::vec3(0.f), glm::quat(glm::radians(glm::vec3(90, 0, 0))));
+    const engine::Color c = PaletteColour(part.material);
+    AddComponent(glow, {{"type", "Light"},
+                        {"lightType", "Spot"},
+                        {"color", ColorJson(engine::Color{c.r, c.g, c.b, 1})},
+                        {"intensity", 2.5},
+                        {"range", Rounded(part.lightRange * scale, 100)},
+                        {"spotAngle", 130}});
+    return glow;
+  }
+
   void WriteMaterials() {
     for (const std::string& name : materials_) {
-      engine::Color colour = DefaultColour(name);
-      if (auto it = d_.palette.materials.find(name); it != d_.palette.materials.end())
-        colour = it->second.value;
+      const engine::Color colour = PaletteColour(name);
       Json m = {{"shader", colour.a < 1 ? "Transparent" : "Standard"}};
       m["colors"] = {{"_Color", HexOf(colour)}};
-      if (std::find(d_.palette.emissive.begin(), d_.palette.emissive.end(), name) !=
-          d_.palette.emissive.end()) {
+      if (Glows(name)) {
         m["colors"]["_EmissionColor"] = HexOf(engine::Color{colour.r, colour.g, colour.b, 1});
         m["keywords"] = Json::array({"_EMISSION"});
       }
@@ -998,6 +1416,8 @@ class Builder {
   std::vector<Line> lines_;
   std::vector<std::pair<Line*, std::size_t>> routes_;
   std::set<std::string> materials_;
+  Json ramps_ = Json::array();  // the environment roads' ramps, for the scene's ramp set
+  std::string marker_error_;
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "level/track/marker_builder.h"
+#include "level/track/marker_kinds.h"
 #include "platform/assets/json_text.h"
 #include "platform/assets/record_json.h"
 #include "platform/assets/resource_path.h"
@@ -230,6 +232,8 @@ bool ValidateRoad(const RoadDescription& r, const std::string& where, std::strin
     return Fail(error, where + ".kerbWidth: must be 0 to 5");
   if (!NonNegative(r.wallHeight) || r.wallHeight > 10)
     return Fail(error, where + ".wallHeight: must be 0 to 10");
+  if (!NonNegative(r.edgeBarrier) || r.edgeBarrier > 10)
+    return Fail(error, where + ".edgeBarrier: must be 0 to 10");
   if (!NonNegative(r.deck) || r.deck > 20) return Fail(error, where + ".deck: must be 0 to 20");
   if (r.checkpointSpacing < 8) return Fail(error, where + ".checkpointSpacing: must be 8 or more");
   if (r.aiSpacing < 10) return Fail(error, where + ".aiSpacing: must be 10 or more");
@@ -264,6 +268,30 @@ bool ValidateProps(const std::vector<PropGroup>& props, const std::string& where
   return true;
 }
 
+bool ValidateMarkers(const std::vector<MarkerDescription>& markers, const std::string& where,
+                     std::string* error) {
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    const MarkerDescription& m = markers[i];
+    const std::string at = fmt::format("{}[{}]", where, i);
+    if (!MarkerKindNamed(m.kind) && !MarkerBuilder::Known(m.kind))
+      return Fail(error, at + ".kind: unknown marker kind \"" + m.kind + "\"");
+    if (!m.name.empty() && !engine::IsSafeName(m.name))
+      return Fail(error, at + ".name: must be a plain name");
+    if (!NonNegative(m.at)) return Fail(error, at + ".at: must be 0 or more");
+    if (!NonNegative(m.spacing) || (m.spacing > 0 && m.spacing < 2))
+      return Fail(error, at + ".spacing: must be 0 (one marker) or 2 or more");
+    if (!NonNegative(m.to)) return Fail(error, at + ".to: must be 0 or more");
+    if (m.count < 1 || m.count > 200) return Fail(error, at + ".count: must be 1 to 200");
+    if (m.to > 0 && m.to < m.at) return Fail(error, at + ".to: must not lie before at");
+    if (!std::isfinite(m.offset) || !std::isfinite(m.height) || std::abs(m.height) > 200)
+      return Fail(error, at + ".height: must be within 200 m");
+    for (int k = 0; k < 3; ++k)
+      if (!NonNegative(m.size.v[k]) || m.size.v[k] > 2000)
+        return Fail(error, at + ".size: each side must be 0 to 2000");
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<TrackDescription> TrackDescription::Parse(const std::string& json_text,
@@ -293,6 +321,7 @@ bool TrackDescription::Validate(std::string* error) const {
   for (std::size_t i = 0; i < roads.size(); ++i) {
     const std::string where = fmt::format("roads[{}]", i);
     if (!ValidateRoad(roads[i], where, error)) return false;
+    if (!ValidateMarkers(roads[i].markers, where + ".markers", error)) return false;
     if (!road_names.insert(roads[i].name).second)
       return Fail(error, where + ".name: \"" + roads[i].name + "\" is used twice");
   }
@@ -338,6 +367,16 @@ bool TrackDescription::Validate(std::string* error) const {
       if (!ValidateFeature(l.features[f], fwhere, error)) return false;
     }
     if (!ValidateProps(l.props, where + ".props", error)) return false;
+    if (!ValidateMarkers(l.markers, where + ".markers", error)) return false;
+    // Every stunt feature of the course gets a spot; the list names their types in order.
+    std::vector<int> stunt_features;
+    if (l.course)
+      for (const FeatureDescription& f : l.course->features)
+        if (f.stunt) stunt_features.push_back(*f.stunt);
+    if (!l.stunts.empty() && l.stunts != stunt_features)
+      return Fail(error, where +
+                             ".stunts: must list the stunt types of the course's features, "
+                             "in course order");
   }
   return true;
 }

@@ -21,6 +21,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/assets/field_codec.h"
 #include "platform/assets/fields.h"
 #include "platform/core/color.h"
 
@@ -56,8 +57,8 @@ struct ControlPoint {
 //   "surface"   `surface` ("Road", "Dirt", "Snow", "WinterRoad") from `at` for `length`.
 //   "bank"      banking of `bank` degrees from `at` for `length` (eased in and out).
 //   "walls"     barriers of `height` from `at` for `length` on `side` ("both", "left", "right").
-// `stunt` (0..7) notes the stunt type a loop, jump or ramp is built for; the builder keeps it on
-// the centre line's pieces and writes nothing for it (the stunt mode places its own spots).
+// `stunt` (0..7) notes the stunt type a loop, jump or ramp is built for; a course layout lists
+// these types in its `stunts` and gets a stunt spot just after each such feature.
 struct FeatureDescription {
   std::string type;
   float at = 0;
@@ -74,8 +75,45 @@ struct FeatureDescription {
   std::string surface;
   std::string side = "both";
   std::optional<int> stunt;
+  bool set = false;  // "ramp": one of the level's ramp set, shown by the level's place
   RECORD_FIELDS(type, at, length, height, width, radius, gap, offset, size, kick, roll, bank,
-                surface, side, stunt)
+                surface, side, stunt, set)
+};
+
+// A trigger placed on a course for the level's rules, or a track object, posed at drawn distance
+// `at` along the layout's road (`fromEnd`: back from the road's end), `offset` metres to the right
+// and `height` metres along the road's up. With `spacing` above 0 one is placed every `spacing`
+// metres from `at` up to `to` (0: the road's end). `size` is the trigger box (0 on an axis: the
+// kind's default; the kind's default width counts from the road's edges). `level` keeps the box
+// upright (heading only) instead of following the road's slope and banking. `fields` are written
+// into a rule trigger's component as they stand. Kinds (marker_kinds.h): "FinishPoint",
+// "GroundReset", "TutorialTrigger".
+struct MarkerDescription {
+  std::string kind;
+  std::string name;  // "" -> kind + index within the layout
+  float at = 0;
+  bool fromEnd = false;
+  float to = 0;
+  float spacing = 0;
+  float offset = 0;
+  float height = 0;
+  Triple size;
+  bool level = false;
+  // Track objects (the kinds of marker_builder.h: pickups, puddles, breakables, zones, pads,
+  // portals): `count` of them `spacing` (10 when 0) metres apart, zones `length` along and
+  // `width` across (0: the kind's own size or the road's width), `type` the kind's variant (a
+  // portal's colour, a side-way zone's force flag), `out` a portal's exit distance along the same
+  // road, `group` "air" or "ramp" for the two nitro layouts that take turns between levels, or
+  // "next" for what a portal switches on.
+  int count = 1;
+  float length = 0;
+  float width = 0;
+  int type = 0;
+  float out = 0;
+  std::string group;
+  engine::Json fields = engine::Json::object();
+  RECORD_FIELDS(kind, name, at, fromEnd, to, spacing, offset, height, size, level, count, length,
+                width, type, out, group, fields)
 };
 
 struct RoadDescription {
@@ -89,15 +127,21 @@ struct RoadDescription {
   float kerbWidth = 1.2f;
   bool kerbs = true;     // striped kerbs where the road bends
   float wallHeight = 0;  // barriers along the whole road (0: none)
-  float deck = 0;        // thickness of an elevated deck drawn with sides and underside
+  // Barriers of this height wherever a road edge stands half a metre or more above the ground (a
+  // car running wide there would drop off beside a sheer side); 0: none. Taller than a car's body
+  // sits, so its wheels cannot ride up onto the barrier's top.
+  float edgeBarrier = 1.6f;
+  float deck = 0;  // thickness of an elevated deck drawn with sides and underside
   float checkpointSpacing = 25;
   float aiSpacing = 30;
   std::vector<float> aiLines;  // sideways offsets of the opponents' routes (none: no routes)
   bool race = false;           // race waypoints go on this road (default: the first closed road)
   float raceSpacing = 60;
   std::vector<FeatureDescription> features;
+  std::vector<MarkerDescription> markers;  // placed in the environment's scene
   RECORD_FIELDS(name, closed, width, bank, autoBank, points, surface, kerbWidth, kerbs, wallHeight,
-                deck, checkpointSpacing, aiSpacing, aiLines, race, raceSpacing, features)
+                edgeBarrier, deck, checkpointSpacing, aiSpacing, aiLines, race, raceSpacing,
+                features, markers)
 };
 
 // Props: `count` of `kind` scattered beside the roads between `near` and `far` metres from the
@@ -154,13 +198,16 @@ struct LayoutDescription {
   std::optional<float> end;     // distance of the end line (closed: the start; open: the road end)
   std::string grid = "behind";  // opponents "behind" the player or "ahead" (a chase)
   int opponents = 7;
-  int extraStarts = 0;                       // alternative player start poses
-  std::vector<int> stunts;                   // stunt spots: set-piece types in course order
+  int extraStarts = 0;  // alternative player start poses
+  // Stunt spots: the stunt types of the course's `stunt` features, in course order; a spot is
+  // placed just after each such feature.
+  std::vector<int> stunts;
   bool finishGate = false;                   // a finish gate at the end line
   std::vector<FeatureDescription> features;  // ramps on the shared road for this layout only
   std::vector<PropGroup> props;
+  std::vector<MarkerDescription> markers;  // rule triggers and track objects
   RECORD_FIELDS(name, resource, road, course, origin, start, end, grid, opponents, extraStarts,
-                finishGate, features, props)
+                stunts, finishGate, features, props, markers)
 };
 
 struct TrackDescription {
@@ -182,9 +229,10 @@ struct TrackDescription {
   // closed environment road, driven by vehicles made from these templates.
   std::vector<std::string> trafficTemplates;
   float trafficSpeed = 70;  // km/h
+  bool dynamicSky = false;  // a sky that turns and follows the player
   RECORD_FIELDS(environment, ambiance, seed, turnOffFogOnCutscene, overviewDuration, palette,
                 ground, roads, props, layouts, boundaries, templates, trafficTemplates,
-                trafficSpeed)
+                trafficSpeed, dynamicSky)
 
   // Parses and checks; nullopt with an error naming `source` and the field.
   static std::optional<TrackDescription> Parse(const std::string& json_text,

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -77,7 +79,36 @@ bool Query(sqlite3* db, const char* sql, std::vector<std::string>* rows, std::st
   return ok;
 }
 
+struct FaultHookState {
+  std::mutex mutex;
+  std::atomic<bool> set{false};
+  PrefsStore::FaultHook hook;
+};
+
+FaultHookState& Hook_() {
+  static FaultHookState* state = new FaultHookState();
+  return *state;
+}
+
+void Boundary(std::string_view boundary) {
+  FaultHookState& state = Hook_();
+  if (!state.set.load(std::memory_order_acquire)) return;
+  PrefsStore::FaultHook hook;
+  {
+    std::lock_guard lock(state.mutex);
+    hook = state.hook;
+  }
+  if (hook) hook(boundary);
+}
+
 }  // namespace
+
+void PrefsStore::SetFaultHook(FaultHook hook) {
+  FaultHookState& state = Hook_();
+  std::lock_guard lock(state.mutex);
+  state.hook = std::move(hook);
+  state.set.store(static_cast<bool>(state.hook), std::memory_order_release);
+}
 
 const char* PrefsStore::TypeName(Type type) {
   switch (type) {
@@ -229,33 +260,131 @@ void PrefsStore::ReloadKey(const std::string& key) {
   }
 }
 
+void PrefsStore::ReportWrongType(std::string_view key, std::size_t stored, Type wanted) const {
+  if (wrong_type_reported_.find(key) != wrong_type_reported_.end()) return;
+  wrong_type_reported_.emplace(key);
+  Log::Errorf("prefs: key \"{}\" in {} holds a {} where the game reads a{} {}; using the default",
+              key, file_.string(), TypeName(static_cast<Type>(stored)),
+              wanted == Type::Int ? "n" : "", TypeName(wanted));
+}
+
 int PrefsStore::GetInt(std::string_view key, int def) const {
   std::lock_guard lock(mutex_);
   auto it = cache_.find(key);
   if (it == cache_.end()) return def;
-  const int* v = std::get_if<int>(&it->second);
-  return v ? *v : def;
+  if (const int* v = std::get_if<int>(&it->second)) return *v;
+  ReportWrongType(key, it->second.index(), Type::Int);
+  return def;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float def) const {
   std::lock_guard lock(mutex_);
   auto it = cache_.find(key);
   if (it == cache_.end()) return def;
-  const float* v = std::get_if<float>(&it->second);
-  return v ? *v : def;
+  if (const float* v = std::get_if<float>(&it->second)) return *v;
+  ReportWrongType(key, it->second.index(), Type::Float);
+  return def;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
   std::lock_guard lock(mutex_);
   auto it = cache_.find(key);
-  if (it != cache_.end())
-    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  if (it == cache_.end()) return std::string(def);
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  ReportWrongType(key, it->second.index(), Type::String);
   return std::string(def);
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
   std::lock_guard lock(mutex_);
   return cache_.find(key) != cache_.end();
+}
+
+std::optional<PrefsStore::Type> PrefsStore::TypeOf(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return std::nullopt;
+  return static_cast<Type>(it->second.index());
+}
+
+// Transactions.
+
+bool PrefsStore::Begin(std::string_view what) {
+  if (depth_++ > 0) return !doomed_;
+  group_name_ = std::string(what);
+  doomed_ = false;
+  before_group_ = cache_;
+  std::string why;
+  if (!Query(db_, "BEGIN IMMEDIATE", nullptr, &why)) {
+    Log::Errorf("prefs: could not start the {} in {}: {}; none of its writes will be stored",
+                group_name_, file_.string(), why);
+    doomed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool PrefsStore::End(bool commit) {
+  if (depth_ <= 0) return false;
+  if (--depth_ > 0) {
+    if (!commit) doomed_ = true;  // an inner step gave up: the whole group goes
+    return !doomed_;
+  }
+  bool stored = false;
+  const bool open = sqlite3_get_autocommit(db_) == 0;
+  std::string why;
+  if (commit && !doomed_ && open) {
+    Boundary("commit");
+    if (Query(db_, "COMMIT", nullptr, &why)) {
+      stored = true;
+      Boundary("committed");
+    } else {
+      Log::Errorf("prefs: could not commit the {} in {}: {}; none of its writes were stored",
+                  group_name_, file_.string(), why);
+    }
+  } else if (commit) {
+    Log::Errorf("prefs: the {} in {} was not stored: one of its writes failed or it never began",
+                group_name_, file_.string());
+  }
+  if (!stored) {
+    if (sqlite3_get_autocommit(db_) == 0 && !Query(db_, "ROLLBACK", nullptr, &why))
+      Log::Errorf("prefs: could not roll back the {} in {}: {}", group_name_, file_.string(), why);
+    cache_ = std::move(before_group_);
+    wrong_type_reported_.clear();
+  }
+  before_group_.clear();
+  group_name_.clear();
+  doomed_ = false;
+  return stored;
+}
+
+bool PrefsStore::Refused(std::string_view key, std::string_view action) {
+  if (depth_ == 0 || !doomed_) return false;
+  Log::Errorf("prefs: did not {} key \"{}\" in {}: the {} it belongs to already failed", action,
+              key, file_.string(), group_name_);
+  return true;
+}
+
+void PrefsStore::Touched(std::string_view key) {
+  auto it = wrong_type_reported_.find(key);
+  if (it != wrong_type_reported_.end()) wrong_type_reported_.erase(it);
+  if (depth_ == 0) Boundary("committed");
+}
+
+PrefsStore::Transaction::Transaction(std::string_view what, PrefsStore& store)
+    : store_(store), lock_(store.mutex_) {
+  store_.Begin(what);
+}
+
+PrefsStore::Transaction::~Transaction() {
+  if (!done_) store_.End(false);
+}
+
+bool PrefsStore::Transaction::Commit() {
+  if (done_) return result_;
+  done_ = true;
+  result_ = store_.End(true);
+  return result_;
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
@@ -278,6 +407,8 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
 
 void PrefsStore::Write(std::string_view key, Value value) {
   std::lock_guard lock(mutex_);
+  if (Refused(key, "store")) return;
+  Boundary(fmt::format("write {}", key));
   int rc;
   std::string why;
   {
@@ -305,6 +436,7 @@ void PrefsStore::Write(std::string_view key, Value value) {
   if (rc != SQLITE_DONE) {
     Log::Errorf("prefs: could not store key \"{}\" in {}: {}", key, file_.string(), why);
     ReloadKey(std::string(key));
+    if (depth_ > 0) doomed_ = true;
     return;
   }
   auto it = cache_.find(key);
@@ -312,10 +444,13 @@ void PrefsStore::Write(std::string_view key, Value value) {
     it->second = std::move(value);
   else
     cache_.emplace(std::string(key), std::move(value));
+  Touched(key);
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
+  if (Refused(key, "delete")) return;
+  Boundary(fmt::format("delete {}", key));
   int rc;
   std::string why;
   {
@@ -327,27 +462,34 @@ void PrefsStore::DeleteKey(std::string_view key) {
   if (rc != SQLITE_DONE) {
     Log::Errorf("prefs: could not delete key \"{}\" in {}: {}", key, file_.string(), why);
     ReloadKey(std::string(key));
+    if (depth_ > 0) doomed_ = true;
     return;
   }
   auto it = cache_.find(key);
   if (it != cache_.end()) cache_.erase(it);
+  Touched(key);
 }
 
 void PrefsStore::DeleteAll() {
   std::lock_guard lock(mutex_);
+  if (Refused("*", "delete")) return;
+  Boundary("delete all");
   std::string why;
   if (!Query(db_, "DELETE FROM prefs", nullptr, &why)) {
     Log::Errorf("prefs: could not delete all keys in {}: {}", file_.string(), why);
     std::string reload_error;
     LoadCache(&reload_error);  // keeps the old cache if the file cannot be read either
+    if (depth_ > 0) doomed_ = true;
     return;
   }
   cache_.clear();
+  wrong_type_reported_.clear();
+  if (depth_ == 0) Boundary("committed");
 }
 
 void PrefsStore::Save() {
   std::lock_guard lock(mutex_);
-  if (file_ == kMemoryName) return;
+  if (file_ == kMemoryName || depth_ > 0) return;
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK)
     Log::Warningf("prefs: checkpoint of {} did not finish: {} (writes are already stored)",

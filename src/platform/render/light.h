@@ -1,6 +1,7 @@
 #pragma once
 // A light: the level's sun (directional), lamps and brake lights (point, spot). The window
-// backend draws one directional light plus ambient; the rest is state.
+// backend lights meshes with the sun, the ambient colours and the point and spot lights
+// GatherSceneLights (scene_lights.h) picks for each camera.
 
 #include <vector>
 

@@ -38,12 +38,19 @@ TextTween::TextTween(std::function<std::string()> get, std::function<void(const 
 std::vector<TextTween::Unit> TextTween::Split(const std::string& s) const {
   std::vector<Unit> units;
   for (std::size_t i = 0; i < s.size();) {
-    if (rich_)
+    if (rich_) {
       if (const std::size_t n = RichTextTagLength(s, i)) {
         units.push_back({s.substr(i, n), false});
         i += n;
         continue;
       }
+      // An escaped character appears whole.
+      if (const std::size_t n = RichTextEntityLength(s, i)) {
+        units.push_back({s.substr(i, n), true});
+        i += n;
+        continue;
+      }
+    }
     // One UTF-8 character.
     std::size_t n = 1;
     while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -35,11 +36,44 @@ std::size_t RichTextTagLength(std::string_view text, std::size_t i) {
   return close - i + 1;
 }
 
+std::size_t RichTextEntityLength(std::string_view text, std::size_t i, char* shown) {
+  if (i >= text.size() || text[i] != '&') return 0;
+  static constexpr std::array<std::pair<std::string_view, char>, 3> kEntities = {
+      {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}}};
+  const std::string_view rest = text.substr(i);
+  for (const auto& [entity, ch] : kEntities) {
+    if (rest.substr(0, entity.size()) != entity) continue;
+    if (shown) *shown = ch;
+    return entity.size();
+  }
+  return 0;
+}
+
+std::string EscapeRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
 std::string StripRichText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     if (const std::size_t n = RichTextTagLength(text, i)) {
+      i += n;
+      continue;
+    }
+    char shown = 0;
+    if (const std::size_t n = RichTextEntityLength(text, i, &shown)) {
+      out.push_back(shown);
       i += n;
       continue;
     }

@@ -84,4 +84,13 @@ void GlProgram::Set(const char* u, const glm::mat4& m) {
   glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(m));
 }
 
+void GlProgram::Set(const char* u, const std::vector<glm::vec3>& v) {
+  if (!v.empty())
+    glUniform3fv(Location(u), static_cast<GLsizei>(v.size()), glm::value_ptr(v.front()));
+}
+void GlProgram::Set(const char* u, const std::vector<glm::vec4>& v) {
+  if (!v.empty())
+    glUniform4fv(Location(u), static_cast<GLsizei>(v.size()), glm::value_ptr(v.front()));
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
@@ -35,6 +36,9 @@ class GlProgram {
   void Set(const char* uniform, const glm::vec4& v);
   void Set(const char* uniform, const glm::mat3& m);
   void Set(const char* uniform, const glm::mat4& m);
+  // A uniform array from its first element.
+  void Set(const char* uniform, const std::vector<glm::vec3>& v);
+  void Set(const char* uniform, const std::vector<glm::vec4>& v);
 
  private:
   GLuint id_ = 0;

@@ -99,7 +99,13 @@ std::vector<TextRun> SplitRichText(std::string_view text, const Color& base, flo
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t n = RichTextTagLength(text, i);
     if (n == 0) {
-      append(text[i++]);
+      char shown = 0;
+      if (const std::size_t e = RichTextEntityLength(text, i, &shown)) {
+        append(shown);
+        i += e;
+      } else {
+        append(text[i++]);
+      }
       continue;
     }
     std::string_view inner = text.substr(i + 1, n - 2);

@@ -15,10 +15,14 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/scene_lights.h"
 #include "platform/render/trail_renderer.h"
 
 namespace engine {
 namespace {
+
+// Point and spot lights drawn per camera: the nearest that reach the view.
+constexpr std::size_t kMaxLocalLights = 12;
 
 constexpr const char* kFog = R"(
 uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
@@ -70,8 +74,34 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
+// Point and spot lights (SceneLights): position, colour × intensity, the way a spot shines and
+// (range, cosine of the cone's edge, cosine where its fade starts, 1 for a spot). uLocalMask says
+// which of them reach this mesh's box.
+uniform int uLocalCount;
+uniform int uLocalMask;
+uniform vec3 uLocalPos[MAX_LOCAL];
+uniform vec3 uLocalColor[MAX_LOCAL];
+uniform vec3 uLocalDir[MAX_LOCAL];
+uniform vec4 uLocalCone[MAX_LOCAL];
 out vec4 fragColor;
 FOG
+vec3 LocalLight(vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < uLocalCount; ++i) {
+    if (((uLocalMask >> i) & 1) == 0) continue;
+    vec3 d = uLocalPos[i] - vWorld;
+    vec4 cone = uLocalCone[i];
+    float d2 = dot(d, d);
+    if (d2 >= cone.x * cone.x) continue;
+    vec3 l = d * inversesqrt(max(d2, 1e-8));
+    float fade = 1.0 - d2 / (cone.x * cone.x);
+    fade *= fade;
+    if (cone.w > 0.5) fade *= smoothstep(cone.y, cone.z, dot(-l, uLocalDir[i]));
+    // Wrapped a little, so a lamp beside a wall still shows on it.
+    sum += uLocalColor[i] * fade * clamp(dot(n, l) * 0.8 + 0.2, 0.0, 1.0);
+  }
+  return sum;
+}
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -79,6 +109,7 @@ void main() {
   if (uHasTex == 1) base *= texture(uTex, vUv);
   vec3 ambient = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
   vec3 light = ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
+  if (uLocalMask != 0) light += LocalLight(n);
   fragColor = vec4(ApplyFog(base.rgb * light + uEmission, vWorld), base.a);
 }
 )";
@@ -136,6 +167,22 @@ std::string WithFog(const char* source) {
   std::string s(source);
   s.replace(s.find("FOG"), 3, kFog);
   return s;
+}
+
+// The lit program's source with its light count.
+std::string LitFragment() {
+  return "#define MAX_LOCAL " + std::to_string(kMaxLocalLights) + "\n" + WithFog(kLitFragment);
+}
+
+// Bit i set when local light i can reach `box`.
+int LightMask(const SceneLights& lights, const Bounds& box) {
+  int mask = 0;
+  for (std::size_t i = 0; i < lights.local.size(); ++i) {
+    const LocalLight& l = lights.local[i];
+    const glm::vec3 nearest = glm::clamp(l.position, box.min, box.max);
+    if (glm::length(nearest - l.position) < l.range) mask |= 1 << i;
+  }
+  return mask;
 }
 
 glm::vec3 Rgb(const Color& c) {
@@ -196,7 +243,7 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Init(std::string* error) {
-  if (!lit_.Build("mesh", kLitVertex, WithFog(kLitFragment), error)) return false;
+  if (!lit_.Build("mesh", kLitVertex, LitFragment(), error)) return false;
   if (!unlit_.Build("line", kUnlitVertex, WithFog(kUnlitFragment), error)) return false;
   if (!sky_.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
   glGenVertexArrays(1, &dyn_vao_);
@@ -379,14 +426,9 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
       break;
   }
 
-  // The sun: the first directional light this camera's mask takes.
-  glm::vec3 light_dir(0, -1, 0), light_color(0.f);
-  for (Light* l : Light::EnabledLights(&world)) {
-    if (l->lightType != LightType::Directional) continue;
-    light_dir = glm::normalize(l->transform().Forward());
-    light_color = Rgb(l->color) * l->intensity;
-    break;
-  }
+  // The sun and the point and spot lights nearest the view.
+  const Frustum frustum = camera.frustum();
+  const SceneLights lights = GatherSceneLights(&world, eye, frustum, kMaxLocalLights);
   const float amb = RenderSettings::ambientIntensity;
 
   glEnable(GL_DEPTH_TEST);
@@ -396,8 +438,23 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
   // clockwise on the screen.
   glFrontFace(GL_CW);
   SetFrameUniforms(lit_, view_proj, eye);
-  lit_.Set("uLightDir", light_dir);
-  lit_.Set("uLightColor", light_color);
+  lit_.Set("uLightDir", lights.sun_direction);
+  lit_.Set("uLightColor", lights.sun_color);
+  {
+    std::vector<glm::vec3> pos, color, dir;
+    std::vector<glm::vec4> cone;
+    for (const LocalLight& l : lights.local) {
+      pos.push_back(l.position);
+      color.push_back(l.color);
+      dir.push_back(l.direction);
+      cone.push_back({l.range, l.cos_outer, l.cos_inner, l.spot ? 1.f : 0.f});
+    }
+    lit_.Set("uLocalCount", static_cast<int>(lights.local.size()));
+    lit_.Set("uLocalPos", pos);
+    lit_.Set("uLocalColor", color);
+    lit_.Set("uLocalDir", dir);
+    lit_.Set("uLocalCone", cone);
+  }
   lit_.Set("uAmbSky", Rgb(RenderSettings::ambientSkyColor) * amb);
   lit_.Set("uAmbEquator", Rgb(RenderSettings::ambientEquatorColor) * amb);
   lit_.Set("uAmbGround", Rgb(RenderSettings::ambientGroundColor) * amb);
@@ -409,10 +466,10 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
     Material* material;
     Color color;
     float distance;
+    int light_mask;
   };
   std::vector<Item> opaque, blended;
   std::vector<std::pair<glm::vec3, Color>> strips;
-  const Frustum frustum = camera.frustum();
   for (Renderer* renderer : Renderer::EnabledRenderers(&world)) {
     GameObject& object = renderer->gameObject();
     if (!object.ActiveInHierarchy()) continue;
@@ -424,7 +481,8 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
       const Color color = BaseColor(material);
       const float d = glm::length(mr->bounds().center() - eye);
       const bool blend = color.a < 1.f || (material && material->renderQueue >= 3000);
-      (blend ? blended : opaque).push_back({mr, mesh, material, color, d});
+      (blend ? blended : opaque)
+          .push_back({mr, mesh, material, color, d, LightMask(lights, mr->bounds())});
     } else if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
       std::vector<glm::vec3> points = line->WorldPositions();
       if (line->loop && points.size() > 2) points.push_back(points.front());
@@ -455,6 +513,7 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
     lit_.Set("uModel", model);
     lit_.Set("uNormalMat", glm::inverseTranspose(glm::mat3(model)));
     lit_.Set("uColor", glm::vec4(item.color.r, item.color.g, item.color.b, item.color.a));
+    lit_.Set("uLocalMask", item.light_mask);
     glm::vec3 emission(0.f);
     GLuint texture = 0;
     glm::vec4 st(1, 1, 0, 0);

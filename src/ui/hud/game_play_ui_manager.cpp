@@ -44,6 +44,7 @@ void GamePlayUiManager::Awake() {
     return;
   }
   instance.Set(this);
+  TrackHudLink::Set(*this, &track_hud_);
 }
 
 void GamePlayUiManager::Start() {

@@ -21,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/hud/track_hud.h"
 
 class GamePlayUiManager : public engine::Component {
  public:
@@ -112,4 +113,5 @@ class GamePlayUiManager : public engine::Component {
   engine::RoutineHandle toast_routine_;
   engine::RoutineHandle notification_routine_;
   engine::Ref<EventManager> hub_;
+  TrackHud track_hud_{*this};
 };

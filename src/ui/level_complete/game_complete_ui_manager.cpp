@@ -8,6 +8,7 @@
 #include "data/user_prefs.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tweens.h"
 #include "ui/level_link.h"
@@ -155,7 +156,7 @@ engine::Routine GameComplete_UiManager::ShowRows() {
   if (!InGamePlayTutorial()) {
     engine::Log::Info(fmt::format("ADDITIONAL LEVEL PRIZE:{}", extra));
     if (EconomyManager* profile = EconomyManager::instance.Get())
-      profile->SetCoins(profile->Coins() + static_cast<int>(extra));
+      profile->AddCoins(engine::SaturatingToInt(extra));
   }
   ShowTotalRow();
 }
@@ -209,7 +210,7 @@ void GameComplete_UiManager::OnRewardUser(RewardsType type) {
   if (type != RewardsType::DoublePrize) return;
   StopListeningForReward();
   if (EconomyManager* profile = EconomyManager::instance.Get())
-    profile->SetCoins(profile->Coins() + static_cast<int>(TotalPrize));
+    profile->AddCoins(engine::SaturatingToInt(TotalPrize));
   LevelLink::Play(SoundNames::StarSound, SoundType::Effect);
   if (LevelStateModel* total = LevelCompleteAnimProperties.FinalPropertyPrefab.Get()) {
     engine::GameObject& row = total->gameObject();

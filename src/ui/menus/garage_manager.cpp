@@ -9,6 +9,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 #include "platform/core/transform.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/particle_system.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mask.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "presentation/sound_manager.h"
 #include "ui/menus/menu_ads.h"
@@ -182,7 +184,7 @@ void GarageManager::SetButtonLabels(bool unlocked) {
 
 void GarageManager::SetCarAttributes(CarModel& car) {
   UpdateBuyIndication();
-  SetText(CarName, car.name);
+  SetText(CarName, engine::EscapeRichText(car.name));  // the name comes from the save
   const TuningUpdates& tuning = car.CarTuningAttributes;
   SetText(Acceleration, Whole(car.Acceleration + 5 * tuning.Acceleration));
   SetText(TopSpeed, Whole(car.TopSpeed + 5 * tuning.Speed));
@@ -293,6 +295,8 @@ void GarageManager::BuyCar() {
   const std::string prefix = EventPrefix();
   Menu::DesignEvent(prefix + ":Buy:Clicked");
   const bool testing = ScriptableobjectManager::Keys().IsEconomyTesting;
+  // The price and the unlocked car are stored together or not at all.
+  engine::PrefsStore::Transaction purchase("car purchase");
   switch (car->PurchaseType) {
     case PurchaseType::Ad:
       Menu::DesignEvent(prefix + ":Buy:ShowAd");
@@ -302,25 +306,27 @@ void GarageManager::BuyCar() {
         MenuAds::ListenForReward(this, &GarageManager::AdsManager_rewardUser);
         MenuAds::ShowRewarded(RewardsType::CarUnlock, "CarUnlock");
       }
+      purchase.Commit();  // the testing reward's writes
       return;
     case PurchaseType::Gems:
       if (!testing && economy->Gems() < car->Price) {
         Menu::DesignEvent(prefix + ":Buy:NotEnoughGems");
         return;
       }
-      economy->SetGems(economy->Gems() - car->Price);
+      economy->AddGems(-car->Price);
       break;
     case PurchaseType::Coins:
       if (!testing && economy->Coins() < car->Price) {
         Menu::DesignEvent(prefix + ":Buy:NotEnoughCoins");
         return;
       }
-      economy->SetCoins(economy->Coins() - car->Price);
+      economy->AddCoins(-car->Price);
       break;
     case PurchaseType::Money:
       return;
   }
   Unlock(*car);
+  purchase.Commit();
 }
 
 void GarageManager::AdsManager_rewardUser(RewardsType reward) {
@@ -328,7 +334,9 @@ void GarageManager::AdsManager_rewardUser(RewardsType reward) {
   MenuAds::StopListeningForReward(this, &GarageManager::AdsManager_rewardUser);
   CarModel* car = BrowsedCar();
   if (!car) return;
-  const int count = AdsWatched(*car) + 1;
+  // The watched count and the car it unlocks are stored together.
+  engine::PrefsStore::Transaction watched("car ad reward");
+  const int count = engine::SaturatingAdd(AdsWatched(*car), 1);
   engine::PrefsStore::Current().SetInt(AdsWatchKey(*car), count);
   Menu::DesignEvent(EventPrefix() + ":AdWatched:" + std::to_string(count));
   if (count >= car->Price) {
@@ -338,6 +346,7 @@ void GarageManager::AdsManager_rewardUser(RewardsType reward) {
   } else {
     SetText(AdsQuantity, std::to_string(count) + "/" + std::to_string(car->Price));
   }
+  watched.Commit();
 }
 
 void GarageManager::SelectCar() {

@@ -10,6 +10,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "ui/menus/menu_common.h"
 #include "ui/menus/ui_manager.h"
@@ -104,7 +105,8 @@ void LevelInfoManager::OnEnable() {
     SetText(Title, "LEVEL " + std::to_string(economy->SelectedLevel() + 1) + "/" +
                        UtilityClass::GetEnumName(level->Environment));
   }
-  if (CarModel* car = store->CurrentCar()) SetText(CarNameTxt, "ZR_" + car->name);
+  if (CarModel* car = store->CurrentCar())
+    SetText(CarNameTxt, "ZR_" + engine::EscapeRichText(car->name));
   if (const std::vector<std::string>* lines = Objectives(mode))
     for (std::size_t i = 0; i < lines->size() && i < LevelInfoDescriptions.size(); ++i)
       SetText(LevelInfoDescriptions[i], (*lines)[i]);

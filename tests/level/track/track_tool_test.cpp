@@ -6,12 +6,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "level/finish/finish_point.h"
+#include "level/layout/starting_point_model.h"
 #include "level/track/layout_walk.h"
 #include "level/track/track_builder.h"
 #include "level/track/track_description.h"
+#include "level/wreck/ground_reset.h"
+#include "modes/stunts/stunt_mode_model.h"
 #include "platform/assets/resource_path.h"
+#include "platform/assets/scene_builder.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/nav/nav_mesh_data.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/mesh_file.h"
 #include "platform/traffic/road_traffic.h"
 #include "platform/traffic/traffic_lane.h"
@@ -104,6 +110,57 @@ TEST_F(TrackTool, BuiltLayoutsLoadStandOnTheRoadAndReachTheirEnd) {
   EXPECT_EQ(stuntcar::test::WalkLayout(world, "Levels/Mini/Level2", "Waypoints/Mini"), "");
 }
 
+// Markers and stunt spots stand where the level's rules need them: a finish line near the end of
+// the course, fall volumes level under the deck all along it, a spot just past the stunt ramp.
+TEST_F(TrackTool, MarkersAndStuntSpotsArePosedAlongTheCourse) {
+  std::string text = kDescription;
+  const std::string course_features = R"("kick": 1}]}})";
+  text.replace(text.find(course_features), course_features.size(),
+               R"("kick": 1}, {"type": "ramp", "at": 215, "length": 10, "height": 1, "stunt": 3}]},
+               "stunts": [3],
+               "markers": [{"kind": "FinishPoint", "at": 10, "fromEnd": true},
+                           {"kind": "GroundReset", "at": 0, "spacing": 50, "height": -10,
+                            "size": [0, 4, 54], "level": true}]})");
+  std::string error;
+  std::optional<track::BuiltTrack> built = Build(text, &error);
+  ASSERT_TRUE(built) << error;
+  Write(*built);
+  auto& scenes = world.AddSystem(std::make_unique<engine::SceneManager>(world));
+  ASSERT_TRUE(scenes.LoadSceneNow("Mini"));
+  engine::GameObject* layout = engine::Instantiate("Levels/Mini/Level2");
+  ASSERT_NE(layout, nullptr);
+
+  engine::GameObject* finish = world.Find("Level2/Markers/FinishPoint0", true);
+  ASSERT_NE(finish, nullptr);
+  EXPECT_NE(finish->GetComponent<FinishPoint>(), nullptr);
+  auto* gate = finish->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_TRUE(gate->IsTrigger());
+  EXPECT_FLOAT_EQ(gate->Size().x, 10 + 16);  // across the road and beyond both edges
+  EXPECT_NEAR(finish->transform().Position().z, 300 + 260 - 10, 1.5f);
+  EXPECT_NEAR(finish->transform().Position().y, 30, 1.f);
+
+  int volumes = 0;
+  for (engine::Transform* child : world.Find("Level2/Markers", true)->transform().Children()) {
+    if (!child->gameObject().GetComponent<GroundReset>()) continue;
+    ++volumes;
+    EXPECT_NEAR(child->Position().y, 30 - 10, 1.f) << child->gameObject().Name();
+    EXPECT_NEAR(glm::dot(child->Up(), glm::vec3(0, 1, 0)), 1.f, 1e-4f);
+  }
+  EXPECT_EQ(volumes, 6);  // 0, 50, ..., 250 along a 260 m course
+
+  auto* model = layout->GetComponent<StartingPointModel>();
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->Stunts.size(), 1u);
+  ASSERT_TRUE(model->Stunts[0]);
+  EXPECT_GT(model->Stunts[0]->transform().Position().z, 300 + 225);
+  EXPECT_NE(model->Stunts[0]->EndPointMeshRenderer.Get(), nullptr);
+  EXPECT_NE(model->Stunts[0]->InnerMarker(), nullptr);
+  EXPECT_NE(model->Stunts[0]->NextBeacon(), nullptr);
+  EXPECT_TRUE(model->YellowCheckpointMaterial && model->GreenCheckpointMaterial &&
+              model->GreenFinalCheckpointMaterial);
+}
+
 TEST_F(TrackTool, SameDescriptionGivesTheSameFiles) {
   std::string error;
   std::optional<track::BuiltTrack> a = Build(kDescription, &error), b = Build(kDescription, &error);
@@ -141,6 +198,13 @@ TEST_F(TrackTool, DescriptionsThatCannotMakeATrackAreRefused) {
       {R"("opponents": 0,)", R"("opponents": 0, "start": 73,)",
        "layout \"Level2\": the start is not on drivable road"},
       {R"("seed": 3)", R"("seed": 3, "weather": 1)", "weather"},
+      {R"("opponents": 0,)", R"("opponents": 0, "markers": [{"kind": "Castle"}],)",
+       "layouts[1].markers[0].kind: unknown marker kind"},
+      {R"("opponents": 0,)",
+       R"("opponents": 0, "markers": [{"kind": "GroundReset", "spacing": 1}],)",
+       "layouts[1].markers[0].spacing"},
+      // The course has no stunt features, so it can have no stunt spots.
+      {R"("opponents": 0,)", R"("opponents": 0, "stunts": [1],)", "layouts[1].stunts"},
       {R"("origin": [0, 30, 300])", R"("origin": [150, 0, 20])", "overlap near"},
       {R"("seed": 3)", R"("seed": 3, "templates": ["../Rig"])",
        "templates[0]: must be a resource path"},

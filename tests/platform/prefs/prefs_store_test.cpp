@@ -270,14 +270,15 @@ TEST(PrefsStoreTest, NaNIsRefusedAndTheOldValueKept) {
 }
 
 TEST(PrefsStoreTest, CurrentStoreNeverDangles) {
-  auto store = OpenOrFail(":memory:");
+  TempFolder dir;
+  auto store = OpenOrFail(PrefsFileIn(dir.path()));
   ASSERT_TRUE(store);
   PrefsStore::SetCurrent(store.get());
   EXPECT_EQ(&PrefsStore::Current(), store.get());
-  PrefsStore* gone = store.get();
   store.reset();
+  // The allocator may hand the fallback the old address: tell them apart by their files.
   PrefsStore& fallback = PrefsStore::Current();
-  EXPECT_NE(&fallback, gone);
+  EXPECT_EQ(fallback.file(), ":memory:");
   fallback.SetInt("x", 1);
   EXPECT_EQ(PrefsStore::Current().GetInt("x"), 1);
   PrefsStore::SetCurrent(nullptr);
@@ -371,6 +372,148 @@ TEST(PrefsStoreTest, KillNineNeverLosesACommittedWrite) {
     }
     floor = counter;
   }
+}
+
+TEST(PrefsStoreTest, AWrongTypedReadLogsTheKeyOnceUntilItIsWritten) {
+  auto store = OpenOrFail(":memory:");
+  ASSERT_TRUE(store);
+  store->SetString("Coins", "abc");
+  store->SetInt("CarsData", 5);
+  LogCapture log;
+  EXPECT_EQ(store->GetInt("Coins", 7), 7);
+  EXPECT_EQ(store->GetInt("Coins", 7), 7);
+  EXPECT_EQ(store->GetString("CarsData", "d"), "d");
+  EXPECT_EQ(store->TypeOf("Coins"), PrefsStore::Type::String);  // asking never logs
+  EXPECT_EQ(store->TypeOf("missing"), std::nullopt);
+  EXPECT_EQ(store->GetInt("missing", 1), 1);  // a missing key is no error
+  ASSERT_EQ(log.Count("\"Coins\""), 1);
+  EXPECT_EQ(log.Count("\"CarsData\""), 1);
+  EXPECT_TRUE(log.Contains("holds a string where the game reads an int"));
+  for (const LogCapture::Line& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Error);
+  store->SetString("Coins", "still text");
+  EXPECT_EQ(store->GetInt("Coins", 7), 7);
+  EXPECT_EQ(log.Count("\"Coins\""), 2);
+}
+
+TEST(PrefsStoreTest, ATransactionStoresAllOfItsWritesOrNone) {
+  TempFolder dir;
+  const fs::path file = PrefsFileIn(dir.path());
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  store->SetInt("Coins", 100);
+  {
+    PrefsStore::Transaction purchase("car purchase", *store);
+    store->SetInt("Coins", 40);
+    store->SetString("CarsData", "unlocked/");
+    EXPECT_EQ(store->GetInt("Coins"), 40);  // reads inside see the group's writes
+    {
+      PrefsStore::Transaction inner("save", *store);  // joins the purchase
+      store->DeleteKey("Old");
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(purchase.Commit());
+    EXPECT_TRUE(purchase.Commit());  // once; the answer stays
+  }
+  {
+    PrefsStore::Transaction abandoned("abandoned", *store);
+    store->SetInt("Coins", 1);
+    store->SetString("Extra", "x");
+  }
+  {
+    PrefsStore::Transaction outer("outer", *store);
+    store->SetInt("Coins", 2);
+    { PrefsStore::Transaction inner("inner", *store); }  // gave up: the whole group goes
+    LogCapture log;
+    EXPECT_FALSE(outer.Commit());
+    EXPECT_TRUE(log.Contains("outer"));
+  }
+  EXPECT_EQ(store->GetInt("Coins"), 40);
+  EXPECT_FALSE(store->HasKey("Extra"));
+  store.reset();
+  store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("Coins"), 40);
+  EXPECT_EQ(store->GetString("CarsData"), "unlocked/");
+  EXPECT_FALSE(store->HasKey("Extra"));
+}
+
+TEST(PrefsStoreTest, ATransactionThatCannotStartStoresNothingAndSaysSo) {
+  TempFolder dir;
+  const fs::path file = PrefsFileIn(dir.path());
+  auto store = OpenOrFail(file, /*busy_ms=*/20);
+  ASSERT_TRUE(store);
+  store->SetInt("Coins", 100);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    PrefsStore::Transaction purchase("car purchase", *store);
+    store->SetInt("Coins", 40);  // refused: would otherwise be committed on its own
+    store->SetString("CarsData", "unlocked/");
+    EXPECT_FALSE(purchase.Commit());
+    EXPECT_GE(log.Count("car purchase"), 3);
+  }
+  EXPECT_EQ(store->GetInt("Coins"), 100);
+  EXPECT_FALSE(store->HasKey("CarsData"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.reset();
+  store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("Coins"), 100);
+  EXPECT_FALSE(store->HasKey("CarsData"));
+}
+
+// The child dies at boundary k of a three-key group (k = 0, 1, ...) until a run gets through;
+// each time the file holds the whole group or none of it.
+TEST(PrefsStoreTest, AKillAtAnyBoundaryOfATransactionLeavesAllOrNothing) {
+  TempFolder dir;
+  const fs::path file = PrefsFileIn(dir.path());
+  int kills = 0;
+  for (int k = 0; k < 20; ++k) {
+    {
+      auto store = OpenOrFail(file);
+      ASSERT_TRUE(store);
+      store->DeleteAll();
+      store->SetInt("Coins", 100);
+      store->SetString("CarsData", "locked/");
+    }
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto store = PrefsStore::Open(file, nullptr);
+      if (!store) _exit(3);
+      int seen = 0;
+      PrefsStore::SetFaultHook([&seen, k](std::string_view) {
+        if (seen++ == k) kill(getpid(), SIGKILL);
+      });
+      PrefsStore::Transaction purchase("car purchase", *store);
+      store->SetInt("Coins", store->GetInt("Coins") - 60);
+      store->SetString("CarsData", "unlocked/");
+      store->SetInt("AdsWatched", 1);
+      _exit(purchase.Commit() ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    const bool whole = store->GetInt("Coins") == 40 &&
+                       store->GetString("CarsData") == "unlocked/" &&
+                       store->GetInt("AdsWatched") == 1;
+    const bool none = store->GetInt("Coins") == 100 && store->GetString("CarsData") == "locked/" &&
+                      !store->HasKey("AdsWatched");
+    EXPECT_TRUE(whole || none) << "killed at boundary " << k;
+    if (WIFSIGNALED(status)) {
+      ++kills;
+      // Only a kill after the commit reached the file keeps the group.
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(whole);
+    break;
+  }
+  EXPECT_EQ(kills, 5);  // three writes, the commit and just after it
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_setup.h"
@@ -239,6 +240,13 @@ TEST_F(Tweening, TypingRevealsTheTextOverTheOldOne) {
   EXPECT_EQ(t->text, "<color=#FEC301>A") << "a tag comes with the first character it wraps";
   Frames(2);
   EXPECT_EQ(t->text, "<color=#FEC301>AB</color>C");
+
+  t->text = "";
+  Tweens::TypeText(*t, EscapeRichText("<b>"), 1).SetEase(Ease::Linear);
+  Frames(2);
+  EXPECT_EQ(t->text, "&lt;") << "an escaped character is typed whole";
+  Frames(2);
+  EXPECT_EQ(t->PlainText(), "<b>");
 
   Tweens::TypeText(*t, "12.34 km", 1, true, ScrambleMode::Numerals).SetEase(Ease::Linear);
   Frames(2);

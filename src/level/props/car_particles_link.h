@@ -1,0 +1,36 @@
+#pragma once
+// What the track props ask of a car's particle effects (the particles manager on each car):
+// breakable-prop bursts, the water or mud spray while in a puddle, the pickup sparkle of an
+// opponent and the portal's exit burst. The effects register one implementation per car, owned by
+// one of their components; a car with none registered skips the calls.
+//
+//   CarParticlesLink::Register(car_root, *this, this);          // in the effects' Awake
+//   CarParticlesLink::Of(car_root).PlayPortalOutParticles();
+
+#include <glm/vec3.hpp>
+
+#include "data/game_enum.h"
+
+namespace engine {
+class GameObject;
+class Object;
+}  // namespace engine
+
+GAME_ENUM(DestructableObjectType, None, Stone)
+GAME_ENUM(PuddleType, Water, Mud)
+
+class CarParticlesLink {
+ public:
+  virtual ~CarParticlesLink() = default;
+  virtual void PlayDestructableParticles(const glm::vec3& position, DestructableObjectType type) {}
+  virtual void SetWaterParticlesStatus(bool on, PuddleType type) {}
+  // An opponent took a nitro pickup: its pickup sparkle, marked as an opponent's, plays.
+  virtual void PlayCollectiblesParticle(bool is_ai) {}
+  virtual void PlayPortalOutParticles() {}
+
+  // The link of the car whose root is `car`; a do-nothing one when none is registered.
+  static CarParticlesLink& Of(const engine::GameObject* car);
+  // `owner`'s life bounds the registration.
+  static void Register(const engine::GameObject& car, const engine::Object& owner,
+                       CarParticlesLink* link);
+};
