@@ -16,8 +16,9 @@ class GameObject;
 namespace Onboarding {
 
 void Show(const engine::Ref<engine::GameObject>& object, bool on);
-// Until the tween is over (completed, killed, or its target gone).
-engine::Routine Wait(engine::Tween tween);
+// Until the tween is over (completed, killed, or its target gone). A plain wait, not a routine of
+// its own: the awaiting routine holds the tween.
+engine::detail::SetWait Wait(engine::Tween tween);
 // At least one frame, and at least `seconds` of unscaled time.
 engine::Routine PauseReal(float seconds);
 // Bytes of the UTF-8 character starting at text[i] (1 for a stray byte).
