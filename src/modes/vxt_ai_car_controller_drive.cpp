@@ -287,6 +287,18 @@ void VXT_AICarController::Navigation(float dt) {
       }
     }
   }
+  // 7b. A waypoint well off to the side (or behind) is not reached by turning at full speed: the
+  // car would circle it for good. Ease off until the turn brings it round ahead.
+  if (!reversingNow) {
+    glm::vec3 to = w->transform().Position() - here;
+    to.y = 0.f;
+    const glm::vec3 local = transform().InverseTransformDirection(to);
+    const float off_angle = std::atan2(std::fabs(local.x), local.z);
+    if (off_angle > kSharpTurnAngle && s > kSharpTurnSpeed) {
+      throttleInput = 0.f;
+      brakeInput = std::max(brakeInput, Clamp01((s - kSharpTurnSpeed) / 40.f));
+    }
+  }
   // 8. Brake zone.
   if (VXT_AIBrakeZone* zone = targetBrake.Get())
     if (glm::length(zone->transform().Position() - here) < zone->distance &&

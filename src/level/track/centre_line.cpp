@@ -94,6 +94,11 @@ struct Profile {
     }
     return o;
   }
+  bool OnKicker(float s) const {
+    for (const Jump& j : jumps)
+      if (s >= j.start && s <= j.lip) return true;
+    return false;
+  }
   bool InGap(float s) const {
     for (const Jump& j : jumps)
       if (s > j.lip && s < j.lip + j.gap) return true;
@@ -433,9 +438,9 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
     if (!line.closed_ && i + 1 == count) s.solid = false;
     if (!s.solid) s.wallHeight = 0;
     // A raised edge gets a barrier: off it a car drops beside a sheer side it cannot climb.
-    // Not along a jump's kicker and landing: a barrier end there would stand in a car's way as it
-    // takes off, and a car running off a kicker's side lands on ground it can drive on.
-    if (floor && road.edgeBarrier > 0 && s.solid && !s.loop && profile.Elevation(mid) < 0.01f) {
+    // Not along a jump's kicker: a barrier's end at the lip would stand in the way of a car
+    // taking off near the edge. The landing keeps its barriers, for a car landing wide.
+    if (floor && road.edgeBarrier > 0 && s.solid && !s.loop && !profile.OnKicker(mid)) {
       const float half = s.width / 2;
       const bool left = (s.position - s.right * half).y - *floor > kRaisedEdge;
       const bool right = (s.position + s.right * half).y - *floor > kRaisedEdge;

@@ -15,7 +15,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kStep = 0.005f;        // seconds per flight step
 constexpr float kCarHalfWidth = 1.0f;  // plus a margin: the car must land this far inside
 constexpr float kEdgeMargin = 1.0f;
-constexpr float kLongest = 120;  // metres of flight beyond which a landing is too hard to trust
+constexpr float kCarLength = 4.5f;  // metres a ramp's launch must carry the car past its edge
+constexpr float kLongest = 120;     // metres of flight beyond which a landing is too hard to trust
 constexpr float kLowest = 30, kHighest = 240, kSpeedStep = 2;  // km/h range tried
 
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
@@ -52,7 +53,7 @@ std::optional<SpeedWindow> Window(const CentreLine& line, const glm::vec3& launc
   w.to = to;
   // Nearer the slow end: a driver arrives a little slow more often than fast, and the slowest
   // cars never go faster than they can.
-  w.target = std::round(std::min(w.from + 0.4f * (w.to - w.from), w.from + 40.f));
+  w.target = std::round(std::min(w.from + 0.35f * (w.to - w.from), w.from + 35.f));
   return w;
 }
 
@@ -82,9 +83,9 @@ std::optional<std::string> JumpCheck::Fault(const CentreLine& line, const glm::v
     const float lateral = std::abs(glm::dot(p - s.position, across));
     // The road's surface under the car: the plane of the sample, banking included.
     const float surface =
-        s.up.y > 0.2f
-            ? s.position.y - (s.up.x * (p.x - s.position.x) + s.up.z * (p.z - s.position.z)) / s.up.y
-            : s.position.y;
+        s.up.y > 0.2f ? s.position.y -
+                            (s.up.x * (p.x - s.position.x) + s.up.z * (p.z - s.position.z)) / s.up.y
+                      : s.position.y;
     const float along = line.Ahead(base, s.distance);
     if (along > kLongest) return std::string("long");
     if (p.y > surface) continue;
@@ -136,22 +137,26 @@ std::optional<SpeedWindow> JumpCheck::Ramp(const CentreLine& line, const Feature
   const glm::vec3 direction =
       glm::normalize(top.forward * std::cos(pitch) + top.up * std::sin(pitch));
   std::string why;
-  std::optional<SpeedWindow> w = Window(line, launch, direction, d1, 0.f, &why);
+  // The whole car must leave the ramp's top before it comes down, or it hangs on the edge.
+  std::optional<SpeedWindow> w = Window(line, launch, direction, d1, kCarLength, &why);
   const std::string where = fmt::format("the ramp at {:.0f} m", ramp.at);
   if (!w) {
     if (error) *error = where + ": " + why;
     return std::nullopt;
   }
-  if (w->to < kSlowestRamp) {
+  if (w->from > kSlowestCar || w->to < kSlowestRamp || w->to - w->from < kNarrowest) {
     if (error)
-      *error = fmt::format("{}: only up to {:.0f} km/h land on the road ({:.0f} km/h needed)",
-                           where, w->to, kSlowestRamp);
+      *error = fmt::format(
+          "{}: only {:.0f} to {:.0f} km/h clear its edge and land on the road (a ramp needs a "
+          "window of {:.0f} km/h reaching {:.0f} km/h, starting at {:.0f} km/h or slower)",
+          where, w->from, w->to, kNarrowest, kSlowestRamp, kSlowestCar);
     return std::nullopt;
   }
-  // Nothing to clear: as fast as lands safely, with room for a driver's error.
-  w->target = std::round(std::max(kSlowestRamp, w->to - kNarrowest));
+  // Fast enough to clear its edge with room to spare, as fast as lands safely otherwise.
+  w->target = std::round(std::max(w->from + kNarrowest / 2, std::min(w->to - kNarrowest, 160.f)));
   w->start = line.Wrap(d0 - 40.f);
   w->end = line.Wrap(d1 + 5.f);
+  w->gap = true;  // a car stopped on its run-up cannot make it either
   return w;
 }
 

@@ -15,10 +15,10 @@
 namespace track {
 
 struct SpeedWindow {
-  float from = 0, to = 0;  // km/h, both passing
-  float target = 0;        // km/h: the speed the route asks for on the approach
+  float from = 0, to = 0;    // km/h, both passing
+  float target = 0;          // km/h: the speed the route asks for on the approach
   float start = 0, end = 0;  // line distances over which the target holds (approach to landing)
-  bool gap = false;          // a jump's gap (a car stopped inside the stretch cannot make it)
+  bool gap = false;          // needs a run-up: a car stopped inside the stretch cannot make it
 };
 
 class JumpCheck {

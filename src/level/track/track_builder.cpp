@@ -34,7 +34,10 @@ constexpr float kCarLift = 0.5f;  // start poses sit this far above the road sur
 constexpr int kGridSize = 7;      // opponents' start poses in every layout
 constexpr float kLineBehindGrid = 4;  // metres from the grid's last row back to the lap line
 constexpr float kSpeedLookAhead = 60;
-constexpr int kRespawnEvery = 3;   // checkpoints between respawn volumes (about 75 m)
+constexpr float kJumpLookAhead = 250;   // metres before a jump or ramp its speed is prepared for
+constexpr float kGentleBraking = 3.5f;  // m/s^2 a driver is asked to brake at before a jump
+constexpr float kAfterJump = 40;        // metres beyond a landing the jump's speed still holds
+constexpr int kRespawnEvery = 3;        // checkpoints between respawn volumes (about 75 m)
 constexpr float kRunUpMargin = 5;  // metres before a jump's approach where a reset may put a car
 
 // Deterministic random numbers (splitmix64): the same seed gives the same props everywhere.
@@ -127,8 +130,19 @@ float TargetSpeed(const CentreLine& line, const std::vector<SpeedWindow>& zones,
     const float k = std::abs(s.curvature);
     if (k > 1e-4f) speed = std::min(speed, std::sqrt(1.1f * 9.81f / k) * 3.6f);
     speed = std::min(speed, CrestSpeed(line, d));
-    for (const SpeedWindow& z : zones)
-      if (InZone(line, z, d)) speed = std::min(speed, z.target + 1.5f * ahead);
+  }
+  for (const SpeedWindow& z : zones) {
+    // Braking for a jump starts early enough for a driver that brakes gently: the waypoints
+    // before it step down along that curve.
+    const float ahead = line.Ahead(line.Wrap(distance), z.start);
+    if (ahead <= kJumpLookAhead && (line.closed() || z.start >= distance)) {
+      const float v = z.target / 3.6f;
+      speed = std::min(speed, std::sqrt(v * v + 2 * kGentleBraking * ahead) * 3.6f);
+    }
+    // Just beyond the landing the driver still asks for about the jump's speed, so it does not
+    // open the throttle wide on the kicker.
+    const float beyond = line.Ahead(z.end, line.Wrap(distance));
+    if (z.gap && beyond <= kAfterJump) speed = std::min(speed, z.target + 10.f);
   }
   speed = std::clamp(speed, 70.f, 240.f);
   for (const SpeedWindow& z : zones)
@@ -626,6 +640,16 @@ class Builder {
       AddComponent(sea,
                    {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({Material("Sea")})}});
       AddChild(env, sea);
+      // A car that leaves the land falls into the sea's fall volume and is put back; over the
+      // land the volume lies under the ground.
+      Json reset =
+          ObjectJson("SeaReset", d_.ground.seaCenter.v + glm::vec3(0, d_.ground.height - 4, 0));
+      AddComponent(reset,
+                   {{"type", "BoxCollider"},
+                    {"isTrigger", true},
+                    {"size", FieldVec3(glm::vec3(d_.ground.seaSize, 6, d_.ground.seaSize))}});
+      AddComponent(reset, {{"type", "GroundReset"}});
+      AddChild(env, reset);
     }
 
     Json roads = ObjectJson("Roads", glm::vec3(0.f));
@@ -1290,13 +1314,14 @@ class Builder {
     marker["scale"] = Vec3(glm::vec3(width, 0.1f, 2.5f));
     AddComponent(marker, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
     AddComponent(marker, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
-    Json inner = ObjectJson("Inner", glm::vec3(0, 60, 0));
-    inner["scale"] = Vec3(glm::vec3(0.02f, 20, 0.4f));
+    // The second marker: a banner across the road, 5 m up (in the flat marker's scale).
+    Json inner = ObjectJson("Inner", glm::vec3(0, 50, 0));
+    inner["scale"] = Vec3(glm::vec3(1, 6, 0.2f));
     AddComponent(inner, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
     AddComponent(inner, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
     AddChild(marker, inner);
     AddChild(spot, marker);
-    Json beacon = ObjectJson("Beacon", glm::vec3(0, 6, 0));
+    Json beacon = ObjectJson("Beacon", glm::vec3(0, 8, 0));
     beacon["active"] = false;
     beacon["scale"] = Vec3(glm::vec3(1.2f, 1.2f, 1.2f));
     AddComponent(beacon, {{"type", "MeshFilter"}, {"sharedMesh", "Sphere"}});
