@@ -170,7 +170,7 @@ def car(c, index):
             cutscenes(name),
             siren(CARS[name]),
             indicator(),
-                    effects(name),
+            effects(name),
             route_line(),
         ]}}
 
