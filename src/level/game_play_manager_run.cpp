@@ -5,6 +5,7 @@
 #include "data/economy_manager.h"
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
+#include "level/effects/lights_manager.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/level_hud.h"
@@ -270,7 +271,7 @@ void GamePlayManager::OnLevelFailed() {
   CurrentGameState = GameState::FAILED;
   if (SoundManager* sound = SoundManager::Instance.Get())
     sound->PlaySound(SoundNames::LevelFailure, SoundType::Effect, 1, false);
-  PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
+  if (LightsManager* lights = LightsManager::instance.Get()) lights->OnBrakeLitStop();
   EconomyManager* profile = EconomyManager::instance.Get();
   const int played = profile ? profile->LevelsPlayed() : 0;
   if (GAManager* ga = GAManager::Instance())
