@@ -22,7 +22,7 @@ namespace {
 
 // Type names called by string that no component of the game has yet. Remove a name when its
 // component lands (and replace its string calls with typed ones).
-const std::set<std::string> kStillMissing = {"EffectsManager", "LightsManager", "ParticlesManager"};
+const std::set<std::string> kStillMissing = {};
 
 // The text of a call from its opening parenthesis to the matching closing one.
 std::string CallText(const std::string& text, std::size_t open) {
