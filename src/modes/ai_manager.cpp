@@ -12,7 +12,7 @@
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/peer_components.h"
-#include "level/props/item_visibility.h"
+#include "modes/props/item_visibility.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_light.h"
 #include "level/vehicle/vxt_wheel_collider.h"

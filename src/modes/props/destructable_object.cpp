@@ -1,4 +1,4 @@
-#include "level/props/destructable_object.h"
+#include "modes/props/destructable_object.h"
 
 #include "level/props/track_car.h"
 #include "modes/vxt_ai_car_controller.h"
