@@ -51,6 +51,13 @@ Json FieldVec3(const glm::vec3& v) {
   return {{"x", Rounded(v.x, 1000)}, {"y", Rounded(v.y, 1000)}, {"z", Rounded(v.z, 1000)}};
 }
 
+// A kinematic body for a marker that hides or switches its collider during play, so it stays
+// out of the still geometry the wheels' ray index is built from (switching a still collider off
+// mid-race slowed the cars that drove over the spot).
+Json StillBody() {
+  return {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}};
+}
+
 Json Spin(float degrees_per_second) {
   return {{"type", "Q_Rotator"},
           {"rotSpeed", FieldVec3(glm::vec3(0, degrees_per_second, 0))},
@@ -104,6 +111,7 @@ class Build {
         AddChild(o, Shape("Surface", "Cube", c_.material(m.kind), {0, 0.03f, 0},
                           {width * 0.8f, 0.04f, len}));
       } else if (m.kind == "Stone") {
+        AddComponent(o, StillBody());
         AddComponent(o, Box({2.4f, 2, 2.4f}, {0, 1, 0}, true));
         AddComponent(o, {{"type", "DestructableObject"},
                          {"Type", 1},
@@ -125,8 +133,10 @@ class Build {
         AddComponent(o, Box({width + 6, 12, len}, {0, 4, len / 2}, true));
         if (m.kind == "SideWayCam")
           AddComponent(o, {{"type", "SideWayCamTrigger"}, {"IsForceSet", m.type != 0}});
-        else
+        else {
+          AddComponent(o, StillBody());
           AddComponent(o, {{"type", "CarTriggers"}, {"IsOneTime", true}, {"IsWingsOpen", true}});
+        }
       } else if (m.kind == "FanPad") {
         AddComponent(o, Box({4, 4, 4}, {0, 2, 0}, true));
         AddComponent(o, {{"type", "FanJump"}, {"upwardForce", 9000}});
@@ -237,6 +247,7 @@ class Build {
 
   void Pickup(Json& o, const std::string& kind) {
     const int type = kind == "BlueNitro" ? 0 : kind == "OrangeNitro" ? 1 : kind == "Coin" ? 2 : 3;
+    AddComponent(o, StillBody());
     AddComponent(o, {{"type", "SphereCollider"},
                      {"isTrigger", true},
                      {"center", {{"x", 0}, {"y", 1}, {"z", 0}}},
@@ -263,6 +274,7 @@ class Build {
 
   void Crate(Json& o, const std::string& name) {
     const std::string path = root_ + "/Breakables/" + name;
+    AddComponent(o, StillBody());
     AddComponent(o, Box({2.8f, 2.4f, 2.8f}, {0, 1.1f, 0}, true));
     AddComponent(o, {{"type", "AudioSource"},
                      {"clip", "Sounds/Effects/PropsHitCollisionSound"},
