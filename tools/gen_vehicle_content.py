@@ -8,6 +8,10 @@ Run from the repository root: python3 tools/gen_vehicle_content.py"""
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tutorial_content  # noqa: E402
 
 from car_models import GROUND_Y, car_tree, vehicle_tree, wheel_model
 
@@ -336,13 +340,20 @@ def canvas(root, stunts=False, tutorial=False):
     refs["handbrakeButton"] = None if stunts else root + "/HandbrakeButton"
     mobile = {"type": "VXT_MobileButtons"}
     mobile.update(refs)
-    return {"object": {
-        "name": root,
-        "components": [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
-                       {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
-                        "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
-                       mobile],
-        "children": children}}
+    components = [{"type": "Canvas", "sortingOrder": 5 if tutorial else 1},
+                  {"type": "RectTransform", "anchorMin": vec(0.0, 0.0),
+                   "anchorMax": vec(1.0, 1.0), "sizeDelta": vec(0.0, 0.0)},
+                  mobile]
+    if tutorial:
+        placed = {}
+        for child in children:
+            r = child["components"][0]
+            placed[child["name"]] = ((r["anchorMin"]["x"], r["anchorMin"]["y"]),
+                                     (r["anchoredPosition"]["x"], r["anchoredPosition"]["y"]))
+        group, manager = tutorial_content.lessons(root, placed)
+        children.append(group)
+        components.append(manager)
+    return {"object": {"name": root, "components": components, "children": children}}
 
 
 def main():

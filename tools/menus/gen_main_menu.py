@@ -5,6 +5,8 @@ window draws them and automation scripts tap them by path. Run it after changing
 import json
 import os
 
+import onboarding_content
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WHITE = (1, 1, 1, 1)
 
@@ -323,7 +325,8 @@ def scene():
                "CoinsText": [c + "MainMenuPanel/Coins"], "GemsText": [c + "MainMenuPanel/Gems"],
                "Camera": "MenuCamera", "NormalCameraPosition": "CameraStations/Normal",
                "TuningCameraPosition": "CameraStations/Tuning",
-               "PaintCameraPosition": "CameraStations/Paint", "MainMenuInterections": "Canvas"}
+               "PaintCameraPosition": "CameraStations/Paint", "MainMenuInterections": "Canvas",
+               "MainMenuTutorial": onboarding_content.TUTORIAL}
     return {"objects": [
         {"name": "EventManager", "components": [{"type": "EventManager"}]},
         # The start-up's managers survive loads; these serve a menu loaded on its own (tests) and
@@ -343,7 +346,7 @@ def scene():
              "children": [button("CloseBtn", "X", 860, 470, 100, 100,
                                  on_click=[nav("ClosePanel", "Settings")])]},
             exit_panel()]},
-    ]}
+    ] + onboarding_content.scene_objects()}
 
 
 def level_card():
@@ -378,3 +381,5 @@ if __name__ == "__main__":
     write("assets/scenes/MainMenu.json", scene())
     write("assets/Prefabs/UI/LevelCard.json", level_card())
     write("assets/Prefabs/UI/SettingsPanel.json", {"object": settings_panel()})
+    for path, template in onboarding_content.templates().items():
+        write(path, template)

@@ -3,6 +3,7 @@
 // reacts to the player's car:
 //   "FinishPoint"  a finish line across the road, standing on it (the level completes there)
 //   "GroundReset"  a volume the car falls into off the road; it puts the car back
+//   "TutorialTrigger"  a gate across the road for the gameplay tutorial's lessons
 
 #include <string>
 

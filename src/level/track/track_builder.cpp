@@ -1231,7 +1231,9 @@ class Builder {
                          {"isTrigger", true},
                          {"center", FieldVec3(glm::vec3(0, kind.standing ? size.y / 2 : 0, 0))},
                          {"size", FieldVec3(size)}});
-        AddComponent(o, {{"type", kind.component}});
+        Json component = {{"type", kind.component}};
+        if (m.fields.is_object()) component.update(m.fields);
+        AddComponent(o, component);
         AddChild(group, o);
       }
     }

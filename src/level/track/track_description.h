@@ -21,6 +21,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/assets/field_codec.h"
 #include "platform/assets/fields.h"
 #include "platform/core/color.h"
 
@@ -84,8 +85,9 @@ struct FeatureDescription {
 // and `height` metres along the road's up. With `spacing` above 0 one is placed every `spacing`
 // metres from `at` up to `to` (0: the road's end). `size` is the trigger box (0 on an axis: the
 // kind's default; the kind's default width counts from the road's edges). `level` keeps the box
-// upright (heading only) instead of following the road's slope and banking. Kinds (marker_kinds.h):
-// "FinishPoint", "GroundReset".
+// upright (heading only) instead of following the road's slope and banking. `fields` are written
+// into a rule trigger's component as they stand. Kinds (marker_kinds.h): "FinishPoint",
+// "GroundReset", "TutorialTrigger".
 struct MarkerDescription {
   std::string kind;
   std::string name;  // "" -> kind + index within the layout
@@ -109,8 +111,9 @@ struct MarkerDescription {
   int type = 0;
   float out = 0;
   std::string group;
+  engine::Json fields = engine::Json::object();
   RECORD_FIELDS(kind, name, at, fromEnd, to, spacing, offset, height, size, level, count, length,
-                width, type, out, group)
+                width, type, out, group, fields)
 };
 
 struct RoadDescription {

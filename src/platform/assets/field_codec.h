@@ -153,6 +153,16 @@ struct FieldCodec<std::string> {
   }
 };
 
+// A field kept as the JSON it was written with (a tool's pass-through of component fields).
+template <>
+struct FieldCodec<Json> {
+  static void Write(const Json& v, Json& j) { j = v; }
+  static bool Read(const Json& j, Json& v, ReadContext&) {
+    v = j;
+    return true;
+  }
+};
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   using Underlying = std::underlying_type_t<T>;

@@ -1,6 +1,7 @@
-// Automation commands that play keys, axes and tilt into the input system: key-down K, key-up K,
-// axis NAME V (V from -1 to 1, or "off" to give the axis back to its keys) and tilt X (the
-// accelerometer's x). They take effect at the start of the next frame.
+// Automation commands that play keys, axes, tilt and typed text into the input system: key-down K,
+// key-up K, axis NAME V (V from -1 to 1, or "off" to give the axis back to its keys), tilt X (the
+// accelerometer's x) and type TEXT (into the focused text field). They take effect at the start
+// of the next frame.
 
 #include <charconv>
 #include <cmath>
@@ -55,6 +56,13 @@ ScriptStatus Tilt(const ScriptArgs& a, ScriptContext& ctx) {
   return ScriptStatus::Done();
 }
 
+ScriptStatus Type(const ScriptArgs& a, ScriptContext& ctx) {
+  InputSystem* in = ctx.world.GetSystem<InputSystem>();
+  if (!in) return ScriptStatus::Fail("the game has no input system");
+  in->Push(InputEvent::Typed(a[1]));
+  return ScriptStatus::Done();
+}
+
 }  // namespace
 
 REGISTER_SCRIPT_COMMAND("key-down", "key-down K",
@@ -63,5 +71,6 @@ REGISTER_SCRIPT_COMMAND("key-up", "key-up K",
                         [](const ScriptArgs& a, ScriptContext& ctx) { return Key(a, ctx, false); })
 REGISTER_SCRIPT_COMMAND("axis", "axis NAME V", Axis)
 REGISTER_SCRIPT_COMMAND("tilt", "tilt X", Tilt)
+REGISTER_SCRIPT_COMMAND("type", "type TEXT", Type)
 
 }  // namespace engine
