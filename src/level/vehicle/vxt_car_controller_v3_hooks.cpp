@@ -437,8 +437,10 @@ void VXT_CarControllerV3::RemoveKineMatic() {
 }
 
 void VXT_CarControllerV3::Teleport(engine::Transform& target) {
-  const glm::vec3 at = target.Position();
-  const glm::quat rot = target.Rotation();
+  Teleport(target.Position(), target.Rotation());
+}
+
+void VXT_CarControllerV3::Teleport(const glm::vec3& at, const glm::quat& rot) {
   if (engine::Rigidbody* rb = Rigid()) {
     rb->SetPosition(at);
     rb->SetRotation(rot);
