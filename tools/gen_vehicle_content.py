@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tutorial_content  # noqa: E402
 
-from car_models import GROUND_Y, car_tree, vehicle_tree, wheel_model
+from car_models import CARS, GROUND_Y, car_tree, vehicle_tree, wheel_model
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -154,7 +154,8 @@ def car(c, index):
                  "engineClipLowOff": "Sounds/Car/EngineLowOff",
                  "engineStartClip": "Sounds/Car/EngineStart"}},
             {"type": "CarProperties", "ForwardRaycast": name + "/ForwardRaycast",
-             "CarBody": name + "/Model/Body", "Cutscenes": name + "/CutScenes"},
+             "CarBody": name + "/Model/Body", "Cutscenes": name + "/CutScenes",
+             "PoliceSirenObj": name + "/Siren", "CarIndicator": name + "/Indicator"},
         ],
         "children": [
             # The player's checkpoint progress rides on the car's first child; opponents drop it.
@@ -165,7 +166,44 @@ def car(c, index):
             # The wrong-way ray starts just ahead of the nose and looks along the car.
             {"name": "ForwardRaycast", "position": [0.0, 0.5, NOSE + 0.1]},
             cutscenes(name),
+            siren(CARS[name]),
+            indicator(),
         ]}}
+
+
+def lamp(name, x, colour):
+    return {"name": name, "position": [x, 0.0, 0.0], "scale": [0.5, 0.14, 0.22],
+            "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                           {"type": "MeshRenderer", "sharedMaterials": [
+                               {"shader": "Standard",
+                                "colors": {"_Color": colour, "_EmissionColor": colour},
+                                "keywords": ["_EMISSION"]}]}]}
+
+
+def siren(shape):
+    """The police light bar on the roof: the chase levels switch it on for the player's car."""
+    top = round(GROUND_Y + shape.roof_h + 0.11, 3)
+    middle = round((shape.roof_front + shape.roof_rear) / 2, 3)
+    return {"name": "Siren", "active": False, "position": [0.0, top, middle],
+            "children": [lamp("Red", -0.28, "#FF1E1E"), lamp("Blue", 0.28, "#1E5BFF")]}
+
+
+def indicator():
+    """The marker over a fleeing car in chase levels, hidden once the car is wrecked."""
+    return {"name": "Indicator", "active": False, "position": [0.0, 3.2, 0.0],
+            "rotation": [45.0, 0.0, 45.0], "scale": [0.6, 0.6, 0.6],
+            "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                           {"type": "MeshRenderer", "sharedMaterials": [
+                               {"shader": "Standard",
+                                "colors": {"_Color": "#FF3B30", "_EmissionColor": "#FF3B30"},
+                                "keywords": ["_EMISSION"]}]}]}
+
+
+def showroom_model(template):
+    """The showroom's model of a car: the drivable template's looks (its "Model" child, body
+    first) without its game components, so the stand shows the car the level drives."""
+    model = next(ch for ch in template["object"]["children"] if ch["name"] == "Model")
+    return {"object": {"name": template["object"]["name"], "children": model["children"]}}
 
 
 # Half the body's length: the nose is this far ahead of the car's origin.
@@ -362,7 +400,9 @@ def main():
         data = json.load(f)
     folder = data["CarPrefabPath"]
     for i, c in enumerate(data["CarsData"]):
-        write(folder + "/" + c["name"] + ".json", car(c, i))
+        template = car(c, i)
+        write(folder + "/" + c["name"] + ".json", template)
+        write(data["ModelPrefabPath"] + "/" + c["name"] + ".json", showroom_model(template))
     write(START_CUT + ".json", start_cut_timeline())
     for t in TRAFFIC:
         write(TRAFFIC_FOLDER + "/" + t[0] + ".json", traffic_vehicle(*t))

@@ -8,6 +8,7 @@
 #include "data/level_model.h"
 #include "data/scriptableobject_manager.h"
 #include "data/user_prefs.h"
+#include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
@@ -25,7 +26,7 @@
 #include "platform/core/world.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 namespace stuntcar {
 
@@ -128,6 +129,13 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
         // The player's checkpoint progress rides on the car in the shipped game.
         if (!FakeDrift::Instance.Get()) game->_Car->AddComponent<FakeDrift>();
         if (!Autopilot::Set(true, &error)) result.error = "autopilot: " + error;
+        // The race measures driving: the autopilot's bumps do not wreck the opponents (a wreck
+        // holds a car for 10 s by design).
+        if (AIManager* spawner = AIManager::instance.Get())
+          for (const auto& driver : spawner->OpponentCars)
+            if (driver)
+              if (auto* props = driver->gameObject().GetComponentInChildren<CarProperties>(true))
+                props->IsHealthBased = false;
       }
     }
 

@@ -19,9 +19,18 @@ const CLI::Validator kWholeNumber(
     },
     "");
 
+// A run of at most a day: longer is a typo that would never end.
 const CLI::Validator kSeconds(
     [](std::string& text) -> std::string {
-      return ParseNonNegative(text) ? "" : "must be a number of seconds >= 0, not '" + text + "'";
+      std::string why;
+      return ParseDuration(text, &why) ? "" : why;
+    },
+    "");
+
+const CLI::Validator kFrameCount(
+    [](std::string& text) -> std::string {
+      std::string why;
+      return ParseFrameCount(text, &why) ? "" : why;
     },
     "");
 
@@ -54,12 +63,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   app.add_option("--seed", line.seed, "Seed of the game's random source (default 0)")
       ->type_name("N")
       ->check(kWholeNumber);
-  auto* frames_opt = app.add_option("--frames", frames, "Stop after N frames")
+  auto* frames_opt = app.add_option("--frames", frames, "Stop after N frames (a day at most)")
                          ->type_name("N")
-                         ->check(kWholeNumber);
-  auto* seconds_opt = app.add_option("--seconds", seconds, "Stop after S seconds of frames")
-                          ->type_name("S")
-                          ->check(kSeconds);
+                         ->check(kFrameCount);
+  auto* seconds_opt =
+      app.add_option("--seconds", seconds, "Stop after S seconds of frames (86400 at most)")
+          ->type_name("S")
+          ->check(kSeconds);
   frames_opt->excludes(seconds_opt);
   app.add_option("--data-dir", data_dir,
                  "Folder of the player's data (default $XDG_DATA_HOME/stuntcar)")

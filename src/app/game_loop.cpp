@@ -1,8 +1,11 @@
 #include "app/game_loop.h"
 
+#include <string>
+
 #include "app/frontend.h"
 #include "app/game_session.h"
 #include "app/script_runner.h"
+#include "app/value_text.h"
 #include "platform/core/journal.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
@@ -16,7 +19,8 @@ int RunGameLoop(GameSession& session, Frontend& frontend, ScriptRunner* script,
   double default_seconds = -1;
   if (frontend.Headless() && !script && !limits.max_frames) {
     default_seconds = engine::Settings::Current().GetFloat("headless.defaultSeconds", 10.f);
-    if (!(default_seconds >= 0)) default_seconds = 10;
+    // The session refused values beyond a day; whatever else slips through still ends.
+    if (!(default_seconds >= 0 && default_seconds <= kMaxRunSeconds)) default_seconds = 10;
   }
   // The first scene was loaded before the first frame, so its time is the clock's.
   const double start = world.clock().unscaledTime();
@@ -56,6 +60,13 @@ int RunGameLoop(GameSession& session, Frontend& frontend, ScriptRunner* script,
     world.Frame(frontend.FrameSeconds());
     frontend.EndFrame(world);
     ++frames;
+    // A run whose events cannot be written has failed, however well the game went.
+    if (std::string failure = engine::Journal::Failure(); !failure.empty()) {
+      err << "stuntcar: " << failure << '\n';
+      code = 1;
+      end = "events";
+      break;
+    }
     // The game asked to quit (Os::Quit): the frame it asked in is the last.
     if (engine::Os::QuitRequested()) {
       end = "quit";
@@ -64,6 +75,10 @@ int RunGameLoop(GameSession& session, Frontend& frontend, ScriptRunner* script,
   }
   session.Quit();
   engine::Journal::Record("run", {{"end", end}, {"exit", code}});
+  if (std::string failure = engine::Journal::Failure(); code == 0 && !failure.empty()) {
+    err << "stuntcar: " << failure << '\n';
+    code = 1;
+  }
   return code;
 }
 

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
+#include "app/value_text.h"
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/audio/audio_system.h"
@@ -19,7 +21,7 @@
 #include "platform/render/render_system.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_system.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 namespace stuntcar {
 namespace {
@@ -91,6 +93,31 @@ void GameSession::Quit() {
   world_->NotifyQuit();
 }
 
+// The default length of a headless run is bounded like --seconds: a day at most. Asked for by
+// name (--settings, the environment) a bad value ends the run; from the data folder's file it
+// is reported and the default stands, as for a malformed file there.
+bool GameSession::CheckRunLength(engine::Settings& settings, const fs::path& data_folder,
+                                 std::string* error) {
+  constexpr std::string_view kKey = "headless.defaultSeconds";
+  if (!settings.Has(kKey)) return true;
+  std::string why;
+  if (ParseDuration(settings.GetString(kKey), &why)) return true;
+  const std::string env = engine::Settings::EnvironmentName(kKey);
+  std::string source;
+  if (std::getenv(env.c_str()))
+    source = "the environment variable " + env;
+  else if (line_.settings)
+    source = line_.settings->string();
+  if (!source.empty()) {
+    *error = fmt::format("settings: {} in {}: {}", kKey, source, why);
+    return false;
+  }
+  engine::Log::Errorf("settings: {} in {}: {}; using 10", kKey,
+                      (data_folder / "settings.json").string(), why);
+  settings.Set(kKey, "10");
+  return true;
+}
+
 bool GameSession::LoadSettings(const fs::path& data_folder, std::string* error) {
   auto settings = std::make_unique<engine::Settings>();
   const fs::path defaults = engine::AssetsRoot() / "settings.json";
@@ -106,6 +133,7 @@ bool GameSession::LoadSettings(const fs::path& data_folder, std::string* error) 
       engine::Log::Errorf("{}; the defaults are used", why);
   }
   settings->ApplyEnvironment();
+  if (!CheckRunLength(*settings, data_folder, error)) return false;
   settings_ = std::move(settings);
   engine::Settings::SetCurrent(settings_.get());
   return true;

@@ -35,6 +35,8 @@ class GameSession {
 
  private:
   bool LoadSettings(const std::filesystem::path& data_folder, std::string* error);
+  bool CheckRunLength(engine::Settings& settings, const std::filesystem::path& data_folder,
+                      std::string* error);
 
   CommandLine line_;
   std::unique_ptr<engine::Settings> settings_;

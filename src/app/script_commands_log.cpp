@@ -26,20 +26,18 @@ std::string Quote(const std::string& s) {
 }
 
 std::string LastLogLine(const ScriptRun& run) {
-  std::vector<std::string> lines = run.LogLines();
-  return lines.empty()
-             ? "nothing was logged"
-             : std::to_string(lines.size()) + " lines logged, the last " + Quote(lines.back());
+  const std::size_t count = run.LogCount();
+  return count == 0 ? "nothing was logged"
+                    : std::to_string(count) + " lines logged, the last " + Quote(run.LastLogLine());
 }
 
 std::string RecentEvents(const ScriptRun& run) {
-  std::vector<std::string> events = run.Events();
-  if (events.empty()) return "no analytics events were recorded";
+  const std::size_t count = run.EventCount();
+  if (count == 0) return "no analytics events were recorded";
   constexpr std::size_t kShown = 5;
-  std::string text = std::to_string(events.size()) + " events, the last: ";
-  const std::size_t first = events.size() > kShown ? events.size() - kShown : 0;
-  for (std::size_t i = first; i < events.size(); ++i)
-    text += (i > first ? ", " : "") + Quote(events[i]);
+  const std::vector<std::string> events = run.RecentEvents(kShown);
+  std::string text = std::to_string(count) + " events, the last: ";
+  for (std::size_t i = 0; i < events.size(); ++i) text += (i > 0 ? ", " : "") + Quote(events[i]);
   return text;
 }
 
@@ -50,8 +48,9 @@ ScriptStatus Await(const ScriptArgs& a, ScriptContext& ctx, const std::string& w
                    Instead instead) {
   double timeout = kDefaultTimeout;
   if (a.size() > 2) {
-    std::optional<double> t = ParseNonNegative(a[2]);
-    if (!t) return ScriptStatus::Fail("'" + a[2] + "' is not a timeout in seconds >= 0");
+    std::string why;
+    std::optional<double> t = ParseDuration(a[2], &why);
+    if (!t) return ScriptStatus::Fail("timeout " + why);
     timeout = *t;
   }
   ScriptRun* run = ScriptRun::Current();

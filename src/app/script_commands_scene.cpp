@@ -31,8 +31,9 @@ std::string NameOf(const engine::Component& c) {
 ScriptStatus AwaitScene(const ScriptArgs& a, ScriptContext& ctx) {
   double timeout = 10;
   if (a.size() > 2) {
-    std::optional<double> t = ParseNonNegative(a[2]);
-    if (!t) return ScriptStatus::Fail("'" + a[2] + "' is not a timeout in seconds >= 0");
+    std::string why;
+    std::optional<double> t = ParseDuration(a[2], &why);
+    if (!t) return ScriptStatus::Fail("timeout " + why);
     timeout = *t;
   }
   engine::SceneManager* scenes = ctx.world.GetSystem<engine::SceneManager>();

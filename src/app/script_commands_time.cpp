@@ -17,8 +17,9 @@ using engine::ScriptStatus;
 constexpr double kTimeSlack = 1e-6;
 
 ScriptStatus WaitOn(const ScriptArgs& a, double elapsed) {
-  std::optional<double> seconds = ParseNonNegative(a[1]);
-  if (!seconds) return ScriptStatus::Fail("'" + a[1] + "' is not a number of seconds >= 0");
+  std::string why;
+  std::optional<double> seconds = ParseDuration(a[1], &why);
+  if (!seconds) return ScriptStatus::Fail(why);
   return elapsed + kTimeSlack >= *seconds ? ScriptStatus::Done() : ScriptStatus::Pending();
 }
 
@@ -34,9 +35,10 @@ REGISTER_SCRIPT_COMMAND("wait-real", "wait-real SECONDS",
                               a, ctx.world.clock().unscaledTime() - ctx.line_start_real_time);
                         })
 
-REGISTER_SCRIPT_COMMAND("frames", "frames N", [](const ScriptArgs& a, ScriptContext& ctx) {
-  std::optional<long long> n = ParseCount(a[1]);
-  if (!n) return ScriptStatus::Fail("'" + a[1] + "' is not a whole number of frames >= 0");
+REGISTER_SCRIPT_COMMAND("frames", "frames FRAMES", [](const ScriptArgs& a, ScriptContext& ctx) {
+  std::string why;
+  std::optional<long long> n = ParseFrameCount(a[1], &why);
+  if (!n) return ScriptStatus::Fail(why);
   return ctx.world.clock().frameCount() - ctx.line_start_frame >= *n ? ScriptStatus::Done()
                                                                      : ScriptStatus::Pending();
 })

@@ -1,9 +1,9 @@
 #include "app/script_parser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace stuntcar {
 namespace {
@@ -78,6 +78,12 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
     const size_t end = text.find('\n');
     std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (raw.size() > kMaxScriptLineBytes) {
+      if (error)
+        *error = file + ":" + std::to_string(number) + ": the line is longer than " +
+                 std::to_string(kMaxScriptLineBytes) + " bytes";
+      return std::nullopt;
+    }
     if (raw.find('\0') != std::string_view::npos) {
       if (error) *error = file + ":" + std::to_string(number) + ": a NUL byte (not a text file?)";
       return std::nullopt;
@@ -110,9 +116,22 @@ std::optional<Script> LoadScript(const std::filesystem::path& file, std::string*
     if (error) *error = "cannot read script " + file.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return ParseScript(buffer.str(), file.string(), error);
+  // A bounded read: a device or a runaway file is refused at the limit, not read to its end.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    if (error) *error = "cannot read script " + file.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    const auto line = 1 + std::count(text.begin(), text.begin() + kMaxScriptBytes, '\n');
+    if (error)
+      *error = file.string() + ":" + std::to_string(line) + ": the script is longer than " +
+               std::to_string(kMaxScriptBytes) + " bytes (1 MiB)";
+    return std::nullopt;
+  }
+  return ParseScript(text, file.string(), error);
 }
 
 }  // namespace stuntcar

@@ -25,6 +25,11 @@ struct Script {
   std::vector<ScriptLine> lines;
 };
 
+// Scripts are small: a file or a line beyond these is refused (naming the file and line) rather
+// than read until memory runs out (`--script /dev/zero`).
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr std::size_t kMaxScriptLineBytes = 4096;
+
 // Splits one line into words. nullopt with `error` set on a bad line; an empty list for a blank or
 // comment line.
 std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line, std::string* error);
@@ -33,7 +38,8 @@ std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line, s
 std::optional<Script> ParseScript(std::string_view text, const std::string& file,
                                   std::string* error);
 
-// Reads and parses a file; an unreadable file gives "cannot read script <file>: <why>".
+// Reads and parses a file; an unreadable file gives "cannot read script <file>: <why>". Reads at
+// most kMaxScriptBytes (+1 to see that there is more).
 std::optional<Script> LoadScript(const std::filesystem::path& file, std::string* error);
 
 }  // namespace stuntcar

@@ -1,8 +1,11 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "app/script_usage.h"
+#include "app/value_text.h"
 #include "platform/core/journal.h"
 #include "platform/core/world.h"
 
@@ -15,6 +18,24 @@ std::string Where(const Script& script, const ScriptLine& line) {
 
 std::string CountText(int n) {
   return std::to_string(n) + (n == 1 ? " word" : " words");
+}
+
+// Durations and frame counts are bounded (a day), so a typo cannot keep a run going for ever;
+// they are found by the usage's placeholder names: SECONDS, [TIMEOUT=..], FRAMES.
+std::string CheckBoundedWords(std::string_view usage, const engine::ScriptArgs& args) {
+  std::size_t index = 0;
+  for (std::size_t i = 0; i <= usage.size(); ++index) {
+    const std::size_t end = std::min(usage.find(' ', i), usage.size());
+    std::string_view word = usage.substr(i, end - i);
+    i = end + 1;
+    if (index == 0 || index >= args.size()) continue;
+    if (word.size() >= 2 && word.front() == '[') word = word.substr(1, word.size() - 2);
+    word = word.substr(0, word.find('='));
+    std::string why;
+    if ((word == "SECONDS" || word == "TIMEOUT") && !ParseDuration(args[index], &why)) return why;
+    if (word == "FRAMES" && !ParseFrameCount(args[index], &why)) return why;
+  }
+  return {};
 }
 
 }  // namespace
@@ -38,6 +59,8 @@ std::string ScriptRunner::Check(const Script& script) {
       return Where(script, line) + ": " + name + " takes " + want + " after it, " +
              std::to_string(given) + " given (usage: " + entry->usage + ")";
     }
+    const std::string bad = CheckBoundedWords(entry->usage, line.args);
+    if (!bad.empty()) return Where(script, line) + ": " + name + ": " + bad;
   }
   return {};
 }

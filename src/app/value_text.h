@@ -17,4 +17,14 @@ std::optional<double> ParseNonNegative(std::string_view text);
 // A whole number >= 0.
 std::optional<long long> ParseCount(std::string_view text);
 
+// A run, a wait or a timeout never asks for more than a day of game time: anything longer is a
+// typo (or 1e308) that would keep a test or a scripted run going for ever.
+constexpr double kMaxRunSeconds = 24 * 60 * 60;
+constexpr long long kMaxRunFrames = 24 * 60 * 60 * 60LL;  // at 60 frames a second
+
+// Seconds from 0 to a day. nullopt with `why` ("'1e308' is more than a day (86400 s)").
+std::optional<double> ParseDuration(std::string_view text, std::string* why);
+// Frames from 0 to a day's worth.
+std::optional<long long> ParseFrameCount(std::string_view text, std::string* why);
+
 }  // namespace stuntcar

@@ -21,6 +21,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/box_collider.h"
@@ -246,7 +247,7 @@ void PlayerController::GameOver() {
                                                       "EnvironmentEndless");
   DesignEvent(fmt::format("GamePlay:Mode_{0}:Level{1}:Distance:{2}", mode, _virtualLevelNum, km));
   DesignEvent("GamePlay:Mode_" + mode + ":" + level + ":Success");
-  UserPrefs::SetValue(kEndlessLevelKey, _virtualLevelNum + 1);
+  UserPrefs::SetValue(kEndlessLevelKey, engine::SaturatingAdd(_virtualLevelNum, 1));
 }
 
 long PlayerController::DistanceKm(float z) {

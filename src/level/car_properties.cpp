@@ -5,10 +5,16 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/user_prefs.h"
+#include "level/car_collider.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
+#include "level/finish/end_point_confetti_particle.h"
+#include "level/finish/finish_sequence_manager.h"
 #include "level/game_play_manager.h"
+#include "level/intro/cutscene_cam_effects.h"
 #include "level/layout/starting_point_model.h"
+#include "level/level_hud.h"
+#include "level/mode_flow.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_wheel_collider.h"
@@ -28,11 +34,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
-#include "presentation/cutscene_cam_effects.h"
 #include "presentation/letterbox_effect_simple_cam.h"
 #include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(CarProperties)
 
@@ -260,7 +264,7 @@ void CarProperties::PlayLevelEndCutScene() {
   engine::GameObject& car = DriftBody();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.3f, 0.15f, 10, 90);
   moveTween = engine::Tweens::ShakePosition(car, 0.3f, glm::vec3(0.01f, 0.001f, 0.01f), 10, 90);
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->ShowEndToast();
+  if (LevelHud* hud = LevelHud::Get()) hud->ShowEndToast();
 
   if (level->_OnGoingLevel.mode == Mode::Chase)
     Invoke("StopLevelEndCutScene", 2.5f);
@@ -284,6 +288,8 @@ void CarProperties::PlayLevelEndCutScene() {
 
 engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (level && level->_OnGoingLevel.CurrentLevelState == LevelState::Completed)
+    Invoke("TurnOnConfettiParticles", 0.8f);
   co_await engine::WaitSeconds(delay);
   engine::GameObject& root = gameObject();
   engine::GameObject& car = DriftBody();
@@ -329,7 +335,8 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   turn.Kill(/*complete=*/true);
   rotateTween.Kill();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.6f, 0.8f, 6, 90);
-  PeerComponents::CallInScene("FinishSequenceManager", "HideFinishingObjects", true);
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get())
+    finish->HideFinishingObjects();
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
 
   co_await engine::WaitSeconds(0.5f);
@@ -340,13 +347,46 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   if (body) body->SetKinematic(true);
 
   co_await engine::WaitSeconds(2.f);
+  ending_cam_ = ending_cam;
+  // A finish sequence in the scene plays its timeline first; the level ends when it stops.
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get()) {
+    finish->OnFinishSequenceEnded.Remove(this, &CarProperties::OnFinishSequenceEnded);
+    finish->OnFinishSequenceEnded.Add(this, &CarProperties::OnFinishSequenceEnded);
+    finish->StartFinishSequence();
+    co_return;
+  }
+  FinishLevelEndCutScene();
+}
+
+void CarProperties::OnFinishSequenceEnded() {
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get())
+    finish->OnFinishSequenceEnded.Remove(this, &CarProperties::OnFinishSequenceEnded);
+  FinishLevelEndCutScene();
+}
+
+void CarProperties::FinishLevelEndCutScene() {
   StopLevelEndCutScene();
+  engine::GameObject* ending_cam = ending_cam_.Get();
   if (ending_cam && ending_cam->transform().ChildCount() > 0) {
     engine::Transform* first = ending_cam->transform().Child(0);
     if (first->ChildCount() > 0)
       if (auto* box = first->Child(0)->gameObject().GetComponent<LetterBoxEffectSimpleCam>())
         box->RemoveLetterbox();
   }
+}
+
+void CarProperties::TurnOnConfettiParticles() {
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  engine::GameObject* end = level && level->_StartingPointModel
+                                ? level->_StartingPointModel->EndingPosition.Get()
+                                : nullptr;
+  auto* confetti = end ? end->GetComponent<EndPointConfettiParticle>() : nullptr;
+  if (!confetti) return;
+  for (const auto& burst : confetti->ConfettiParticles)
+    if (burst) burst->transform().SetPosition(transform().Position());
+  confetti->Fire();
+  if (SoundManager* sound = SoundManager::Instance.Get())
+    sound->PlaySound(SoundNames::ConfettiSound, SoundType::Effect, 1, false);
 }
 
 void CarProperties::StopLevelEndCutScene() {
@@ -395,8 +435,8 @@ void CarProperties::TakeDamage(int damage) {
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
   PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
                       {{"navigationMode", 2}});
-  if (IsPlayer)
-    if (EventManager* hub = Hub()) hub->OnLevelFail.Invoke();
+  // The player's wreck decides the level, once.
+  if (IsPlayer) ModeFlow::EndLevel(LevelState::Failed, ModeFlow::LevelEnd::AtOnce);
 }
 
 void CarProperties::OnCollisionEnter(const engine::Collision& collision) {
@@ -414,8 +454,9 @@ void CarProperties::OnCollisionEnter(const engine::Collision& collision) {
     TakeDamage(CrashDamage(speed));
     return;
   }
-  if (!other->CompareTag("Car")) return;
-  CarProperties* theirs = other->GetComponentInParent<CarProperties>();
+  if (!collision.collider || !car_collider::IsCar(*collision.collider)) return;
+  CarProperties* theirs =
+      car_collider::CarOf(*collision.collider).GetComponentInChildren<CarProperties>(true);
   if (theirs && theirs == _CarProperties.Get()) TakeDamage(CrashDamage(speed));
 }
 

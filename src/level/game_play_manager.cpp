@@ -8,16 +8,22 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
+#include "level/car_customization.h"
 #include "level/car_properties.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
-#include "level/level_screen_hooks.h"
+#include "level/level_hud.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
 #include "level/vehicle/vxt_settings.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
+#include "modes/air_borne_mode.h"
+#include "modes/arena_mode_manager.h"
+#include "modes/chase_manager.h"
+#include "modes/stunts/stunt_manager.h"
+#include "modes/stunts/stunts_mode.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_builder.h"
@@ -34,7 +40,6 @@
 #include "presentation/intro_level_overview_cutscene_manager.h"
 #include "services/ads_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(GamePlayManager)
 
@@ -57,13 +62,24 @@ void GamePlayManager::Awake() {
   Instance.Set(this);
   CheckpointLevel::Register(*this, this);
   VXT_GameLink::SetLevel(*this, &vehicle_link_);
-  LevelScreenHooks::Install();
+  engine::WorldLink<LevelScreens>::Set(*this, &screens_link_);
+  // The wreck's slow motion turns the chase camera to the wreck and back, and shows the
+  // dashboard again when time runs normally.
+  TimeManager::hooks.changeWreckageState = [](bool wreck) {
+    if (GamePlayManager* level = Instance.Get())
+      if (VXT_Camera* chase = level->ChaseCamera()) chase->ChangeWreckageState(wreck);
+  };
+  TimeManager::hooks.showFullDashboard = [] { SetDashboardDisplay(true); };
 }
 
 void GamePlayManager::OnDestroy() {
   if (Instance.Peek() == this) Instance.Clear();
   CheckpointLevel::Unregister(this);
-  if (Instance.Peek() == nullptr || Instance.Peek() == this) LevelScreenHooks::Remove();
+  engine::WorldLink<LevelScreens>::Clear(*this);
+  if (Instance.Peek() == nullptr || Instance.Peek() == this) {
+    TimeManager::hooks.changeWreckageState = nullptr;
+    TimeManager::hooks.showFullDashboard = nullptr;
+  }
 }
 
 LevelAttributes GamePlayManager::MakeLevelAttributes(const LevelModel& level, Mode selected,
@@ -154,20 +170,23 @@ void GamePlayManager::Start() {
     return;
   }
   tutorial_ = profile->IsGamePlayTutorial();
+  // Falls of an earlier level do not hold back this one's.
+  GroundResetTimer = 0.f;
   mode_ = data->CurrentMode();
   environment_ = data->CurrentEnvironment();
 
   Initialize();
   InitCar();
   if (setup_failed_) return;
-  if (Customization) PeerComponents::Call(Customization.Get(), "InitCarCustomization");
+  if (Customization) Customization->InitCarCustomization();
   InitMode();
   FireGaEvents();
   SpawnOpponents();
   OpenLevel();
 
+  if (MiniMap) MiniMap->target = _Car.Get();
+  CameraAdjustments();
   if (MiniMap) {
-    MiniMap->target = _Car.Get();
     if (MiniMap->mapCamera)
       if (auto* cam = MiniMap->mapCamera->GetComponent<engine::Camera>())
         cam->orthographicSize = ScriptableobjectManager::Keys().MinimapCameraFOV;
@@ -189,7 +208,12 @@ void GamePlayManager::SpawnOpponents() {
 }
 
 void GamePlayManager::Initialize() {
-  Customization = PeerComponents::Find(gameObject(), "CarCustomization");
+  Customization = gameObject().GetComponent<CarCustomization>();
+  if (!Customization) {
+    // The level's cars are painted by this object's paint applier.
+    engine::Log::Warning("GamePlayManager: no CarCustomization on the level object; one is added");
+    Customization = gameObject().AddComponent<CarCustomization>();
+  }
   if (EconomyManager* profile = EconomyManager::instance.Get()) {
     SetControls(profile->SelectedControls());
     SetSenstivity(profile->ControlsSensitivity());
@@ -374,9 +398,13 @@ bool GamePlayManager::BuildCar(std::string* error) {
     car->AddComponent<CarProperties>();
   }
   // 6-13. Tuning, pose and controller switches.
-  if (mode_ && mode_->ApplyCarCustomProperties) _CarController->IgnoreCollision = true;
+  if (mode_ && mode_->ApplyCarCustomProperties) {
+    if (!ApplyCustomCarProperties(error)) return false;
+    _CarController->IgnoreCollision = true;
+  }
   if (auto* obstacle = car->GetComponentInChildren<engine::NavMeshObstacle>(true))
     obstacle->SetEnabled(true);
+  SetPlayerCarProperties();
   PlaceCar(*car);
 
   return true;
@@ -499,7 +527,7 @@ void GamePlayManager::CreateModeComponents() {
     }
     case Mode::Chase: {
       _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
-      add(child("ChaseManager"), "ChaseManager");
+      ModeInterface = child("ChaseManager").AddComponent<ChaseManager>();
       PeerComponents::Set(_TimeTrailManager.Get(), {{"IgnoreLapsComplete", true},
                                                     {"IgnoreTimerLevelFail", true},
                                                     {"IgnoreTimerReset", true}});
@@ -513,18 +541,22 @@ void GamePlayManager::CreateModeComponents() {
     }
     case Mode::Stunts: {
       _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
-      engine::Component* stunts = add(child("StuntsManager"), "StuntsMode");
+      auto* stunts = child("StuntsManager").AddComponent<StuntsMode>();
+      ModeInterface = stunts;
       PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
-      PeerComponents::Call(stunts, "Initialize");
+      stunts->Initialize();
       no_laps();
       break;
     }
     case Mode::Arena:
     case Mode::AirBorne: {
-      const bool arena = _OnGoingLevel.mode == Mode::Arena;
-      engine::Component* mode = add(child(arena ? "ArenaManager" : "AirBorneManager"),
-                                    arena ? "ArenaModeManager" : "AirBorneMode");
-      PeerComponents::Call(mode, "Initialize");
+      OpenCourseMode* mode = nullptr;
+      if (_OnGoingLevel.mode == Mode::Arena)
+        mode = child("ArenaManager").AddComponent<ArenaModeManager>();
+      else
+        mode = child("AirBorneManager").AddComponent<AirBorneMode>();
+      ModeInterface = mode;
+      mode->Initialize();
       no_laps();
       if (MiniMap) MiniMap->gameObject().SetActive(false);
       break;
@@ -585,15 +617,18 @@ void GamePlayManager::SetDashboardDisplay(bool full) {
 }
 
 engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
-  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+  LevelHud* hud = LevelHud::Get();
   if (!hud) return nullptr;
+  const LevelHudWidgets w = hud->Widgets();
   auto object_of = [](engine::Component* c) { return c ? &c->gameObject() : nullptr; };
-  if (field == "LapTxt") return object_of(hud->LapTxt.Get());
-  if (field == "ContainerTxt") return object_of(hud->ContainerTxt.Get());
-  if (field == "safeArea_Controls") return hud->safeArea_Controls.Get();
-  if (field == "VxtCameraObj") return hud->VxtCameraObj.Get();
-  if (field == "VXT_DashBoard") return hud->VXT_DashBoard.Get();
-  if (field == "ChasePromptText") return hud->ChasePromptText.Get();
+  if (field == "LapTxt") return object_of(w.LapTxt);
+  if (field == "ContainerTxt") return object_of(w.ContainerTxt);
+  if (field == "safeArea_Controls") return w.safeArea_Controls;
+  if (field == "VxtCameraObj") return w.VxtCameraObj;
+  if (field == "VXT_DashBoard") return w.VXT_DashBoard;
+  if (field == "ChasePromptText") return w.ChasePromptText;
+  if (field == "NitroImage") return object_of(w.NitroImage);
+  if (field == "NitroBarImage") return object_of(w.NitroBarImage);
   engine::Log::Errorf("GamePlayManager: the HUD has no widget '{}'", field);
   return nullptr;
 }
@@ -608,7 +643,8 @@ void GamePlayManager::OnStartCutScenePlay() {
 }
 
 void GamePlayManager::ShowStuntModels() {
-  PeerComponents::CallInScene("StuntManager", "TurnOnStuntModels");
+  if (StuntManager* stunts = gameObject().world().FindObjectOfType<StuntManager>(true))
+    stunts->TurnOnStuntModels();
 }
 
 void GamePlayManager::ForceGameStart() {

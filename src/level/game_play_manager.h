@@ -16,6 +16,7 @@
 #include "data/scene_instance.h"
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/layout/level_attributes.h"
+#include "level/level_screens_link.h"
 #include "level/level_vehicle_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -38,6 +39,7 @@ class WayPointsManager;
 class VXT_Camera;
 class TimeManager;
 class VXT_CarControllerV3;
+class CarCustomization;
 
 enum class AlarmState { NoAlarm = 0, WrongPathAlarm = 1 };
 
@@ -60,7 +62,8 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   LevelModel* _LevelModel = nullptr;
   engine::Ref<WayPointsManager> _WayPointsManager;
   GameState CurrentGameState = GameState::CUTSCENE;
-  engine::Ref<engine::Component> Customization;
+  // The paint applier on this object.
+  engine::Ref<CarCustomization> Customization;
   AlarmState _AlarmState = AlarmState::NoAlarm;
   LevelAttributes _OnGoingLevel;
   engine::Ref<VXT_CarControllerV3> _CarController;
@@ -113,6 +116,12 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void SpawnOpponents();
   void FireGaEvents();
   void OnStartCutScenePlay();
+  // The player car's tuning: the modes' shared custom gears (false with `error` when the table
+  // has fewer gears than the car), the garage tuning with the nitro boosters, the chase camera's
+  // per-car offsets (once per level load).
+  bool ApplyCustomCarProperties(std::string* error);
+  void SetPlayerCarProperties();
+  void CameraAdjustments();
   void ShowStuntModels();
   void ForceGameStart();
   void TurnOnMiniMap();
@@ -139,6 +148,9 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void OnWrongPathStart();
   void OnWrongPathEnd();
   void IncrementCoin(int n);
+  // The level-failed screen's revive: the level runs again, undecided, with the fall counter at
+  // -1, the car back on the track (after a fall: at its checkpoint) and its controls shown.
+  void Revive();
   void LevelFailCallBack();
 
   // What checkpoint progress reads from the level.
@@ -165,6 +177,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
 
  private:
   engine::Routine StartRoutine();
+  engine::Routine BoosterToastsRoutine();
   void Subscribe(bool on);
   // Loads the layout, the controls canvas, the car and the waypoints; false with `error`.
   bool BuildLevel(std::string* error);
@@ -175,6 +188,8 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void PlaceCar(engine::GameObject& car);
   void CreateModeComponents();
   void OpenLevel();
+  // SetPlayerCarProperties' steps; throws on missing data.
+  void TunePlayerCar();
 
  public:
   // The on-screen controls' safe area on (at the end of the opening).
@@ -193,6 +208,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void LeaveForMainMenu(const std::string& error);
 
   LevelVehicleLink vehicle_link_{*this};
+  LevelScreensLink screens_link_{*this};
   const ModeModel* mode_ = nullptr;
   const EnvironmentModel* environment_ = nullptr;
   bool tutorial_ = false;
@@ -200,4 +216,5 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   bool decided_ = false;
   bool setup_failed_ = false;
   bool start_routine_running_ = false;
+  bool camera_adjusted_ = false;
 };

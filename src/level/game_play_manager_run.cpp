@@ -7,6 +7,7 @@
 #include "data/scriptableobject_manager.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
+#include "level/level_hud.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -24,8 +25,7 @@
 #include "presentation/camera_shake.h"
 #include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
-#include "ui/level_link.h"
+#include "services/screen_ads.h"
 
 namespace {
 
@@ -90,10 +90,25 @@ void GamePlayManager::TurnoffChaseTutorial() {
     if (chase->actualCamera) chase->actualCamera->SetEnabled(true);
   }
   CurrentGameState = GameState::RUNNING;
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+  if (LevelHud* hud = LevelHud::Get())
     hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
   if (engine::GameObject* prompt = HudObject("ChasePromptText")) prompt->SetActive(true);
   if (_CarController) _CarController->StartEngine();
+}
+
+engine::Routine GamePlayManager::BoosterToastsRoutine() {
+  // One toast per booster in force, each after the one before it has had its time.
+  ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
+  if (!data || !data->BoostersScriptableObjectData) co_return;
+  std::vector<std::string> titles;
+  for (const BoosterModel& b : data->BoostersScriptableObjectData->_BoosterData)
+    if (b.IsActive) titles.push_back(b.BoosterTitle);
+  for (const std::string& title : titles) {
+    co_await engine::WaitSeconds(1.5f);
+    if (LevelHud* hud = LevelHud::Get())
+      hud->ShowToast(ToastType::Good, title, false, 1.5f, false, true);
+    engine::Log::Info("BOOSTER TOAST:" + title);
+  }
 }
 
 void GamePlayManager::OnDelayedGameStartOperation(float) {
@@ -107,8 +122,10 @@ engine::Routine GamePlayManager::StartRoutine() {
   const bool first_chase =
       _OnGoingLevel.mode == Mode::Chase && profile && profile->SelectedLevel() == 0;
   if (!first_chase)
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (LevelHud* hud = LevelHud::Get()) {
       hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
+      StartCoroutine(BoosterToastsRoutine());
+    }
   if (_WayPointsLineRenderer) _WayPointsLineRenderer->SetActive(true);
   if (SoundManager* sound = SoundManager::Instance.Get()) {
     sound->OnGameStart();
@@ -155,7 +172,7 @@ void GamePlayManager::Update() {
 
 void GamePlayManager::OnLapComplete() {
   if (!IgnoreLapcomplete)
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (LevelHud* hud = LevelHud::Get())
       hud->ShowToast(ToastType::Good, "LAP COMPLETED", false, 3.f, true, true);
   if (AITraffic) AITraffic->ClearUsedSpawnWaypoints();
   if (tutorial_ || !_LevelModel) return;
@@ -178,14 +195,14 @@ void GamePlayManager::OnGameResume() {
   CancelInvoke("DelayedTimeScaleChange");
   Design("GamePlay:Settings:Resume:Clicked");
   engine::Time::SetTimeScale(1.f);
-  LevelLink::Interstitial("MenuIADs", nullptr);
+  ScreenAds::Interstitial("MenuIADs", nullptr);
 }
 
 void GamePlayManager::OnGameRestart() {
   CancelInvoke("DelayedTimeScaleChange");
   ScriptableobjectManager::Keys().IsRestartButtonClicked = true;
   // Without an ad to show the closing callback runs at once; the reload waits for the ad.
-  LevelLink::Interstitial("RestartBtnOperation", [] {
+  ScreenAds::Interstitial("RestartBtnOperation", [] {
     if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->RestartLevel();
   });
 }
@@ -202,7 +219,7 @@ void GamePlayManager::OnGameQuit() {
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->OnGameEnd();
   Design("GamePlay:Quit");
   engine::Time::SetTimeScale(1.f);
-  LevelLink::Interstitial("OnGameQuit", [] {
+  ScreenAds::Interstitial("OnGameQuit", [] {
     if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->OnAdCallback1();
   });
 }
@@ -271,9 +288,26 @@ void GamePlayManager::IncrementCoin(int n) {
   _OnGoingLevel.CoinsCollected = engine::SaturatingAdd(_OnGoingLevel.CoinsCollected, n);
   if (EconomyManager* profile = EconomyManager::instance.Get())
     profile->AddCoins(engine::SaturatingToInt(30.0 * n));
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->UpdateContainerTxt();
+  if (LevelHud* hud = LevelHud::Get()) hud->UpdateContainerTxt();
 }
 
 void GamePlayManager::LevelFailCallBack() {
   engine::Log::Info("Level Fail");
+}
+
+void GamePlayManager::Revive() {
+  CurrentGameState = GameState::RUNNING;
+  _OnGoingLevel.CurrentLevelState = LevelState::Ongoing;
+  _OnGoingLevel.RetryCounts = -1;
+  // The revived level can be decided again.
+  decided_ = false;
+  if (_Car) _Car->SetActive(true);
+  SetDashboardDisplay(true);
+  // A car that fell off an arena or air-borne course is still falling: put it back.
+  const Mode m = _OnGoingLevel.mode;
+  if ((m == Mode::Arena || m == Mode::AirBorne) && _CarController) {
+    _CarController->ResetTheCar(false);
+    _CarController->canControl = true;
+    _CarController->StartEngine();
+  }
 }

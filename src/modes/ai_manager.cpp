@@ -6,6 +6,7 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/utility_class.h"
+#include "level/car_customization.h"
 #include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
@@ -15,8 +16,9 @@
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_light.h"
 #include "level/vehicle/vxt_wheel_collider.h"
+#include "level/wreck/car_wreckage.h"
+#include "modes/item_visibility.h"
 #include "modes/position_model.h"
-#include "modes/props/item_visibility.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/log.h"
@@ -190,7 +192,8 @@ void AIManager::Initialize(const LevelModel& model) {
     }
     car.SetActive(true);
     if (model.AdvanceTheAiCarsStartingPosition) driver.AdvanceThePositionOfAiCar(i);
-    // A random paint belongs to the paint applier; without one the car keeps its own.
+    // Without the level's paint applier the car keeps its own colours.
+    if (level->Customization) level->Customization->ApplyRandomPaintsToAiCars(car_number, car);
   }
 }
 
@@ -224,7 +227,7 @@ void AIManager::SetAiCar(engine::GameObject& car, int i, const DifficultyParamet
     progress.activeWaypointIndex = level->_StartingPointModel->RacingStartWaypointIndex;
   if (engine::Transform* particles = car.transform().Find("Particles"))
     particles->gameObject().SetActive(false);
-  if (!PeerComponents::Find(car, "CarWreckage")) PeerComponents::Add(car, "CarWreckage");
+  if (!car.GetComponent<CarWreckage>()) car.AddComponent<CarWreckage>();
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
   const EnvironmentModel* env = data ? data->CurrentEnvironment() : nullptr;
   if (env && env->SetTyresLayer && data->EnvironmentScriptableObjectData)

@@ -61,8 +61,8 @@ TEST(AppBinary, ExitCodesAndMessages) {
        1,
        "cannot read script @/none.script"},
       {"an unknown option", nullptr, {"--bogus"}, 2, "--bogus"},
-      {"negative frames", nullptr, {"--frames", "-3"}, 2, "--frames: must be a whole number"},
-      {"endless seconds", nullptr, {"--seconds", "inf"}, 2, "--seconds: must be a number"},
+      {"negative frames", nullptr, {"--frames", "-3"}, 2, "--frames: '-3' is not a whole number"},
+      {"endless seconds", nullptr, {"--seconds", "inf"}, 2, "--seconds: 'inf' is more than a day"},
       {"frames and seconds", nullptr, {"--frames", "3", "--seconds", "1"}, 2, "excludes"},
       {"a bad seed", nullptr, {"--seed", "abc"}, 2, "--seed"},
       {"a negative seed", nullptr, {"--seed", "-1"}, 2, "--seed"},
@@ -125,6 +125,118 @@ TEST(AppBinary, ExitCodesAndMessages) {
       // A script that does not parse or check stops the run before the game starts.
       EXPECT_FALSE(std::filesystem::exists(work / "data")) << "the game started";
     }
+  }
+}
+
+// Hostile or mistyped inputs end the run at once with exit 1 (2 for the command line) and say
+// which file, line, option or key was refused, instead of running for ever, reading until memory
+// runs out or reporting success without its events.
+TEST(AppBinary, UnboundedInputsAreRefusedNamingWhere) {
+  struct Case {
+    const char* name;
+    const char* script;  // written to run.script and passed with --script when not null
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int code;
+    const char* err;
+  };
+  const std::string long_line = "wait 0\n# " + std::string(5000, 'x') + "\n";
+  const std::string big = std::string(1 << 20, '\n') + "wait 0\n";
+  const Case cases[] = {
+      {"a script that never ends",
+       nullptr,
+       {"--script", "/dev/zero"},
+       {},
+       1,
+       "/dev/zero:1: the script is longer than 1048576 bytes"},
+      {"a script over 1 MiB",
+       big.c_str(),
+       {},
+       {},
+       1,
+       "run.script:1048577: the script is longer than 1048576 bytes"},
+      {"a line over 4096 bytes",
+       long_line.c_str(),
+       {},
+       {},
+       1,
+       "run.script:2: the line is longer than 4096 bytes"},
+      {"wait 1e308",
+       "wait 0\nwait 1e308\n",
+       {},
+       {},
+       1,
+       "run.script:2: wait: '1e308' is more than a day"},
+      {"wait-real 1e999",
+       "wait-real 1e999\n",
+       {},
+       {},
+       1,
+       "run.script:1: wait-real: '1e999' is more than a day"},
+      {"frames beyond a day",
+       "frames 5184001\n",
+       {},
+       {},
+       1,
+       "run.script:1: frames: '5184001' frames is more than a day"},
+      {"an await timeout of 1e308",
+       "await-log \"never\" 1e308\n",
+       {},
+       {},
+       1,
+       "run.script:1: await-log: '1e308' is more than a day"},
+      {"--seconds 1e308",
+       nullptr,
+       {"--seconds", "1e308"},
+       {},
+       2,
+       "--seconds: '1e308' is more than a day"},
+      {"--frames beyond a day",
+       nullptr,
+       {"--frames", "99999999999999999999"},
+       {},
+       2,
+       "--frames: '99999999999999999999' frames is more than a day"},
+      {"headless.defaultSeconds 1e308",
+       nullptr,
+       {"--headless", "--settings", "@/long.json"},
+       {},
+       1,
+       "headless.defaultSeconds in @/long.json: '1e+308' is more than a day"},
+      {"STUNTCAR_HEADLESS_DEFAULTSECONDS=1e308",
+       nullptr,
+       {"--headless"},
+       {"STUNTCAR_HEADLESS_DEFAULTSECONDS=1e308"},
+       1,
+       "headless.defaultSeconds in the environment variable STUNTCAR_HEADLESS_DEFAULTSECONDS"},
+      {"an events file on a full disk",
+       nullptr,
+       {"--headless", "--frames", "5", "--events", "/dev/full"},
+       {},
+       1,
+       "cannot write the events file '/dev/full': No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder work;
+    work.Write("long.json", "{\"headless\": {\"defaultSeconds\": 1e308}}\n");
+    auto expand = [&](std::string s) {
+      for (size_t at; (at = s.find('@')) != std::string::npos;)
+        s.replace(at, 1, work.path().string());
+      return s;
+    };
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(expand(a));
+    if (c.script) {
+      work.Write("run.script", c.script);
+      args.insert(args.begin(), {"--headless", "--script", (work / "run.script").string()});
+    }
+    args.insert(args.end(), {"--data-dir", (work / "data").string()});
+    std::vector<std::string> env = DemoFirst(work);
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    const BinaryResult r = RunStuntcar(work, args, env);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_TRUE(Has(r.err, expand(c.err))) << r.err;
   }
 }
 

@@ -71,8 +71,9 @@ class ScriptCommandsTest : public ::testing::Test {
     auto script = ParseScript(text, "t.script", &error);
     EXPECT_TRUE(script) << error;
     if (!script) return {State::Failed, error};
+    // Bad words the check can see (an unbounded duration) stop the script before the game runs.
     error = ScriptRunner::Check(*script);
-    EXPECT_EQ(error, "");
+    if (!error.empty()) return {State::Failed, error};
     ScriptRunner runner(std::move(*script), out_, err_, echo);
     Outcome o{State::Running, ""};
     while (runner.Step(world_) == State::Running && o.frames < max_frames) {
@@ -143,7 +144,12 @@ TEST_F(ScriptCommandsTest, EachCommandPassesOrSaysWhatItSaw) {
       {"expect-log \"never said\"", State::Failed, "no log line contains \"never said\" ("},
       {"await-log \"never said\" 0.5", State::Failed,
        "no log line contained \"never said\" within 0.5 s (", 30},
-      {"await-log x soon", State::Failed, "'soon' is not a timeout in seconds >= 0"},
+      {"await-log x soon", State::Failed, "await-log: 'soon' is not a number of seconds >= 0"},
+      {"wait 1e308", State::Failed, "t.script:1: wait: '1e308' is more than a day (86400 s)", 0},
+      {"wait 86400.001", State::Failed, "'86400.001' is more than a day", 0},
+      {"frames 5184001", State::Failed, "'5184001' frames is more than a day (5184000 frames)", 0},
+      {"await-scene Arena 1e999", State::Failed, "await-scene: '1e999' is more than a day", 0},
+      {"await-event Level 86401", State::Failed, "'86401' is more than a day", 0},
       {"await-event Splash:GameStart 5\nexpect-event Splash:Game", State::Finished, ""},
       {"expect-event Level:Start", State::Failed, "no analytics event \"Level:Start\" ("},
       {"await-event Level:Start 0.5", State::Failed,
@@ -179,6 +185,41 @@ TEST_F(ScriptCommandsTest, EachCommandPassesOrSaysWhatItSaw) {
     }
     if (c.frames >= 0) {
       EXPECT_EQ(o.frames, c.frames);
+    }
+  }
+}
+
+// expect-field reads what `dump` shows: numbers within a tolerance, flags and words as JSON.
+TEST_F(ScriptCommandsTest, ExpectFieldComparesAFieldAsDumpShowsIt) {
+  LoadArena();
+  struct Case {
+    const char* text;
+    State state;
+    const char* seen;
+  };
+  const Case cases[] = {
+      {"expect-field Counter Clicker.Count 0", State::Finished, ""},
+      {"call Counter Clicker.Press\nexpect-field Counter Clicker.Count 1", State::Finished, ""},
+      {"expect-field Counter Clicker.Count 0.5 0.5", State::Finished, ""},
+      {"expect-field Counter Clicker.Count 0.5 0.4", State::Failed,
+       "Clicker.Count is 0, expected 0.5 (tolerance 0.4)"},
+      {"expect-field Counter Clicker.enabled true", State::Finished, ""},
+      {"expect-field Counter Clicker.enabled false", State::Failed, "Clicker.enabled is true"},
+      {"expect-field Counter Clicker.Count zero", State::Failed, "expected \"zero\""},
+      {"expect-field Counter Clicker.Speed 1", State::Failed, "Clicker has no field 'Speed'"},
+      {"expect-field Counter Reporter.Count 1", State::Failed,
+       "Counter has no Reporter component (it has Clicker)"},
+      {"expect-field Counter Count 1", State::Failed, "expected Component.field, not 'Count'"},
+      {"expect-field Counter Clicker.Count 1 -1", State::Failed, "'-1' is not a tolerance >= 0"},
+      {"expect-field Nowhere Clicker.Count 1", State::Failed, "no object at Nowhere"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LoadArena();
+    const Outcome o = Play(c.text);
+    EXPECT_EQ(o.state, c.state) << o.failure;
+    if (*c.seen) {
+      EXPECT_NE(o.failure.find(c.seen), std::string::npos) << o.failure;
     }
   }
 }

@@ -211,6 +211,19 @@ TEST_F(DataStoreTest, SavedProgressIsRestoredWhenTheStoreIsCreated) {
   EXPECT_EQ(Data().GetCurrentPlayedLevels(1), 1);
 }
 
+// "CarsData" as a number and "LevelsData" as a float: the authored records stand, and each key
+// is named in an error rather than skipped in silence.
+TEST_F(DataStoreTest, SavedProgressOfTheWrongTypeIsLoggedByKey) {
+  prefs().SetInt("CarsData", 5);
+  prefs().SetFloat("LevelsData", 1.5f);
+  engine::LogCapture log;
+  AddManagers();
+  EXPECT_EQ(log.Count("\"CarsData\""), 1);
+  EXPECT_EQ(log.Count("\"LevelsData\""), 1);
+  EXPECT_FALSE(Data().CarsScriptableObjectData->CarsData[1].IsUnlocked);
+  EXPECT_EQ(prefs().GetInt("CarsData"), 5);  // what was stored stays stored
+}
+
 TEST_F(DataStoreTest, ALevelUnlocksAtTheNextLevelsSaveNotEarlier) {
   AddManagers();
   auto& racing = Data().ModesScriptableObjectData->_ModesData[1].LevelsData;

@@ -9,10 +9,10 @@
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
 #include "level/game_play_manager.h"
+#include "level/intro/cutscene_cam_effects.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level_fixture.h"
 #include "platform/physics/box_collider.h"
-#include "presentation/cutscene_cam_effects.h"
 
 namespace stuntcar::test {
 namespace {
@@ -74,10 +74,12 @@ TEST_F(CarPropertiesTest, LevelEndTurnAlternatesSidesByTheStoredCount) {
 
 TEST_F(CarPropertiesTest, NitroRaisesTopSpeedByTenUntilItStops) {
   StartRunning();
+  // The level start set the top speed from the car's record and tuning.
+  const float top = Car()->maxspeed;
   Hub().OnNitroPlay.Invoke();
-  EXPECT_FLOAT_EQ(Car()->maxspeed, 60.f);
+  EXPECT_FLOAT_EQ(Car()->maxspeed, top + 10.f);
   Hub().OnNitroStop.Invoke();
-  EXPECT_FLOAT_EQ(Car()->maxspeed, 50.f);
+  EXPECT_FLOAT_EQ(Car()->maxspeed, top);
   EXPECT_TRUE(HasEvent("GamePlay:Nitro:Start"));
   EXPECT_TRUE(HasEvent("GamePlay:Nitro:Stop"));
 }

@@ -9,6 +9,17 @@ import onboarding_content
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WHITE = (1, 1, 1, 1)
+CLEAR = (0, 0, 0, 0)
+
+
+def car_data():
+    with open(os.path.join(ROOT, "assets", "ScriptableObject", "CarData.json")) as f:
+        return json.load(f)
+
+
+def booster_data():
+    with open(os.path.join(ROOT, "assets", "ScriptableObject", "BoostersData.json")) as f:
+        return json.load(f)["_BoosterData"]
 
 
 def rect(x=0, y=0, w=200, h=80):
@@ -45,6 +56,8 @@ def image(name, x=0, y=0, w=200, h=80, col=WHITE, fill=None, children=None, acti
           hits=False):
     img = {"type": "Image", "color": colour(col), "raycastTarget": hits}
     if fill is not None:
+        # A bar: only `fillAmount` of it is drawn, from the left.
+        img["imageType"] = 3
         img["fillAmount"] = fill
     return obj(name, [rect(x, y, w, h), img], children, active)
 
@@ -57,16 +70,34 @@ def call(target, component, method, argument=None):
 
 
 def button(name, label, x, y, w=320, h=90, on_click=(), col=(0.2, 0.3, 0.7, 1), extra=(),
-           children=(), active=True):
+           children=(), active=True, under=()):
+    # `under`: children drawn before the label (a lock's shade), so the label stays readable.
     comps = [rect(x, y, w, h), {"type": "Image", "color": colour(col)},
              {"type": "Button", "onClick": list(on_click)}] + list(extra)
-    kids = [text("Label", label, 0, 0, w, h, 32)] + list(children)
+    kids = list(under) + [text("Label", label, 0, 0, w, h, 32)] + list(children)
     return obj(name, comps, kids, active)
 
 
-def panel(name, comps=(), children=(), active=False, col=(0.05, 0.05, 0.1, 0.9)):
-    return obj(name, [rect(0, 0, 1920, 1080), {"type": "Image", "color": colour(col)}]
+def fill_parent():
+    return {"type": "RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
+            "sizeDelta": {"x": 0, "y": 0}}
+
+
+# Panels that hide the garage behind them are opaque; the others let the car show through.
+OPAQUE = (0.05, 0.05, 0.1, 1)
+
+
+def panel(name, comps=(), children=(), active=False, col=(0.05, 0.05, 0.1, 0.9), hits=True):
+    # Fills the canvas, which expands to keep the 1920x1080 layout whole on any screen shape: the
+    # content stays centred and the background reaches every edge.
+    return obj(name, [fill_parent(), {"type": "Image", "color": colour(col), "raycastTarget": hits}]
                + list(comps), list(children), active)
+
+
+def see_through(name, comps=(), children=(), active=False):
+    # A panel in front of the showroom: no backdrop, so the car on its stand shows and a drag
+    # between the panel's widgets turns it.
+    return panel(name, comps, children, active, col=CLEAR, hits=False)
 
 
 UI = "Canvas/UIManager"
@@ -101,10 +132,11 @@ def garage_panel():
     stats = ["Acceleration", "TopSpeed", "Handling", "Nitro"]
     for i, s in enumerate(stats):
         y = 200 - i * 90
-        bars.append(text(s + "Label", s.upper(), 350, y + 30, 300, 40, 26))
-        bars.append(text(s, "0", 780, y + 30, 120, 40, 26))
-        bars.append(image(s + "Current", 560, y, 500, 24, (0.9, 0.9, 0.9, 1), fill=0))
-        bars.append(image(s + "New", 560, y, 500, 24, (0.2, 0.8, 0.3, 1), fill=0))
+        bars.append(text(s + "Label", s.upper(), 330, y + 30, 300, 40, 26))
+        bars.append(text(s, "0", 680, y + 30, 120, 40, 26))
+        bars.append(image(s + "Track", 500, y, 420, 24, (0.22, 0.24, 0.3, 1)))
+        bars.append(image(s + "Current", 500, y, 420, 24, (0.9, 0.9, 0.9, 1), fill=0))
+        bars.append(image(s + "New", 500, y, 420, 24, (0.2, 0.8, 0.3, 1), fill=0))
     garage = {
         "type": "GarageManager",
         "CarName": g + "CarName", "Acceleration": g + "Acceleration", "TopSpeed": g + "TopSpeed",
@@ -126,7 +158,7 @@ def garage_panel():
         "SelectedTextColour": colour((0.2, 1, 0.2, 1)), "SelectTextColour": colour(WHITE),
         "Lock": g + "Lock", "CarBuyIndication": g + "BuyHint", "ArrowButtons": g + "Arrows",
     }
-    return panel("GaragePanel", [garage], [
+    return see_through("GaragePanel", [garage], [
         text("CarName", "", 0, 420, 800, 90, 64),
         text("Rank", "0", -700, 300, 200, 60),
         image("RankBar", -700, 250, 300, 20, (1, 0.8, 0, 1), fill=0),
@@ -139,10 +171,11 @@ def garage_panel():
             obj("TextCentre", [rect(0, 0, 10, 10)]), obj("TextBesideIcon", [rect(30, 0, 10, 10)])]),
         button("AdsNextBtn", "WATCH AD", 600, -300, 380, 100, active=False, children=[
             text("Quantity", "0/0", 0, -70, 200, 40, 28)]),
-        button("TuningBtn", "TUNING", 150, -450, 260, 80),
-        button("PaintBtn", "PAINT", 450, -450, 260, 80),
+        # Clear of the bottom banner, in the middle of the screen's lower edge.
+        button("TuningBtn", "TUNING", 480, -450, 260, 80, on_click=[nav("OpenPanel", "Tuning")]),
+        button("PaintBtn", "PAINT", 780, -450, 260, 80, on_click=[nav("OpenPanel", "Paint")]),
         image("Lock", 0, 150, 120, 120, (0.3, 0.3, 0.3, 1), active=False),
-        text("BuyHint", "A NEW CAR IS WITHIN REACH", 0, -200, 800, 50, 28, active=False),
+        text("BuyHint", "A NEW CAR IS WITHIN REACH", 0, 340, 800, 50, 28, active=False),
     ] + bars)
 
 
@@ -155,32 +188,32 @@ def mode_panel():
     buttons, counters = [], []
     shown = ["Racing", "TimeTrail", "Elimination", "Chase", "Stunts", "Arena", "AirBorne", "Endless"]
     for i, mode in enumerate(shown):
-        x = -780 + (i % 4) * 520
-        y = 200 - (i // 4) * 330
+        x = -690 + (i % 4) * 460
+        y = 190 - (i // 4) * 320
         path = m + "Scroll/Content/" + mode
         lock = {"type": "ModeLockModel", "ModeType": MODE_VALUES[mode],
                 "LockButtton": path + "/Lock", "LockDescription": path + "/LockDesc",
                 "AdButton": path + "/AdBadge", "Footer": path + "/Footer",
                 "FooterText": path + "/Footer/FooterText"}
         click = [call(path, "ModeLockModel", "SelectMode", MODE_VALUES[mode])]
-        buttons.append(button(mode, mode.upper(), x, y, 460, 280, on_click=click, extra=[lock],
+        buttons.append(button(mode, mode.upper(), x, y, 420, 270, on_click=click, extra=[lock],
+                              under=[image("Lock", 0, 0, 420, 270, (0, 0, 0, 0.6), active=False)],
                               children=[
-                                  image("Lock", 0, 0, 460, 280, (0, 0, 0, 0.6), active=False),
-                                  text("LockDesc", "", 0, -60, 440, 50, 24, active=False),
-                                  image("AdBadge", 180, 100, 80, 60, (1, 0.6, 0, 1), active=False),
-                                  image("Footer", 0, -120, 460, 40, WHITE, children=[
-                                      text("FooterText", "0/0", 0, 0, 440, 40, 24)])]))
+                                  text("LockDesc", "", 0, -60, 400, 50, 24, active=False),
+                                  image("AdBadge", 160, 95, 80, 60, (1, 0.6, 0, 1), active=False),
+                                  image("Footer", 0, -115, 420, 40, WHITE, children=[
+                                      text("FooterText", "0/0", 0, 0, 400, 40, 24)])]))
     texts = [""] * len(MODES)
     for mode in MODES:
         texts[MODE_VALUES[mode]] = m + "Scroll/Content/" + mode + "/Footer/FooterText"
     selection = {"type": "ModeSelection",
                  "ModesButtons": [m + "Scroll/Content/" + b for b in shown],
                  "NormalModeLevelsTxt": texts, "Scrollbar": m + "Scroll", "NextBtn": m + "NextBtn"}
-    return panel("ModePanel", [selection], [
+    return panel("ModePanel", [selection], col=OPAQUE, children=[
         text("Title", "SELECT MODE", 0, 460, 800, 90, 56),
-        obj("Scroll", [rect(0, 0, 1920, 800), {"type": "ScrollRect", "content": m + "Scroll/Content",
-                                                "vertical": False}],
-            [obj("Content", [rect(0, 0, 2200, 800)], buttons)]),
+        obj("Scroll", [rect(0, 0, 1900, 800), {"type": "ScrollRect", "content": m + "Scroll/Content",
+                                                "vertical": False}, {"type": "Mask"}],
+            [obj("Content", [rect(0, 0, 1900, 800)], buttons)]),
         button("NextBtn", "NEXT", 700, -450, 300, 80, active=False),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "ModeSelection")]),
     ])
@@ -192,11 +225,12 @@ def level_selection_panel():
                "LevelCardParent": p + "Scroll/Content", "Scrollbar": p + "Scroll",
                "NextButton": p + "NextBtn", "CurrentStarsCountTxt": p + "Stars",
                "NormalLevelSprite": "ui/card", "PlayedLevelSprite": "ui/card_played"}
-    return panel("LevelSelectionPanel", [manager], [
+    return panel("LevelSelectionPanel", [manager], col=OPAQUE, children=[
         text("Title", "SELECT LEVEL", 0, 460, 800, 90, 56),
         text("Stars", "0", 780, 460, 200, 60),
+        # The cards past the view's edge are clipped until scrolled in.
         obj("Scroll", [rect(0, 0, 1800, 500), {"type": "ScrollRect", "content": p + "Scroll/Content",
-                                                "vertical": False}],
+                                                "vertical": False}, {"type": "Mask"}],
             [obj("Content", [left_pinned(1800, 500),
                              {"type": "LayoutGroup", "kind": 0, "spacing": {"x": 24, "y": 0},
                               "childAlignment": 3, "fitContent": True}])]),
@@ -214,7 +248,7 @@ def level_info_panel():
                "MapsSprites": ["maps/beach", "maps/winter", "maps/desert", "maps/nightbeach",
                                "maps/stunt", "maps/airborne", "maps/endless"],
                "MapImg": p + "Map", "NextButton": p + "PlayBtn", "BackButton": p + "BackBtn"}
-    return panel("LevelInfo", [manager], [
+    return panel("LevelInfo", [manager], col=OPAQUE, children=[
         text("Title", "", 0, 440, 900, 90, 56),
         text("Laps", "", -500, 300, 500, 60),
         text("Racers", "", -500, 220, 500, 60),
@@ -225,6 +259,9 @@ def level_info_panel():
         image("Map", 600, 100, 500, 500, (0.4, 0.6, 0.4, 1)),
         button("PlayBtn", "PLAY", 700, -420, 320, 100,
                on_click=[call(p[:-1], "LevelInfoManager", "StartLoading")]),
+        # Above the play button, clear of the bottom banner.
+        button("BoostersBtn", "Boosters", 700, -290, 320, 100,
+               on_click=[nav("OpenPanel", "Boosters")]),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "LevelInfo")]),
     ])
 
@@ -235,6 +272,164 @@ def loading_panel():
         image("Bar", 0, -60, 1000, 40, (0.2, 0.2, 0.2, 1), children=[
             image("Fill", 0, 0, 1000, 40, (0.2, 0.8, 0.3, 1), fill=0)]),
     ], col=(0, 0, 0, 1))
+
+
+TUNE_ROWS = ["Acceleration", "TopSpeed", "Handling", "Nitro"]
+
+
+def tuning_panel():
+    t = "Canvas/TuningPanel/"
+    rows, records = [], []
+    for i, attribute in enumerate(TUNE_ROWS):
+        r = t + "Rows/" + attribute + "/"
+        y = 150 - i * 110
+        rows.append(obj(attribute, [rect(560, y, 700, 100)], [
+            text("Description", attribute.upper(), -200, 25, 300, 40, 26),
+            image("Track", -120, -20, 420, 22, (0.22, 0.24, 0.3, 1)),
+            # The level after the next upgrade shows as a pale extension of the level now.
+            image("CurrentPower", -120, -20, 420, 22, (0.75, 0.95, 0.75, 0.7), fill=0),
+            image("UpdatedPower", -120, -20, 420, 22, (0.2, 0.8, 0.3, 1), fill=0),
+            # The price text takes the taps too: at the maximum the button's own image is off.
+            obj("TuneBtn", [rect(240, 0, 200, 80), {"type": "Image", "color": colour((0.2, 0.3, 0.7, 1))},
+                            {"type": "Button"}], [
+                image("Coin", -70, 0, 40, 40, (1, 0.85, 0.1, 1)),
+                obj("Price", [rect(20, 0, 150, 80), {"type": "Text", "text": "", "fontSize": 30,
+                                                      "raycastTarget": True}])]),
+        ]))
+        records.append({"AttributeType": i, "Description": attribute,
+                        "DescriptionTxt": r + "Description", "CurrentPower": r + "CurrentPower",
+                        "UpdatedPower": r + "UpdatedPower", "PurchaseImg": r + "TuneBtn",
+                        "CurrencyIcon": r + "TuneBtn/Coin", "PriceTxt": r + "TuneBtn/Price",
+                        "TuneButton": r + "TuneBtn"})
+    manager = {"type": "TuningManager", "TuningAttributes": records,
+               "_Garage": "Canvas/GaragePanel", "ShowRoomManager": "ShowRoom",
+               "NormalBuyColour": colour(WHITE), "MaxBuyColour": colour((1, 0.8, 0, 1))}
+    return see_through("TuningPanel", [manager], [
+        text("Title", "TUNING", 560, 330, 700, 90, 56),
+        obj("Rows", [rect(0, 0, 1920, 1080)], rows),
+        button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "Tuning")]),
+    ])
+
+
+def paint_panel():
+    p = "Canvas/PaintPanel/"
+    paints = car_data()["_PaintsData"]
+    names = ["LightBlue", "Pink", "Orange", "Yellow", "Purple", "Red", "LightGreen", "Gray",
+             "DarkBlue", "Orignal"]
+    buttons = []
+    for i, name in enumerate(names):
+        c = paints[i]["PaintColour"]
+        x = -640 + (i % 5) * 320
+        y = -140 - (i // 5) * 170
+        # The first child is the chosen mark.
+        buttons.append(obj(name, [rect(x, y, 120, 120),
+                                  {"type": "Image", "color": colour((c["r"], c["g"], c["b"], 1))},
+                                  {"type": "Button"}], [
+            image("Chosen", 0, -85, 100, 12, WHITE, active=False),
+            text("Label", "ORIGINAL" if name == "Orignal" else "", 0, 0, 120, 40, 20)]))
+    manager = {"type": "PaintManager", "GarageManagerReference": "Canvas/GaragePanel",
+               "PaintButtons": [p + "Paints/" + n for n in names], "CarName": p + "CarName"}
+    return see_through("PaintPanel", [manager], [
+        text("Title", "PAINT", 0, 440, 700, 90, 56),
+        text("CarName", "", 0, 360, 800, 70, 40),
+        obj("Paints", [rect(0, 0, 1920, 1080)], buttons),
+        button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "Paint")]),
+    ])
+
+
+def booster_panel():
+    b = "Canvas/BoosterPanel/"
+    cards = []
+    for i, booster in enumerate(booster_data()):
+        name = ["NitroStarter", "Avoidance", "DoubleCredits", "ExtraTank"][booster["Type"]]
+        c = b + "Cards/" + name + "/"
+        card = {"type": "BoosterCard", "Type": booster["Type"], "Price": c + "BuyBtn/Price",
+                "RemainingTime": c + "RemainingTime", "Title": c + "Title",
+                "DescriptionTxt": c + "Description", "BuyIcon": c + "BuyBtn/Icon",
+                "Icon": c + "Icon"}
+        x = -660 + i * 440
+        cards.append(obj(name, [rect(x, 40, 400, 560),
+                                {"type": "Image", "color": colour((0.15, 0.2, 0.45, 1)),
+                                 "sprite": "ui/booster_card"}, card], [
+            image("Icon", 0, 160, 160, 160, (1, 0.7, 0.2, 1)),
+            text("Description", "", 0, 40, 380, 60, 32),
+            text("Title", "", 0, -40, 380, 90, 22),
+            text("RemainingTime", "", 0, -120, 380, 60, 26, active=False),
+            obj("BuyBtn", [rect(0, -200, 300, 90), {"type": "Image", "color": colour((0.2, 0.6, 0.3, 1))},
+                           {"type": "Button", "onClick": [call(c[:-1], "BoosterCard", "PurchaseBooster")]}], [
+                image("Icon", -110, 0, 50, 50, (1, 0.85, 0.1, 1)),
+                obj("Price", [rect(30, 0, 220, 90), {"type": "Text", "text": "", "fontSize": 28,
+                                                      "raycastTarget": True}])]),
+        ]))
+    names = [o["name"] for o in cards]
+    manager = {"type": "BoosterSelection", "BoostersCards": [b + "Cards/" + n for n in names],
+               "BuySprites": ["ui/btn_ad", "ui/btn_gems", "ui/btn_coins"],
+               "SelectedBooster": "ui/booster_card_on", "NotSelectedBooster": "ui/booster_card"}
+    return panel("BoosterPanel", [manager], [
+        text("Title", "BOOSTERS", 0, 440, 800, 90, 56),
+        obj("Cards", [rect(0, 0, 1920, 1080)], cards),
+        button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "Boosters")]),
+    ])
+
+
+def showroom():
+    """The stand with one model per car (switched on by the showroom), its paint-burst and
+    tuning particles, and the light the menu camera sees it by."""
+    data = car_data()
+    folder = data["ModelPrefabPath"]
+    cars = data["CarsData"]
+    models = [{"template": folder + "/" + c["name"], "name": c["name"], "active": False}
+              for c in cars]
+
+    def particles(name, col, loop=False, rate=0.0, burst=24, life=0.8, speed=2.0, pos=(0, 0, 0)):
+        return {"name": name, "position": list(pos), "components": [{
+            "type": "ParticleSystem",
+            "main": {"loop": loop, "duration": 1.0, "startLifetime": life, "startSpeed": speed,
+                     "startSize": 0.12, "startColor": colour(col), "playOnAwake": False},
+            "emission": {"rateOverTime": rate, "bursts": [{"time": 0.0, "count": burst}]}}]}
+
+    s = "ShowRoom/Stand/"
+    bursts = ["ForwardParticle", "BackParticle", "TopParticle", "LeftParticle", "RightParticle"]
+    places = {"Forward": ([0, 0.6, 2.6], [1, 1, 1]), "Back": ([0, 0.6, -2.6], [1, 1, 1]),
+              "Top": ([0, 1.6, 0], [1, 1, 1]), "Left": ([-1.5, 0.6, 0], [1, 1, 1]),
+              "Right": ([1.5, 0.6, 0], [1, 1, 1])}
+    place = {k: {"Position": {"x": v[0][0], "y": v[0][1], "z": v[0][2]},
+                 "Scale": {"x": v[1][0], "y": v[1][1], "z": v[1][2]}} for k, v in places.items()}
+    manager = {"type": "ShowRoomCarManager",
+               "AllCarsModels": [s + "Models/" + c["name"] for c in cars],
+               "CarPosition": [{"x": 0, "y": 0.08, "z": 0} for _ in cars],
+               "CarYAxisEffectAmount": 1.5, "colorChangeDuration": 1.0,
+               "ForwardParticle": s + "ForwardParticle", "BackParticle": s + "BackParticle",
+               "TopParticle": s + "TopParticle", "LeftParticle": s + "LeftParticle",
+               "RightParticle": s + "RightParticle",
+               "PaintParticles": [place for _ in cars],
+               "PaintParticlesForColourChange": [s + b for b in bursts],
+               "CarChangeParticles": [{"Particle": s + "ChangeParticle"}],
+               "CarSpawnParticle": s + "SpawnParticle", "CarTuningParticles": s + "TuningParticles",
+               "TuningParticleAnim": s + "TuningBurst"}
+    return {"name": "ShowRoom", "components": [manager], "children": [
+        {"name": "Light", "rotation": [50, 30, 0], "components": [
+            {"type": "Light", "lightType": "Directional", "color": colour((1, 0.97, 0.9, 1)),
+             "intensity": 1.0}]},
+        {"name": "Floor", "position": [0, -0.02, 0], "scale": [4, 1, 4], "components": [
+            {"type": "MeshFilter", "sharedMesh": "Plane"},
+            {"type": "MeshRenderer", "sharedMaterials": [{"shader": "Standard",
+                                                          "colors": {"_Color": "#20242e"}}]}]},
+        {"name": "Stand", "components": [{"type": "CarRotation", "mainCamera": "MenuCamera"}],
+         "children": [
+             {"name": "Disc", "position": [0, 0.04, 0], "scale": [5.4, 0.04, 5.4], "components": [
+                 {"type": "MeshFilter", "sharedMesh": "Cylinder"},
+                 {"type": "MeshRenderer", "sharedMaterials": [{"shader": "Standard",
+                                                               "colors": {"_Color": "#5a6070"}}]}]},
+             {"name": "Models", "children": models},
+             particles("ChangeParticle", (1, 1, 1, 0.8), pos=(0, 0.2, 0)),
+             particles("SpawnParticle", (1, 1, 1, 0.8), burst=40, pos=(0, 0.1, 0)),
+             particles("TuningBurst", (0.3, 0.9, 1, 1), burst=30, pos=(0, 0.3, 0)),
+             {"name": "TuningParticles", "children": [
+                 particles("Sparks", (1, 1, 1, 1), burst=30, speed=3.0, pos=(0, 0.5, 0))],
+              "components": particles("TuningParticles", (1, 1, 1, 1), burst=20)["components"]},
+         ] + [particles(b, (1, 1, 1, 0.2), burst=16) for b in bursts]},
+    ]}
 
 
 CONTROLS = ["TILETOSTEER", "TILTANDICONS", "ONSCREENCONTROLS", "TAPTOSTEER"]
@@ -269,16 +464,19 @@ def settings_panel():
                "WithdrawConsentButton": s + "Sections/Option/PrivacyPolicy/WithdrawConsent",
                "Panel": s + "Sections", "LoadingPanel": s + "Loading", "GameVersionTxt": s + "Version"}
 
+    # The section tabs sit below the top banner's strip (the pause panel shows over a level, whose
+    # banner is at the top).
     def tab_button(name, x):
-        return button(name, name.upper(), x, 430, 300, 90, children=[
+        return button(name, name.upper(), x, 330, 300, 90, children=[
             image("Selected", 0, -50, 300, 8, (1, 0.92, 0.02, 1), active=False)])
 
-    option_tabs = obj("Tabs", [rect(0, 300, 1200, 80)], [
+    option_tabs = obj("Tabs", [rect(0, 170, 1200, 80)], [
         button(n, "", -400 + i * 400, 0, 360, 80, children=[]) for i, n in enumerate(options)])
     # The option buttons' first child is their label; it takes the taps while the unchosen
     # buttons' own images are switched off.
+    option_labels = {"Sound": "SOUND", "Control": "CONTROLS", "PrivacyPolicy": "PRIVACY"}
     for b in option_tabs["children"]:
-        b["children"][0]["components"][1]["text"] = b["name"].upper()
+        b["children"][0]["components"][1]["text"] = option_labels[b["name"]]
         b["children"][0]["components"][1]["raycastTarget"] = True
     return panel("SettingsPanel", [manager], [
         obj("Tabs", [rect(0, 0, 1920, 200)], [tab_button(n, -600 + i * 400) for i, n in enumerate(sections)]),
@@ -321,6 +519,8 @@ def scene():
                "SettingsPanel": c + "SettingsPanel", "MainMenuPanel": c + "MainMenuPanel",
                "LevelSelectionPanel": c + "LevelSelectionPanel", "GaragePanel": c + "GaragePanel",
                "LevelInfo": c + "LevelInfo", "Loading": c + "Loading", "ModePanel": c + "ModePanel",
+               "PaintPanel": c + "PaintPanel", "TuningPanel": c + "TuningPanel",
+               "BoosterPanel": c + "BoosterPanel", "_ShowRoomCarManager": "ShowRoom",
                "ExitPanel": c + "ExitPanel", "LoadingFillBar": c + "Loading/Bar/Fill",
                "CoinsText": [c + "MainMenuPanel/Coins"], "GemsText": [c + "MainMenuPanel/Gems"],
                "Camera": "MenuCamera", "NormalCameraPosition": "CameraStations/Normal",
@@ -332,16 +532,21 @@ def scene():
         # The start-up's managers survive loads; these serve a menu loaded on its own (tests) and
         # stand down when the start-up's exist.
         {"name": "Managers", "components": [{"type": "ScriptableobjectManager"},
-                                            {"type": "EconomyManager"}]},
-        {"name": "MenuCamera", "position": [0, 1.6, -6], "components": [{"type": "Camera"}]},
+                                            {"type": "EconomyManager"},
+                                            {"type": "BoosterManager"}]},
+        {"name": "MenuCamera", "position": [0, 2.6, -9.5], "rotation": [12, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 40, "clearFlags": "SolidColor",
+                         "backgroundColor": colour((0.09, 0.1, 0.14, 1))}]},
+        # The tuning view looks past the rows on the right, the paint view above the buttons.
         {"name": "CameraStations", "children": [
-            {"name": "Normal", "position": [0, 1.6, -6]},
-            {"name": "Tuning", "position": [2.5, 1.2, -4]},
-            {"name": "Paint", "position": [-2.5, 1.4, -4]}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Normal", "position": [0, 2.6, -9.5]},
+            {"name": "Tuning", "position": [3.4, 2.4, -9.5]},
+            {"name": "Paint", "position": [0, 1.5, -9.5]}]},
+        showroom(),
+        {"name": "Canvas", "components": [{"type": "Canvas", "screenMatchMode": 1}], "children": [
             {"name": "UIManager", "components": [manager]},
             main_menu_panel(), garage_panel(), mode_panel(), level_selection_panel(),
-            level_info_panel(), loading_panel(),
+            level_info_panel(), tuning_panel(), paint_panel(), booster_panel(), loading_panel(),
             {"template": "Prefabs/UI/SettingsPanel", "name": "SettingsPanel", "active": False,
              "children": [button("CloseBtn", "X", 860, 470, 100, 100,
                                  on_click=[nav("ClosePanel", "Settings")])]},

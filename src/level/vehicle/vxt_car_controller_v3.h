@@ -201,7 +201,6 @@ class VXT_CarControllerV3 : public engine::Component {
   void KillOrStartEngine();
   void ResetTheCar(bool alongWaypoints);
   void Teleport(engine::Transform& target);
-  void Teleport(const glm::vec3& position, const glm::quat& rotation);
   void Give360Rotation(bool aroundUp, bool aroundForward);
   void SwitchToAirCam();
   void InitializeNos(float amount, float capacity);

@@ -437,10 +437,8 @@ void VXT_CarControllerV3::RemoveKineMatic() {
 }
 
 void VXT_CarControllerV3::Teleport(engine::Transform& target) {
-  Teleport(target.Position(), target.Rotation());
-}
-
-void VXT_CarControllerV3::Teleport(const glm::vec3& at, const glm::quat& rot) {
+  const glm::vec3 at = target.Position();
+  const glm::quat rot = target.Rotation();
   if (engine::Rigidbody* rb = Rigid()) {
     rb->SetPosition(at);
     rb->SetRotation(rot);

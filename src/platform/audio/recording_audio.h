@@ -13,8 +13,10 @@ namespace engine {
 
 class RecordingAudio : public AudioBackend {
  public:
-  // Older events are dropped past this many, so a long run stays small.
-  static constexpr std::size_t kMaxEvents = 100000;
+  // Older events are dropped past this many (the oldest half at once), so a long run stays
+  // small: a level load plays some forty sounds, and a hundred thousand events of paths and
+  // clip names held tens of MB.
+  static constexpr std::size_t kMaxEvents = 2048;
 
   void OnEvent(const AudioEvent& event) override;
   void Submit(std::span<const VoiceState> voices) override;

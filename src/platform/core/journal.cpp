@@ -1,7 +1,9 @@
 #include "platform/core/journal.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -15,6 +17,8 @@ namespace {
 struct JournalState {
   std::mutex mutex;
   std::ofstream out;
+  std::filesystem::path file;
+  std::string failure;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   // Held while observers run, so RemoveObserver returns only once no call to it is in flight.
   std::recursive_mutex observers_mutex;
@@ -42,17 +46,46 @@ bool Journal::Open(const std::filesystem::path& file, std::string* error) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   s.out.open(file, std::ios::out | std::ios::trunc);
   if (!s.out) {
-    if (error) *error = "cannot write the events file '" + file.string() + "'";
+    if (error)
+      *error = "cannot write the events file '" + file.string() + "': " + std::strerror(errno);
     return false;
   }
+  s.file = file;
+  s.failure.clear();
   s.start = std::chrono::steady_clock::now();
   return true;
 }
 
-void Journal::Close() {
+namespace {
+
+// With the journal's mutex held: after a failed write the file is given up (closed).
+void NoteFailure(JournalState& s) {
+  if (s.out && s.out.is_open()) return;
+  if (s.failure.empty())
+    s.failure = "cannot write the events file '" + s.file.string() +
+                "': " + (errno ? std::strerror(errno) : "write failed");
+  s.out.close();
+  s.out.clear();
+}
+
+}  // namespace
+
+bool Journal::Close() {
   JournalState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.out.is_open()) s.out.close();
+  if (s.out.is_open()) {
+    s.out.flush();
+    if (!s.out) NoteFailure(s);
+    if (s.out.is_open()) s.out.close();
+    if (!s.out) NoteFailure(s);
+  }
+  return s.failure.empty();
+}
+
+std::string Journal::Failure() {
+  JournalState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.failure;
 }
 
 bool Journal::IsOpen() {
@@ -79,8 +112,10 @@ void Journal::Record(std::string_view kind, const nlohmann::ordered_json& fields
     if (fields.is_object())
       for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     if (s.out.is_open()) {
+      errno = 0;
       s.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
       s.out.flush();
+      if (!s.out) NoteFailure(s);
     }
   }
   if (!observed) return;

@@ -22,8 +22,13 @@ class Journal {
 
   // Opens (truncates) the file; false with `error` set when it cannot be written.
   static bool Open(const std::filesystem::path& file, std::string* error);
-  static void Close();
+  // Flushes and closes; false (and Failure() set) when the last lines could not be written.
+  static bool Close();
   static bool IsOpen();
+  // Empty while every line reached the file; otherwise why the first failed write failed
+  // ("cannot write the events file 'F': No space left on device"). The file is closed then:
+  // the run must end with an error rather than report success without its events.
+  static std::string Failure();
   // Appends {"kind": kind, "frame", "time", "real", "wall", ...fields}.
   static void Record(std::string_view kind, const nlohmann::ordered_json& fields);
 

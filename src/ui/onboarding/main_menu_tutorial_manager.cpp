@@ -1,5 +1,7 @@
 #include "ui/onboarding/main_menu_tutorial_manager.h"
 
+#include <algorithm>
+
 #include "data/economy_manager.h"
 #include "data/user_prefs.h"
 #include "data/utility_class.h"
@@ -115,6 +117,18 @@ void MainMenuTutorialManager::HideOverlays() {
 
 void MainMenuTutorialManager::ShowTutorialStep(TutorialType Type) {
   if (IsTutorialDone) return;
+  // A lesson for a button the player cannot see (PLAY while the garage is open after a level
+  // left through Home) would wait for ever: the story goes on without it.
+  if (TutorialElement* record = RecordOf(Type);
+      record && record->Btn && !record->Btn->ActiveInHierarchy() && Type != TutorialType::Modes &&
+      Type != TutorialType::LevelSelection) {
+    engine::Log::Infof("MainMenuTutorial: the {} button is not on screen; the lesson is skipped",
+                       UtilityClass::GetEnumName(Type));
+    const float pause = PauseAfter(Type);
+    if (NarrationManager* narration = NarrationManager::instance.Get())
+      narration->ShowNarration(std::max(pause, 0.f), false);
+    return;
+  }
   CurrentTutorialState = Type;
   Menu::PlayEffect(SoundNames::ToastBad);
   Menu::DesignEvent("MainMenu:Tutorial:Step" + std::string(UtilityClass::GetEnumName(Type)) +
@@ -180,6 +194,10 @@ engine::Routine MainMenuTutorialManager::Highlight() {
     ring->gameObject().SetActive(true);
     ring->transform().SetPosition(at);
     ring->SetFillAmount(0);
+    // The ring (and the hole) hugs the button: wide buttons get an oval.
+    engine::RectTransform* button_rect = btn->GetComponent<engine::RectTransform>();
+    engine::RectTransform* ring_rect = ring->gameObject().GetComponent<engine::RectTransform>();
+    if (button_rect && ring_rect) ring_rect->SetSize(button_rect->Size() + glm::vec2(70.f, 70.f));
   }
   if (engine::GameObject* hand = record->HandImg.Get()) {
     hand->SetActive(true);
@@ -197,11 +215,15 @@ engine::Routine MainMenuTutorialManager::Highlight() {
     engine::Image* box = record->ContainerImg.Get();
     box->gameObject().SetActive(true);
     box->SetFillAmount(0);
-    co_await Onboarding::Wait(engine::Tweens::Fill(*box, 1.f, 0.35f).SetRealTime());
-    co_await TypeHint(hint);
+    const engine::Tween tween1 = engine::Tweens::Fill(*box, 1.f, 0.35f).SetRealTime();
+    co_await Onboarding::Finished(tween1);
+    typing_ = hint;
+    co_await TypeHint();
   }
-  if (record->CircleImg)
-    co_await Onboarding::Wait(engine::Tweens::Fill(*record->CircleImg, 1.f, 0.2f).SetRealTime());
+  if (record->CircleImg) {
+    const engine::Tween tween2 = engine::Tweens::Fill(*record->CircleImg, 1.f, 0.2f).SetRealTime();
+    co_await Onboarding::Finished(tween2);
+  }
   AllowTutorialTimerIncrease = true;
   if (engine::GameObject* hand = record->HandImg.Get())
     engine::Tweens::Scale(*hand, OrignalHandSize, 0.65f)
@@ -217,7 +239,8 @@ engine::Routine MainMenuTutorialManager::Highlight() {
   }
 }
 
-engine::Routine MainMenuTutorialManager::TypeHint(std::string hint) {
+engine::Routine MainMenuTutorialManager::TypeHint() {
+  const std::string hint = std::move(typing_);
   const engine::Ref<engine::Text> txt = current_ ? current_->Txt : engine::Ref<engine::Text>();
   IsWritingText = true;
   SpeedUpWriting = false;

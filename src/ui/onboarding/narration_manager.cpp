@@ -123,15 +123,21 @@ void NarrationManager::SetUp(int narration) {
   ScriptableobjectManager* store = Menu::Store();
   switch (narration) {
     case 0: {
+      GarageManager* garage = nullptr;
       if (UIManager* menu = UIManager::instance.Get())
         if (engine::GameObject* panel = menu->GaragePanel.Get())
-          if (GarageManager* garage = panel->GetComponent<GarageManager>())
-            Menu::SetActive(garage->ArrowButtons, false);
+          garage = panel->GetComponent<GarageManager>();
+      if (garage) Menu::SetActive(garage->ArrowButtons, false);
       if (!store || !economy) return;
       store->ResetCarData();
       if (CarModel* car = store->GetCar(0)) {
         if (economy->Coins() < car->Price) economy->SetCoins(car->Price);
         car->IsUnlocked = false;
+      }
+      // A garage already open (back from a level through Home) shows the first car, locked.
+      if (garage && garage->gameObject().ActiveInHierarchy()) {
+        garage->CurrentCarIndex = 0;
+        garage->UpdateCarProperties(0);
       }
       economy->SetSelectedMode(static_cast<int>(Mode::Racing));
       economy->SetSelectedLevel(0);
@@ -187,6 +193,7 @@ void NarrationManager::ClearInputBox() {
 
 void NarrationManager::EndNarration() {
   Status = NarrationStatus::Completed;
+  Show(UIElements._Canvas, false);
   SetMenuInput(true);
   gameObject().SetActive(false);
 }

@@ -186,5 +186,45 @@ TEST(WindowBinary, MenuToLevelInTheWindow) {
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
 
+// The share of clearly red pixels in the picture's upper `rows` part, where the paint view
+// shows the car above its paint buttons (the red button and the cars' tail lights lie lower).
+double RedShare(const Picture& p, double rows = 0.45) {
+  int red = 0;
+  const std::size_t end = static_cast<std::size_t>(p.height * rows) * p.width * 3;
+  for (std::size_t i = 0; i + 2 < std::min(end, p.rgb.size()); i += 3)
+    if (p.rgb[i] > 120 && p.rgb[i] > 2 * p.rgb[i + 1] && p.rgb[i] > 2 * p.rgb[i + 2]) ++red;
+  return end == 0 ? 0.0 : red / (end / 3.0);
+}
+
+// The garage shows the selected car on its stand, and after a paint the car is red: the first
+// picture is not flat and has next to no red, the second a clear patch of it.
+TEST(WindowBinary, GarageShowsThePaintedCarOnItsStand) {
+  if (!HaveXvfb())
+    GTEST_SKIP()
+        << "no xvfb-run (scripts/install-deps installs xvfb): the window is not tested here";
+  TempFolder work;
+  const fs::path script =
+      fs::path(STUNTCAR_TEST_DATA_DIR) / ".." / "scenarios" / "window_garage_showroom.script";
+  RunBoth(work, script,
+          R"({"window": {"width": 320, "height": 180, "frameTime": 0.016666667, "sound": false,
+              "browser": false}})",
+          3);
+  if (HasFatalFailure()) return;
+  std::map<std::string, Picture> shots;
+  for (const char* name : {"garage", "paint"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = work / "shots" / (std::string(name) + ".png");
+    std::error_code ec;
+    fs::copy_file(file, Artefact(std::string("showroom-") + name + ".png"),
+                  fs::copy_options::overwrite_existing, ec);
+    const Picture& pic = shots[name] = LoadPng(file);
+    EXPECT_EQ(pic.width, 320);
+    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
+  }
+  EXPECT_LT(RedShare(shots["garage"]), 0.005) << "the car is red before it was painted";
+  EXPECT_GT(RedShare(shots["paint"]), 0.015) << "no red car on the stand";
+  EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
+}
+
 }  // namespace
 }  // namespace stuntcar::test

@@ -1,6 +1,8 @@
 // The main menu's navigator on the shipped scene: the start, the return from a level through
 // Home, the panel tables and bad panel names.
 
+#include <glm/geometric.hpp>
+
 #include "ui/menus/garage_manager.h"
 #include "ui/menus/menu_fixture.h"
 
@@ -74,10 +76,12 @@ TEST_F(NavigationTest, PaintOpensWhenTheCameraArrives) {
   Nav().OpenPanel("Paint");
   EXPECT_FALSE(Active(kGarage));
   Seconds(0.5f);
-  EXPECT_FALSE(Nav().PaintPanel) << "the scene has no paint panel: nothing opens, nothing breaks";
+  EXPECT_FALSE(Active("Canvas/PaintPanel")) << "the camera is still on its way";
   Seconds(0.5f);
+  EXPECT_TRUE(Active("Canvas/PaintPanel"));
   const glm::vec3 at = At("MenuCamera").transform().LocalPosition();
-  EXPECT_NEAR(at.x, -2.5f, 1e-4f);
+  const glm::vec3 station = At("CameraStations/Paint").transform().LocalPosition();
+  EXPECT_NEAR(glm::distance(at, station), 0.f, 1e-4f);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ TEST_F(OnboardingTest, ATokenGiftOrAWaitingStepGivesTheMenuBack) {
   Seconds(2);
   EXPECT_TRUE(MenuTakesInput());
   EXPECT_FALSE(Active("Narration")) << "the token step went on to its Close";
+  EXPECT_FALSE(Active("NarrationCanvas")) << "nothing of the narration covers the menu";
   EXPECT_EQ(Profile().Gems(), gems);
 
   At("Narration").SetActive(true);
