@@ -11,12 +11,14 @@
 #include "level/finish/end_point_confetti_particle.h"
 #include "level/finish/finish_sequence_manager.h"
 #include "level/game_play_manager.h"
+#include "level/intro/cutscene_cam_effects.h"
 #include "level/layout/starting_point_model.h"
+#include "level/level_hud.h"
+#include "level/mode_flow.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
-#include "modes/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -32,11 +34,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
-#include "presentation/cutscene_cam_effects.h"
 #include "presentation/letterbox_effect_simple_cam.h"
 #include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(CarProperties)
 
@@ -264,7 +264,7 @@ void CarProperties::PlayLevelEndCutScene() {
   engine::GameObject& car = DriftBody();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.3f, 0.15f, 10, 90);
   moveTween = engine::Tweens::ShakePosition(car, 0.3f, glm::vec3(0.01f, 0.001f, 0.01f), 10, 90);
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->ShowEndToast();
+  if (LevelHud* hud = LevelHud::Get()) hud->ShowEndToast();
 
   if (level->_OnGoingLevel.mode == Mode::Chase)
     Invoke("StopLevelEndCutScene", 2.5f);

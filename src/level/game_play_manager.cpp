@@ -12,7 +12,7 @@
 #include "level/car_properties.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
-#include "level/level_screen_hooks.h"
+#include "level/level_hud.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -40,7 +40,6 @@
 #include "presentation/intro_level_overview_cutscene_manager.h"
 #include "services/ads_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(GamePlayManager)
 
@@ -63,7 +62,7 @@ void GamePlayManager::Awake() {
   Instance.Set(this);
   CheckpointLevel::Register(*this, this);
   VXT_GameLink::SetLevel(*this, &vehicle_link_);
-  LevelScreenHooks::Install();
+  engine::WorldLink<LevelScreens>::Set(*this, &screens_link_);
   // The wreck's slow motion turns the chase camera to the wreck and back, and shows the
   // dashboard again when time runs normally.
   TimeManager::hooks.changeWreckageState = [](bool wreck) {
@@ -76,8 +75,8 @@ void GamePlayManager::Awake() {
 void GamePlayManager::OnDestroy() {
   if (Instance.Peek() == this) Instance.Clear();
   CheckpointLevel::Unregister(this);
+  engine::WorldLink<LevelScreens>::Clear(*this);
   if (Instance.Peek() == nullptr || Instance.Peek() == this) {
-    LevelScreenHooks::Remove();
     TimeManager::hooks.changeWreckageState = nullptr;
     TimeManager::hooks.showFullDashboard = nullptr;
   }
@@ -618,17 +617,18 @@ void GamePlayManager::SetDashboardDisplay(bool full) {
 }
 
 engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
-  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+  LevelHud* hud = LevelHud::Get();
   if (!hud) return nullptr;
+  const LevelHudWidgets w = hud->Widgets();
   auto object_of = [](engine::Component* c) { return c ? &c->gameObject() : nullptr; };
-  if (field == "LapTxt") return object_of(hud->LapTxt.Get());
-  if (field == "ContainerTxt") return object_of(hud->ContainerTxt.Get());
-  if (field == "safeArea_Controls") return hud->safeArea_Controls.Get();
-  if (field == "VxtCameraObj") return hud->VxtCameraObj.Get();
-  if (field == "VXT_DashBoard") return hud->VXT_DashBoard.Get();
-  if (field == "ChasePromptText") return hud->ChasePromptText.Get();
-  if (field == "NitroImage") return object_of(hud->NitroImage.Get());
-  if (field == "NitroBarImage") return object_of(hud->NitroBarImage.Get());
+  if (field == "LapTxt") return object_of(w.LapTxt);
+  if (field == "ContainerTxt") return object_of(w.ContainerTxt);
+  if (field == "safeArea_Controls") return w.safeArea_Controls;
+  if (field == "VxtCameraObj") return w.VxtCameraObj;
+  if (field == "VXT_DashBoard") return w.VXT_DashBoard;
+  if (field == "ChasePromptText") return w.ChasePromptText;
+  if (field == "NitroImage") return object_of(w.NitroImage);
+  if (field == "NitroBarImage") return object_of(w.NitroBarImage);
   engine::Log::Errorf("GamePlayManager: the HUD has no widget '{}'", field);
   return nullptr;
 }

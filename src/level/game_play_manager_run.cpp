@@ -8,6 +8,7 @@
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
+#include "level/level_hud.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -25,8 +26,7 @@
 #include "presentation/camera_shake.h"
 #include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
-#include "ui/level_link.h"
+#include "services/screen_ads.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void GamePlayManager::TurnoffChaseTutorial() {
     if (chase->actualCamera) chase->actualCamera->SetEnabled(true);
   }
   CurrentGameState = GameState::RUNNING;
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+  if (LevelHud* hud = LevelHud::Get())
     hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
   if (engine::GameObject* prompt = HudObject("ChasePromptText")) prompt->SetActive(true);
   if (_CarController) _CarController->StartEngine();
@@ -106,7 +106,7 @@ engine::Routine GamePlayManager::BoosterToastsRoutine() {
     if (b.IsActive) titles.push_back(b.BoosterTitle);
   for (const std::string& title : titles) {
     co_await engine::WaitSeconds(1.5f);
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (LevelHud* hud = LevelHud::Get())
       hud->ShowToast(ToastType::Good, title, false, 1.5f, false, true);
     engine::Log::Info("BOOSTER TOAST:" + title);
   }
@@ -123,7 +123,7 @@ engine::Routine GamePlayManager::StartRoutine() {
   const bool first_chase =
       _OnGoingLevel.mode == Mode::Chase && profile && profile->SelectedLevel() == 0;
   if (!first_chase)
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) {
+    if (LevelHud* hud = LevelHud::Get()) {
       hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
       StartCoroutine(BoosterToastsRoutine());
     }
@@ -173,7 +173,7 @@ void GamePlayManager::Update() {
 
 void GamePlayManager::OnLapComplete() {
   if (!IgnoreLapcomplete)
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (LevelHud* hud = LevelHud::Get())
       hud->ShowToast(ToastType::Good, "LAP COMPLETED", false, 3.f, true, true);
   if (AITraffic) AITraffic->ClearUsedSpawnWaypoints();
   if (tutorial_ || !_LevelModel) return;
@@ -196,14 +196,14 @@ void GamePlayManager::OnGameResume() {
   CancelInvoke("DelayedTimeScaleChange");
   Design("GamePlay:Settings:Resume:Clicked");
   engine::Time::SetTimeScale(1.f);
-  LevelLink::Interstitial("MenuIADs", nullptr);
+  ScreenAds::Interstitial("MenuIADs", nullptr);
 }
 
 void GamePlayManager::OnGameRestart() {
   CancelInvoke("DelayedTimeScaleChange");
   ScriptableobjectManager::Keys().IsRestartButtonClicked = true;
   // Without an ad to show the closing callback runs at once; the reload waits for the ad.
-  LevelLink::Interstitial("RestartBtnOperation", [] {
+  ScreenAds::Interstitial("RestartBtnOperation", [] {
     if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->RestartLevel();
   });
 }
@@ -220,7 +220,7 @@ void GamePlayManager::OnGameQuit() {
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->OnGameEnd();
   Design("GamePlay:Quit");
   engine::Time::SetTimeScale(1.f);
-  LevelLink::Interstitial("OnGameQuit", [] {
+  ScreenAds::Interstitial("OnGameQuit", [] {
     if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->OnAdCallback1();
   });
 }
@@ -289,7 +289,7 @@ void GamePlayManager::IncrementCoin(int n) {
   _OnGoingLevel.CoinsCollected = engine::SaturatingAdd(_OnGoingLevel.CoinsCollected, n);
   if (EconomyManager* profile = EconomyManager::instance.Get())
     profile->AddCoins(engine::SaturatingToInt(30.0 * n));
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->UpdateContainerTxt();
+  if (LevelHud* hud = LevelHud::Get()) hud->UpdateContainerTxt();
 }
 
 void GamePlayManager::LevelFailCallBack() {

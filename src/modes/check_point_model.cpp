@@ -2,9 +2,9 @@
 
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
+#include "level/mode_flow.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
-#include "modes/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "data/scene_instance.h"
+#include "level/race_standings.h"
 #include "modes/i_mode_interface.h"
 #include "modes/position_model.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
-class RaceManager : public engine::Component, public IModeInterface {
+class RaceManager : public engine::Component, public IModeInterface, public RaceStandings {
   INVOKABLE(RaceManager, Initialize, InitializeStartingAndEndingPoint, OnGameStart, OnLevelComplete,
             OnLevelFailed, ModeProcessing, AddElimiation, LapCompleted, DoElimination)
 
@@ -38,6 +39,7 @@ class RaceManager : public engine::Component, public IModeInterface {
   void OnLevelComplete() override;
   void OnLevelFailed() override;
   void ModeProcessing() override;
+  int RaceCarCount() const override { return static_cast<int>(ALLCARS.size()); }
 
   void AddElimiation();
   void OnCarGeneration(engine::GameObject* car);

@@ -1,7 +1,7 @@
 #include "level/props/destructable_object.h"
 
+#include "level/opponent_driver.h"
 #include "level/props/track_car.h"
-#include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -19,6 +19,6 @@ void DestructableObject::OnTriggerEnter(engine::Collider& other) {
     return;
   }
   if (!TrackCar::IsOpponent(other)) return;
-  auto* driver = TrackCar::Body(other).GetComponentInChildren<VXT_AICarController>(true);
-  if (driver && driver->IsVisible) effects.PlayDestructableParticles(at, Type);
+  auto* driver = TrackCar::Body(other).GetComponentInChildren<OpponentDriver>(true);
+  if (driver && driver->SeenByCamera()) effects.PlayDestructableParticles(at, Type);
 }

@@ -4,6 +4,7 @@
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
+#include "level/level_hud.h"
 #include "level/vehicle/vxt_scene_manager.h"
 #include "modes/mode_flow.h"
 #include "modes/stunts/arrow_path.h"
@@ -18,7 +19,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "presentation/sound_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(StuntsMode)
 
@@ -90,9 +90,10 @@ void StuntsMode::Initialize() {
       obstacle->SetEnabled(false);
     if (car->_NavMeshPath) car->_NavMeshPath->SetActive(true);
   }
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) {
-    if (hud->ChasedCarObj) hud->ChasedCarObj->SetActive(true);
-    if (hud->DriftBtn) hud->DriftBtn->SetActive(false);
+  if (LevelHud* hud = LevelHud::Get()) {
+    const LevelHudWidgets w = hud->Widgets();
+    if (w.ChasedCarObj) w.ChasedCarObj->SetActive(true);
+    if (w.DriftBtn) w.DriftBtn->SetActive(false);
   }
   ShowCounter();
 }
@@ -115,8 +116,8 @@ void StuntsMode::LightSpot(StuntModeModel& spot, bool last) {
 }
 
 void StuntsMode::ShowCounter() {
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
-    if (engine::Text* stats = hud->ChasedCarStats.Get())
+  if (LevelHud* hud = LevelHud::Get())
+    if (engine::Text* stats = hud->Widgets().ChasedCarStats)
       stats->SetText(Counter(CurrentStunt, static_cast<int>(StuntModel.size())));
 }
 

@@ -32,6 +32,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/ref.h"
 #include "platform/core/system.h"
 
 namespace engine {
@@ -84,6 +85,12 @@ class World {
   T& AddSystem(std::unique_ptr<T> system);
   template <class T>
   T* GetSystem() const;
+
+  // Typed links (platform/core/world_link.h): one registered interface per slot, read as empty
+  // once its owner is destroyed.
+  void SetLink(std::size_t slot, const Object& owner, void* link);
+  void ClearLink(std::size_t slot, const Object* owner);
+  void* Link(std::size_t slot) const;
 
   // Application notifications, sent to every active and enabled component.
   void NotifyPause(bool paused);
@@ -185,6 +192,11 @@ class World {
   // By a slot each system type gets on first use: the lookup is an index, no type hashing.
   std::vector<System*> systems_by_slot_;
   World* previous_current_ = nullptr;
+  struct LinkEntry {
+    Ref<const Object> owner;
+    void* link = nullptr;
+  };
+  std::vector<LinkEntry> links_;
 };
 
 template <class T>

@@ -194,6 +194,10 @@ engine::Routine MainMenuTutorialManager::Highlight() {
     ring->gameObject().SetActive(true);
     ring->transform().SetPosition(at);
     ring->SetFillAmount(0);
+    // The ring (and the hole) hugs the button: wide buttons get an oval.
+    engine::RectTransform* button_rect = btn->GetComponent<engine::RectTransform>();
+    engine::RectTransform* ring_rect = ring->gameObject().GetComponent<engine::RectTransform>();
+    if (button_rect && ring_rect) ring_rect->SetSize(button_rect->Size() + glm::vec2(70.f, 70.f));
   }
   if (engine::GameObject* hand = record->HandImg.Get()) {
     hand->SetActive(true);
@@ -211,11 +215,15 @@ engine::Routine MainMenuTutorialManager::Highlight() {
     engine::Image* box = record->ContainerImg.Get();
     box->gameObject().SetActive(true);
     box->SetFillAmount(0);
-    co_await Onboarding::Wait(engine::Tweens::Fill(*box, 1.f, 0.35f).SetRealTime());
-    co_await TypeHint(hint);
+    const engine::Tween tween1 = engine::Tweens::Fill(*box, 1.f, 0.35f).SetRealTime();
+    co_await Onboarding::Finished(tween1);
+    typing_ = hint;
+    co_await TypeHint();
   }
-  if (record->CircleImg)
-    co_await Onboarding::Wait(engine::Tweens::Fill(*record->CircleImg, 1.f, 0.2f).SetRealTime());
+  if (record->CircleImg) {
+    const engine::Tween tween2 = engine::Tweens::Fill(*record->CircleImg, 1.f, 0.2f).SetRealTime();
+    co_await Onboarding::Finished(tween2);
+  }
   AllowTutorialTimerIncrease = true;
   if (engine::GameObject* hand = record->HandImg.Get())
     engine::Tweens::Scale(*hand, OrignalHandSize, 0.65f)
@@ -231,7 +239,8 @@ engine::Routine MainMenuTutorialManager::Highlight() {
   }
 }
 
-engine::Routine MainMenuTutorialManager::TypeHint(std::string hint) {
+engine::Routine MainMenuTutorialManager::TypeHint() {
+  const std::string hint = std::move(typing_);
   const engine::Ref<engine::Text> txt = current_ ? current_->Txt : engine::Ref<engine::Text>();
   IsWritingText = true;
   SpeedUpWriting = false;

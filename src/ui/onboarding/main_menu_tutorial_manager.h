@@ -67,7 +67,10 @@ class MainMenuTutorialManager : public engine::Component {
   TutorialElement* RecordOf(TutorialType type);
   void HideOverlays();
   engine::Routine Highlight();
-  engine::Routine TypeHint(std::string hint);
+  // Takes the hint from `typing_`: values made inside a co_await expression are not safe across
+  // its waits with this compiler.
+  engine::Routine TypeHint();
+  std::string typing_;
   void PressForPlayer();
   void Click() const;
 

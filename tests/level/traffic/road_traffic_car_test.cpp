@@ -15,15 +15,15 @@ TEST(RoadTrafficCar, SpeedFactorByTheLevelsPlace) {
     int level, count, start;
     float factor;
   } cases[] = {
-      {3, 15, 3, 1.f / 12},   // the first level with traffic of a 15-level mode
-      {14, 15, 3, 1.f},       // its last level: the templates' speeds
-      {8, 15, 3, 6.f / 12},   //
-      {0, 10, 3, 1.f / 12},   // time-trial levels before the traffic start: floored, not -2/7
-      {1, 10, 3, 1.f / 12},   //
-      {2, 10, 3, 1.f / 12},   // not 0
-      {9, 10, 3, 1.f},        //
-      {2, 3, 3, 1.f},         // a mode of exactly the starting level count: no division by 0
-      {0, 1, 3, 1.f},         // fewer levels than the start
+      {3, 15, 3, 1.f / 12},  // the first level with traffic of a 15-level mode
+      {14, 15, 3, 1.f},      // its last level: the templates' speeds
+      {8, 15, 3, 6.f / 12},  //
+      {0, 10, 3, 1.f / 12},  // time-trial levels before the traffic start: floored, not -2/7
+      {1, 10, 3, 1.f / 12},  //
+      {2, 10, 3, 1.f / 12},  // not 0
+      {9, 10, 3, 1.f},       //
+      {2, 3, 3, 1.f},        // a mode of exactly the starting level count: no division by 0
+      {0, 1, 3, 1.f},        // fewer levels than the start
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(RoadTrafficCar::SpeedFactor(c.level, c.count, c.start), c.factor)

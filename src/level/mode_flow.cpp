@@ -1,4 +1,4 @@
-#include "modes/mode_flow.h"
+#include "level/mode_flow.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "level/props/item_visibility.h"
+#include "modes/item_visibility.h"
 
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"

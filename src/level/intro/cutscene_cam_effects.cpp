@@ -1,12 +1,12 @@
-#include "presentation/cutscene_cam_effects.h"
+#include "level/intro/cutscene_cam_effects.h"
 
 #include "data/economy_manager.h"
 #include "data/utility_class.h"
 #include "level/game_play_manager.h"
+#include "level/intro/intro_cam_model.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/log.h"
 #include "platform/render/particle_system.h"
-#include "presentation/intro_cam_model.h"
 #include "presentation/sound_manager.h"
 
 REGISTER_COMPONENT(CamEffects)

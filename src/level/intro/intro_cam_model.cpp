@@ -1,4 +1,4 @@
-#include "presentation/intro_cam_model.h"
+#include "level/intro/intro_cam_model.h"
 
 #include "data/economy_manager.h"
 #include "data/event_manager.h"

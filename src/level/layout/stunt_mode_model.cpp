@@ -1,4 +1,4 @@
-#include "modes/stunts/stunt_mode_model.h"
+#include "level/layout/stunt_mode_model.h"
 
 #include "data/event_manager.h"
 #include "level/car_collider.h"

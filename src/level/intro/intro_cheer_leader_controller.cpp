@@ -1,4 +1,4 @@
-#include "presentation/intro_cheer_leader_controller.h"
+#include "level/intro/intro_cheer_leader_controller.h"
 
 #include "data/event_manager.h"
 #include "level/game_play_manager.h"

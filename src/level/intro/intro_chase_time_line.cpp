@@ -1,4 +1,4 @@
-#include "presentation/intro_chase_time_line.h"
+#include "level/intro/intro_chase_time_line.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
-#include "presentation/cutscene_vxt_cam_switch.h"
+#include "level/intro/cutscene_vxt_cam_switch.h"
 
+#include "level/intro/intro_cam_model.h"
 #include "platform/assets/component_registry.h"
-#include "presentation/intro_cam_model.h"
 
 REGISTER_COMPONENT(VxtCamSwitch)
 

@@ -1,4 +1,4 @@
-#include "platform/assets/json_text.h"
+#include "platform/core/json_text.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "presentation/intro_dummy_ai_car_instantiate.h"
+#include "level/intro/intro_dummy_ai_car_instantiate.h"
 
 #include <string>
 

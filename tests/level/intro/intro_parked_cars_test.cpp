@@ -8,12 +8,12 @@
 #include <set>
 #include <string>
 
-#include "../level/level_fixture.h"
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
+#include "level/intro/intro_dummy_ai_car_instantiate.h"
+#include "level/level_fixture.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
-#include "presentation/intro_dummy_ai_car_instantiate.h"
 
 namespace stuntcar::test {
 namespace {

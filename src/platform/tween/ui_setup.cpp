@@ -1,4 +1,4 @@
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 #include <memory>
 
