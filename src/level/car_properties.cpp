@@ -8,6 +8,8 @@
 #include "level/car_collider.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
+#include "level/effects/effects_manager.h"
+#include "level/effects/lights_manager.h"
 #include "level/finish/end_point_confetti_particle.h"
 #include "level/finish/finish_sequence_manager.h"
 #include "level/game_play_manager.h"
@@ -258,7 +260,11 @@ void CarProperties::PlayLevelEndCutScene() {
       if (wheel) wheel->IgnoreSkidSound = true;
   SetRouteLine(false);
 
-  if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = true;
+  if (FakeDrift* drift = FakeDrift::Instance.Get()) {
+    drift->IsDrifting = true;
+    // The end turn owns the body's yaw; the drift swing keeps off it.
+    drift->IgnoreFakeRotation = drift->IgnoreEndFakeRotation = true;
+  }
   if (auto* body = gameObject().GetComponent<engine::Rigidbody>())
     body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
   engine::GameObject& car = DriftBody();
@@ -280,10 +286,10 @@ void CarProperties::PlayLevelEndCutScene() {
   if (level->MiniMap && level->MiniMap->mapCanvas) level->MiniMap->mapCanvas->SetActive(false);
   if (VXT_Camera* chase = level->ChaseCamera()) chase->gameObject().SetActive(false);
   engine::Log::Info("TEST 6-2");
-  PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
+  if (LightsManager* lights = LightsManager::instance.Get()) lights->OnBrakeLitStop();
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::End, true);
   GamePlayManager::SetDashboardDisplay(false);
-  PeerComponents::CallInScene("EffectsManager", "StopParticles", true);
+  if (EffectsManager* effects = EffectsManager::instance.Get()) effects->StopParticles();
 }
 
 engine::Routine CarProperties::ShowCarEndingRotation(float delay) {

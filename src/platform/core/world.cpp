@@ -47,7 +47,7 @@ void Guarded(const Component& c, const char* hook, F&& f) {
 
 }  // namespace
 
-World::World(std::uint64_t seed) : random_(seed) {
+World::World(std::uint64_t seed) : random_(seed), seed_(seed) {
   previous_current_ = g_current;
   g_current = this;
 }
