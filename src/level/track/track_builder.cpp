@@ -192,7 +192,7 @@ engine::Color DefaultColour(const std::string& name) {
       {"OrangeNitro", 0xFF8A1EFF},
       {"Coin", 0xF2C230FF},
       {"Star", 0xFFE14DFF},
-      {"Water", 0x3F8FD6B0},
+      {"Water", 0x3F8FD6FF},
       {"Mud", 0x5A4028FF},
       {"Tunnel", 0x5E6068FF},
       {"TunnelRoof", 0x44464DFF},
