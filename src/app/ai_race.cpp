@@ -31,7 +31,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 namespace stuntcar {
 

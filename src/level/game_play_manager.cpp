@@ -10,20 +10,21 @@
 #include "data/utility_class.h"
 #include "level/car_customization.h"
 #include "level/car_properties.h"
+#include "level/i_mode_interface.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
-#include "level/level_screen_hooks.h"
-#include "level/peer_components.h"
+#include "level/level_hud.h"
+#include "level/opponent_driver.h"
+#include "level/opponent_spawner.h"
+#include "level/race_mode_setup.h"
+#include "level/race_progress.h"
+#include "level/stunt_models.h"
+#include "level/timer_mode_setup.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
 #include "level/vehicle/vxt_settings.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"
-#include "modes/air_borne_mode.h"
-#include "modes/arena_mode_manager.h"
-#include "modes/chase_manager.h"
-#include "modes/stunts/stunt_manager.h"
-#include "modes/stunts/stunts_mode.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_builder.h"
@@ -40,7 +41,6 @@
 #include "presentation/intro_level_overview_cutscene_manager.h"
 #include "services/ads_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(GamePlayManager)
 
@@ -50,6 +50,17 @@ using Status = engine::AnalyticsSdk::ProgressionStatus;
 
 void Design(const std::string& name) {
   if (GAManager* ga = GAManager::Instance()) ga->NewDesignEvent(name);
+}
+
+// A component of a higher layer (a mode's), created by its registered type name as a scene file
+// creates it; nullptr (logged) when the type is not built in.
+engine::Component* AddByName(engine::GameObject& object, const char* type) {
+  const engine::ComponentRegistry::Entry* entry = engine::ComponentRegistry::Find(type);
+  if (!entry || !entry->create) {
+    engine::Log::Errorf("GamePlayManager: no component type '{}'", type);
+    return nullptr;
+  }
+  return object.AttachComponent(entry->create());
 }
 
 }  // namespace
@@ -63,7 +74,7 @@ void GamePlayManager::Awake() {
   Instance.Set(this);
   CheckpointLevel::Register(*this, this);
   VXT_GameLink::SetLevel(*this, &vehicle_link_);
-  LevelScreenHooks::Install();
+  engine::WorldLink<LevelScreens>::Set(*this, &screens_link_);
   // The wreck's slow motion turns the chase camera to the wreck and back, and shows the
   // dashboard again when time runs normally.
   TimeManager::hooks.changeWreckageState = [](bool wreck) {
@@ -76,8 +87,8 @@ void GamePlayManager::Awake() {
 void GamePlayManager::OnDestroy() {
   if (Instance.Peek() == this) Instance.Clear();
   CheckpointLevel::Unregister(this);
+  engine::WorldLink<LevelScreens>::Clear(*this);
   if (Instance.Peek() == nullptr || Instance.Peek() == this) {
-    LevelScreenHooks::Remove();
     TimeManager::hooks.changeWreckageState = nullptr;
     TimeManager::hooks.showFullDashboard = nullptr;
   }
@@ -216,11 +227,11 @@ void GamePlayManager::Start() {
 
 void GamePlayManager::SpawnOpponents() {
   // The scene's spawner, else one of our own when the level has opponents to race.
-  engine::Component* spawner = PeerComponents::FindInScene("AIManager", true);
+  OpponentSpawner* spawner = gameObject().world().FindObjectOfType<OpponentSpawner>(true);
   if (!spawner && _LevelModel && !_LevelModel->AIData.AICARS.empty())
-    spawner = PeerComponents::Add(gameObject(), "AIManager");
-  _AIManager = spawner;
-  PeerComponents::Call(spawner, "Initialize");
+    spawner = dynamic_cast<OpponentSpawner*>(AddByName(gameObject(), "AIManager"));
+  _AIManager = dynamic_cast<engine::Component*>(spawner);
+  if (spawner) spawner->Initialize();
 }
 
 void GamePlayManager::Initialize() {
@@ -486,8 +497,8 @@ void GamePlayManager::PlaceCar(engine::GameObject& car) {
   controller.KillEngine();
   controller.UseAutomaticClutch = false;
   // The car's autopilot starts from the layout's first checkpoint.
-  PeerComponents::Set(PeerComponents::Find(car, "VXT_AICarController", true),
-                      {{"currentWaypointIndex", layout.PlayerStartingIndexOfWayPoint}});
+  if (auto* autopilot = car.GetComponentInChildren<OpponentDriver>(true))
+    autopilot->SetCurrentWaypointIndex(layout.PlayerStartingIndexOfWayPoint);
   controller.IsCheckPointBasedCheckPoint = mode_ && mode_->IsCheckPointBasedReset;
   controller.ResetPosition = position;
   controller.ResetRotation = rotation;
@@ -511,15 +522,22 @@ void GamePlayManager::CreateModeComponents() {
   auto child = [&](const char* name) -> engine::GameObject& {
     return world.CreateObject(name, &transform());
   };
-  auto add = [](engine::GameObject& g, const char* type) { return PeerComponents::Add(g, type); };
+  // The mode components belong to the modes; they are added by their registered names, as a
+  // scene file would, and set up through the level's interfaces.
+  auto add = [](engine::GameObject& g, const char* type) { return AddByName(g, type); };
+  auto initialize = [](engine::Component* c) {
+    if (auto* mode = dynamic_cast<IModeInterface*>(c)) mode->Initialize();
+  };
+  auto ignore_timer_rules = [](engine::Component* c, bool laps, bool level_fail, bool reset) {
+    if (auto* timer = dynamic_cast<TimerModeSetup*>(c)) timer->IgnoreRules(laps, level_fail, reset);
+  };
   CarProperties* props = _Car ? _Car->GetComponentInChildren<CarProperties>(true) : nullptr;
   auto race_progress = [&] {
     if (EventManager* hub = EventManager::instance.Get())
       if (hub->OnCarGeneration) hub->OnCarGeneration.Invoke(_Car.Get());
-    _positionModel = _Car ? PeerComponents::Find(*_Car, "PositionModel", true) : nullptr;
-    PeerComponents::Set(_positionModel.Get(),
-                        {{"IsPlayer", true},
-                         {"activeWaypointIndex", _StartingPointModel->RacingStartWaypointIndex}});
+    RaceProgress* progress = _Car ? _Car->GetComponentInChildren<RaceProgress>(true) : nullptr;
+    _positionModel = dynamic_cast<engine::Component*>(progress);
+    if (progress) progress->MarkAsPlayer(_StartingPointModel->RacingStartWaypointIndex);
   };
   auto no_laps = [&] {
     if (props) props->IgnoreWrongDirectionWarning = true;
@@ -528,7 +546,7 @@ void GamePlayManager::CreateModeComponents() {
   switch (_OnGoingLevel.mode) {
     case Mode::TimeTrail: {
       _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
-      PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
+      initialize(_TimeTrailManager.Get());
       break;
     }
     case Mode::Racing: {
@@ -539,21 +557,18 @@ void GamePlayManager::CreateModeComponents() {
     case Mode::Elimination: {
       engine::GameObject& g = child("Race_EliminationManager");
       ModeInterface = add(g, "RaceManager");
-      PeerComponents::Call(ModeInterface.Get(), "AddElimiation");
+      if (auto* race = dynamic_cast<RaceModeSetup*>(ModeInterface.Get())) race->AddElimiation();
       _TimeTrailManager = add(g, "TimeTrailManager");
-      PeerComponents::Set(_TimeTrailManager.Get(),
-                          {{"IgnoreLapsComplete", true}, {"IgnoreTimerLevelFail", true}});
-      PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
+      ignore_timer_rules(_TimeTrailManager.Get(), true, true, false);
+      initialize(_TimeTrailManager.Get());
       race_progress();
       break;
     }
     case Mode::Chase: {
       _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
-      ModeInterface = child("ChaseManager").AddComponent<ChaseManager>();
-      PeerComponents::Set(_TimeTrailManager.Get(), {{"IgnoreLapsComplete", true},
-                                                    {"IgnoreTimerLevelFail", true},
-                                                    {"IgnoreTimerReset", true}});
-      PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
+      ModeInterface = add(child("ChaseManager"), "ChaseManager");
+      ignore_timer_rules(_TimeTrailManager.Get(), true, true, true);
+      initialize(_TimeTrailManager.Get());
       if (props && props->PoliceSirenObj) {
         props->PoliceSirenObj->SetActive(true);
         props->PoliceSirenObj->SetLayer(0);
@@ -563,22 +578,19 @@ void GamePlayManager::CreateModeComponents() {
     }
     case Mode::Stunts: {
       _TimeTrailManager = add(child("TimeTrailManager"), "TimeTrailManager");
-      auto* stunts = child("StuntsManager").AddComponent<StuntsMode>();
-      ModeInterface = stunts;
-      PeerComponents::Call(_TimeTrailManager.Get(), "Initialize");
-      stunts->Initialize();
+      ModeInterface = add(child("StuntsManager"), "StuntsMode");
+      initialize(_TimeTrailManager.Get());
+      initialize(ModeInterface.Get());
       no_laps();
       break;
     }
     case Mode::Arena:
     case Mode::AirBorne: {
-      OpenCourseMode* mode = nullptr;
       if (_OnGoingLevel.mode == Mode::Arena)
-        mode = child("ArenaManager").AddComponent<ArenaModeManager>();
+        ModeInterface = add(child("ArenaManager"), "ArenaModeManager");
       else
-        mode = child("AirBorneManager").AddComponent<AirBorneMode>();
-      ModeInterface = mode;
-      mode->Initialize();
+        ModeInterface = add(child("AirBorneManager"), "AirBorneMode");
+      initialize(ModeInterface.Get());
       no_laps();
       if (MiniMap) MiniMap->gameObject().SetActive(false);
       break;
@@ -639,17 +651,18 @@ void GamePlayManager::SetDashboardDisplay(bool full) {
 }
 
 engine::GameObject* GamePlayManager::HudObject(std::string_view field) {
-  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
+  LevelHud* hud = LevelHud::Get();
   if (!hud) return nullptr;
+  const LevelHudWidgets w = hud->Widgets();
   auto object_of = [](engine::Component* c) { return c ? &c->gameObject() : nullptr; };
-  if (field == "LapTxt") return object_of(hud->LapTxt.Get());
-  if (field == "ContainerTxt") return object_of(hud->ContainerTxt.Get());
-  if (field == "safeArea_Controls") return hud->safeArea_Controls.Get();
-  if (field == "VxtCameraObj") return hud->VxtCameraObj.Get();
-  if (field == "VXT_DashBoard") return hud->VXT_DashBoard.Get();
-  if (field == "ChasePromptText") return hud->ChasePromptText.Get();
-  if (field == "NitroImage") return object_of(hud->NitroImage.Get());
-  if (field == "NitroBarImage") return object_of(hud->NitroBarImage.Get());
+  if (field == "LapTxt") return object_of(w.LapTxt);
+  if (field == "ContainerTxt") return object_of(w.ContainerTxt);
+  if (field == "safeArea_Controls") return w.safeArea_Controls;
+  if (field == "VxtCameraObj") return w.VxtCameraObj;
+  if (field == "VXT_DashBoard") return w.VXT_DashBoard;
+  if (field == "ChasePromptText") return w.ChasePromptText;
+  if (field == "NitroImage") return object_of(w.NitroImage);
+  if (field == "NitroBarImage") return object_of(w.NitroBarImage);
   engine::Log::Errorf("GamePlayManager: the HUD has no widget '{}'", field);
   return nullptr;
 }
@@ -664,7 +677,7 @@ void GamePlayManager::OnStartCutScenePlay() {
 }
 
 void GamePlayManager::ShowStuntModels() {
-  if (StuntManager* stunts = gameObject().world().FindObjectOfType<StuntManager>(true))
+  if (StuntModels* stunts = gameObject().world().FindObjectOfType<StuntModels>(true))
     stunts->TurnOnStuntModels();
 }
 

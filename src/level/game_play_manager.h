@@ -16,6 +16,7 @@
 #include "data/scene_instance.h"
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/layout/level_attributes.h"
+#include "level/level_screens_link.h"
 #include "level/level_vehicle_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -220,6 +221,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void LeaveForMainMenu(const std::string& error);
 
   LevelVehicleLink vehicle_link_{*this};
+  LevelScreensLink screens_link_{*this};
   const ModeModel* mode_ = nullptr;
   const EnvironmentModel* environment_ = nullptr;
   bool tutorial_ = false;

@@ -1,12 +1,12 @@
 #include "modes/air_borne_mode.h"
 
+#include "level/level_hud.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(AirBorneMode)
 
 void AirBorneMode::Initialize() {
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
-    if (hud->DriftBtn) hud->DriftBtn->SetActive(false);
+  if (LevelHud* hud = LevelHud::Get())
+    if (engine::GameObject* drift = hud->Widgets().DriftBtn) drift->SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
+#include "level/level_hud.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "modes/mode_flow.h"
@@ -22,7 +23,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
 #include "presentation/sound_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(ChaseManager)
 
@@ -33,6 +33,7 @@ void ChaseManager::Awake() {
     return;
   }
   Instance.Set(this);
+  engine::WorldLink<ChaseStandings>::Set(*this, this);
 }
 
 void ChaseManager::OnDestroy() {
@@ -77,11 +78,12 @@ void ChaseManager::Start() {
 }
 
 void ChaseManager::Initialize() {
-  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
-  if (hud && hud->LapTxt)
-    if (engine::Transform* parent = hud->LapTxt->transform().Parent())
+  LevelHud* hud = LevelHud::Get();
+  const LevelHudWidgets w = hud ? hud->Widgets() : LevelHudWidgets{};
+  if (w.LapTxt)
+    if (engine::Transform* parent = w.LapTxt->transform().Parent())
       parent->gameObject().SetActive(false);
-  if (hud && hud->ChasedCarObj) hud->ChasedCarObj->SetActive(true);
+  if (w.ChasedCarObj) w.ChasedCarObj->SetActive(true);
   if (EventManager* hub = EventManager::instance.Get()) hub->OnOpponentWreckChange.Invoke();
   ModeFlow::Design(":Chased" + std::to_string(TotalCarsChased));
 }
@@ -121,8 +123,8 @@ void ChaseManager::StartCars() {
 void ChaseManager::OnGameStart() {
   TotalAiCarsCount = static_cast<int>(ALLCARS.size());
   GamePlayManager* level = ModeFlow::Level();
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
-    if (engine::Text* stats = hud->ChasedCarStats.Get())
+  if (LevelHud* hud = LevelHud::Get())
+    if (engine::Text* stats = hud->Widgets().ChasedCarStats)
       stats->SetText("<color=white>" + std::to_string(TotalCarsChased) +
                      "</color>/<color=#FEC301>" +
                      std::to_string(level ? level->_OnGoingLevel.AICars : 0) + "</color>");

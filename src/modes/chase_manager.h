@@ -8,7 +8,8 @@
 
 #include "data/enumerations.h"
 #include "data/scene_instance.h"
-#include "modes/i_mode_interface.h"
+#include "level/chase_standings.h"
+#include "level/i_mode_interface.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -18,7 +19,7 @@ class GameObject;
 }
 class CarProperties;
 
-class ChaseManager : public engine::Component, public IModeInterface {
+class ChaseManager : public engine::Component, public IModeInterface, public ChaseStandings {
   INVOKABLE(ChaseManager, Initialize, InitializeStartingAndEndingPoint, OnGameStart,
             OnLevelComplete, OnLevelFailed, ModeProcessing, OnDelayLevelComplete,
             DelayedYPositionSetOfCam, StartCars, OnTimerComplete)
@@ -44,6 +45,7 @@ class ChaseManager : public engine::Component, public IModeInterface {
   void OnGameStart() override;
   void OnLevelComplete() override;
   void OnLevelFailed() override;
+  int CarsChased() const override { return TotalCarsChased; }
   void ModeProcessing() override {}
 
   void OnCarGeneration(engine::GameObject* car);

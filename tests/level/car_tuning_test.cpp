@@ -122,6 +122,17 @@ TEST_F(CarTuningTest, TheNitroTankAndTheBoosters) {
   }
 }
 
+TEST_F(CarTuningTest, AZeroBaseRatingIsAnErrorNamingTheCarAndTheTemplateStays) {
+  BuildLevel();
+  ScriptableobjectManager::instance->CarsScriptableObjectData->BaseCarAttributes.Acceleration = 0;
+  Frames(1);
+  EXPECT_TRUE(Logged("Error in SETTING PLAYER CAR PROPERTIES:Pipsqueak: the base acceleration"));
+  const std::vector<Gear> before = TemplateGears();
+  EXPECT_FLOAT_EQ(Car()->gears.at(0).maxRatio, before.at(0).maxRatio);
+  // The level goes on with the template's values.
+  EXPECT_NE(Level()._Car.Get(), nullptr);
+}
+
 TEST_F(CarTuningTest, TheChaseCameraTakesTheCarsOffsetsOnce) {
   const fs::path file = root_ / "ScriptableObject" / "CarData.json";
   nlohmann::ordered_json data = nlohmann::ordered_json::parse(std::ifstream(file));

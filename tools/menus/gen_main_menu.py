@@ -56,6 +56,8 @@ def image(name, x=0, y=0, w=200, h=80, col=WHITE, fill=None, children=None, acti
           hits=False):
     img = {"type": "Image", "color": colour(col), "raycastTarget": hits}
     if fill is not None:
+        # A bar: only `fillAmount` of it is drawn, from the left.
+        img["imageType"] = 3
         img["fillAmount"] = fill
     return obj(name, [rect(x, y, w, h), img], children, active)
 
@@ -68,16 +70,27 @@ def call(target, component, method, argument=None):
 
 
 def button(name, label, x, y, w=320, h=90, on_click=(), col=(0.2, 0.3, 0.7, 1), extra=(),
-           children=(), active=True):
+           children=(), active=True, under=()):
+    # `under`: children drawn before the label (a lock's shade), so the label stays readable.
     comps = [rect(x, y, w, h), {"type": "Image", "color": colour(col)},
              {"type": "Button", "onClick": list(on_click)}] + list(extra)
-    kids = [text("Label", label, 0, 0, w, h, 32)] + list(children)
+    kids = list(under) + [text("Label", label, 0, 0, w, h, 32)] + list(children)
     return obj(name, comps, kids, active)
 
 
+def fill_parent():
+    return {"type": "RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
+            "sizeDelta": {"x": 0, "y": 0}}
+
+
+# Panels that hide the garage behind them are opaque; the others let the car show through.
+OPAQUE = (0.05, 0.05, 0.1, 1)
+
+
 def panel(name, comps=(), children=(), active=False, col=(0.05, 0.05, 0.1, 0.9), hits=True):
-    return obj(name, [rect(0, 0, 1920, 1080), {"type": "Image", "color": colour(col),
-                                               "raycastTarget": hits}]
+    # Fills the canvas, which expands to keep the 1920x1080 layout whole on any screen shape: the
+    # content stays centred and the background reaches every edge.
+    return obj(name, [fill_parent(), {"type": "Image", "color": colour(col), "raycastTarget": hits}]
                + list(comps), list(children), active)
 
 
@@ -121,6 +134,7 @@ def garage_panel():
         y = 200 - i * 90
         bars.append(text(s + "Label", s.upper(), 330, y + 30, 300, 40, 26))
         bars.append(text(s, "0", 680, y + 30, 120, 40, 26))
+        bars.append(image(s + "Track", 500, y, 420, 24, (0.22, 0.24, 0.3, 1)))
         bars.append(image(s + "Current", 500, y, 420, 24, (0.9, 0.9, 0.9, 1), fill=0))
         bars.append(image(s + "New", 500, y, 420, 24, (0.2, 0.8, 0.3, 1), fill=0))
     garage = {
@@ -174,32 +188,32 @@ def mode_panel():
     buttons, counters = [], []
     shown = ["Racing", "TimeTrail", "Elimination", "Chase", "Stunts", "Arena", "AirBorne", "Endless"]
     for i, mode in enumerate(shown):
-        x = -780 + (i % 4) * 520
-        y = 200 - (i // 4) * 330
+        x = -690 + (i % 4) * 460
+        y = 190 - (i // 4) * 320
         path = m + "Scroll/Content/" + mode
         lock = {"type": "ModeLockModel", "ModeType": MODE_VALUES[mode],
                 "LockButtton": path + "/Lock", "LockDescription": path + "/LockDesc",
                 "AdButton": path + "/AdBadge", "Footer": path + "/Footer",
                 "FooterText": path + "/Footer/FooterText"}
         click = [call(path, "ModeLockModel", "SelectMode", MODE_VALUES[mode])]
-        buttons.append(button(mode, mode.upper(), x, y, 460, 280, on_click=click, extra=[lock],
+        buttons.append(button(mode, mode.upper(), x, y, 420, 270, on_click=click, extra=[lock],
+                              under=[image("Lock", 0, 0, 420, 270, (0, 0, 0, 0.6), active=False)],
                               children=[
-                                  image("Lock", 0, 0, 460, 280, (0, 0, 0, 0.6), active=False),
-                                  text("LockDesc", "", 0, -60, 440, 50, 24, active=False),
-                                  image("AdBadge", 180, 100, 80, 60, (1, 0.6, 0, 1), active=False),
-                                  image("Footer", 0, -120, 460, 40, WHITE, children=[
-                                      text("FooterText", "0/0", 0, 0, 440, 40, 24)])]))
+                                  text("LockDesc", "", 0, -60, 400, 50, 24, active=False),
+                                  image("AdBadge", 160, 95, 80, 60, (1, 0.6, 0, 1), active=False),
+                                  image("Footer", 0, -115, 420, 40, WHITE, children=[
+                                      text("FooterText", "0/0", 0, 0, 400, 40, 24)])]))
     texts = [""] * len(MODES)
     for mode in MODES:
         texts[MODE_VALUES[mode]] = m + "Scroll/Content/" + mode + "/Footer/FooterText"
     selection = {"type": "ModeSelection",
                  "ModesButtons": [m + "Scroll/Content/" + b for b in shown],
                  "NormalModeLevelsTxt": texts, "Scrollbar": m + "Scroll", "NextBtn": m + "NextBtn"}
-    return panel("ModePanel", [selection], [
+    return panel("ModePanel", [selection], col=OPAQUE, children=[
         text("Title", "SELECT MODE", 0, 460, 800, 90, 56),
-        obj("Scroll", [rect(0, 0, 1920, 800), {"type": "ScrollRect", "content": m + "Scroll/Content",
-                                                "vertical": False}],
-            [obj("Content", [rect(0, 0, 2200, 800)], buttons)]),
+        obj("Scroll", [rect(0, 0, 1900, 800), {"type": "ScrollRect", "content": m + "Scroll/Content",
+                                                "vertical": False}, {"type": "Mask"}],
+            [obj("Content", [rect(0, 0, 1900, 800)], buttons)]),
         button("NextBtn", "NEXT", 700, -450, 300, 80, active=False),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "ModeSelection")]),
     ])
@@ -211,11 +225,12 @@ def level_selection_panel():
                "LevelCardParent": p + "Scroll/Content", "Scrollbar": p + "Scroll",
                "NextButton": p + "NextBtn", "CurrentStarsCountTxt": p + "Stars",
                "NormalLevelSprite": "ui/card", "PlayedLevelSprite": "ui/card_played"}
-    return panel("LevelSelectionPanel", [manager], [
+    return panel("LevelSelectionPanel", [manager], col=OPAQUE, children=[
         text("Title", "SELECT LEVEL", 0, 460, 800, 90, 56),
         text("Stars", "0", 780, 460, 200, 60),
+        # The cards past the view's edge are clipped until scrolled in.
         obj("Scroll", [rect(0, 0, 1800, 500), {"type": "ScrollRect", "content": p + "Scroll/Content",
-                                                "vertical": False}],
+                                                "vertical": False}, {"type": "Mask"}],
             [obj("Content", [left_pinned(1800, 500),
                              {"type": "LayoutGroup", "kind": 0, "spacing": {"x": 24, "y": 0},
                               "childAlignment": 3, "fitContent": True}])]),
@@ -233,7 +248,7 @@ def level_info_panel():
                "MapsSprites": ["maps/beach", "maps/winter", "maps/desert", "maps/nightbeach",
                                "maps/stunt", "maps/airborne", "maps/endless"],
                "MapImg": p + "Map", "NextButton": p + "PlayBtn", "BackButton": p + "BackBtn"}
-    return panel("LevelInfo", [manager], [
+    return panel("LevelInfo", [manager], col=OPAQUE, children=[
         text("Title", "", 0, 440, 900, 90, 56),
         text("Laps", "", -500, 300, 500, 60),
         text("Racers", "", -500, 220, 500, 60),
@@ -244,7 +259,8 @@ def level_info_panel():
         image("Map", 600, 100, 500, 500, (0.4, 0.6, 0.4, 1)),
         button("PlayBtn", "PLAY", 700, -420, 320, 100,
                on_click=[call(p[:-1], "LevelInfoManager", "StartLoading")]),
-        button("BoostersBtn", "Boosters", 300, -420, 320, 100,
+        # Above the play button, clear of the bottom banner.
+        button("BoostersBtn", "Boosters", 700, -290, 320, 100,
                on_click=[nav("OpenPanel", "Boosters")]),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "LevelInfo")]),
     ])
@@ -269,8 +285,10 @@ def tuning_panel():
         y = 150 - i * 110
         rows.append(obj(attribute, [rect(560, y, 700, 100)], [
             text("Description", attribute.upper(), -200, 25, 300, 40, 26),
+            image("Track", -120, -20, 420, 22, (0.22, 0.24, 0.3, 1)),
+            # The level after the next upgrade shows as a pale extension of the level now.
+            image("CurrentPower", -120, -20, 420, 22, (0.75, 0.95, 0.75, 0.7), fill=0),
             image("UpdatedPower", -120, -20, 420, 22, (0.2, 0.8, 0.3, 1), fill=0),
-            image("CurrentPower", -120, -20, 420, 22, (0.9, 0.9, 0.9, 1), fill=0),
             # The price text takes the taps too: at the maximum the button's own image is off.
             obj("TuneBtn", [rect(240, 0, 200, 80), {"type": "Image", "color": colour((0.2, 0.3, 0.7, 1))},
                             {"type": "Button"}], [
@@ -336,7 +354,7 @@ def booster_panel():
             image("Icon", 0, 160, 160, 160, (1, 0.7, 0.2, 1)),
             text("Description", "", 0, 40, 380, 60, 32),
             text("Title", "", 0, -40, 380, 90, 22),
-            text("RemainingTime", "", 0, -180, 380, 60, 26, active=False),
+            text("RemainingTime", "", 0, -120, 380, 60, 26, active=False),
             obj("BuyBtn", [rect(0, -200, 300, 90), {"type": "Image", "color": colour((0.2, 0.6, 0.3, 1))},
                            {"type": "Button", "onClick": [call(c[:-1], "BoosterCard", "PurchaseBooster")]}], [
                 image("Icon", -110, 0, 50, 50, (1, 0.85, 0.1, 1)),
@@ -446,16 +464,19 @@ def settings_panel():
                "WithdrawConsentButton": s + "Sections/Option/PrivacyPolicy/WithdrawConsent",
                "Panel": s + "Sections", "LoadingPanel": s + "Loading", "GameVersionTxt": s + "Version"}
 
+    # The section tabs sit below the top banner's strip (the pause panel shows over a level, whose
+    # banner is at the top).
     def tab_button(name, x):
-        return button(name, name.upper(), x, 430, 300, 90, children=[
+        return button(name, name.upper(), x, 330, 300, 90, children=[
             image("Selected", 0, -50, 300, 8, (1, 0.92, 0.02, 1), active=False)])
 
-    option_tabs = obj("Tabs", [rect(0, 300, 1200, 80)], [
+    option_tabs = obj("Tabs", [rect(0, 170, 1200, 80)], [
         button(n, "", -400 + i * 400, 0, 360, 80, children=[]) for i, n in enumerate(options)])
     # The option buttons' first child is their label; it takes the taps while the unchosen
     # buttons' own images are switched off.
+    option_labels = {"Sound": "SOUND", "Control": "CONTROLS", "PrivacyPolicy": "PRIVACY"}
     for b in option_tabs["children"]:
-        b["children"][0]["components"][1]["text"] = b["name"].upper()
+        b["children"][0]["components"][1]["text"] = option_labels[b["name"]]
         b["children"][0]["components"][1]["raycastTarget"] = True
     return panel("SettingsPanel", [manager], [
         obj("Tabs", [rect(0, 0, 1920, 200)], [tab_button(n, -600 + i * 400) for i, n in enumerate(sections)]),
@@ -522,7 +543,7 @@ def scene():
             {"name": "Tuning", "position": [3.4, 2.4, -9.5]},
             {"name": "Paint", "position": [0, 1.5, -9.5]}]},
         showroom(),
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Canvas", "components": [{"type": "Canvas", "screenMatchMode": 1}], "children": [
             {"name": "UIManager", "components": [manager]},
             main_menu_panel(), garage_panel(), mode_panel(), level_selection_panel(),
             level_info_panel(), tuning_panel(), paint_panel(), booster_panel(), loading_panel(),

@@ -1,7 +1,7 @@
 #include "level/finish/finish_point.h"
 
 #include "level/car_collider.h"
-#include "modes/mode_flow.h"
+#include "level/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -6,14 +6,14 @@
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
+#include "level/intro/cutscene_cam_effects.h"
+#include "level/mode_flow.h"
 #include "level/vxt_camera.h"
-#include "modes/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/core/log.h"
 #include "platform/minimap/minimap.h"
-#include "presentation/cutscene_cam_effects.h"
 
 REGISTER_COMPONENT(FinishPointManager)
 

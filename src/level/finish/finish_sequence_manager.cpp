@@ -1,8 +1,8 @@
 #include "level/finish/finish_sequence_manager.h"
 
 #include "level/game_play_manager.h"
+#include "level/level_hud.h"
 #include "platform/assets/component_registry.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(FinishSequenceManager)
 
@@ -21,8 +21,8 @@ void FinishSequenceManager::StartFinishSequence() {
   ShowFinishingObjects();
   if (GamePlayManager* level = GamePlayManager::Instance.Get())
     if (level->_Car) level->_Car->SetActive(false);
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
-    if (hud->ToastObj) hud->ToastObj->SetActive(false);
+  if (LevelHud* hud = LevelHud::Get())
+    if (engine::GameObject* toast = hud->Widgets().ToastObj) toast->SetActive(false);
   engine::PlayableDirector* director = finishSequence.Get();
   if (!director) {
     SequenceEnded(nullptr);

@@ -51,6 +51,13 @@ Json FieldVec3(const glm::vec3& v) {
   return {{"x", Rounded(v.x, 1000)}, {"y", Rounded(v.y, 1000)}, {"z", Rounded(v.z, 1000)}};
 }
 
+// A kinematic body for a marker that hides or switches its collider during play, so it stays
+// out of the still geometry the wheels' ray index is built from (switching a still collider off
+// mid-race slowed the cars that drove over the spot).
+Json StillBody() {
+  return {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}};
+}
+
 Json Spin(float degrees_per_second) {
   return {{"type", "Q_Rotator"},
           {"rotSpeed", FieldVec3(glm::vec3(0, degrees_per_second, 0))},
@@ -104,7 +111,7 @@ class Build {
         AddChild(o, Shape("Surface", "Cube", c_.material(m.kind), {0, 0.03f, 0},
                           {width * 0.8f, 0.04f, len}));
       } else if (m.kind == "Stone") {
-        AddComponent(o, Box({2.4f, 2, 2.4f}, {0, 1, 0}, true));
+        AddComponent(o, Box({2.4f, 1.6f, 2.4f}, {0, 1.4f, 0}, true));
         AddComponent(o, {{"type", "DestructableObject"},
                          {"Type", 1},
                          {"ParticlesOffset", FieldVec3(glm::vec3(0, 1, 0))}});
@@ -125,8 +132,10 @@ class Build {
         AddComponent(o, Box({width + 6, 12, len}, {0, 4, len / 2}, true));
         if (m.kind == "SideWayCam")
           AddComponent(o, {{"type", "SideWayCamTrigger"}, {"IsForceSet", m.type != 0}});
-        else
+        else {
+          AddComponent(o, StillBody());
           AddComponent(o, {{"type", "CarTriggers"}, {"IsOneTime", true}, {"IsWingsOpen", true}});
+        }
       } else if (m.kind == "FanPad") {
         AddComponent(o, Box({4, 4, 4}, {0, 2, 0}, true));
         AddComponent(o, {{"type", "FanJump"}, {"upwardForce", 9000}});
@@ -139,9 +148,10 @@ class Build {
                  Shape("BladeB", "Cube", c_.material("Fan"), {0, 0, 0}, {0.5f, 0.08f, 3.6f}));
         AddChild(o, blades);
       } else if (m.kind == "SpringPad") {
-        AddComponent(o, Box({4, 0.4f, 4}, {0, 0.2f, 0}, false));
+        // Knee high, so a car's body meets it (a car's wheels would ride over a flat pad).
+        AddComponent(o, Box({4, 0.9f, 4}, {0, 0.45f, 0}, false));
         AddComponent(o, {{"type", "SprintJump"}, {"upwardForce", 9000}, {"forwardForce", 4000}});
-        AddChild(o, Shape("Pad", "Cube", c_.material("Spring"), {0, 0.2f, 0}, {4, 0.4f, 4}));
+        AddChild(o, Shape("Pad", "Cube", c_.material("Spring"), {0, 0.45f, 0}, {4, 0.9f, 4}));
       } else if (m.kind == "Skittles") {
         AddComponent(o, Box({width, 3, 4}, {0, 1.5f, 0}, true));
         AddComponent(o, {{"type", "OnTriggerSoundGenerator"}, {"SoundName", 44}});
@@ -239,11 +249,10 @@ class Build {
     const int type = kind == "BlueNitro" ? 0 : kind == "OrangeNitro" ? 1 : kind == "Coin" ? 2 : 3;
     AddComponent(o, {{"type", "SphereCollider"},
                      {"isTrigger", true},
-                     {"center", {{"x", 0}, {"y", 1}, {"z", 0}}},
-                     {"radius", 1.6}});
+                     {"center", {{"x", 0}, {"y", 2.1}, {"z", 0}}},
+                     {"radius", 1.5}});
     AddComponent(o, {{"type", "Collectible"}, {"Type", type}});
     Json model = ObjectJson("Model", {0, 1.2f, 0});
-    AddComponent(model, Spin(kind == "Coin" ? 180 : 90));
     if (type <= 1) {
       AddChild(model, Shape("Can", "Cylinder", c_.material(kind), {0, 0, 0}, {0.7f, 0.55f, 0.7f}));
       AddChild(model,
@@ -263,6 +272,7 @@ class Build {
 
   void Crate(Json& o, const std::string& name) {
     const std::string path = root_ + "/Breakables/" + name;
+    AddComponent(o, StillBody());
     AddComponent(o, Box({2.8f, 2.4f, 2.8f}, {0, 1.1f, 0}, true));
     AddComponent(o, {{"type", "AudioSource"},
                      {"clip", "Sounds/Effects/PropsHitCollisionSound"},

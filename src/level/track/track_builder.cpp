@@ -192,7 +192,7 @@ engine::Color DefaultColour(const std::string& name) {
       {"OrangeNitro", 0xFF8A1EFF},
       {"Coin", 0xF2C230FF},
       {"Star", 0xFFE14DFF},
-      {"Water", 0x3F8FD6B0},
+      {"Water", 0x3F8FD6FF},
       {"Mud", 0x5A4028FF},
       {"Tunnel", 0x5E6068FF},
       {"TunnelRoof", 0x44464DFF},
@@ -640,6 +640,16 @@ class Builder {
       AddComponent(sea,
                    {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({Material("Sea")})}});
       AddChild(env, sea);
+      // A car that leaves the land falls into the sea's fall volume and is put back; over the
+      // land the volume lies under the ground.
+      Json reset =
+          ObjectJson("SeaReset", d_.ground.seaCenter.v + glm::vec3(0, d_.ground.height - 4, 0));
+      AddComponent(reset,
+                   {{"type", "BoxCollider"},
+                    {"isTrigger", true},
+                    {"size", FieldVec3(glm::vec3(d_.ground.seaSize, 6, d_.ground.seaSize))}});
+      AddComponent(reset, {{"type", "GroundReset"}});
+      AddChild(env, reset);
     }
 
     Json roads = ObjectJson("Roads", glm::vec3(0.f));
@@ -1304,13 +1314,14 @@ class Builder {
     marker["scale"] = Vec3(glm::vec3(width, 0.1f, 2.5f));
     AddComponent(marker, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
     AddComponent(marker, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
-    Json inner = ObjectJson("Inner", glm::vec3(0, 60, 0));
-    inner["scale"] = Vec3(glm::vec3(0.02f, 20, 0.4f));
+    // The second marker: a banner across the road, 5 m up (in the flat marker's scale).
+    Json inner = ObjectJson("Inner", glm::vec3(0, 50, 0));
+    inner["scale"] = Vec3(glm::vec3(1, 6, 0.2f));
     AddComponent(inner, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
     AddComponent(inner, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
     AddChild(marker, inner);
     AddChild(spot, marker);
-    Json beacon = ObjectJson("Beacon", glm::vec3(0, 6, 0));
+    Json beacon = ObjectJson("Beacon", glm::vec3(0, 8, 0));
     beacon["active"] = false;
     beacon["scale"] = Vec3(glm::vec3(1.2f, 1.2f, 1.2f));
     AddComponent(beacon, {{"type", "MeshFilter"}, {"sharedMesh", "Sphere"}});

@@ -8,9 +8,9 @@
 
 #include "level/track/marker_builder.h"
 #include "level/track/marker_kinds.h"
-#include "platform/assets/json_text.h"
 #include "platform/assets/record_json.h"
 #include "platform/assets/resource_path.h"
+#include "platform/core/json_text.h"
 
 namespace engine {
 

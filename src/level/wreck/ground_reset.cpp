@@ -2,8 +2,8 @@
 
 #include "level/car_collider.h"
 #include "level/game_play_manager.h"
+#include "level/mode_flow.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
-#include "modes/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -4,9 +4,9 @@
 
 #include "data/event_manager.h"
 #include "level/car_properties.h"
+#include "level/mode_flow.h"
+#include "level/opponent_driver.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
-#include "modes/mode_flow.h"
-#include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -33,8 +33,8 @@ bool PlayerHealth::TakeHit(float relative_speed) {
   player->IsHealthBased = false;
   if (auto* controller = gameObject().GetComponentInParent<VXT_CarControllerV3>())
     controller->KillEngine();
-  if (auto* driver = gameObject().GetComponentInChildren<VXT_AICarController>(true))
-    driver->navigationMode = NavigationMode::DoNothing;
+  if (auto* driver = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    driver->StopDriving();
   ModeFlow::EndLevel(LevelState::Failed, ModeFlow::LevelEnd::AtOnce);
   return true;
 }

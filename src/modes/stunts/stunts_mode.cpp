@@ -4,8 +4,10 @@
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
+#include "level/level_hud.h"
 #include "level/vehicle/vxt_scene_manager.h"
 #include "modes/mode_flow.h"
+#include "modes/navmesh_path_draw.h"
 #include "modes/stunts/arrow_path.h"
 #include "modes/stunts/stunt_mode_model.h"
 #include "platform/assets/component_registry.h"
@@ -18,7 +20,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "presentation/sound_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(StuntsMode)
 
@@ -33,6 +34,21 @@ void ShowOnMap(StuntModeModel& spot, bool on) {
     icon->SetEnabled(on);
     if (on) icon->Show();
   }
+}
+
+NavmeshPathDraw* RouteLine() {
+  CarProperties* car = CarProperties::_CarProperties.Get();
+  return car && car->_NavMeshPath ? car->_NavMeshPath->GetComponent<NavmeshPathDraw>() : nullptr;
+}
+
+// The route line from the car to the spot, kept pointing there by its periodic redraw.
+void GuideLineTo(StuntModeModel& spot) {
+  CarProperties* car = CarProperties::_CarProperties.Get();
+  NavmeshPathDraw* line = RouteLine();
+  if (!car || !line) return;
+  line->EndPointObject = &spot.gameObject();
+  line->Stop();
+  line->ActualDraw(&car->transform(), &spot.transform());
 }
 
 ArrowPath* Arrow() {
@@ -89,10 +105,15 @@ void StuntsMode::Initialize() {
     if (auto* obstacle = car->gameObject().GetComponentInChildren<engine::NavMeshObstacle>(true))
       obstacle->SetEnabled(false);
     if (car->_NavMeshPath) car->_NavMeshPath->SetActive(true);
+    if (NavmeshPathDraw* line = RouteLine()) {
+      line->Init();
+      if (!StuntModel.empty()) GuideLineTo(*StuntModel.front());
+    }
   }
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) {
-    if (hud->ChasedCarObj) hud->ChasedCarObj->SetActive(true);
-    if (hud->DriftBtn) hud->DriftBtn->SetActive(false);
+  if (LevelHud* hud = LevelHud::Get()) {
+    const LevelHudWidgets w = hud->Widgets();
+    if (w.ChasedCarObj) w.ChasedCarObj->SetActive(true);
+    if (w.DriftBtn) w.DriftBtn->SetActive(false);
   }
   ShowCounter();
 }
@@ -115,8 +136,8 @@ void StuntsMode::LightSpot(StuntModeModel& spot, bool last) {
 }
 
 void StuntsMode::ShowCounter() {
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
-    if (engine::Text* stats = hud->ChasedCarStats.Get())
+  if (LevelHud* hud = LevelHud::Get())
+    if (engine::Text* stats = hud->Widgets().ChasedCarStats)
       stats->SetText(Counter(CurrentStunt, static_cast<int>(StuntModel.size())));
 }
 
@@ -164,6 +185,7 @@ void StuntsMode::StuntPassed() {
   StuntModeModel* next = StuntModel[CurrentStunt].Get();
   if (next) {
     LightSpot(*next, CurrentStunt == total - 1);
+    GuideLineTo(*next);
     PointGuidesAt(next);
   }
   ShowCounter();

@@ -47,7 +47,7 @@ void Guarded(const Component& c, const char* hook, F&& f) {
 
 }  // namespace
 
-World::World(std::uint64_t seed) : random_(seed) {
+World::World(std::uint64_t seed) : random_(seed), seed_(seed) {
   previous_current_ = g_current;
   g_current = this;
 }
@@ -69,6 +69,25 @@ World::~World() {
 World* World::Current() {
   return g_current;
 }
+void World::SetLink(std::size_t slot, const Object& owner, void* link) {
+  if (links_.size() <= slot) links_.resize(slot + 1);
+  links_[slot].owner = Ref<const Object>::Of(owner, &owner);
+  links_[slot].link = link;
+}
+
+void World::ClearLink(std::size_t slot, const Object* owner) {
+  if (slot >= links_.size()) return;
+  LinkEntry& entry = links_[slot];
+  if (owner && entry.owner.Get() != owner) return;
+  entry = LinkEntry{};
+}
+
+void* World::Link(std::size_t slot) const {
+  if (slot >= links_.size()) return nullptr;
+  const LinkEntry& entry = links_[slot];
+  return entry.owner ? entry.link : nullptr;
+}
+
 void World::MakeCurrent() {
   g_current = this;
 }

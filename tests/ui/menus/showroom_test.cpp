@@ -67,6 +67,15 @@ TEST_F(ShowroomTest, BrowsingSwitchesTheModelAndItsStoredPaint) {
   EXPECT_NE(prefs().GetString("CarsData").find("\"CurrentPaint\":3"), std::string::npos);
 }
 
+TEST_F(ShowroomTest, ACarWithoutAModelIsIgnoredAndLogged) {
+  OpenMenu();
+  Hub().OnCarChangeEvent.Invoke(99);
+  EXPECT_EQ(Showroom().CurrentCar, 0);
+  EXPECT_TRUE(Active("ShowRoom/Stand/Models/Pipsqueak"));
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_NE(Errors().back().find("no showroom model for car 99"), std::string::npos);
+}
+
 TEST_F(ShowroomTest, APaintBlendsInAndTheOriginalChangesNothing) {
   OpenMenu();
   const engine::Color start = BodyColour();
