@@ -71,6 +71,27 @@ void MainMenuTutorialManager::Awake() {
   HideOverlays();
 }
 
+bool MainMenuTutorialManager::MakesFree(TuneAttributes attribute) {
+  const MainMenuTutorialManager* tutorial = instance.Get();
+  if (!tutorial) return false;
+  TutorialType lesson = TutorialType::AccelerationUpgrade;
+  switch (attribute) {
+    case TuneAttributes::Acceleration:
+      lesson = TutorialType::AccelerationUpgrade;
+      break;
+    case TuneAttributes::TopSpeed:
+      lesson = TutorialType::TopSpeedUpgrade;
+      break;
+    case TuneAttributes::Handling:
+      lesson = TutorialType::HandlingUpgrade;
+      break;
+    case TuneAttributes::Nitro:
+      lesson = TutorialType::NitroUpgrade;
+      break;
+  }
+  return static_cast<int>(tutorial->CurrentTutorialState) <= static_cast<int>(lesson);
+}
+
 void MainMenuTutorialManager::OnDestroy() {
   if (instance.Get() == this) instance = {};
 }
