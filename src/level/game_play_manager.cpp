@@ -156,15 +156,29 @@ std::string GamePlayManager::ModeName() const {
   return UtilityClass::GetEnumName(_OnGoingLevel.mode);
 }
 
+// The analytics name what is played: a stored selection out of range plays the first entry, and
+// so is reported as it (the stored value itself stays as it was).
 std::string GamePlayManager::EnvironmentName() const {
-  EconomyManager* profile = EconomyManager::instance.Get();
-  const int env = profile ? profile->SelectedEnvironment() : 0;
-  return UtilityClass::GetEnumName(static_cast<EnvironmentType>(env));
+  return UtilityClass::GetEnumName(static_cast<EnvironmentType>(played_environment_));
 }
 
 int GamePlayManager::LevelNumber() const {
+  return played_level_ + 1;
+}
+
+void GamePlayManager::NotePlayedSelection(const ScriptableobjectManager& data) {
   EconomyManager* profile = EconomyManager::instance.Get();
-  return (profile ? profile->SelectedLevel() : 0) + 1;
+  played_mode_ = profile ? profile->SelectedMode() : 0;
+  played_level_ = profile ? profile->SelectedLevel() : 0;
+  played_environment_ = profile ? profile->SelectedEnvironment() : 0;
+  if (data.ModesScriptableObjectData && mode_) {
+    played_mode_ = static_cast<int>(mode_ - data.ModesScriptableObjectData->_ModesData.data());
+    if (const LevelModel* level = data.CurrentLevel())
+      played_level_ = static_cast<int>(level - mode_->LevelsData.data());
+  }
+  if (data.EnvironmentScriptableObjectData && environment_)
+    played_environment_ = static_cast<int>(
+        environment_ - data.EnvironmentScriptableObjectData->_EnvironmentsData.data());
 }
 
 VXT_Camera* GamePlayManager::ChaseCamera() const {
@@ -186,6 +200,7 @@ void GamePlayManager::Start() {
   GroundResetTimer = 0.f;
   mode_ = data->CurrentMode();
   environment_ = data->CurrentEnvironment();
+  NotePlayedSelection(*data);
 
   Initialize();
   InitCar();
@@ -244,6 +259,17 @@ int GamePlayManager::MobileControllerFor(Controls controls) {
       return 0;  // TouchScreen
   }
   return -1;
+}
+
+std::string GamePlayManager::LayoutPathFor(const ModeModel& mode, const LevelModel& level,
+                                           const EnvironmentModel& environment) {
+  const std::string& prefix = environment.EnvironmentStartingPointPath;
+  if (mode.IsLevelNumberBased) {
+    const std::string path = prefix + UtilityClass::GetEnumName(level.LevelIndex);
+    return engine::TemplateExists(path) ? path : prefix + "Level1";
+  }
+  const std::string path = prefix + UtilityClass::GetEnumName(level.LapLength);
+  return engine::TemplateExists(path) ? path : prefix + "Full";
 }
 
 void GamePlayManager::SetControls(Controls controls) {
@@ -305,19 +331,14 @@ bool GamePlayManager::BuildLevel(std::string* error) {
       return false;
     }
     engine::Log::Infof("SELECTED MODE:{}", profile.SelectedMode());
-    const std::string& prefix = environment_->EnvironmentStartingPointPath;
-    if (mode_->IsLevelNumberBased) {
-      const std::string name = UtilityClass::GetEnumName(_LevelModel->LevelIndex);
-      engine::Log::Info("PATH:" + prefix + name);
-      layout_path = prefix + name;
-      if (!engine::TemplateExists(layout_path)) layout_path = prefix + "Level1";
-    } else {
-      layout_path = prefix + UtilityClass::GetEnumName(_LevelModel->LapLength);
-      if (!engine::TemplateExists(layout_path)) layout_path = prefix + "Full";
-    }
+    if (mode_->IsLevelNumberBased)
+      engine::Log::Info("PATH:" + environment_->EnvironmentStartingPointPath +
+                        UtilityClass::GetEnumName(_LevelModel->LevelIndex));
+    layout_path = LayoutPathFor(*mode_, *_LevelModel, *environment_);
     canvas_path = mode_->_CanvasType == CanvasType::Stunts ? cars.VXTThingsStuntsPrefabPath
                                                            : cars.VXTThingsPrefabPath;
   }
+  if (!layoutOverride.empty()) layout_path = layoutOverride;
   layout = engine::TemplateExists(layout_path) ? engine::Instantiate(layout_path) : nullptr;
   if (!layout) {
     *error = "no level layout at '" + layout_path + "'";
@@ -485,7 +506,7 @@ void GamePlayManager::PlaceCar(engine::GameObject& car) {
 
 void GamePlayManager::InitMode() {
   EconomyManager* profile = EconomyManager::instance.Get();
-  const Mode selected = static_cast<Mode>(profile ? profile->SelectedMode() : 0);
+  const Mode selected = static_cast<Mode>(profile ? played_mode_ : 0);
   _OnGoingLevel = MakeLevelAttributes(*_LevelModel, selected, tutorial_);
   if (!tutorial_)
     if (engine::GameObject* lap = HudObject("LapTxt"))
