@@ -581,7 +581,7 @@ def level_card():
          "RAD_LockDesc": "LevelCard/AdDesc", "LevelNumberText": "LevelCard/Number",
          "FooterLockedColour": colour((0.4, 0.4, 0.4, 1))}], [
         text("Number", "01", 0, 40, 200, 80, 56),
-        image("Lock", 0, -65, 64, 64, active=False, sprite="Lock"),
+        image("Lock", 0, -20, 64, 64, active=False, sprite="Lock"),
         image("Shiny", 0, 0, 220, 300, (1, 1, 1, 0.15), active=False),
         image("Highlight", 0, 0, 240, 320, (1, 0.9, 0, 0.4), active=False),
         image("Footer", 0, -120, 220, 50, (0.9, 0.6, 0.1, 1), active=False),
