@@ -23,7 +23,7 @@ SIZE = 64
 SAMPLES = 2  # per axis, for smoother edges
 
 # name -> (shape, colour, glyph). Shapes: "button" (rounded square), "panel" (rounded, a darker
-# band at the bottom), "disc", "ring", "star", "bar". Glyphs are drawn in white on buttons.
+# band at the bottom), "disc", "ring", "star", "bar", "person" (a bust). Glyphs are drawn in white on buttons.
 STYLES = {
     "GasButton": ("button", (60, 170, 80), "up"),
     "BrakeButton": ("button", (200, 60, 50), "down"),
@@ -32,6 +32,9 @@ STYLES = {
     "RightButton": ("button", (70, 110, 200), "right"),
     "NOSButton": ("button", (40, 150, 230), "bolt"),
     "NOSButtonSteeringWheel": ("button", (40, 150, 230), "bolt"),
+    "NOSButtonBlue": ("button", (30, 70, 230), "bolt"),
+    "NOSButtonRed": ("button", (225, 45, 35), "bolt"),
+    "DriftButton": ("button", (130, 70, 200), "tilt"),
     "PauseButton": ("button", (60, 60, 70), "pause"),
     # Buttons that carry their own label: no glyph under the words.
     "Retry": ("button", (230, 150, 30), None),
@@ -49,8 +52,8 @@ STYLES = {
     "spinner": ("ring", (240, 240, 240), "gap"),
     "Coin": ("disc", (245, 190, 40), None),
     "Gem": ("disc", (70, 200, 240), None),
-    "TutorialHand": ("button", (250, 250, 250), "up"),
-    "Narrator": ("panel", (230, 120, 160), None),
+    "TutorialHand": ("button", (245, 150, 40), "up"),
+    "Narrator": ("person", (220, 70, 90), None),
     "RankCoin": ("disc", (220, 170, 50), None),
     "PositionBadge": ("disc", (250, 195, 1), None),
     "Star": ("star", (250, 200, 40), None),
@@ -204,8 +207,23 @@ def star(x, y):
     return inside
 
 
+def person(colour, x, y):
+    """A bust: a face with hair over a jacket of `colour` (the narrator's picture)."""
+    head = math.hypot(x / 0.3, (y - 0.42) / 0.36)
+    if head <= 1.0:
+        if y > 0.52 or (head > 0.8 and y > 0.25):
+            return [70.0, 45.0, 35.0, 255.0]  # hair
+        return [240.0, 200.0, 170.0, 255.0]
+    if y < 0.08 and math.hypot(x / 0.78, (y + 0.62) / 0.62) <= 1.0 and y > -0.95:
+        shade_y = 1.0 + 0.2 * y
+        return [min(255.0, c * shade_y) for c in colour] + [255.0]
+    return None
+
+
 def shade(shape, colour, glyph_name, x, y):
     """RGBA (0..255 floats) at (x, y) in -1..1, y up; None where nothing is drawn."""
+    if shape == "person":
+        return person(colour, x, y)
     r, g, b = colour
     if shape in ("button", "panel", "bar"):
         half_h = 0.45 if shape == "bar" else 0.92

@@ -8,6 +8,8 @@
 #include "level/car_collider.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
+#include "level/effects/effects_manager.h"
+#include "level/effects/lights_manager.h"
 #include "level/finish/end_point_confetti_particle.h"
 #include "level/finish/finish_sequence_manager.h"
 #include "level/game_play_manager.h"
@@ -15,6 +17,7 @@
 #include "level/layout/starting_point_model.h"
 #include "level/level_hud.h"
 #include "level/mode_flow.h"
+#include "level/opponent_driver.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_wheel_collider.h"
@@ -159,9 +162,8 @@ void CarProperties::SetWingsState(bool open) {
 // Level-start cut-scene.
 
 void CarProperties::SetAutopilot(bool on) {
-  if (engine::Component* autopilot =
-          PeerComponents::Find(gameObject(), "VXT_AICarController", true))
-    autopilot->SetEnabled(on);
+  if (auto* autopilot = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    autopilot->EnableDriver(on);
 }
 
 void CarProperties::SetRouteLine(bool shown) {
@@ -258,7 +260,11 @@ void CarProperties::PlayLevelEndCutScene() {
       if (wheel) wheel->IgnoreSkidSound = true;
   SetRouteLine(false);
 
-  if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = true;
+  if (FakeDrift* drift = FakeDrift::Instance.Get()) {
+    drift->IsDrifting = true;
+    // The end turn owns the body's yaw; the drift swing keeps off it.
+    drift->IgnoreFakeRotation = drift->IgnoreEndFakeRotation = true;
+  }
   if (auto* body = gameObject().GetComponent<engine::Rigidbody>())
     body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
   engine::GameObject& car = DriftBody();
@@ -271,19 +277,18 @@ void CarProperties::PlayLevelEndCutScene() {
   else
     StartCoroutine(ShowCarEndingRotation(0.3f));
 
-  if (engine::Component* autopilot =
-          PeerComponents::Find(gameObject(), "VXT_AICarController", true)) {
-    PeerComponents::Set(autopilot, {{"raycastLength", 10}, {"raycastAngle", 5}});
-    autopilot->SetEnabled(true);
+  if (auto* autopilot = gameObject().GetComponentInChildren<OpponentDriver>(true)) {
+    autopilot->SetObstacleRays(10.f, 5.f);
+    autopilot->EnableDriver(true);
   }
   level->CurrentGameState = GameState::CUTSCENE;
   if (level->MiniMap && level->MiniMap->mapCanvas) level->MiniMap->mapCanvas->SetActive(false);
   if (VXT_Camera* chase = level->ChaseCamera()) chase->gameObject().SetActive(false);
   engine::Log::Info("TEST 6-2");
-  PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
+  if (LightsManager* lights = LightsManager::instance.Get()) lights->OnBrakeLitStop();
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::End, true);
   GamePlayManager::SetDashboardDisplay(false);
-  PeerComponents::CallInScene("EffectsManager", "StopParticles", true);
+  if (EffectsManager* effects = EffectsManager::instance.Get()) effects->StopParticles();
 }
 
 engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
@@ -433,8 +438,8 @@ void CarProperties::TakeDamage(int damage) {
   IsHealthBased = false;
   if (EventManager* hub = Hub()) hub->OnCarHealthZero.Invoke(this);
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
-  PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
-                      {{"navigationMode", 2}});
+  if (auto* driver = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    driver->SetNavigationMode(NavigationMode::FollowTarget);
   // The player's wreck decides the level, once.
   if (IsPlayer) ModeFlow::EndLevel(LevelState::Failed, ModeFlow::LevelEnd::AtOnce);
 }
@@ -468,8 +473,8 @@ void CarProperties::RestoreHealth() {
   engine::Image* bar = IsPlayer ? PlayerHealthBar.Get() : HealthBar.Get();
   if (bar) bar->SetFillAmount(1.f);
   IsHealthBased = true;
-  PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
-                      {{"navigationMode", 0}});
+  if (auto* driver = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    driver->SetNavigationMode(NavigationMode::FollowWaypoints);
   if (!gameObject().ActiveInHierarchy()) return;
   if (VXT_CarControllerV3* c = Controller()) {
     c->StartEngine();

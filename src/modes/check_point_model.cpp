@@ -1,9 +1,9 @@
 #include "modes/check_point_model.h"
 
+#include "level/effects/particles_manager.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
 #include "level/mode_flow.h"
-#include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
@@ -27,7 +27,7 @@ void CheckPointModel::OnTriggerEnter(engine::Collider& other) {
   // analytics come only the first time.
   if (counted_) return;
   counted_ = true;
-  PeerComponents::Call(root, "ParticlesManager", "StuntPassed");
+  if (auto* particles = root.GetComponent<ParticlesManager>()) particles->StuntPassed();
   if (FakeDrift* drift = FakeDrift::Instance.Get()) {
     drift->WayPtPassed += 1;
     ModeFlow::Design(":WayPt" + std::to_string(drift->WayPtPassed));

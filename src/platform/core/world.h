@@ -50,6 +50,8 @@ class World {
 
   Clock& clock() { return clock_; }
   Random& random() { return random_; }
+  // The seed the world's source started from (for sources of their own that must not shift it).
+  std::uint64_t seed() const { return seed_; }
 
   // Objects.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -155,6 +157,7 @@ class World {
 
   Clock clock_;
   Random random_;
+  std::uint64_t seed_ = 0;
   int scene_id_ = 1;
   int building_ = 0;
   std::uint64_t next_creation_ = 1;
