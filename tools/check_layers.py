@@ -39,9 +39,7 @@ ORDER = [
 
 # Upward includes still being taken out, each by file and the folder it reaches. This list only
 # shrinks: a new upward include fails the check.
-STILL_UPWARD = {
-    ("level/game_play_manager.cpp", "modes"),  # builds the mode's components by their types
-}
+STILL_UPWARD: set = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # Third-party headers only the engine may include, in any spelling.

@@ -156,7 +156,7 @@ def car(c, index):
             {"type": "CarProperties", "ForwardRaycast": name + "/ForwardRaycast",
              "CarBody": name + "/Model/Body", "Cutscenes": name + "/CutScenes",
              "PoliceSirenObj": name + "/Siren", "CarIndicator": name + "/Indicator",
-             "_NavMeshPath": name + "/RouteLine"},
+             "ArrowPath": name + "/GuideArrow", "_NavMeshPath": name + "/RouteLine"},
             particles_manager(name),
         ],
         "children": [
@@ -170,6 +170,7 @@ def car(c, index):
             cutscenes(name),
             siren(CARS[name]),
             indicator(),
+            guide_arrow(CARS[name]),
             effects(name),
             route_line(),
         ]}}
@@ -190,6 +191,23 @@ def siren(shape):
     middle = round((shape.roof_front + shape.roof_rear) / 2, 3)
     return {"name": "Siren", "active": False, "position": [0.0, top, middle],
             "children": [lamp("Red", -0.28, "#FF1E1E"), lamp("Blue", 0.28, "#1E5BFF")]}
+
+
+def guide_arrow(shape):
+    """The arrow over the car that points the way to the next stunt spot (stunt levels)."""
+    top = round(GROUND_Y + shape.roof_h + 0.45, 3)
+    paint = {"shader": "Standard", "colors": {"_Color": "#2EE05A", "_EmissionColor": "#1FA84F"},
+             "keywords": ["_EMISSION"]}
+    return {"name": "GuideArrow", "active": False, "position": [0.0, top, 0.0],
+            "components": [{"type": "ArrowPath"}],
+            "children": [
+                {"name": "Shaft", "position": [0.0, 0.0, -0.25], "scale": [0.2, 0.18, 0.8],
+                 "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                                {"type": "MeshRenderer", "sharedMaterials": [paint]}]},
+                {"name": "Head", "position": [0.0, 0.0, 0.35], "rotation": [0.0, 45.0, 0.0],
+                 "scale": [0.5, 0.18, 0.5],
+                 "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                                {"type": "MeshRenderer", "sharedMaterials": [paint]}]}]}
 
 
 def indicator():

@@ -17,6 +17,7 @@
 #include "level/layout/starting_point_model.h"
 #include "level/level_hud.h"
 #include "level/mode_flow.h"
+#include "level/opponent_driver.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_wheel_collider.h"
@@ -161,9 +162,8 @@ void CarProperties::SetWingsState(bool open) {
 // Level-start cut-scene.
 
 void CarProperties::SetAutopilot(bool on) {
-  if (engine::Component* autopilot =
-          PeerComponents::Find(gameObject(), "VXT_AICarController", true))
-    autopilot->SetEnabled(on);
+  if (auto* autopilot = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    autopilot->EnableDriver(on);
 }
 
 void CarProperties::SetRouteLine(bool shown) {
@@ -277,10 +277,9 @@ void CarProperties::PlayLevelEndCutScene() {
   else
     StartCoroutine(ShowCarEndingRotation(0.3f));
 
-  if (engine::Component* autopilot =
-          PeerComponents::Find(gameObject(), "VXT_AICarController", true)) {
-    PeerComponents::Set(autopilot, {{"raycastLength", 10}, {"raycastAngle", 5}});
-    autopilot->SetEnabled(true);
+  if (auto* autopilot = gameObject().GetComponentInChildren<OpponentDriver>(true)) {
+    autopilot->SetObstacleRays(10.f, 5.f);
+    autopilot->EnableDriver(true);
   }
   level->CurrentGameState = GameState::CUTSCENE;
   if (level->MiniMap && level->MiniMap->mapCanvas) level->MiniMap->mapCanvas->SetActive(false);
@@ -439,8 +438,8 @@ void CarProperties::TakeDamage(int damage) {
   IsHealthBased = false;
   if (EventManager* hub = Hub()) hub->OnCarHealthZero.Invoke(this);
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
-  PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
-                      {{"navigationMode", 2}});
+  if (auto* driver = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    driver->SetNavigationMode(NavigationMode::FollowTarget);
   // The player's wreck decides the level, once.
   if (IsPlayer) ModeFlow::EndLevel(LevelState::Failed, ModeFlow::LevelEnd::AtOnce);
 }
@@ -474,8 +473,8 @@ void CarProperties::RestoreHealth() {
   engine::Image* bar = IsPlayer ? PlayerHealthBar.Get() : HealthBar.Get();
   if (bar) bar->SetFillAmount(1.f);
   IsHealthBased = true;
-  PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
-                      {{"navigationMode", 0}});
+  if (auto* driver = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    driver->SetNavigationMode(NavigationMode::FollowWaypoints);
   if (!gameObject().ActiveInHierarchy()) return;
   if (VXT_CarControllerV3* c = Controller()) {
     c->StartEngine();

@@ -32,6 +32,7 @@ class LineRenderer;
 class RoadTraffic;
 }  // namespace engine
 class LevelModel;
+class ScriptableobjectManager;
 class ModeModel;
 class EnvironmentModel;
 class StartingPointModel;
@@ -75,6 +76,9 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   float InAirTimer = 0.f;
   bool IgnoreLapcomplete = false;
   bool isAITESTING = false;
+  // Test tools: a layout template that replaces the level's own (the drivability bench drives
+  // every layout the data names under one set of race rules). Empty in the game.
+  std::string layoutOverride;
 
   // Scene references.
   engine::Ref<engine::Minimap> MiniMap;
@@ -110,6 +114,10 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   // Set-up.
   void Initialize();
   void SetControls(Controls controls);
+  // The layout template a level of this mode in this environment loads: named by its level
+  // number or lap length, falling back to "Level1" or "Full" under the same prefix.
+  static std::string LayoutPathFor(const ModeModel& mode, const LevelModel& level,
+                                   const EnvironmentModel& environment);
   void SetSenstivity(float value);
   void InitCar();
   void InitMode();
@@ -199,6 +207,11 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   static engine::GameObject* HudObject(std::string_view field);
   // The dashboard canvas shows everything (play), or nothing (the level-end cut-scene).
   static void SetDashboardDisplay(bool full);
+  // The mode, level and environment indices actually played: the stored selection, or the first
+  // entry standing in for one out of range.
+  int PlayedMode() const { return played_mode_; }
+  int PlayedLevel() const { return played_level_; }
+  int PlayedEnvironment() const { return played_environment_; }
 
  private:
   std::string ModeName() const;
@@ -214,6 +227,8 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   bool tutorial_ = false;
   bool game_started_ = false;
   bool decided_ = false;
+  void NotePlayedSelection(const ScriptableobjectManager& data);
+  int played_mode_ = 0, played_level_ = 0, played_environment_ = 0;
   bool setup_failed_ = false;
   bool start_routine_running_ = false;
   bool camera_adjusted_ = false;

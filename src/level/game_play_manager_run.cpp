@@ -5,10 +5,12 @@
 #include "data/economy_manager.h"
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
+#include "level/car_properties.h"
 #include "level/effects/lights_manager.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/level_hud.h"
+#include "level/level_tutorial.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -55,7 +57,8 @@ void GamePlayManager::OnGameStart() {
   registry.displayType = DisplayType::Full;
   registry.SetPlayerVehicle(_CarController.Get());
   OnDelayedGameStartOperation(0.f);
-  if (tutorial_) PeerComponents::CallInScene("TutorialManager", "OnGameStart", true);
+  if (tutorial_)
+    if (LevelTutorial* lessons = LevelTutorial::Get()) lessons->OnGameStart();
 
   VXT_Camera* chase = ChaseCamera();
   if (chase) chase->gameObject().SetActive(true);
@@ -304,9 +307,12 @@ void GamePlayManager::Revive() {
   decided_ = false;
   if (_Car) _Car->SetActive(true);
   SetDashboardDisplay(true);
-  // A car that fell off an arena or air-borne course is still falling: put it back.
+  // A car that fell off an arena or air-borne course is still falling: put it back. (An arena
+  // car wrecked by its health stays where it is; the screen gives its health back.)
   const Mode m = _OnGoingLevel.mode;
-  if ((m == Mode::Arena || m == Mode::AirBorne) && _CarController) {
+  CarProperties* props = CarProperties::_CarProperties.Get();
+  const bool wrecked = m == Mode::Arena && props && props->HealthAmount <= 0;
+  if ((m == Mode::Arena || m == Mode::AirBorne) && !wrecked && _CarController) {
     _CarController->ResetTheCar(false);
     _CarController->canControl = true;
     _CarController->StartEngine();

@@ -92,8 +92,13 @@ void ModeFlow::PayCoins(int place) {
 
 std::string ModeFlow::DesignName(const std::string& suffix) {
   EconomyManager* profile = EconomyManager::instance.Get();
-  const int mode = profile ? profile->SelectedMode() : 0;
-  const int level = profile ? profile->SelectedLevel() : 0;
+  int mode = profile ? profile->SelectedMode() : 0;
+  int level = profile ? profile->SelectedLevel() : 0;
+  // Named as played: a stored selection out of range plays (and reports) the first entry.
+  if (GamePlayManager* played = Level()) {
+    mode = played->PlayedMode();
+    level = played->PlayedLevel();
+  }
   return "GamePlay:Mode_" + UtilityClass::GetEnumName(static_cast<Mode>(mode)) + ":Level" +
          std::to_string(level + 1) + suffix;
 }

@@ -1,7 +1,13 @@
 #pragma once
-// What the level asks of an opponent's driver: the lap line counts its laps, a checkpoint tells it
-// the line is next, breakable props ask whether a camera sees it. Implemented by the driver
-// component on the car (VXT_AICarController); found with GetComponentInChildren<OpponentDriver>.
+// What the level asks of a car's driver (an opponent's, or the player car's autopilot): the lap
+// line counts its laps, a checkpoint tells it the line is next, breakable props ask whether a
+// camera sees it, the car's health and the level start set how it drives. Implemented by the
+// driver component on the car (VXT_AICarController); found with
+// GetComponentInChildren<OpponentDriver>.
+
+#include "data/game_enum.h"
+
+GAME_ENUM(NavigationMode, FollowWaypoints, ChaseTarget, FollowTarget, DoNothing)
 
 class OpponentDriver {
  public:
@@ -15,4 +21,11 @@ class OpponentDriver {
   virtual bool SeenByCamera() const = 0;
   // The car stops following its route (a wrecked car).
   virtual void StopDriving() = 0;
+  // The driver component on or off (the player car's autopilot).
+  virtual void EnableDriver(bool on) = 0;
+  virtual void SetNavigationMode(NavigationMode mode) = 0;
+  // How far ahead and how wide the obstacle rays look (metres, degrees).
+  virtual void SetObstacleRays(float length, float angle) = 0;
+  // The checkpoint of the route the driver heads for next.
+  virtual void SetCurrentWaypointIndex(int index) = 0;
 };

@@ -10,4 +10,6 @@ class RaceProgress {
   virtual void SetLap(int value) = 0;
   // 1 is the leader; -1 before the race order is first worked out.
   virtual int Position() const = 0;
+  // This car is the player's, starting its race at checkpoint `active_waypoint_index`.
+  virtual void MarkAsPlayer(int active_waypoint_index) = 0;
 };

@@ -11,6 +11,7 @@
 #include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
+#include "level/level_tutorial.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/assets/component_registry.h"
@@ -91,7 +92,8 @@ void VXT_Camera::GameStartSteps() {
   if (LightsManager* lights = LightsManager::instance.Get())
     lights->AssignOrignalYRotationOfPlayerCam();
   if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->TurnOnMiniMap();
-  if (InTutorial()) PeerComponents::CallInScene("TutorialManager", "ShowButtons", true);
+  if (InTutorial())
+    if (LevelTutorial* lessons = LevelTutorial::Get()) lessons->ShowButtons();
 }
 
 void VXT_Camera::SkipCutscene() {

@@ -9,7 +9,7 @@
 #include "data/enumerations.h"
 #include "data/scene_instance.h"
 #include "level/chase_standings.h"
-#include "modes/i_mode_interface.h"
+#include "level/i_mode_interface.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

@@ -4,7 +4,7 @@
 // cool-down between counted falls runs out; at completion the first-place prize with three stars
 // is paid once; at failure the player's car leaves the track and the dashboard goes off.
 
-#include "modes/i_mode_interface.h"
+#include "level/i_mode_interface.h"
 #include "platform/core/component.h"
 
 class OpenCourseMode : public engine::Component, public IModeInterface {

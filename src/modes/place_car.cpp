@@ -6,7 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 
-bool PlaceCar::At(const std::string& path, std::string* error) {
+bool PlaceCar::At(const std::string& path, std::string* error, float back) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   VXT_CarControllerV3* car = level ? level->_CarController.Get() : nullptr;
   if (!car) {
@@ -18,7 +18,7 @@ bool PlaceCar::At(const std::string& path, std::string* error) {
     *error = "no object at '" + path + "'";
     return false;
   }
-  const glm::vec3 position = target->transform().Position();
+  const glm::vec3 position = target->transform().Position() - target->transform().Forward() * back;
   const glm::quat rotation = target->transform().Rotation();
   car->transform().SetPose(position, rotation);
   if (engine::Rigidbody* body = car->Rigid()) {

@@ -6,7 +6,7 @@
 #include "level/layout/way_points_manager.h"
 #include "level/level_hud.h"
 #include "level/mode_flow.h"
-#include "level/peer_components.h"
+#include "level/wreck/car_wreckage.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
@@ -97,7 +97,7 @@ void PositionModel::EliminateOpponent() {
   if (auto* driver = gameObject().GetComponentInChildren<VXT_AICarController>(true))
     driver->Eliminated();
   if (EventManager* hub = EventManager::instance.Get()) hub->OnPlayerPositionChange.Invoke(false);
-  if (engine::Component* wreck = PeerComponents::Find(gameObject(), "CarWreckage", true)) {
+  if (auto* wreck = gameObject().GetComponentInChildren<CarWreckage>(true)) {
     wreck->StopAllCoroutines();
     wreck->CancelInvoke();
     wreck->SetEnabled(false);

@@ -40,6 +40,10 @@ class PositionModel : public engine::Component, public RaceProgress {
   int TotalWayPointsPassed() const { return amountOfCompletedWayPoints; }
   void SetTotalWayPointsPassed(int value) { amountOfCompletedWayPoints = value; }
   int Position() const override { return _Position; }
+  void MarkAsPlayer(int active_waypoint_index) override {
+    IsPlayer = true;
+    activeWaypointIndex = active_waypoint_index;
+  }
   void SetPosition(int value);
   const std::string& PlayerName() const { return _name; }
   void SetPlayerName(const std::string& value);

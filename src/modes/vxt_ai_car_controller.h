@@ -32,8 +32,6 @@ class PositionModel;
 class VXT_CarControllerV3;
 class VXT_Waypoint;
 
-GAME_ENUM(NavigationMode, FollowWaypoints, ChaseTarget, FollowTarget, DoNothing)
-
 // A stretch of road where a driver must come down to `targetSpeed` within `distance`.
 class VXT_AIBrakeZone : public engine::Component {
  public:
@@ -144,6 +142,13 @@ class VXT_AICarController : public engine::Component,
   void SetGoingToFinalCheckpoint(bool going) override { IsGoingtoFinalCheckpoint = going; }
   bool SeenByCamera() const override { return IsVisible; }
   void StopDriving() override { navigationMode = NavigationMode::DoNothing; }
+  void EnableDriver(bool on) override { SetEnabled(on); }
+  void SetNavigationMode(NavigationMode mode) override { navigationMode = mode; }
+  void SetObstacleRays(float length, float angle) override {
+    raycastLength = length;
+    raycastAngle = angle;
+  }
+  void SetCurrentWaypointIndex(int index) override { currentWaypointIndex = index; }
   // How often the un-sticking rule has put the car back on its route.
   // True while the car is well below its route: fallen off the road.
   bool OffTheRoute() const;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/economy_manager.h"
 #include "data/level_model.h"
 #include "level/car_properties.h"
@@ -45,6 +47,11 @@ class LevelEndRulesTest : public RaceFixture {
   }
   LevelState State() { return Level()._OnGoingLevel.CurrentLevelState; }
   int Fails() const { return fails_; }
+  long ProgressionFails() const {
+    const auto events = Events();
+    return std::count_if(events.begin(), events.end(),
+                         [](const std::string& e) { return e.rfind("Fail:Mode", 0) == 0; });
+  }
   void CountFails() {
     fails_ = 0;
     Hub().OnLevelFail.Add(&Level().gameObject(), [this] { ++fails_; });
@@ -118,6 +125,40 @@ TEST_F(LevelEndRulesTest, FallsCountOncePerCoolDownAndNotAfterTheLevelIsDecided)
     EXPECT_EQ(Level()._OnGoingLevel.RetryCounts, 2);
     EXPECT_LT(glm::length(body.Position() - fallen), 1.f);
     EXPECT_EQ(Fails(), 1);
+  }
+}
+
+TEST_F(LevelEndRulesTest, ARevivedLevelRunsAgainAndCanBeDecidedAgain) {
+  struct Case {
+    Mode mode;
+    bool wrecked;   // failed by the car's health, not by a fall
+    bool put_back;  // the revive puts the car back at its reset pose
+  };
+  for (const Case c : {Case{Mode::AirBorne, false, true}, Case{Mode::Arena, false, true},
+                       Case{Mode::Arena, true, false}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.wrecked ? " wrecked" : " fell"));
+    Build();
+    Level()._OnGoingLevel.mode = c.mode;
+    CountFails();
+    CarProperties& player = *CarProperties::_CarProperties.Get();
+    player.InitializeHealth(300, true);
+    if (c.wrecked) player.HealthAmount = 0;
+    engine::Rigidbody& body = *Car()->Rigid();
+    const glm::vec3 away = Car()->ResetPosition + glm::vec3(30, -40, 0);
+    body.SetPosition(away);
+    const long fails_before = ProgressionFails();
+    ASSERT_TRUE(ModeFlow::EndLevel(LevelState::Failed, ModeFlow::LevelEnd::AtOnce));
+    EXPECT_EQ(Level().CurrentGameState, GameState::FAILED);
+
+    Level().Revive();
+    EXPECT_EQ(State(), LevelState::Ongoing);
+    EXPECT_EQ(Level().CurrentGameState, GameState::RUNNING);
+    EXPECT_EQ(Level()._OnGoingLevel.RetryCounts, -1);
+    EXPECT_EQ(glm::length(body.Position() - Car()->ResetPosition) < 1.f, c.put_back);
+    EXPECT_EQ(glm::length(body.Position() - away) < 1.f, !c.put_back);
+    EXPECT_TRUE(ModeFlow::EndLevel(LevelState::Failed, ModeFlow::LevelEnd::AtOnce));
+    EXPECT_EQ(Fails(), 2);
+    EXPECT_EQ(ProgressionFails() - fails_before, 2);  // the failure is reported again
   }
 }
 

@@ -155,7 +155,8 @@ def narration_canvas():
 
 
 # The tuning panel's upgrade buttons, by row, once the panel has them.
-TUNING_ROWS = {}
+TUNING_ROWS = {row: "Canvas/TuningPanel/Rows/%s/TuneBtn" % row
+               for row in ["Acceleration", "TopSpeed", "Handling", "Nitro"]}
 
 # Lesson name -> (record field, button path, hint). The level-card lesson's button is the first
 # card, found when it shows.

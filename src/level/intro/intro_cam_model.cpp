@@ -4,7 +4,7 @@
 #include "data/event_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
-#include "level/peer_components.h"
+#include "level/level_tutorial.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "platform/assets/component_registry.h"
@@ -117,10 +117,7 @@ void IntroCamModel::ShowTutorialStep(int i) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (level && level->_VXTCanvas) level->_VXTCanvas->SetActive(true);
   if (level && level->_CarController) level->_CarController->KillOrStartEngine();
-  if (engine::Component* tutorial = PeerComponents::FindInScene("TutorialManager", true)) {
-    PeerComponents::Set(tutorial, {{"CurrentTutorial", i}});
-    PeerComponents::Call(tutorial, "ShowTutorialStep");
-  }
+  if (LevelTutorial* lessons = LevelTutorial::Get()) lessons->ShowLesson(i);
   if (Cam)
     if (auto* box = Cam->GetComponent<LetterBoxEffectSimpleCam>()) box->RemoveLetterbox();
 }

@@ -7,6 +7,7 @@
 #include "data/scriptableobject_manager.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
+#include "level/opponent_spawner.h"
 #include "level/peer_components.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
@@ -64,10 +65,8 @@ void ChaseTimeLine::Build() {
   if (TimeLinePlayerCar2) PlaceModel(*TimeLinePlayerCar2, second, true);
   // The fleeing car is the first opponent the spawner chose.
   int fleeing = 0;
-  const engine::Json chosen =
-      PeerComponents::Get(PeerComponents::FindInScene("AIManager", true), "SelectedCars");
-  if (chosen.is_array() && !chosen.empty() && chosen.front().is_number_integer())
-    fleeing = chosen.front().get<int>();
+  if (const OpponentSpawner* spawner = gameObject().world().FindObjectOfType<OpponentSpawner>(true))
+    if (!spawner->SelectedCarIndices().empty()) fleeing = spawner->SelectedCarIndices().front();
   engine::Log::Infof("AIR CAR INDEX:{}", fleeing);
   if (TimeLineAICAR) PlaceModel(*TimeLineAICAR, fleeing, false);
   if (_timelineDirector)

@@ -8,7 +8,7 @@
 #include "level/car_customization.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
-#include "level/peer_components.h"
+#include "level/opponent_driver.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
@@ -45,8 +45,8 @@ void DummyAICarInstantiate::Start() {
     car->transform().SetLocalPose(spot->transform().LocalPosition(),
                                   spot->transform().LocalRotation());
     car->transform().SetLocalScale(spot->transform().LocalScale());
-    if (engine::Component* driver = PeerComponents::Find(*car, "VXT_AICarController", true))
-      driver->SetEnabled(false);
+    if (auto* driver = car->GetComponentInChildren<OpponentDriver>(true))
+      driver->EnableDriver(false);
     if (auto* controller = car->GetComponentInChildren<VXT_CarControllerV3>(true))
       controller->SetEnabled(false);
     if (auto* props = car->GetComponentInChildren<CarProperties>(true)) {

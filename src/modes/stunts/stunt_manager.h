@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/enumerations.h"
+#include "level/stunt_models.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -17,12 +18,12 @@ struct StuntModel {
   RECORD_FIELDS(StuntObj, Type)
 };
 
-class StuntManager : public engine::Component {
+class StuntManager : public engine::Component, public StuntModels {
   INVOKABLE(StuntManager, TurnOnStuntModels)
 
  public:
   std::vector<StuntModel> Stunts;
   RECORD_FIELDS(Stunts)
 
-  void TurnOnStuntModels();
+  void TurnOnStuntModels() override;
 };

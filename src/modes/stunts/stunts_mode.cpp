@@ -7,6 +7,7 @@
 #include "level/level_hud.h"
 #include "level/vehicle/vxt_scene_manager.h"
 #include "modes/mode_flow.h"
+#include "modes/navmesh_path_draw.h"
 #include "modes/stunts/arrow_path.h"
 #include "modes/stunts/stunt_mode_model.h"
 #include "platform/assets/component_registry.h"
@@ -33,6 +34,21 @@ void ShowOnMap(StuntModeModel& spot, bool on) {
     icon->SetEnabled(on);
     if (on) icon->Show();
   }
+}
+
+NavmeshPathDraw* RouteLine() {
+  CarProperties* car = CarProperties::_CarProperties.Get();
+  return car && car->_NavMeshPath ? car->_NavMeshPath->GetComponent<NavmeshPathDraw>() : nullptr;
+}
+
+// The route line from the car to the spot, kept pointing there by its periodic redraw.
+void GuideLineTo(StuntModeModel& spot) {
+  CarProperties* car = CarProperties::_CarProperties.Get();
+  NavmeshPathDraw* line = RouteLine();
+  if (!car || !line) return;
+  line->EndPointObject = &spot.gameObject();
+  line->Stop();
+  line->ActualDraw(&car->transform(), &spot.transform());
 }
 
 ArrowPath* Arrow() {
@@ -89,6 +105,10 @@ void StuntsMode::Initialize() {
     if (auto* obstacle = car->gameObject().GetComponentInChildren<engine::NavMeshObstacle>(true))
       obstacle->SetEnabled(false);
     if (car->_NavMeshPath) car->_NavMeshPath->SetActive(true);
+    if (NavmeshPathDraw* line = RouteLine()) {
+      line->Init();
+      if (!StuntModel.empty()) GuideLineTo(*StuntModel.front());
+    }
   }
   if (LevelHud* hud = LevelHud::Get()) {
     const LevelHudWidgets w = hud->Widgets();
@@ -165,6 +185,7 @@ void StuntsMode::StuntPassed() {
   StuntModeModel* next = StuntModel[CurrentStunt].Get();
   if (next) {
     LightSpot(*next, CurrentStunt == total - 1);
+    GuideLineTo(*next);
     PointGuidesAt(next);
   }
   ShowCounter();

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "modes/i_mode_interface.h"
+#include "level/i_mode_interface.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

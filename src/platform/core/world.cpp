@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -35,14 +36,8 @@ bool ByOrder(const Component* a, const Component* b) {
 
 // Game code that throws is logged and skipped, as the engine does; the frame goes on.
 template <class F>
-void Guarded(const Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Errorf("{} in {}.{}: {}", "exception", c.TypeName(), hook, e.what());
-  } catch (...) {
-    Log::Errorf("unknown exception in {}.{}", c.TypeName(), hook);
-  }
+void Guarded(const Component& c, std::string_view hook, F&& f) {
+  GuardedCall(c, hook, std::forward<F>(f));
 }
 
 }  // namespace

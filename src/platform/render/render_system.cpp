@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -31,16 +32,12 @@ void Notify(Renderer& renderer, bool visible) {
     if (!c || !c->IsActiveAndEnabled()) continue;
     auto* listener = dynamic_cast<VisibilityListener*>(c);
     const char* hook = visible ? "OnBecameVisible" : "OnBecameInvisible";
-    try {
+    GuardedCall(*c, hook, [&] {
       if (visible)
         listener->OnBecameVisible();
       else
         listener->OnBecameInvisible();
-    } catch (const std::exception& e) {
-      Log::Errorf("exception in {}.{}: {}", c->TypeName(), hook, e.what());
-    } catch (...) {
-      Log::Errorf("unknown exception in {}.{}", c->TypeName(), hook);
-    }
+    });
   }
 }
 

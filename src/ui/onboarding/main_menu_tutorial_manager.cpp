@@ -71,6 +71,27 @@ void MainMenuTutorialManager::Awake() {
   HideOverlays();
 }
 
+bool MainMenuTutorialManager::MakesFree(TuneAttributes attribute) {
+  const MainMenuTutorialManager* tutorial = instance.Get();
+  if (!tutorial) return false;
+  TutorialType lesson = TutorialType::AccelerationUpgrade;
+  switch (attribute) {
+    case TuneAttributes::Acceleration:
+      lesson = TutorialType::AccelerationUpgrade;
+      break;
+    case TuneAttributes::TopSpeed:
+      lesson = TutorialType::TopSpeedUpgrade;
+      break;
+    case TuneAttributes::Handling:
+      lesson = TutorialType::HandlingUpgrade;
+      break;
+    case TuneAttributes::Nitro:
+      lesson = TutorialType::NitroUpgrade;
+      break;
+  }
+  return static_cast<int>(tutorial->CurrentTutorialState) <= static_cast<int>(lesson);
+}
+
 void MainMenuTutorialManager::OnDestroy() {
   if (instance.Get() == this) instance = {};
 }
@@ -204,6 +225,18 @@ engine::Routine MainMenuTutorialManager::Highlight() {
     hand->transform().SetPosition(at + glm::vec3(60.f, -60.f, 0.f));
     if (boxed) OrignalHandSize = hand->transform().LocalScale();
     hand->transform().SetLocalScale(glm::vec3(0.f));
+  }
+  // The hint stands just above the button (below it when there is no room), on screen.
+  if (engine::Image* box = record->ContainerImg.Get()) {
+    const engine::Rect button = engine::ScreenRectOf(*btn);
+    const engine::Rect hint = engine::ScreenRectOf(box->gameObject());
+    const glm::vec2 screen = engine::ScreenSizeOf(btn->world());
+    const float gap = hint.height * 0.4f;
+    float y = button.y + button.height + gap + hint.height / 2;
+    if (y + hint.height / 2 > screen.y) y = button.y - gap - hint.height / 2;
+    const float x = std::clamp(button.x + button.width / 2, hint.width / 2,
+                               std::max(hint.width / 2, screen.x - hint.width / 2));
+    box->transform().SetPosition({x, y, box->transform().Position().z});
   }
   std::string hint;
   if (engine::Text* txt = record->Txt.Get()) {

@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "data/enumerations.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -58,6 +59,10 @@ class MainMenuTutorialManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+
+  // During the upgrade lessons a tuning row is free until the lesson on screen has gone past
+  // its own (acceleration up to AccelerationUpgrade, top speed up to TopSpeedUpgrade, ...).
+  static bool MakesFree(TuneAttributes attribute);
 
   void ShowTutorialStep(TutorialType Type);
   void TutorialButtonPressState();

@@ -64,6 +64,12 @@ void TutorialManager::Awake() {
     return;
   }
   instance = engine::Ref<TutorialManager>(this);
+  engine::WorldLink<LevelTutorial>::Set(*this, this);
+}
+
+void TutorialManager::ShowLesson(int step) {
+  CurrentTutorial = step;
+  ShowTutorialStep();
 }
 
 void TutorialManager::OnDestroy() {

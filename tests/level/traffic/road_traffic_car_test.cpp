@@ -6,6 +6,8 @@
 #include "level/props/ramp_nos_utitlity.h"
 #include "level/traffic/road_traffic_car.h"
 #include "modes/props/ramp_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
 
 namespace stuntcar::test {
 namespace {
@@ -47,6 +49,31 @@ TEST(RampNosUtitlity, TheTwoNitroGroupsTakeTurns) {
   EXPECT_FALSE(RampNosUtitlity::ShowsRampGroup(4));  // the air group
   EXPECT_TRUE(RampNosUtitlity::ShowsRampGroup(5));   // the ramp group
   EXPECT_FALSE(RampNosUtitlity::ShowsRampGroup(0));
+}
+
+}  // namespace
+}  // namespace stuntcar::test
+
+namespace stuntcar::test {
+namespace {
+
+// A vehicle standing still (here: never put on a lane) starts fading after 1.5 s and leaves the
+// road after 3 s, even with nothing hitting it.
+TEST(RoadTrafficCar, AVehicleStandingStillFadesAndLeavesAfterThreeSeconds) {
+  engine::World world{1};
+  world.MakeCurrent();
+  RoadTrafficCar* car = world.CreateObject("Sedan").AddComponent<RoadTrafficCar>();
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) world.Frame(1.f / 60);
+  };
+  run(1.4f);
+  EXPECT_FALSE(car->IsFading());
+  run(0.3f);
+  EXPECT_TRUE(car->IsFading());
+  EXPECT_TRUE(car->gameObject().ActiveSelf());
+  run(1.4f);
+  EXPECT_FALSE(car->gameObject().ActiveSelf());
+  EXPECT_FALSE(car->IsFading());
 }
 
 }  // namespace
