@@ -73,44 +73,29 @@ void OpenWebPage(std::string_view key) {
 }  // namespace
 
 void UIManager::Awake() {
-  UIManager* current = instance.Peek();
-  if (current && current != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  instance.Set(this);
+  if (!instance.Claim(this)) engine::Object::Destroy(&gameObject());
 }
 
 void UIManager::OnDestroy() {
-  if (instance.Peek() == this) instance.Clear();
+  instance.Release(this);
 }
 
 void UIManager::OnEnable() {
-  Subscribe();
+  Subscribe(true);
 }
 void UIManager::OnDisable() {
-  Unsubscribe();
+  Subscribe(false);
 }
 
-void UIManager::Subscribe() {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || subscribed_) return;
-  hub->UpdateCoinsText.Add(this, &UIManager::UpdateCoins);
-  hub->UpdateGemsText.Add(this, &UIManager::UpdateGems);
-  subscribed_ = true;
-}
-
-void UIManager::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  hub->UpdateCoinsText.Remove(this, &UIManager::UpdateCoins);
-  hub->UpdateGemsText.Remove(this, &UIManager::UpdateGems);
+void UIManager::Subscribe(bool on) {
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.UpdateCoinsText.Bind(on, this, &UIManager::UpdateCoins);
+    hub.UpdateGemsText.Bind(on, this, &UIManager::UpdateGems);
+  });
 }
 
 void UIManager::Start() {
-  Subscribe();  // the hub may wake after the navigator was enabled
+  Subscribe(true);  // the hub may wake after the navigator was enabled
   if (EventManager* hub = EventManager::instance.Get()) {
     if (hub->UpdateCoinsText.Count() > 0) hub->UpdateCoinsText.Invoke();
     if (hub->UpdateGemsText.Count() > 0) hub->UpdateGemsText.Invoke();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/enumerations.h"
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -101,9 +102,8 @@ class UIManager : public engine::Component {
   void MoveCamera(const engine::Ref<engine::GameObject>& station, std::function<void()> then);
   void SetMenuCameraEnabled(bool enabled);
   engine::Routine LoadSceneRoutine();
-  void Subscribe();
-  void Unsubscribe();
+  void Subscribe(bool on);
 
   std::shared_ptr<engine::AsyncOperation> asyncOperation;
-  bool subscribed_ = false;
+  HubSubscription hub_;
 };
