@@ -383,21 +383,23 @@ Json MarkerBuilder::Sky(int index, const engine::Color& base) {
 }
 
 // The portal's tunnel: an eight-sided tube the camera looks down, a stand-in car, a particle
-// spray of each portal colour and the scrolling tunnel surface.
+// spray of each portal colour and the scrolling tunnel surface. It is made at the world origin;
+// its parts sit far below it, away from any course laid out around the origin.
 Json MarkerBuilder::PortalTunnel() {
   Json root = ObjectJson("PortalTunnel", glm::vec3(0.f));
+  Json below = ObjectJson("Below", glm::vec3(0, -600, 0));
   root["active"] = false;
   const std::string base = "PortalTunnel";
   AddComponent(root, {{"type", "PlayableDirector"}, {"playOnAwake", false}});
   Json wraps = Json::array();
   for (std::size_t i = 0; i < kPortalColours.size(); ++i)
-    wraps.push_back(fmt::format("{}/Particles/Wrap{}", base, i));
+    wraps.push_back(fmt::format("{}/Below/Particles/Wrap{}", base, i));
   AddComponent(root, {{"type", "PortalTimeLine"},
                       {"_timelineDirector", base},
-                      {"TimelinePlayerCar", base + "/Ride/StandInCar"},
-                      {"Camera", base + "/Ride/Camera"},
+                      {"TimelinePlayerCar", base + "/Below/Ride/StandInCar"},
+                      {"Camera", base + "/Below/Ride/Camera"},
                       {"ParticlesWrap", wraps},
-                      {"PortalEffectMesh", base + "/Tube/Surface"}});
+                      {"PortalEffectMesh", base + "/Below/Tube/Surface"}});
   Json tube = ObjectJson("Tube", glm::vec3(0.f));
   Json surface = ObjectJson("Surface", glm::vec3(0.f));
   AddComponent(surface, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
@@ -418,7 +420,7 @@ Json MarkerBuilder::PortalTunnel() {
                         {"sharedMaterials", Json::array({"Materials/Portal/Tunnel0"})}});
     AddChild(tube, side);
   }
-  AddChild(root, tube);
+  AddChild(below, tube);
   Json ride = ObjectJson("Ride", glm::vec3(0.f));
   Json car = ObjectJson("StandInCar", {0, -2.8f, 8});
   car["active"] = false;
@@ -428,9 +430,11 @@ Json MarkerBuilder::PortalTunnel() {
       car, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({"Materials/Portal/Car"})}});
   AddChild(ride, car);
   Json cam = ObjectJson("Camera", {0, -1.2f, 0});
-  AddComponent(cam, {{"type", "Camera"}, {"fieldOfView", 70}, {"farClipPlane", 400}});
+  // Drawn over the level's cameras, which stay where the car went in.
+  AddComponent(cam,
+               {{"type", "Camera"}, {"fieldOfView", 70}, {"farClipPlane", 400}, {"depth", 50}});
   AddChild(ride, cam);
-  AddChild(root, ride);
+  AddChild(below, ride);
   Json particles = ObjectJson("Particles", glm::vec3(0.f));
   for (std::size_t i = 0; i < kPortalColours.size(); ++i) {
     Json w = ObjectJson(fmt::format("Wrap{}", i), {0, 0, 40});
@@ -438,7 +442,8 @@ Json MarkerBuilder::PortalTunnel() {
     AddComponent(w, {{"type", "ParticleSystem"}});
     AddChild(particles, w);
   }
-  AddChild(root, particles);
+  AddChild(below, particles);
+  AddChild(root, below);
   return root;
 }
 

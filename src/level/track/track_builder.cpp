@@ -38,7 +38,7 @@ constexpr float kJumpLookAhead = 250;   // metres before a jump or ramp its spee
 constexpr float kGentleBraking = 3.5f;  // m/s^2 a driver is asked to brake at before a jump
 constexpr float kAfterJump = 40;        // metres beyond a landing the jump's speed still holds
 constexpr int kRespawnEvery = 3;        // checkpoints between respawn volumes (about 75 m)
-constexpr float kRunUpMargin = 5;  // metres before a jump's approach where a reset may put a car
+constexpr float kRunUpMargin = 35;  // metres before a jump's approach where a reset may put a car
 
 // Deterministic random numbers (splitmix64): the same seed gives the same props everywhere.
 class Dice {

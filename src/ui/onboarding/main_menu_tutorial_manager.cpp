@@ -226,6 +226,18 @@ engine::Routine MainMenuTutorialManager::Highlight() {
     if (boxed) OrignalHandSize = hand->transform().LocalScale();
     hand->transform().SetLocalScale(glm::vec3(0.f));
   }
+  // The hint stands just above the button (below it when there is no room), on screen.
+  if (engine::Image* box = record->ContainerImg.Get()) {
+    const engine::Rect button = engine::ScreenRectOf(*btn);
+    const engine::Rect hint = engine::ScreenRectOf(box->gameObject());
+    const glm::vec2 screen = engine::ScreenSizeOf(btn->world());
+    const float gap = hint.height * 0.4f;
+    float y = button.y + button.height + gap + hint.height / 2;
+    if (y + hint.height / 2 > screen.y) y = button.y - gap - hint.height / 2;
+    const float x = std::clamp(button.x + button.width / 2, hint.width / 2,
+                               std::max(hint.width / 2, screen.x - hint.width / 2));
+    box->transform().SetPosition({x, y, box->transform().Position().z});
+  }
   std::string hint;
   if (engine::Text* txt = record->Txt.Get()) {
     if (!hints_.count(record)) hints_[record] = txt->Raw();
