@@ -168,7 +168,7 @@ def car(c, index):
             # The wrong-way ray starts just ahead of the nose and looks along the car.
             {"name": "ForwardRaycast", "position": [0.0, 0.5, NOSE + 0.1]},
             cutscenes(name),
-            siren(CARS[name]),
+            siren(CARS[name], name),
             indicator(),
             guide_arrow(CARS[name]),
             effects(name),
@@ -185,12 +185,33 @@ def lamp(name, x, colour):
                                 "keywords": ["_EMISSION"]}]}]}
 
 
-def siren(shape):
-    """The police light bar on the roof: the chase levels switch it on for the player's car."""
+SIREN_LAMP = "Materials/Police/SirenLamp"
+
+
+def siren_lamp_material():
+    """The beacon between the light bar's lamps, whose glow the siren turns red and blue."""
+    return {"shader": "Standard", "colors": {"_Color": "#FFFFFF", "_EmissionColor": "#FF1E1E"},
+            "keywords": ["_EMISSION"]}
+
+
+def siren(shape, name):
+    """The police light bar on the roof: the chase levels switch it on for the player's car, and
+    its siren sounds from the game's start to the level's end."""
     top = round(GROUND_Y + shape.roof_h + 0.11, 3)
     middle = round((shape.roof_front + shape.roof_rear) / 2, 3)
+    beacon = {"name": "Beacon", "position": [0.0, 0.04, 0.0], "scale": [0.16, 0.2, 0.16],
+              "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                             {"type": "MeshRenderer", "sharedMaterials": [SIREN_LAMP]}]}
     return {"name": "Siren", "active": False, "position": [0.0, top, middle],
-            "children": [lamp("Red", -0.28, "#FF1E1E"), lamp("Blue", 0.28, "#1E5BFF")]}
+            "components": [
+                {"type": "AudioSource", "clip": "Sounds/Car/PoliceSiren", "loop": True,
+                 "playOnAwake": False, "volume": 0.5},
+                {"type": "PoliceSiren", "SirenAudio": name + "/Siren", "SirenVolume": 0.5,
+                 "sirenMaterial": SIREN_LAMP,
+                 "emissionColors": [{"r": 1.0, "g": 0.12, "b": 0.12, "a": 1.0},
+                                    {"r": 0.12, "g": 0.36, "b": 1.0, "a": 1.0}],
+                 "colorChangeInterval": 0.5}],
+            "children": [lamp("Red", -0.28, "#FF1E1E"), lamp("Blue", 0.28, "#1E5BFF"), beacon]}
 
 
 def guide_arrow(shape):
@@ -551,6 +572,7 @@ def main():
         template = car(c, i)
         write(folder + "/" + c["name"] + ".json", template)
         write(data["ModelPrefabPath"] + "/" + c["name"] + ".json", showroom_model(template))
+    write(SIREN_LAMP + ".json", siren_lamp_material())
     write(START_CUT + ".json", start_cut_timeline())
     for t in TRAFFIC:
         write(TRAFFIC_FOLDER + "/" + t[0] + ".json", traffic_vehicle(*t))

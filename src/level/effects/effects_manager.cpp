@@ -105,7 +105,7 @@ void EffectsManager::Awake() {
 }
 
 void EffectsManager::OnDestroy() {
-  if (instance.Peek() == this) instance.Clear();
+  instance.Release(this);
 }
 
 void EffectsManager::Start() {
