@@ -53,8 +53,10 @@ def text(name, value, x=0, y=0, w=500, h=60, size=36, active=True):
 
 
 def image(name, x=0, y=0, w=200, h=80, col=WHITE, fill=None, children=None, active=True,
-          hits=False):
+          hits=False, sprite=None):
     img = {"type": "Image", "color": colour(col), "raycastTarget": hits}
+    if sprite:
+        img["sprite"] = sprite
     if fill is not None:
         # A bar: only `fillAmount` of it is drawn, from the left.
         img["imageType"] = 3
@@ -152,9 +154,9 @@ def garage_panel():
         "CurrencyTxt": g + "NextBtn/Label",
         "WithoutCurrencyIconTextPosition": g + "NextBtn/TextCentre",
         "WithCurrencyIconTextPosition": g + "NextBtn/TextBesideIcon",
-        "GemsBuySprite": "ui/btn_gems", "CoinsBuySprite": "ui/btn_coins", "GemSprite": "ui/gem",
-        "CoinSprite": "ui/coin", "SelectSprite": "ui/btn_select", "SelectedSprite": "ui/btn_selected",
-        "IncreasedStatsSprite": "ui/bar_up", "DecreasedStatsSprite": "ui/bar_down",
+        "GemsBuySprite": "btn_gems", "CoinsBuySprite": "btn_coins", "GemSprite": "gem",
+        "CoinSprite": "coin", "SelectSprite": "btn_select", "SelectedSprite": "btn_selected",
+        "IncreasedStatsSprite": "bar_up", "DecreasedStatsSprite": "bar_down",
         "SelectedTextColour": colour((0.2, 1, 0.2, 1)), "SelectTextColour": colour(WHITE),
         "Lock": g + "Lock", "CarBuyIndication": g + "BuyHint", "ArrowButtons": g + "Arrows",
     }
@@ -166,15 +168,15 @@ def garage_panel():
             button("LeftBtn", "<", -850, 0, 120, 120),
             button("RightBtn", ">", 850, 0, 120, 120)]),
         button("BackBtn", "BACK", -780, -450, 240, 80),
-        button("NextBtn", "Select", 600, -300, 380, 100, children=[
-            image("Currency", -140, 0, 60, 60, (1, 0.85, 0.1, 1)),
+        button("NextBtn", "Select", 600, -300, 380, 100, col=WHITE, children=[
+            image("Currency", -140, 0, 60, 60, sprite="coin"),
             obj("TextCentre", [rect(0, 0, 10, 10)]), obj("TextBesideIcon", [rect(30, 0, 10, 10)])]),
         button("AdsNextBtn", "WATCH AD", 600, -300, 380, 100, active=False, children=[
             text("Quantity", "0/0", 0, -70, 200, 40, 28)]),
         # Clear of the bottom banner, in the middle of the screen's lower edge.
         button("TuningBtn", "TUNING", 480, -450, 260, 80, on_click=[nav("OpenPanel", "Tuning")]),
         button("PaintBtn", "PAINT", 780, -450, 260, 80, on_click=[nav("OpenPanel", "Paint")]),
-        image("Lock", 0, 150, 120, 120, (0.3, 0.3, 0.3, 1), active=False),
+        image("Lock", 0, 150, 120, 120, active=False, sprite="Lock"),
         text("BuyHint", "A NEW CAR IS WITHIN REACH", 0, 340, 800, 50, 28, active=False),
     ] + bars)
 
@@ -197,7 +199,9 @@ def mode_panel():
                 "FooterText": path + "/Footer/FooterText"}
         click = [call(path, "ModeLockModel", "SelectMode", MODE_VALUES[mode])]
         buttons.append(button(mode, mode.upper(), x, y, 420, 270, on_click=click, extra=[lock],
-                              under=[image("Lock", 0, 0, 420, 270, (0, 0, 0, 0.6), active=False)],
+                              under=[image("Lock", 0, 0, 420, 270, (0, 0, 0, 0.6), active=False,
+                                           children=[image("Icon", 0, 75, 64, 64,
+                                                           sprite="Lock")])],
                               children=[
                                   text("LockDesc", "", 0, -60, 400, 50, 24, active=False),
                                   image("AdBadge", 160, 95, 80, 60, (1, 0.6, 0, 1), active=False),
@@ -224,7 +228,7 @@ def level_selection_panel():
     manager = {"type": "NewLevelSelectionManager", "LevelCardPrefab": "Prefabs/UI/LevelCard",
                "LevelCardParent": p + "Scroll/Content", "Scrollbar": p + "Scroll",
                "NextButton": p + "NextBtn", "CurrentStarsCountTxt": p + "Stars",
-               "NormalLevelSprite": "ui/card", "PlayedLevelSprite": "ui/card_played"}
+               "NormalLevelSprite": "card", "PlayedLevelSprite": "card_played"}
     return panel("LevelSelectionPanel", [manager], col=OPAQUE, children=[
         text("Title", "SELECT LEVEL", 0, 460, 800, 90, 56),
         text("Stars", "0", 780, 460, 200, 60),
@@ -245,8 +249,8 @@ def level_info_panel():
     manager = {"type": "LevelInfoManager", "Title": p + "Title", "LapsTxt": p + "Laps",
                "OpponentsTxt": p + "Racers", "CarNameTxt": p + "Car",
                "LevelInfoDescriptions": [p + "Objective1", p + "Objective2", p + "Objective3"],
-               "MapsSprites": ["maps/beach", "maps/winter", "maps/desert", "maps/nightbeach",
-                               "maps/stunt", "maps/airborne", "maps/endless"],
+               "MapsSprites": ["map_beach", "map_winter", "map_desert", "map_nightbeach",
+                               "map_stunt", "map_airborne", "map_endless"],
                "MapImg": p + "Map", "NextButton": p + "PlayBtn", "BackButton": p + "BackBtn"}
     return panel("LevelInfo", [manager], col=OPAQUE, children=[
         text("Title", "", 0, 440, 900, 90, 56),
@@ -256,7 +260,7 @@ def level_info_panel():
         text("Objective1", "", -300, 0, 1000, 60, 30),
         text("Objective2", "", -300, -80, 1000, 60, 30),
         text("Objective3", "", -300, -160, 1000, 60, 30),
-        image("Map", 600, 100, 500, 500, (0.4, 0.6, 0.4, 1)),
+        image("Map", 600, 100, 500, 500),
         button("PlayBtn", "PLAY", 700, -420, 320, 100,
                on_click=[call(p[:-1], "LevelInfoManager", "StartLoading")]),
         # Above the play button, clear of the bottom banner.
@@ -350,7 +354,7 @@ def booster_panel():
         x = -660 + i * 440
         cards.append(obj(name, [rect(x, 40, 400, 560),
                                 {"type": "Image", "color": colour((0.15, 0.2, 0.45, 1)),
-                                 "sprite": "ui/booster_card"}, card], [
+                                 "sprite": "booster_card"}, card], [
             image("Icon", 0, 160, 160, 160, (1, 0.7, 0.2, 1)),
             text("Description", "", 0, 40, 380, 60, 32),
             text("Title", "", 0, -40, 380, 90, 22),
@@ -363,8 +367,8 @@ def booster_panel():
         ]))
     names = [o["name"] for o in cards]
     manager = {"type": "BoosterSelection", "BoostersCards": [b + "Cards/" + n for n in names],
-               "BuySprites": ["ui/btn_ad", "ui/btn_gems", "ui/btn_coins"],
-               "SelectedBooster": "ui/booster_card_on", "NotSelectedBooster": "ui/booster_card"}
+               "BuySprites": ["btn_ad", "btn_gems", "btn_coins"],
+               "SelectedBooster": "booster_card_on", "NotSelectedBooster": "booster_card"}
     return panel("BoosterPanel", [manager], [
         text("Title", "BOOSTERS", 0, 440, 800, 90, 56),
         obj("Cards", [rect(0, 0, 1920, 1080)], cards),
@@ -441,14 +445,26 @@ def settings_panel():
     s = "SettingsPanel/"
     sections = ["Resume", "Restart", "Option", "Race"]
     options = ["Sound", "Control", "PrivacyPolicy"]
+    # Each scheme: its name, the chosen mark (its second child, which the panel switches), the
+    # button and a picture of what the player does.
+    pictures = ["SchemeTilt", "SchemeTiltIcons", "SchemeButtons", "SchemeTap"]
     controls = [obj(c, [rect(-450 + i * 300, -20, 260, 200)], [
-        text("Name", c, 0, 70, 260, 40, 22),
-        image("Chosen", 0, 0, 80, 80, (0.2, 1, 0.2, 1), active=False),
-        button("Button", "USE", 0, -70, 200, 60)]) for i, c in enumerate(CONTROLS)]
+        text("Name", c, 0, 75, 260, 40, 22),
+        image("Chosen", 0, -49, 150, 10, (0.2, 1, 0.2, 1), active=False),
+        button("Button", "USE", 0, -75, 200, 50),
+        image("Picture", 0, 5, 84, 84, sprite=pictures[i])]) for i, c in enumerate(CONTROLS)]
 
-    def slider(name, y):
+    def slider(name, y, page):
+        path = s + "Sections/Option/" + page + "/" + name
+        slider = {"type": "Slider", "value": 1, "fillRect": path + "/Fill",
+                  "handleRect": path + "/Handle"}
         return obj(name, [rect(0, y, 800, 40), {"type": "Image", "color": colour((0.3, 0.3, 0.3, 1))},
-                          {"type": "Slider", "value": 1}], [text("Label", name.upper(), -560, 0, 300, 40, 28)])
+                          slider], [
+            # The slider stretches the fill from its start to the value and puts the handle there.
+            obj("Fill", [fill_parent(), {"type": "Image", "color": colour(WHITE),
+                                         "sprite": "SliderFill", "raycastTarget": False}]),
+            image("Handle", 0, 0, 64, 64, sprite="SliderHandle"),
+            text("Label", name.upper(), -560, 0, 300, 40, 28)])
 
     manager = {"type": "SettingsManager",
                "PanelsTabs": [s + "Sections/" + n for n in sections],
@@ -486,9 +502,9 @@ def settings_panel():
                 button("RestartBtn", "RESTART", 0, 0, 360, 100)], active=False),
             obj("Option", [rect(0, 0, 1920, 1080)], [
                 option_tabs,
-                obj("Sound", [rect(0, 0, 1200, 500)], [slider("SoundSlider", 80), slider("MusicSlider", -40)],
+                obj("Sound", [rect(0, 0, 1200, 500)], [slider("SoundSlider", 80, "Sound"), slider("MusicSlider", -40, "Sound")],
                     active=False),
-                obj("Control", [rect(0, 0, 1400, 500)], controls + [slider("Sensitivity", -200)]),
+                obj("Control", [rect(0, 0, 1400, 500)], controls + [slider("Sensitivity", -200, "Control")]),
                 obj("PrivacyPolicy", [rect(0, 0, 1200, 500)], [
                     button("PrivacyBtn", "PRIVACY POLICY", 0, 60, 420, 90,
                            on_click=[call(s[:-1], "SettingsManager", "OpenPrivacyPanel")]),
@@ -556,7 +572,7 @@ def scene():
 
 def level_card():
     return {"object": obj("LevelCard", [
-        rect(0, 0, 220, 300), {"type": "Image", "color": colour((0.25, 0.3, 0.6, 1)), "sprite": "ui/card"},
+        rect(0, 0, 220, 300), {"type": "Image", "color": colour(WHITE), "sprite": "card"},
         {"type": "Button", "onClick": [{"target": "LevelCard", "component": "LevelCard",
                                         "method": "SelectLevel"}]},
         {"type": "LevelCard", "Lock": "LevelCard/Lock", "ShinyObj": "LevelCard/Shiny",
@@ -565,7 +581,7 @@ def level_card():
          "RAD_LockDesc": "LevelCard/AdDesc", "LevelNumberText": "LevelCard/Number",
          "FooterLockedColour": colour((0.4, 0.4, 0.4, 1))}], [
         text("Number", "01", 0, 40, 200, 80, 56),
-        image("Lock", 0, 40, 100, 100, (0.2, 0.2, 0.2, 1), active=False),
+        image("Lock", 0, -20, 64, 64, active=False, sprite="Lock"),
         image("Shiny", 0, 0, 220, 300, (1, 1, 1, 0.15), active=False),
         image("Highlight", 0, 0, 240, 320, (1, 0.9, 0, 0.4), active=False),
         image("Footer", 0, -120, 220, 50, (0.9, 0.6, 0.1, 1), active=False),
