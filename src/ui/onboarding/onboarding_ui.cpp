@@ -11,8 +11,8 @@ void Show(const engine::Ref<engine::GameObject>& object, bool on) {
   if (engine::GameObject* o = object.Get()) o->SetActive(on);
 }
 
-engine::Routine Wait(engine::Tween tween) {
-  co_await engine::WaitUntil([tween] { return !tween.IsActive(); });
+engine::detail::SetWait Wait(engine::Tween tween) {
+  return engine::WaitUntil([tween] { return !tween.IsActive(); });
 }
 
 engine::Routine PauseReal(float seconds) {

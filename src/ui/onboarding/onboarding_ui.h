@@ -17,7 +17,9 @@ namespace Onboarding {
 
 void Show(const engine::Ref<engine::GameObject>& object, bool on);
 // Until the tween is over (completed, killed, or its target gone).
-engine::Routine Wait(engine::Tween tween);
+// A plain function, not a routine: g++ 12 destroys a by-value argument of a coroutine twice
+// when it is a temporary (the sanitizer build caught a use after free here).
+engine::detail::SetWait Wait(engine::Tween tween);
 // At least one frame, and at least `seconds` of unscaled time.
 engine::Routine PauseReal(float seconds);
 // Bytes of the UTF-8 character starting at text[i] (1 for a stray byte).
