@@ -12,7 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 namespace {
 

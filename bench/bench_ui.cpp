@@ -7,11 +7,11 @@
 
 #include "platform/core/world.h"
 #include "platform/tween/tweens.h"
+#include "platform/tween/ui_setup.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_setup.h"
 #include "platform/ui/ui_system.h"
 
 namespace {

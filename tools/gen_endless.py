@@ -107,6 +107,11 @@ def pack(name):
     return {"particleSystem": "Effects/" + name, "soundSource": "Effects/" + name}
 
 
+def fill_parent():
+    return {"type": "RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
+            "sizeDelta": {"x": 0, "y": 0}}
+
+
 def rect(x=0.0, y=0.0, w=200, h=100, anchor=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": {"x": anchor[0], "y": anchor[1]},
             "anchorMax": {"x": anchor[0], "y": anchor[1]},
@@ -172,7 +177,7 @@ def canvas():
             button("PauseBtn", rect(-850, 480, 120, 100), [call(ui, manager, "ShowPauseScreen")])]}
     pause_type = "EndlessRacer::PauseScreen"
     pause = {"name": "PauseScreen", "active": False, "components": [
-        rect(w=1920, h=1080), image(),
+        fill_parent(), image(alpha=0.9),
         {"type": pause_type, "BGSlider": ui + "/PauseScreen/MusicSlider",
          "SoundSlider": ui + "/PauseScreen/SoundSlider"}],
         "children": [
@@ -183,7 +188,7 @@ def canvas():
             button("QuitBtn", rect(0, -280, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnQuitBtnPressed")])]}
     over_type = "EndlessRacer::GameOverScreen"
     over = {"name": "GameOverScreen", "active": False, "components": [
-        rect(w=1920, h=1080), image(),
+        fill_parent(), image(alpha=0.9),
         {"type": over_type, "distanceTravelledText": ui + "/GameOverScreen/DistanceText"}],
         "children": [
             text("Title", "GAME OVER", rect(0, 300, 800, 140), 96),
@@ -194,7 +199,8 @@ def canvas():
     countdown = {"name": "CountDownPanel", "active": False, "components": [rect(w=1920, h=1080)],
                  "children": [text("CountDownText", "", rect(0, 0, 600, 300), 160)]}
     return {"name": ui, "components": [
-        {"type": "Canvas", "sortingOrder": 10},
+        # Expands so the 1920x1080 layout stays whole on phones and tablets.
+        {"type": "Canvas", "sortingOrder": 10, "screenMatchMode": 1},
         {"type": manager, "completionUI": ui + "/GameOverScreen",
          "gameplayControls": ui + "/GamePlayScreen", "pauseScreen": ui + "/PauseScreen",
          "CountDownPanel": ui + "/CountDownPanel",
@@ -242,12 +248,43 @@ def player():
             "children": [car, tank]}
 
 
+def patch_children(index):
+    """One stretch of road: asphalt, dashed lines between the lanes, solid edge lines, red and
+    white kerbs, grass verges and a row of trees and lamp posts on each side (placed the same way
+    on every patch, so the patches join whichever order they come round in)."""
+    half = PATCH_LENGTH / 2
+    out = [box("Surface", [0, -0.1, half], [14, 0.2, PATCH_LENGTH], "#46474D"),
+           box("EdgeL", [-7.2, 0.2, half], [0.4, 0.6, PATCH_LENGTH], "#D0D0D0"),
+           box("EdgeR", [7.2, 0.2, half], [0.4, 0.6, PATCH_LENGTH], "#D0D0D0"),
+           box("VergeL", [-27, -0.15, half], [40, 0.1, PATCH_LENGTH], "#4C7F3A"),
+           box("VergeR", [27, -0.15, half], [40, 0.1, PATCH_LENGTH], "#4C7F3A")]
+    for side, x in (("L", -6.55), ("R", 6.55)):
+        out.append(box("Line" + side, [x, 0.005, half], [0.18, 0.01, PATCH_LENGTH], "#F2F2F2"))
+    dashes = 10
+    for lane in range(len(LANES_X) - 1):
+        x = (LANES_X[lane] + LANES_X[lane + 1]) / 2
+        for k in range(dashes):
+            z = (k + 0.5) * PATCH_LENGTH / dashes
+            out.append(box("Dash%d_%d" % (lane, k), [x, 0.005, z], [0.16, 0.01, 4], "#F2F2F2"))
+    for k in range(5):
+        z = k * PATCH_LENGTH / 5
+        colour = "#D23A2E" if k % 2 == 0 else "#F4F4F4"
+        for side, x in (("L", -7.6), ("R", 7.6)):
+            out.append(box("Kerb%s%d" % (side, k), [x, 0.05, z + 10], [0.6, 0.1, 20], colour))
+    for k in range(4):
+        z = (k + 0.5) * PATCH_LENGTH / 4
+        for side, x in (("L", -1), ("R", 1)):
+            tx = x * (13 + 4 * ((k + index) % 3))
+            out.append(box("Trunk%s%d" % (side, k), [tx, 1.5, z], [0.5, 3, 0.5], "#6B4A2E"))
+            out.append(box("Crown%s%d" % (side, k), [tx, 4, z], [3, 3, 3], "#2F7A3A"))
+            out.append(box("Post%s%d" % (side, k), [x * 8.6, 2.5, z + 12], [0.2, 5, 0.2],
+                           "#8A8F96"))
+    return out
+
+
 def scene():
-    patches = [{"name": "Patch%d" % i, "position": [0, 0, i * PATCH_LENGTH], "children": [
-        box("Surface", [0, -0.1, PATCH_LENGTH / 2], [14, 0.2, PATCH_LENGTH], "#3C3C40"),
-        box("EdgeL", [-7.2, 0.2, PATCH_LENGTH / 2], [0.4, 0.6, PATCH_LENGTH], "#D0D0D0"),
-        box("EdgeR", [7.2, 0.2, PATCH_LENGTH / 2], [0.4, 0.6, PATCH_LENGTH], "#D0D0D0")]}
-        for i in range(PATCHES)]
+    patches = [{"name": "Patch%d" % i, "position": [0, 0, i * PATCH_LENGTH],
+                "children": patch_children(i)} for i in range(PATCHES)]
     shell = lambda i: {"name": "Shell%d" % i, "active": False, "components": [
         {"type": "Rigidbody", "mass": 1, "useGravity": False, "isKinematic": True},
         {"type": "SphereCollider", "radius": 0.4},
@@ -273,8 +310,14 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 50, "farClipPlane": 1200},
             {"type": "PlayerCamera", "playerCar": "Player"}]},
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [
+            {"type": "Light", "lightType": "Directional", "intensity": 1.1,
+             "color": {"r": 1, "g": 0.96, "b": 0.88, "a": 1}}]},
         {"name": "Sky", "components": [
-            {"type": "SceneRenderSettings", "ambientIntensity": 2.6, "fog": True,
+            {"type": "SceneRenderSettings", "ambientIntensity": 1.0, "fog": True,
+             "ambientSkyColor": {"r": 0.62, "g": 0.74, "b": 0.9, "a": 1},
+             "ambientEquatorColor": {"r": 0.55, "g": 0.6, "b": 0.62, "a": 1},
+             "ambientGroundColor": {"r": 0.3, "g": 0.3, "b": 0.28, "a": 1},
              "fogColor": {"r": 0.55, "g": 0.62, "b": 0.7, "a": 1}, "fogMode": "Linear",
              "fogStartDistance": 150, "fogEndDistance": 900}]},
         {"name": "Lanes", "children": [{"name": "Lane%d" % i, "position": [x, 0, 0]}

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Generates the vehicle module's content: the settings asset, one drivable car template per car
 of assets/ScriptableObject/CarData.json (with its start and end cut-scene cameras), the start
-cut-scene timeline they share, the road-traffic vehicles, the contact particles and the on-screen
-controls canvases.
+cut-scene timeline they share, the road-traffic vehicles, the contact particles, the cars' effects
+(particles, tail lamps, light trails, the route line) and the on-screen controls canvases.
 Run from the repository root: python3 tools/gen_vehicle_content.py"""
 
 import json
@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tutorial_content  # noqa: E402
 
-from car_models import GROUND_Y, car_tree, vehicle_tree, wheel_model
+from car_models import CARS, GROUND_Y, car_tree, vehicle_tree, wheel_model
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -154,7 +154,10 @@ def car(c, index):
                  "engineClipLowOff": "Sounds/Car/EngineLowOff",
                  "engineStartClip": "Sounds/Car/EngineStart"}},
             {"type": "CarProperties", "ForwardRaycast": name + "/ForwardRaycast",
-             "CarBody": name + "/Model/Body", "Cutscenes": name + "/CutScenes"},
+             "CarBody": name + "/Model/Body", "Cutscenes": name + "/CutScenes",
+             "PoliceSirenObj": name + "/Siren", "CarIndicator": name + "/Indicator",
+             "ArrowPath": name + "/GuideArrow", "_NavMeshPath": name + "/RouteLine"},
+            particles_manager(name),
         ],
         "children": [
             # The player's checkpoint progress rides on the car's first child; opponents drop it.
@@ -165,7 +168,183 @@ def car(c, index):
             # The wrong-way ray starts just ahead of the nose and looks along the car.
             {"name": "ForwardRaycast", "position": [0.0, 0.5, NOSE + 0.1]},
             cutscenes(name),
+            siren(CARS[name]),
+            indicator(),
+            guide_arrow(CARS[name]),
+            effects(name),
+            route_line(),
         ]}}
+
+
+def lamp(name, x, colour):
+    return {"name": name, "position": [x, 0.0, 0.0], "scale": [0.5, 0.14, 0.22],
+            "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                           {"type": "MeshRenderer", "sharedMaterials": [
+                               {"shader": "Standard",
+                                "colors": {"_Color": colour, "_EmissionColor": colour},
+                                "keywords": ["_EMISSION"]}]}]}
+
+
+def siren(shape):
+    """The police light bar on the roof: the chase levels switch it on for the player's car."""
+    top = round(GROUND_Y + shape.roof_h + 0.11, 3)
+    middle = round((shape.roof_front + shape.roof_rear) / 2, 3)
+    return {"name": "Siren", "active": False, "position": [0.0, top, middle],
+            "children": [lamp("Red", -0.28, "#FF1E1E"), lamp("Blue", 0.28, "#1E5BFF")]}
+
+
+def guide_arrow(shape):
+    """The arrow over the car that points the way to the next stunt spot (stunt levels)."""
+    top = round(GROUND_Y + shape.roof_h + 0.45, 3)
+    paint = {"shader": "Standard", "colors": {"_Color": "#2EE05A", "_EmissionColor": "#1FA84F"},
+             "keywords": ["_EMISSION"]}
+    return {"name": "GuideArrow", "active": False, "position": [0.0, top, 0.0],
+            "components": [{"type": "ArrowPath"}],
+            "children": [
+                {"name": "Shaft", "position": [0.0, 0.0, -0.25], "scale": [0.2, 0.18, 0.8],
+                 "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                                {"type": "MeshRenderer", "sharedMaterials": [paint]}]},
+                {"name": "Head", "position": [0.0, 0.0, 0.35], "rotation": [0.0, 45.0, 0.0],
+                 "scale": [0.5, 0.18, 0.5],
+                 "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                                {"type": "MeshRenderer", "sharedMaterials": [paint]}]}]}
+
+
+def indicator():
+    """The marker over a fleeing car in chase levels, hidden once the car is wrecked."""
+    return {"name": "Indicator", "active": False, "position": [0.0, 3.2, 0.0],
+            "rotation": [45.0, 0.0, 45.0], "scale": [0.6, 0.6, 0.6],
+            "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                           {"type": "MeshRenderer", "sharedMaterials": [
+                               {"shader": "Standard",
+                                "colors": {"_Color": "#FF3B30", "_EmissionColor": "#FF3B30"},
+                                "keywords": ["_EMISSION"]}]}]}
+
+
+def colour(r, g, b, a=1.0):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def particles(name, position, colour_, *, rate=0.0, burst=0, loop=True, lifetime=0.5, speed=3.0,
+              size=0.3, angle=25.0, rotation=(0.0, 0.0, 0.0), active=False, fade=None,
+              children=None, maximum=200):
+    """A particle system object; `fade` is the colour it fades to over a particle's life."""
+    system = {"type": "ParticleSystem",
+              "main": {"loop": loop, "duration": 1.0 if loop else 0.4, "startLifetime": lifetime,
+                       "startSpeed": speed, "startSize": size, "startColor": colour_,
+                       "playOnAwake": False, "maxParticles": maximum},
+              "emission": {"enabled": True, "rateOverTime": rate,
+                           "bursts": [{"time": 0.0, "count": burst}] if burst else []},
+              "shape": {"angle": angle}}
+    if fade:
+        system["colorOverLifetime"] = {"enabled": True, "color": {
+            "mode": "Blend",
+            "colorKeys": [{"color": colour(1.0, 1.0, 1.0), "time": 0.0},
+                          {"color": fade, "time": 1.0}],
+            "alphaKeys": [{"alpha": 1.0, "time": 0.0}, {"alpha": 0.0, "time": 1.0}]}}
+    obj = {"name": name, "active": active, "position": list(position),
+           "rotation": list(rotation), "components": [system]}
+    if children:
+        obj["children"] = children
+    return obj
+
+
+# The car's effects, under its "Effects" child: behind the car is -z, the exhausts sit low at
+# the tail, the lamps above them.
+BACK = (0.0, 180.0, 0.0)
+EXHAUSTS = [(-0.45, 0.3, -2.15), (0.45, 0.3, -2.15)]
+FLAME = colour(1.0, 0.55, 0.1)
+
+
+def effects(name):
+    tail_y, tail_z = 0.62, -2.13
+    return {"name": "Effects", "children": [
+        particles("NitroFlameL", EXHAUSTS[0], FLAME, rate=90.0, lifetime=0.22, speed=7.0,
+                  size=0.35, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
+        particles("NitroFlameR", EXHAUSTS[1], FLAME, rate=90.0, lifetime=0.22, speed=7.0,
+                  size=0.35, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
+        particles("DriftSmokeL", (-0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.7), rate=45.0,
+                  lifetime=0.9, speed=1.5, size=0.9, angle=40.0, rotation=BACK,
+                  fade=colour(0.7, 0.7, 0.7)),
+        particles("DriftSmokeR", (0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.7), rate=45.0,
+                  lifetime=0.9, speed=1.5, size=0.9, angle=40.0, rotation=BACK,
+                  fade=colour(0.7, 0.7, 0.7)),
+        particles("Debris", (0.0, 0.5, 2.1), colour(0.6, 0.6, 0.6), burst=24, loop=False,
+                  lifetime=0.9, speed=5.0, size=0.15, angle=70.0),
+        particles("Collectibles", (0.0, 0.8, 0.0), colour(1.0, 1.0, 1.0), burst=16, loop=False,
+                  lifetime=0.6, speed=4.0, size=0.25, angle=90.0, rotation=(-90.0, 0.0, 0.0),
+                  children=[
+                      particles("Ring", (0.0, 0.0, 0.0), colour(0.0, 0.6, 1.0), burst=20,
+                                loop=False, lifetime=0.5, speed=5.0, size=0.2, angle=90.0,
+                                active=True),
+                      particles("Sparks", (0.0, 0.0, 0.0), colour(0.0, 0.6, 1.0), burst=12,
+                                loop=False, lifetime=0.7, speed=3.0, size=0.12, angle=30.0,
+                                active=True)]),
+        particles("Coins", (0.0, 0.8, 0.0), colour(1.0, 0.85, 0.2), burst=18, loop=False,
+                  lifetime=0.6, speed=4.0, size=0.22, angle=60.0, rotation=(-90.0, 0.0, 0.0)),
+        particles("FuelFlame", EXHAUSTS[0], FLAME, burst=30, loop=False, lifetime=0.3,
+                  speed=6.0, size=0.4, angle=12.0, rotation=BACK, fade=colour(0.3, 0.3, 0.3)),
+        particles("ResetPuff", (0.0, 0.3, 0.0), colour(1.0, 1.0, 1.0, 0.8), burst=40, loop=False,
+                  lifetime=0.7, speed=3.0, size=0.6, angle=90.0, rotation=(-90.0, 0.0, 0.0)),
+        particles("StuntPass", (0.0, 1.0, 0.0), colour(1.0, 0.9, 0.3), burst=40, loop=False,
+                  lifetime=0.8, speed=6.0, size=0.25, angle=80.0, rotation=(-90.0, 0.0, 0.0)),
+        particles("PortalOut", (0.0, 0.6, 0.0), colour(0.6, 0.3, 1.0), burst=40, loop=False,
+                  lifetime=0.8, speed=5.0, size=0.3, angle=90.0, children=[
+                      {"name": "Glow", "children": [
+                          particles("Core", (0.0, 0.0, 0.0), colour(1.0, 1.0, 1.0), burst=20,
+                                    loop=False, lifetime=0.5, speed=2.0, size=0.5, angle=90.0,
+                                    active=True)]}]),
+        particles("Water", (0.0, 0.1, -1.3), colour(0.6, 0.8, 1.0, 0.8), rate=60.0,
+                  lifetime=0.6, speed=4.0, size=0.3, angle=35.0, rotation=(-60.0, 180.0, 0.0)),
+        particles("Mud", (0.0, 0.1, -1.3), colour(0.35, 0.25, 0.15, 0.9), rate=60.0,
+                  lifetime=0.6, speed=4.0, size=0.3, angle=35.0, rotation=(-60.0, 180.0, 0.0)),
+        particles("StoneDebris", (0.0, 0.0, 0.0), colour(0.55, 0.5, 0.45), burst=30, loop=False,
+                  lifetime=1.0, speed=6.0, size=0.3, angle=70.0, rotation=(-90.0, 0.0, 0.0)),
+        {"name": "CamDriftEnd", "active": False, "children": [
+            particles("Smoke", (0.0, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.7), rate=45.0,
+                      lifetime=1.2, speed=1.2, size=1.2, angle=50.0, rotation=BACK, active=True,
+                      fade=colour(0.7, 0.7, 0.7))]},
+        # The light trails behind the tail lamps (the model's TailLights).
+        {"name": "LightTrailL", "position": [-0.6, tail_y, tail_z], "components": [trail()]},
+        {"name": "LightTrailR", "position": [0.6, tail_y, tail_z], "components": [trail()]},
+    ]}
+
+
+def trail():
+    return {"type": "TrailRenderer", "sharedMaterials": ["Materials/Effects/LightTrail"],
+            "time": 0.0, "emitting": True, "minVertexDistance": 0.3, "startWidth": 0.12,
+            "endWidth": 0.0}
+
+
+def particles_manager(name):
+    fx = name + "/Effects/"
+    return {"type": "ParticlesManager",
+            "NitroParticles": [fx + "NitroFlameL", fx + "NitroFlameR"],
+            "DriftParticles": [fx + "DriftSmokeL", fx + "DriftSmokeR"],
+            "NitroParticlesForChange": [
+                {"Type": 1, "Particle": fx + "NitroFlameL", "IsStartColourHasToBeChanged": True,
+                 "IsColourOverLifeTimeHasToBeChanged": True},
+                {"Type": 1, "Particle": fx + "NitroFlameR", "IsStartColourHasToBeChanged": True,
+                 "IsColourOverLifeTimeHasToBeChanged": True}],
+            "DebrisParticle": fx + "Debris", "CollectiblesParticle": fx + "Collectibles",
+            "CoinParticle": fx + "Coins", "CarFireFuelParticle": fx + "FuelFlame",
+            "DestructableParticles": [fx + "StoneDebris"],
+            "NormalNitroSprite": "NOSButton", "Nitrov1Sprite": "NOSButtonBlue",
+            "Nitrov2Sprite": "NOSButtonRed", "CarResetParticles": fx + "ResetPuff",
+            "CamDriftEndParticles": fx + "CamDriftEnd", "WaterParticles": [fx + "Water"],
+            "MudParticles": [fx + "Mud"], "StuntPassParticle": fx + "StuntPass",
+            "PortalOutParticle": fx + "PortalOut",
+            "BlueNitroColour": colour(0.0, 0.6, 1.0), "OrangeNitroColour": colour(1.0, 0.55, 0.0)}
+
+
+def route_line():
+    """The route guide line: laid on the ground along the navigation mesh ahead of the car, its
+    arrows scrolling toward the goal. Off until the start cut-scene ends."""
+    return {"name": "RouteLine", "active": False, "components": [
+        {"type": "LineRenderer", "sharedMaterials": ["Materials/Effects/RouteLine"],
+         "useWorldSpace": True, "startWidth": 1.2, "endWidth": 1.2, "textureMode": "Tile"},
+        {"type": "NavmeshPathDraw", "recalculatePath": True, "recalculationTime": 0.1,
+         "groundLayers": 1}]}
 
 
 def showroom_model(template):

@@ -42,7 +42,7 @@ def _lesson_objects(record, button_anchor, button_pos, hint, hint_pos):
              "raycastTarget": False}]},
         {"name": "Hint", "active": False, "components": [
             _rect((0.5, 0.5), hint_pos, (820, 120)),
-            {"type": "Image", "sprite": "MiddlePanel", "color": _colour(0.08, 0.1, 0.18, 0.92),
+            {"type": "Image", "sprite": "MiddlePanel", "color": _colour(0.16, 0.2, 0.34, 1),
              "imageType": 3, "fillMethod": 0, "raycastTarget": False}], "children": [
             {"name": "Text", "components": [
                 _rect((0.5, 0.5), (0, 0), (780, 100)),

@@ -8,8 +8,12 @@
 #include "data/level_model.h"
 #include "data/scriptableobject_manager.h"
 #include "data/user_prefs.h"
+#include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
+#include "level/layout/vxt_ai_waypoints_container.h"
+#include "level/layout/vxt_waypoint.h"
+#include "level/layout/way_points_manager.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "modes/ai_manager.h"
 #include "modes/autopilot.h"
@@ -23,9 +27,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 namespace stuntcar {
 
@@ -52,6 +58,7 @@ struct Tracked {
   unsigned long long driver_lookup = ~0ull;
   double stall = 0;
   int resets = 0;
+  int first_lap_count = -1;  // the progress record's lap count at the start
   AiRaceCar out;
 };
 
@@ -62,6 +69,45 @@ int RacingLevelOf(const ScriptableobjectManager& data, int environment) {
   for (int i = 0; i < static_cast<int>(racing->LevelsData.size()); ++i)
     if (static_cast<int>(racing->LevelsData[i].Environment) == environment) return i;
   return -1;
+}
+
+// The start poses as the race begins: heading against the nearest checkpoint of the player's
+// path, and what lies under each car.
+void RecordStarts(GamePlayManager& game, const std::vector<Tracked>& cars,
+                  std::vector<AiRaceStart>& out) {
+  VXT_AIWaypointsContainer* path =
+      game._WayPointsManager ? game._WayPointsManager->PlayerWayPoint.Get() : nullptr;
+  for (const Tracked& t : cars) {
+    VXT_CarControllerV3* c = t.car.Get();
+    if (!c) continue;
+    AiRaceStart s;
+    s.name = t.out.name;
+    s.position = c->transform().Position();
+    s.forward = c->transform().Forward();
+    if (auto* box = c->gameObject().GetComponent<engine::BoxCollider>())
+      s.half_size = glm::vec2(box->Size().x, box->Size().z) * 0.5f;
+    const engine::Transform& root = c->transform();
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
+             s.position + glm::vec3(0, 1.5f, 0), glm::vec3(0, -1, 0), 4.f,
+             engine::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore)) {
+      if (!hit.transform || hit.transform == &root || hit.transform->IsChildOf(root)) continue;
+      s.ground = hit.transform->Path();
+      break;
+    }
+    float nearest = 1e9f;
+    for (const auto& ref : path ? path->waypoints : std::vector<engine::Ref<VXT_Waypoint>>{}) {
+      const VXT_Waypoint* w = ref.Get();
+      if (!w) continue;
+      const float d = glm::length(w->transform().Position() - s.position);
+      if (d >= nearest) continue;
+      nearest = d;
+      glm::vec3 a = w->transform().Forward(), b = s.forward;
+      a.y = b.y = 0;
+      if (glm::length(a) > 1e-4f && glm::length(b) > 1e-4f)
+        s.along_route = glm::dot(glm::normalize(a), glm::normalize(b));
+    }
+    out.push_back(s);
+  }
 }
 
 }  // namespace
@@ -108,8 +154,9 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
     } else {
       LevelModel& level = *data->GetLevel(static_cast<int>(Mode::Racing), level_index);
       level.LapData._LapType = LapType::Finite;
-      level.LapData.TotalLaps = o.laps;
-      level.AIData.AICARS.assign(o.opponents, AIAttributes{AIDifficulty::Hard});
+      if (o.laps > 0) level.LapData.TotalLaps = o.laps;
+      if (o.opponents >= 0)
+        level.AIData.AICARS.assign(o.opponents, AIAttributes{AIDifficulty::Hard});
       profile->SetTutorialState(TutorialState::Completed);
       profile->SetLevelsPlayed(10);
       profile->SetSelectedMode(static_cast<int>(Mode::Racing));
@@ -119,6 +166,9 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
       ScriptableobjectManager::Keys().IsRestartButtonClicked = true;
       world->BeginBuild();
       world->CreateObject("GamePlayManager").AddComponent<GamePlayManager>();
+      // The scene's own level controller, when it carries one, runs the level too.
+      for (GamePlayManager* g : world->FindObjectsOfType<GamePlayManager>(true))
+        g->layoutOverride = o.layout;
       world->EndBuild();
       world->Frame(kFrame);
       GamePlayManager* game = GamePlayManager::Instance.Get();
@@ -128,6 +178,13 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
         // The player's checkpoint progress rides on the car in the shipped game.
         if (!FakeDrift::Instance.Get()) game->_Car->AddComponent<FakeDrift>();
         if (!Autopilot::Set(true, &error)) result.error = "autopilot: " + error;
+        // The race measures driving: the autopilot's bumps do not wreck the opponents (a wreck
+        // holds a car for 10 s by design).
+        if (AIManager* spawner = AIManager::instance.Get())
+          for (const auto& driver : spawner->OpponentCars)
+            if (driver)
+              if (auto* props = driver->gameObject().GetComponentInChildren<CarProperties>(true))
+                props->IsHealthBased = false;
       }
     }
 
@@ -146,6 +203,7 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
         for (const auto& driver : spawner->OpponentCars)
           if (driver) track(driver->gameObject());
 
+      RecordStarts(game, cars, result.starts);
       const auto wall_start = std::chrono::steady_clock::now();
       const long long steps_start = world->clock().fixedStepCount();
       const double start = world->clock().time();
@@ -170,6 +228,10 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
           const bool done = p->CurrentCarState == RacingCarState::Completed || decided;
           // The place a car crossed the line in (the player's is still ranked after its race is
           // decided, as the others drive on).
+          if (t.first_lap_count < 0) t.first_lap_count = p->Lap();
+          if (t.out.first_lap < 0 && p->Lap() > t.first_lap_count)
+            t.out.first_lap = world->clock().time() - start;
+          if (decided && result.decided_at < 0) result.decided_at = world->clock().time() - start;
           if (done && t.out.finish_time < 0) {
             t.out.finish_time = world->clock().time() - start;
             t.out.position = p->Position();

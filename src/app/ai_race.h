@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 namespace stuntcar {
 
 struct AiRaceOptions {
   int environment = 2;  // an EnvironmentType with racing levels (0 Beach .. 3 NightBeach)
-  int opponents = 5;
-  int laps = 3;
+  int opponents = 5;    // -1: the first racing level's own opponents
+  int laps = 3;         // 0: the first racing level's own laps
+  std::string layout;   // a layout template raced instead of the level's own ("" the level's)
   std::uint64_t seed = 0;
   double max_seconds = 1200;  // game seconds before the race is given up
 };
@@ -24,6 +28,17 @@ struct AiRaceCar {
   double finish_time = -1;   // game seconds at its last lap, -1 before
   double longest_stall = 0;  // longest run below walking pace after the start, seconds
   int resets = 0;
+  double first_lap = -1;  // game seconds from the start to its first completed lap, -1 before
+};
+
+// Where a car stood when the race began.
+struct AiRaceStart {
+  std::string name;
+  glm::vec3 position{0.f};
+  glm::vec3 forward{0.f, 0.f, 1.f};
+  glm::vec2 half_size{0.f};  // half the body box across and along
+  std::string ground;        // the object straight below the car ("" none within 4 m)
+  float along_route = 0;     // cosine between the car's heading and the nearest checkpoint's
 };
 
 struct AiRaceResult {
@@ -32,7 +47,9 @@ struct AiRaceResult {
   double game_seconds = 0;
   double wall_seconds = 0;
   long long physics_steps = 0;
-  std::vector<AiRaceCar> cars;  // the player first
+  std::vector<AiRaceCar> cars;      // the player first
+  double decided_at = -1;           // game seconds until the player's level was decided
+  std::vector<AiRaceStart> starts;  // the player first
 
   double SimulatedPerWallSecond() const;
   double MicrosecondsPerCarStep() const;

@@ -6,6 +6,7 @@
 
 #include "app/ai_race_bench.h"
 #include "app/command_line.h"
+#include "app/drive_bench.h"
 #include "app/game_loop.h"
 #include "app/game_session.h"
 #include "app/headless_frontend.h"
@@ -37,6 +38,7 @@ int RunApplication(int argc, char** argv) {
     return RunPrefsCommand(line.data_dir ? *line.data_dir : engine::DefaultDataFolder(),
                            line.prefs_args, std::cout, std::cerr);
 
+  if (line.bench == "drive") return RunDriveBench(line, std::cout, std::cerr);
   if (line.bench) return RunRaceBench(line, std::cout, std::cerr);
   if (line.has_window) {
     std::string why;

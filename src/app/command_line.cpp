@@ -82,9 +82,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   app.add_flag("--dev", line.dev, "Turn the developer switches on");
   app.add_flag("--print-log", line.print_log, "Print log lines and script lines to stdout");
   std::string bench;
-  app.add_option("--bench", bench, "Run a benchmark and print its figures: race")
+  app.add_option("--bench", bench,
+                 "Run a benchmark and print its figures: race (the race speed), drive (every "
+                 "layout's drivability)")
       ->type_name("NAME")
-      ->check(CLI::IsMember({"race"}));
+      ->check(CLI::IsMember({"race", "drive"}));
   app.add_flag("--has-window", line.has_window,
                "Exit 0 when a window can be opened here, 1 when not");
 

@@ -21,7 +21,7 @@
 #include "platform/render/render_system.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_system.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 namespace stuntcar {
 namespace {

@@ -1,6 +1,7 @@
 #include "endless/service_links.h"
 
 #include "platform/core/log.h"
+#include "services/screen_ads.h"
 
 namespace EndlessRacer {
 
@@ -11,32 +12,26 @@ void Skipped(std::string_view what) {
 }  // namespace
 
 void ServiceLinks::RequestBottomBanner() {
-  if (requestBottomBanner)
-    requestBottomBanner();
+  if (ScreenAds* ads = ScreenAds::Get())
+    ads->RequestBottomBanner();
   else
     Skipped("bottom banner");
 }
 
 void ServiceLinks::LoadInterstitial(float delay) {
-  if (loadInterstitial)
-    loadInterstitial(delay);
+  if (ScreenAds* ads = ScreenAds::Get())
+    ads->LoadInterstitial(delay);
   else
     Skipped(fmt::format("interstitial load in {} s", delay));
 }
 
 void ServiceLinks::ShowInterstitial(std::string_view placement, std::function<void()> next) {
-  if (showInterstitial) {
-    showInterstitial(placement, std::move(next));
+  if (ScreenAds* ads = ScreenAds::Get()) {
+    ads->ShowInterstitial(placement, std::move(next));
     return;
   }
   Skipped(fmt::format("interstitial '{}'", placement));
   if (next) next();
-}
-
-void ServiceLinks::Reset() {
-  requestBottomBanner = nullptr;
-  loadInterstitial = nullptr;
-  showInterstitial = nullptr;
 }
 
 }  // namespace EndlessRacer

@@ -5,10 +5,19 @@
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
 #include "data/user_prefs.h"
+#include "level/car_collider.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
+#include "level/effects/effects_manager.h"
+#include "level/effects/lights_manager.h"
+#include "level/finish/end_point_confetti_particle.h"
+#include "level/finish/finish_sequence_manager.h"
 #include "level/game_play_manager.h"
+#include "level/intro/cutscene_cam_effects.h"
 #include "level/layout/starting_point_model.h"
+#include "level/level_hud.h"
+#include "level/mode_flow.h"
+#include "level/opponent_driver.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_wheel_collider.h"
@@ -28,11 +37,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
-#include "presentation/cutscene_cam_effects.h"
 #include "presentation/letterbox_effect_simple_cam.h"
 #include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(CarProperties)
 
@@ -155,9 +162,8 @@ void CarProperties::SetWingsState(bool open) {
 // Level-start cut-scene.
 
 void CarProperties::SetAutopilot(bool on) {
-  if (engine::Component* autopilot =
-          PeerComponents::Find(gameObject(), "VXT_AICarController", true))
-    autopilot->SetEnabled(on);
+  if (auto* autopilot = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    autopilot->EnableDriver(on);
 }
 
 void CarProperties::SetRouteLine(bool shown) {
@@ -254,36 +260,41 @@ void CarProperties::PlayLevelEndCutScene() {
       if (wheel) wheel->IgnoreSkidSound = true;
   SetRouteLine(false);
 
-  if (FakeDrift* drift = FakeDrift::Instance.Get()) drift->IsDrifting = true;
+  if (FakeDrift* drift = FakeDrift::Instance.Get()) {
+    drift->IsDrifting = true;
+    // The end turn owns the body's yaw; the drift swing keeps off it.
+    drift->IgnoreFakeRotation = drift->IgnoreEndFakeRotation = true;
+  }
   if (auto* body = gameObject().GetComponent<engine::Rigidbody>())
     body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
   engine::GameObject& car = DriftBody();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.3f, 0.15f, 10, 90);
   moveTween = engine::Tweens::ShakePosition(car, 0.3f, glm::vec3(0.01f, 0.001f, 0.01f), 10, 90);
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->ShowEndToast();
+  if (LevelHud* hud = LevelHud::Get()) hud->ShowEndToast();
 
   if (level->_OnGoingLevel.mode == Mode::Chase)
     Invoke("StopLevelEndCutScene", 2.5f);
   else
     StartCoroutine(ShowCarEndingRotation(0.3f));
 
-  if (engine::Component* autopilot =
-          PeerComponents::Find(gameObject(), "VXT_AICarController", true)) {
-    PeerComponents::Set(autopilot, {{"raycastLength", 10}, {"raycastAngle", 5}});
-    autopilot->SetEnabled(true);
+  if (auto* autopilot = gameObject().GetComponentInChildren<OpponentDriver>(true)) {
+    autopilot->SetObstacleRays(10.f, 5.f);
+    autopilot->EnableDriver(true);
   }
   level->CurrentGameState = GameState::CUTSCENE;
   if (level->MiniMap && level->MiniMap->mapCanvas) level->MiniMap->mapCanvas->SetActive(false);
   if (VXT_Camera* chase = level->ChaseCamera()) chase->gameObject().SetActive(false);
   engine::Log::Info("TEST 6-2");
-  PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
+  if (LightsManager* lights = LightsManager::instance.Get()) lights->OnBrakeLitStop();
   if (Cutscenes) Cutscenes->SetCutScene(CutSceneType::End, true);
   GamePlayManager::SetDashboardDisplay(false);
-  PeerComponents::CallInScene("EffectsManager", "StopParticles", true);
+  if (EffectsManager* effects = EffectsManager::instance.Get()) effects->StopParticles();
 }
 
 engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (level && level->_OnGoingLevel.CurrentLevelState == LevelState::Completed)
+    Invoke("TurnOnConfettiParticles", 0.8f);
   co_await engine::WaitSeconds(delay);
   engine::GameObject& root = gameObject();
   engine::GameObject& car = DriftBody();
@@ -329,7 +340,8 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   turn.Kill(/*complete=*/true);
   rotateTween.Kill();
   rotateTween = engine::Tweens::ShakeRotation(car, 0.6f, 0.8f, 6, 90);
-  PeerComponents::CallInScene("FinishSequenceManager", "HideFinishingObjects", true);
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get())
+    finish->HideFinishingObjects();
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
 
   co_await engine::WaitSeconds(0.5f);
@@ -340,13 +352,46 @@ engine::Routine CarProperties::ShowCarEndingRotation(float delay) {
   if (body) body->SetKinematic(true);
 
   co_await engine::WaitSeconds(2.f);
+  ending_cam_ = ending_cam;
+  // A finish sequence in the scene plays its timeline first; the level ends when it stops.
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get()) {
+    finish->OnFinishSequenceEnded.Remove(this, &CarProperties::OnFinishSequenceEnded);
+    finish->OnFinishSequenceEnded.Add(this, &CarProperties::OnFinishSequenceEnded);
+    finish->StartFinishSequence();
+    co_return;
+  }
+  FinishLevelEndCutScene();
+}
+
+void CarProperties::OnFinishSequenceEnded() {
+  if (FinishSequenceManager* finish = FinishSequenceManager::Instance.Get())
+    finish->OnFinishSequenceEnded.Remove(this, &CarProperties::OnFinishSequenceEnded);
+  FinishLevelEndCutScene();
+}
+
+void CarProperties::FinishLevelEndCutScene() {
   StopLevelEndCutScene();
+  engine::GameObject* ending_cam = ending_cam_.Get();
   if (ending_cam && ending_cam->transform().ChildCount() > 0) {
     engine::Transform* first = ending_cam->transform().Child(0);
     if (first->ChildCount() > 0)
       if (auto* box = first->Child(0)->gameObject().GetComponent<LetterBoxEffectSimpleCam>())
         box->RemoveLetterbox();
   }
+}
+
+void CarProperties::TurnOnConfettiParticles() {
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  engine::GameObject* end = level && level->_StartingPointModel
+                                ? level->_StartingPointModel->EndingPosition.Get()
+                                : nullptr;
+  auto* confetti = end ? end->GetComponent<EndPointConfettiParticle>() : nullptr;
+  if (!confetti) return;
+  for (const auto& burst : confetti->ConfettiParticles)
+    if (burst) burst->transform().SetPosition(transform().Position());
+  confetti->Fire();
+  if (SoundManager* sound = SoundManager::Instance.Get())
+    sound->PlaySound(SoundNames::ConfettiSound, SoundType::Effect, 1, false);
 }
 
 void CarProperties::StopLevelEndCutScene() {
@@ -393,10 +438,10 @@ void CarProperties::TakeDamage(int damage) {
   IsHealthBased = false;
   if (EventManager* hub = Hub()) hub->OnCarHealthZero.Invoke(this);
   if (VXT_CarControllerV3* c = Controller()) c->KillEngine();
-  PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
-                      {{"navigationMode", 2}});
-  if (IsPlayer)
-    if (EventManager* hub = Hub()) hub->OnLevelFail.Invoke();
+  if (auto* driver = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    driver->SetNavigationMode(NavigationMode::FollowTarget);
+  // The player's wreck decides the level, once.
+  if (IsPlayer) ModeFlow::EndLevel(LevelState::Failed, ModeFlow::LevelEnd::AtOnce);
 }
 
 void CarProperties::OnCollisionEnter(const engine::Collision& collision) {
@@ -414,8 +459,9 @@ void CarProperties::OnCollisionEnter(const engine::Collision& collision) {
     TakeDamage(CrashDamage(speed));
     return;
   }
-  if (!other->CompareTag("Car")) return;
-  CarProperties* theirs = other->GetComponentInParent<CarProperties>();
+  if (!collision.collider || !car_collider::IsCar(*collision.collider)) return;
+  CarProperties* theirs =
+      car_collider::CarOf(*collision.collider).GetComponentInChildren<CarProperties>(true);
   if (theirs && theirs == _CarProperties.Get()) TakeDamage(CrashDamage(speed));
 }
 
@@ -427,8 +473,8 @@ void CarProperties::RestoreHealth() {
   engine::Image* bar = IsPlayer ? PlayerHealthBar.Get() : HealthBar.Get();
   if (bar) bar->SetFillAmount(1.f);
   IsHealthBased = true;
-  PeerComponents::Set(PeerComponents::Find(gameObject(), "VXT_AICarController", true),
-                      {{"navigationMode", 0}});
+  if (auto* driver = gameObject().GetComponentInChildren<OpponentDriver>(true))
+    driver->SetNavigationMode(NavigationMode::FollowWaypoints);
   if (!gameObject().ActiveInHierarchy()) return;
   if (VXT_CarControllerV3* c = Controller()) {
     c->StartEngine();

@@ -27,7 +27,8 @@ GAME_ENUM(CurrentCarDirectionState, RightMoving, WrongMoving)
 
 class CarProperties : public engine::Component {
   INVOKABLE(CarProperties, DelayedPlayerCarStart, StopLevelEndCutScene, EndLevelStartCutScene,
-            RotateLastTwoWheels, RestoreHealth, PlayLevelEndCutScene, SkipLevelStartCutScene)
+            RotateLastTwoWheels, RestoreHealth, PlayLevelEndCutScene, SkipLevelStartCutScene,
+            TurnOnConfettiParticles)
 
  public:
   static inline engine::Ref<CarProperties> _CarProperties;
@@ -92,6 +93,8 @@ class CarProperties : public engine::Component {
   // Level-end cut-scene.
   void PlayLevelEndCutScene();
   void StopLevelEndCutScene();
+  // The ending position's confetti bursts at the car, with its sound.
+  void TurnOnConfettiParticles();
   // Health.
   void InitializeHealth(float amount, bool player);
   void RestoreHealth();
@@ -124,8 +127,12 @@ class CarProperties : public engine::Component {
   void WrongWayCheck(float dt);
   void SetAutopilot(bool on);
   void SetRouteLine(bool shown);
+  void OnFinishSequenceEnded();
+  // The end of the level-end cut-scene: the level's result, the ending camera's letterbox off.
+  void FinishLevelEndCutScene();
 
   float current_max_speed_ = 0.f;
   float ending_turn_yaw_ = 0.f;
   bool subscribed_ = false;
+  engine::Ref<engine::GameObject> ending_cam_;
 };

@@ -16,6 +16,7 @@
 #include "data/scene_instance.h"
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/layout/level_attributes.h"
+#include "level/level_screens_link.h"
 #include "level/level_vehicle_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -31,6 +32,7 @@ class LineRenderer;
 class RoadTraffic;
 }  // namespace engine
 class LevelModel;
+class ScriptableobjectManager;
 class ModeModel;
 class EnvironmentModel;
 class StartingPointModel;
@@ -74,6 +76,9 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   float InAirTimer = 0.f;
   bool IgnoreLapcomplete = false;
   bool isAITESTING = false;
+  // Test tools: a layout template that replaces the level's own (the drivability bench drives
+  // every layout the data names under one set of race rules). Empty in the game.
+  std::string layoutOverride;
 
   // Scene references.
   engine::Ref<engine::Minimap> MiniMap;
@@ -109,6 +114,10 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   // Set-up.
   void Initialize();
   void SetControls(Controls controls);
+  // The layout template a level of this mode in this environment loads: named by its level
+  // number or lap length, falling back to "Level1" or "Full" under the same prefix.
+  static std::string LayoutPathFor(const ModeModel& mode, const LevelModel& level,
+                                   const EnvironmentModel& environment);
   void SetSenstivity(float value);
   void InitCar();
   void InitMode();
@@ -147,6 +156,9 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void OnWrongPathStart();
   void OnWrongPathEnd();
   void IncrementCoin(int n);
+  // The level-failed screen's revive: the level runs again, undecided, with the fall counter at
+  // -1, the car back on the track (after a fall: at its checkpoint) and its controls shown.
+  void Revive();
   void LevelFailCallBack();
 
   // What checkpoint progress reads from the level.
@@ -195,6 +207,11 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   static engine::GameObject* HudObject(std::string_view field);
   // The dashboard canvas shows everything (play), or nothing (the level-end cut-scene).
   static void SetDashboardDisplay(bool full);
+  // The mode, level and environment indices actually played: the stored selection, or the first
+  // entry standing in for one out of range.
+  int PlayedMode() const { return played_mode_; }
+  int PlayedLevel() const { return played_level_; }
+  int PlayedEnvironment() const { return played_environment_; }
 
  private:
   std::string ModeName() const;
@@ -204,11 +221,14 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void LeaveForMainMenu(const std::string& error);
 
   LevelVehicleLink vehicle_link_{*this};
+  LevelScreensLink screens_link_{*this};
   const ModeModel* mode_ = nullptr;
   const EnvironmentModel* environment_ = nullptr;
   bool tutorial_ = false;
   bool game_started_ = false;
   bool decided_ = false;
+  void NotePlayedSelection(const ScriptableobjectManager& data);
+  int played_mode_ = 0, played_level_ = 0, played_environment_ = 0;
   bool setup_failed_ = false;
   bool start_routine_running_ = false;
   bool camera_adjusted_ = false;

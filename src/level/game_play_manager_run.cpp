@@ -5,8 +5,12 @@
 #include "data/economy_manager.h"
 #include "data/event_manager.h"
 #include "data/scriptableobject_manager.h"
+#include "level/car_properties.h"
+#include "level/effects/lights_manager.h"
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
+#include "level/level_hud.h"
+#include "level/level_tutorial.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
@@ -24,8 +28,7 @@
 #include "presentation/camera_shake.h"
 #include "presentation/sound_manager.h"
 #include "services/ga_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
-#include "ui/level_link.h"
+#include "services/screen_ads.h"
 
 namespace {
 
@@ -54,7 +57,8 @@ void GamePlayManager::OnGameStart() {
   registry.displayType = DisplayType::Full;
   registry.SetPlayerVehicle(_CarController.Get());
   OnDelayedGameStartOperation(0.f);
-  if (tutorial_) PeerComponents::CallInScene("TutorialManager", "OnGameStart", true);
+  if (tutorial_)
+    if (LevelTutorial* lessons = LevelTutorial::Get()) lessons->OnGameStart();
 
   VXT_Camera* chase = ChaseCamera();
   if (chase) chase->gameObject().SetActive(true);
@@ -90,7 +94,7 @@ void GamePlayManager::TurnoffChaseTutorial() {
     if (chase->actualCamera) chase->actualCamera->SetEnabled(true);
   }
   CurrentGameState = GameState::RUNNING;
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+  if (LevelHud* hud = LevelHud::Get())
     hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
   if (engine::GameObject* prompt = HudObject("ChasePromptText")) prompt->SetActive(true);
   if (_CarController) _CarController->StartEngine();
@@ -105,7 +109,7 @@ engine::Routine GamePlayManager::BoosterToastsRoutine() {
     if (b.IsActive) titles.push_back(b.BoosterTitle);
   for (const std::string& title : titles) {
     co_await engine::WaitSeconds(1.5f);
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (LevelHud* hud = LevelHud::Get())
       hud->ShowToast(ToastType::Good, title, false, 1.5f, false, true);
     engine::Log::Info("BOOSTER TOAST:" + title);
   }
@@ -122,7 +126,7 @@ engine::Routine GamePlayManager::StartRoutine() {
   const bool first_chase =
       _OnGoingLevel.mode == Mode::Chase && profile && profile->SelectedLevel() == 0;
   if (!first_chase)
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) {
+    if (LevelHud* hud = LevelHud::Get()) {
       hud->ShowToast(ToastType::Good, "Start!", false, 1.5f, false, true);
       StartCoroutine(BoosterToastsRoutine());
     }
@@ -172,7 +176,7 @@ void GamePlayManager::Update() {
 
 void GamePlayManager::OnLapComplete() {
   if (!IgnoreLapcomplete)
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (LevelHud* hud = LevelHud::Get())
       hud->ShowToast(ToastType::Good, "LAP COMPLETED", false, 3.f, true, true);
   if (AITraffic) AITraffic->ClearUsedSpawnWaypoints();
   if (tutorial_ || !_LevelModel) return;
@@ -195,14 +199,14 @@ void GamePlayManager::OnGameResume() {
   CancelInvoke("DelayedTimeScaleChange");
   Design("GamePlay:Settings:Resume:Clicked");
   engine::Time::SetTimeScale(1.f);
-  LevelLink::Interstitial("MenuIADs", nullptr);
+  ScreenAds::Interstitial("MenuIADs", nullptr);
 }
 
 void GamePlayManager::OnGameRestart() {
   CancelInvoke("DelayedTimeScaleChange");
   ScriptableobjectManager::Keys().IsRestartButtonClicked = true;
   // Without an ad to show the closing callback runs at once; the reload waits for the ad.
-  LevelLink::Interstitial("RestartBtnOperation", [] {
+  ScreenAds::Interstitial("RestartBtnOperation", [] {
     if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->RestartLevel();
   });
 }
@@ -219,7 +223,7 @@ void GamePlayManager::OnGameQuit() {
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->OnGameEnd();
   Design("GamePlay:Quit");
   engine::Time::SetTimeScale(1.f);
-  LevelLink::Interstitial("OnGameQuit", [] {
+  ScreenAds::Interstitial("OnGameQuit", [] {
     if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->OnAdCallback1();
   });
 }
@@ -268,7 +272,7 @@ void GamePlayManager::OnLevelFailed() {
   CurrentGameState = GameState::FAILED;
   if (SoundManager* sound = SoundManager::Instance.Get())
     sound->PlaySound(SoundNames::LevelFailure, SoundType::Effect, 1, false);
-  PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
+  if (LightsManager* lights = LightsManager::instance.Get()) lights->OnBrakeLitStop();
   EconomyManager* profile = EconomyManager::instance.Get();
   const int played = profile ? profile->LevelsPlayed() : 0;
   if (GAManager* ga = GAManager::Instance())
@@ -288,9 +292,29 @@ void GamePlayManager::IncrementCoin(int n) {
   _OnGoingLevel.CoinsCollected = engine::SaturatingAdd(_OnGoingLevel.CoinsCollected, n);
   if (EconomyManager* profile = EconomyManager::instance.Get())
     profile->AddCoins(engine::SaturatingToInt(30.0 * n));
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get()) hud->UpdateContainerTxt();
+  if (LevelHud* hud = LevelHud::Get()) hud->UpdateContainerTxt();
 }
 
 void GamePlayManager::LevelFailCallBack() {
   engine::Log::Info("Level Fail");
+}
+
+void GamePlayManager::Revive() {
+  CurrentGameState = GameState::RUNNING;
+  _OnGoingLevel.CurrentLevelState = LevelState::Ongoing;
+  _OnGoingLevel.RetryCounts = -1;
+  // The revived level can be decided again.
+  decided_ = false;
+  if (_Car) _Car->SetActive(true);
+  SetDashboardDisplay(true);
+  // A car that fell off an arena or air-borne course is still falling: put it back. (An arena
+  // car wrecked by its health stays where it is; the screen gives its health back.)
+  const Mode m = _OnGoingLevel.mode;
+  CarProperties* props = CarProperties::_CarProperties.Get();
+  const bool wrecked = m == Mode::Arena && props && props->HealthAmount <= 0;
+  if ((m == Mode::Arena || m == Mode::AirBorne) && !wrecked && _CarController) {
+    _CarController->ResetTheCar(false);
+    _CarController->canControl = true;
+    _CarController->StartEngine();
+  }
 }

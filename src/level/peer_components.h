@@ -1,8 +1,12 @@
 #pragma once
 // Calls into components the level works with but does not own (the car's controller and
 // autopilot, the mode components, the HUD, the sound and ad services), by their registered type
-// name and the names of their methods and fields. A peer that is not in the scene, or not built
-// into this game yet, is skipped: the call reports false and nothing else happens.
+// name and the names of their methods and fields. A peer that is not in the scene is skipped: the
+// call reports false and nothing else happens; one whose type is not built into this game yet is
+// skipped with a warning, once per scene, naming the type and the method.
+//
+// Being retired: add no calls. A component that lands replaces the string calls of it with typed
+// ones (docs/architecture.md); tests/level/peer_components_test.cpp lists the names still missing.
 //
 //   PeerComponents::Call(car, "VXT_CarControllerV3", "KillEngine");
 //   PeerComponents::Set(car, "VXT_CarControllerV3", {{"UseAutomaticClutch", false}});

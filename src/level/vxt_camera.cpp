@@ -1,4 +1,5 @@
 #include "level/vxt_camera.h"
+#include "level/effects/lights_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
+#include "level/level_tutorial.h"
 #include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/assets/component_registry.h"
@@ -87,9 +89,11 @@ engine::Routine VXT_Camera::CameraDamp(bool from_cutscene) {
 void VXT_Camera::GameStartSteps() {
   // One start request per hand-over: a skip during the damping does not add a second.
   if (!IsInvoking("DelayedGameStart")) Invoke("DelayedGameStart", 0.2f);
-  PeerComponents::CallInScene("LightsManager", "AssignOrignalYRotationOfPlayerCam", true);
+  if (LightsManager* lights = LightsManager::instance.Get())
+    lights->AssignOrignalYRotationOfPlayerCam();
   if (GamePlayManager* level = GamePlayManager::Instance.Get()) level->TurnOnMiniMap();
-  if (InTutorial()) PeerComponents::CallInScene("TutorialManager", "ShowButtons", true);
+  if (InTutorial())
+    if (LevelTutorial* lessons = LevelTutorial::Get()) lessons->ShowButtons();
 }
 
 void VXT_Camera::SkipCutscene() {
@@ -159,7 +163,8 @@ void VXT_Camera::ApplyFraming(const ChaseInput& in, float dt) {
       DelayTimer = 1.5f;
     } else if (DelayTimer > 0) {
       DelayTimer -= dt;
-      if (DelayTimer <= 0) PeerComponents::CallInScene("LightsManager", "OnBrakeLitStop", true);
+      if (DelayTimer <= 0)
+        if (LightsManager* lights = LightsManager::instance.Get()) lights->OnBrakeLitStop();
     }
   } else {
     lookBackNow = false;
@@ -177,7 +182,10 @@ void VXT_Camera::ApplyFraming(const ChaseInput& in, float dt) {
       targetFieldOfView = TPSMinimumFOV + band * Clamp01(in.speed / cameraLerpSpeed *
                                                          CameraMotionLerpIncreaseFactor * 10.f);
     } else {
-      targetFieldOfView = std::clamp(targetFieldOfView - 25.f * dt, TPSMinimumFOV, TPSMaximumFOV);
+      // A drift may lift the bottom of the band over its top; clamp within whichever way round.
+      targetFieldOfView =
+          std::clamp(targetFieldOfView - 25.f * dt, std::min(TPSMinimumFOV, TPSMaximumFOV),
+                     std::max(TPSMinimumFOV, TPSMaximumFOV));
     }
   } else {
     const float top = in.maxspeed > 0 ? in.maxspeed : 1.f;

@@ -13,10 +13,11 @@
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
 #include "level/peer_components.h"
-#include "level/props/item_visibility.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_light.h"
 #include "level/vehicle/vxt_wheel_collider.h"
+#include "level/wreck/car_wreckage.h"
+#include "modes/item_visibility.h"
 #include "modes/position_model.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
@@ -226,7 +227,7 @@ void AIManager::SetAiCar(engine::GameObject& car, int i, const DifficultyParamet
     progress.activeWaypointIndex = level->_StartingPointModel->RacingStartWaypointIndex;
   if (engine::Transform* particles = car.transform().Find("Particles"))
     particles->gameObject().SetActive(false);
-  if (!PeerComponents::Find(car, "CarWreckage")) PeerComponents::Add(car, "CarWreckage");
+  if (!car.GetComponent<CarWreckage>()) car.AddComponent<CarWreckage>();
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
   const EnvironmentModel* env = data ? data->CurrentEnvironment() : nullptr;
   if (env && env->SetTyresLayer && data->EnvironmentScriptableObjectData)

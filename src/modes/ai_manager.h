@@ -10,6 +10,7 @@
 #include "data/level_model.h"
 #include "data/scene_instance.h"
 #include "level/layout/ai_way_point.h"
+#include "level/opponent_spawner.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -20,7 +21,7 @@ class DifficultyParameter;
 class VXT_AICarController;
 class VXT_CarControllerV3;
 
-class AIManager : public engine::Component {
+class AIManager : public engine::Component, public OpponentSpawner {
   INVOKABLE(AIManager, Initialize, OnGameStart)
 
  public:
@@ -40,7 +41,8 @@ class AIManager : public engine::Component {
 
   void Initialize(const LevelModel& model);
   // The running level's record (the set-up's call by name).
-  void Initialize();
+  void Initialize() override;
+  const std::vector<int>& SelectedCarIndices() const override { return SelectedCars; }
   void SetOpponentCarsStatus(bool status);
   void OnGameStart();
 

@@ -1,10 +1,10 @@
 #include "modes/check_point_model.h"
 
+#include "level/effects/particles_manager.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
-#include "level/peer_components.h"
+#include "level/mode_flow.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
-#include "modes/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -17,16 +17,21 @@ void CheckPointModel::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag("Player") && !root.CompareTag("Player")) return;
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (level && level->_CarController) {
+    // Put back here, facing along the road as the volume does: the car's own heading when it
+    // crossed may be sideways or backwards (a spin, a car that came back for a missed turn).
     VXT_CarControllerV3& car = *level->_CarController;
     car.ResetPosition = transform().Position();
-    car.ResetRotation = car.transform().Rotation();
+    car.ResetRotation = transform().Rotation();
   }
-  PeerComponents::Call(root, "ParticlesManager", "StuntPassed");
+  // Every lap passes the volume again and moves the reset pose on with it; the cheer and the
+  // analytics come only the first time.
+  if (counted_) return;
+  counted_ = true;
+  if (auto* particles = root.GetComponent<ParticlesManager>()) particles->StuntPassed();
   if (FakeDrift* drift = FakeDrift::Instance.Get()) {
     drift->WayPtPassed += 1;
     ModeFlow::Design(":WayPt" + std::to_string(drift->WayPtPassed));
   }
   if (SoundManager* sound = SoundManager::Instance.Get())
     sound->PlaySound(SoundNames::ToastGood, SoundType::Effect, 1, false);
-  gameObject().SetActive(false);
 }

@@ -4,14 +4,14 @@
 #include "data/event_manager.h"
 #include "level/game_play_manager.h"
 #include "level/layout/way_points_manager.h"
-#include "level/peer_components.h"
-#include "modes/mode_flow.h"
+#include "level/level_hud.h"
+#include "level/mode_flow.h"
+#include "level/wreck/car_wreckage.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/ui/rich_text.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(PositionModel)
 
@@ -91,13 +91,13 @@ void PositionModel::EliminateOpponent() {
   // The HUD toast; the text is logged as well, so a run without a HUD still shows it.
   const std::string toast = "<color=#FEC301>" + _name + "</color> Got Eliminated";
   engine::Log::Info(toast);
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+  if (LevelHud* hud = LevelHud::Get())
     hud->ShowToast(ToastType::Good, toast, false, 3.f, true, true);
   CurrentCarState = RacingCarState::Eliminated;
   if (auto* driver = gameObject().GetComponentInChildren<VXT_AICarController>(true))
     driver->Eliminated();
   if (EventManager* hub = EventManager::instance.Get()) hub->OnPlayerPositionChange.Invoke(false);
-  if (engine::Component* wreck = PeerComponents::Find(gameObject(), "CarWreckage", true)) {
+  if (auto* wreck = gameObject().GetComponentInChildren<CarWreckage>(true)) {
     wreck->StopAllCoroutines();
     wreck->CancelInvoke();
     wreck->SetEnabled(false);

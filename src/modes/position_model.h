@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "level/race_progress.h"
 #include "modes/racing_car_state.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -13,7 +14,7 @@
 #include "platform/core/ref.h"
 #include "platform/ui/text.h"
 
-class PositionModel : public engine::Component {
+class PositionModel : public engine::Component, public RaceProgress {
   INVOKABLE(PositionModel, DelayedCarOff)
 
  public:
@@ -34,11 +35,15 @@ class PositionModel : public engine::Component {
                 distanceToWaypoint, _Position, IsPlayer, PositionText, LapText, PositionParentObj,
                 CurrentCarState, WayPointPassedSinceLapCompletion)
 
-  int Lap() const { return amountOfCompletedLaps; }
-  void SetLap(int value);
+  int Lap() const override { return amountOfCompletedLaps; }
+  void SetLap(int value) override;
   int TotalWayPointsPassed() const { return amountOfCompletedWayPoints; }
   void SetTotalWayPointsPassed(int value) { amountOfCompletedWayPoints = value; }
-  int Position() const { return _Position; }
+  int Position() const override { return _Position; }
+  void MarkAsPlayer(int active_waypoint_index) override {
+    IsPlayer = true;
+    activeWaypointIndex = active_waypoint_index;
+  }
   void SetPosition(int value);
   const std::string& PlayerName() const { return _name; }
   void SetPlayerName(const std::string& value);

@@ -4,7 +4,7 @@
 
 #include "data/economy_manager.h"
 #include "level/checkpoints/fake_drift.h"
-#include "modes/mode_flow.h"
+#include "level/mode_flow.h"
 #include "modes/position_model.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"

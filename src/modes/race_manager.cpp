@@ -8,7 +8,8 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
-#include "modes/mode_flow.h"
+#include "level/level_hud.h"
+#include "level/mode_flow.h"
 #include "modes/race_collider.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/dev_mode.h"
@@ -16,7 +17,6 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(RaceManager)
 
@@ -34,6 +34,7 @@ void RaceManager::Awake() {
     return;
   }
   Instance.Set(this);
+  engine::WorldLink<RaceStandings>::Set(*this, this);
 }
 
 void RaceManager::OnDestroy() {
@@ -129,8 +130,8 @@ void RaceManager::OnCarGeneration(engine::GameObject* car) {
 }
 
 void RaceManager::OnGameStart() {
-  if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
-    if (engine::GameObject* widget = hud->PositionGameObj.Get()) widget->SetActive(true);
+  if (LevelHud* hud = LevelHud::Get())
+    if (engine::GameObject* widget = hud->Widgets().PositionGameObj) widget->SetActive(true);
 }
 
 void RaceManager::FixedUpdate() {

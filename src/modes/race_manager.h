@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "data/scene_instance.h"
-#include "modes/i_mode_interface.h"
+#include "level/i_mode_interface.h"
+#include "level/race_mode_setup.h"
+#include "level/race_standings.h"
 #include "modes/position_model.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
-class RaceManager : public engine::Component, public IModeInterface {
+class RaceManager : public engine::Component,
+                    public IModeInterface,
+                    public RaceStandings,
+                    public RaceModeSetup {
   INVOKABLE(RaceManager, Initialize, InitializeStartingAndEndingPoint, OnGameStart, OnLevelComplete,
             OnLevelFailed, ModeProcessing, AddElimiation, LapCompleted, DoElimination)
 
@@ -38,8 +43,9 @@ class RaceManager : public engine::Component, public IModeInterface {
   void OnLevelComplete() override;
   void OnLevelFailed() override;
   void ModeProcessing() override;
+  int RaceCarCount() const override { return static_cast<int>(ALLCARS.size()); }
 
-  void AddElimiation();
+  void AddElimiation() override;
   void OnCarGeneration(engine::GameObject* car);
   void LapCompleted();
   void DoElimination();

@@ -7,13 +7,13 @@
 #include "data/event_manager.h"
 #include "data/level_model.h"
 #include "level/game_play_manager.h"
-#include "modes/mode_flow.h"
+#include "level/level_hud.h"
+#include "level/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "presentation/sound_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 REGISTER_COMPONENT(TimeTrailManager)
 
@@ -24,8 +24,8 @@ void StopEffectSound() {
 }
 
 engine::Text* TimerText() {
-  GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
-  return hud ? hud->TimerTxt.Get() : nullptr;
+  LevelHud* hud = LevelHud::Get();
+  return hud ? hud->Widgets().TimerTxt : nullptr;
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ void TimeTrailManager::ModeProcessing() {
     const std::string warning =
         std::to_string(CountDownWarningTimer) + " seconds are Left in Elimination!";
     engine::Log::Info(warning);
-    if (GamePlayUiManager* hud = GamePlayUiManager::instance.Get())
+    if (LevelHud* hud = LevelHud::Get())
       hud->ShowToast(ToastType::Bad, warning, false, 3.f, true, true);
   }
   if (Timer > 0.f || run_out_) return;

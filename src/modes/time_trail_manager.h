@@ -7,11 +7,12 @@
 #include <string>
 
 #include "data/enumerations.h"
-#include "modes/i_mode_interface.h"
+#include "level/i_mode_interface.h"
+#include "level/timer_mode_setup.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 
-class TimeTrailManager : public engine::Component, public IModeInterface {
+class TimeTrailManager : public engine::Component, public IModeInterface, public TimerModeSetup {
   INVOKABLE(TimeTrailManager, Initialize, InitializeStartingAndEndingPoint, OnGameStart,
             OnLevelComplete, OnLevelFailed, ModeProcessing, LapCompleted, TimeUpFailure,
             OnFixedTimeIntervalComplete, RemoveLapCompleteEvent)
@@ -33,6 +34,11 @@ class TimeTrailManager : public engine::Component, public IModeInterface {
   void Update() override;
 
   void Initialize() override;
+  void IgnoreRules(bool laps_complete, bool timer_level_fail, bool timer_reset) override {
+    IgnoreLapsComplete = laps_complete;
+    IgnoreTimerLevelFail = timer_level_fail;
+    IgnoreTimerReset = timer_reset;
+  }
   void InitializeStartingAndEndingPoint() override;
   void OnGameStart() override {}
   void OnLevelComplete() override;

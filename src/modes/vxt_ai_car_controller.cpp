@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "level/car_collider.h"
 #include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
@@ -284,13 +285,13 @@ void VXT_AICarController::UpdateTargets(float dt) {
 }
 
 void VXT_AICarController::OnTriggerEnter(engine::Collider& other) {
-  if (!navigator || !other.gameObject().CompareTag("Car")) return;
-  auto* props = other.gameObject().GetComponentInParent<CarProperties>();
+  if (!navigator || !car_collider::IsCar(other)) return;
+  auto* props = car_collider::CarOf(other).GetComponentInChildren<CarProperties>(true);
   if (props && props == CarProperties::_CarProperties.Get()) IsNearPlayer = true;
 }
 
 void VXT_AICarController::OnTriggerExit(engine::Collider& other) {
-  if (!navigator || !other.gameObject().CompareTag("Car")) return;
-  auto* props = other.gameObject().GetComponentInParent<CarProperties>();
+  if (!navigator || !car_collider::IsCar(other)) return;
+  auto* props = car_collider::CarOf(other).GetComponentInChildren<CarProperties>(true);
   if (props && props == CarProperties::_CarProperties.Get()) IsNearPlayer = false;
 }

@@ -12,7 +12,9 @@
 #include <glm/vec3.hpp>
 
 #include "data/enumerations.h"
+#include "level/layout/track_layers.h"
 #include "level/layout/vxt_ai_waypoints_container.h"
+#include "level/opponent_driver.h"
 #include "level/vehicle/vxt_game_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -30,8 +32,6 @@ class PositionModel;
 class VXT_CarControllerV3;
 class VXT_Waypoint;
 
-GAME_ENUM(NavigationMode, FollowWaypoints, ChaseTarget, FollowTarget, DoNothing)
-
 // A stretch of road where a driver must come down to `targetSpeed` within `distance`.
 class VXT_AIBrakeZone : public engine::Component {
  public:
@@ -48,7 +48,9 @@ class VXT_AIBrakeZone : public engine::Component {
 // How far from a waypoint (in radii) a car that has gone past it still counts as passing it.
 inline constexpr float kPassedWaypointReach = 3.f;
 
-class VXT_AICarController : public engine::Component, public VXT_WaypointDriver {
+class VXT_AICarController : public engine::Component,
+                            public VXT_WaypointDriver,
+                            public OpponentDriver {
   INVOKABLE(VXT_AICarController, SetWayPointIndex, DelayedPlayerStatusSet, Eliminated)
 
  public:
@@ -57,7 +59,7 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   std::string targetTag = "Player";
   NavigationMode navigationMode = NavigationMode::FollowWaypoints;
   float raycastLength = 3.f, raycastAngle = 30.f;
-  int obstacleLayers = -1;
+  int obstacleLayers = ~(1 << kBarrierLayer);
   bool useRaycasts = true;
   float rayInput = 0.f;
   bool raycasting = false;
@@ -130,14 +132,30 @@ class VXT_AICarController : public engine::Component, public VXT_WaypointDriver 
   bool Autopilot() const { return autopilot_; }
   // Whether the car has driven round its route since its last lap (or has none yet, starting
   // behind the line): a car that turns back over the line, or is put back behind it, has not.
-  bool LapDriven() const {
+  bool LapDriven() const override {
     return lap == 0 || totalWaypointPassed - waypoints_at_lap_ >= RouteLength() / 2;
   }
-  void CountLap() {
+  void CountLap() override {
     lap += 1;
     waypoints_at_lap_ = totalWaypointPassed;
   }
+  void SetGoingToFinalCheckpoint(bool going) override { IsGoingtoFinalCheckpoint = going; }
+  bool SeenByCamera() const override { return IsVisible; }
+  void StopDriving() override { navigationMode = NavigationMode::DoNothing; }
+  void EnableDriver(bool on) override { SetEnabled(on); }
+  void SetNavigationMode(NavigationMode mode) override { navigationMode = mode; }
+  void SetObstacleRays(float length, float angle) override {
+    raycastLength = length;
+    raycastAngle = angle;
+  }
+  void SetCurrentWaypointIndex(int index) override { currentWaypointIndex = index; }
   // How often the un-sticking rule has put the car back on its route.
+  // True while the car is well below its route: fallen off the road.
+  bool OffTheRoute() const;
+  static constexpr float kFallenBelowRoute = 2.5f;
+  // Beyond this angle (radians) to its waypoint a car above this speed (km/h) slows to turn.
+  static constexpr float kSharpTurnAngle = 0.9f;
+  static constexpr float kSharpTurnSpeed = 40.f;
   int Resets() const { return resets_; }
 
   // The route as the vehicle's reset sees it.

@@ -287,6 +287,18 @@ void VXT_AICarController::Navigation(float dt) {
       }
     }
   }
+  // 7b. A waypoint well off to the side (or behind) is not reached by turning at full speed: the
+  // car would circle it for good. Ease off until the turn brings it round ahead.
+  if (!reversingNow) {
+    glm::vec3 to = w->transform().Position() - here;
+    to.y = 0.f;
+    const glm::vec3 local = transform().InverseTransformDirection(to);
+    const float off_angle = std::atan2(std::fabs(local.x), local.z);
+    if (off_angle > kSharpTurnAngle && s > kSharpTurnSpeed) {
+      throttleInput = 0.f;
+      brakeInput = std::max(brakeInput, Clamp01((s - kSharpTurnSpeed) / 40.f));
+    }
+  }
   // 8. Brake zone.
   if (VXT_AIBrakeZone* zone = targetBrake.Get())
     if (glm::length(zone->transform().Position() - here) < zone->distance &&
@@ -340,8 +352,8 @@ void VXT_AICarController::StuckCheck(float dt) {
   // sight); a seen opponent, or the player's own car, stuck while the player runs 3rd to 5th
   // would never be put back.
   const bool held_back = !IsPlayedBasedAiController && !IsVisible && ThrottleRuleApplies();
-  if (s <= 5.f && car.LocalVelocity().z <= 1.f && running && level->GamePlayTimer > 3.f &&
-      !crawling && !held_back)
+  if (((s <= 5.f && car.LocalVelocity().z <= 1.f) || OffTheRoute()) && running &&
+      level->GamePlayTimer > 3.f && !crawling && !held_back)
     resetTime += dt;
   const bool race = level && (level->_OnGoingLevel.mode == Mode::Racing ||
                               level->_OnGoingLevel.mode == Mode::Elimination);
@@ -368,10 +380,23 @@ void VXT_AICarController::StuckCheck(float dt) {
     reversingNow = false;
     resetTime = 0.f;
   }
-  if (s >= 25.f) {
+  if (s >= 25.f && !OffTheRoute()) {
     reversingNow = false;
     resetTime = 0.f;
   }
+}
+
+bool VXT_AICarController::OffTheRoute() const {
+  // Fallen from the road: well below the stretch of route between the last waypoint and the
+  // next. Off a raised road a car cannot climb back, however fast it goes on below.
+  const std::optional<glm::vec3> from = PreviousWaypoint(), to = CurrentWaypoint();
+  if (!from || !to) return false;
+  const glm::vec3 here = transform().Position();
+  const glm::vec3 along = *to - *from;
+  const float length2 = glm::dot(along, along);
+  const float u =
+      length2 > 1e-4f ? std::clamp(glm::dot(here - *from, along) / length2, 0.f, 1.f) : 0.f;
+  return here.y < (*from + along * u).y - kFallenBelowRoute;
 }
 
 void VXT_AICarController::FeedController(float dt) {

@@ -113,6 +113,8 @@ engine::AudioClipPtr SoundManager::TableClip(SoundNames name) const {
 }
 
 void SoundManager::PlaySound(SoundNames name, SoundType type, float volumeScale, bool isLooping) {
+  // A profile that woke after the service, in the same scene, is read before the first sound.
+  if (!volumes_from_profile_) Initvolume();
   float volume = volumeScale;
   if (type == SoundType::Effect || type == SoundType::UISource) volume *= SoundVolume;
 
@@ -280,12 +282,9 @@ void SoundManager::ToogleEngineSound(bool Status) {
 
 void SoundManager::Initvolume() {
   EconomyManager* profile = EconomyManager::instance.Get();
-  if (!profile) {
-    // Nothing to apply yet: the volumes are read when a scene's hub brings the profile.
-    engine::Log::Warningf("SoundManager on {}: no profile in the scene; volumes stay {} / {}",
-                          transform().Path(), SoundVolume, MusicVolume);
-    return;
-  }
+  // Nothing to apply yet, and nothing wrong: the start-up wakes the service before its
+  // managers. The volumes are read when a scene's hub brings the profile, or at the first sound.
+  if (!profile) return;
   InitlPercentageDecrease = EngineVolumePercentageDecrease;
   SoundVolume = SafeVolume(profile->SoundVolume(), 1.f);
   MusicVolume = SafeVolume(profile->MusicVolume(), 0.5f);

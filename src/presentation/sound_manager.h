@@ -76,6 +76,8 @@ class SoundManager : public engine::Component {
   void OnGameStart();
   void OnGameEnd();
   void AddCarSound(engine::AudioSource* source);
+  // The clip of a sound of the table (empty when the table lacks it).
+  engine::AudioClipPtr TableClip(SoundNames name) const;
   // Car-audio factor to 0 (cutscenes), or back on.
   void StopEngineSound();
   void ToogleEngineSound(bool Status);
@@ -102,7 +104,6 @@ class SoundManager : public engine::Component {
   float MusicLevel() const;
   void SetCarAudio(bool on);
   void MuteNitro(bool mute);
-  engine::AudioClipPtr TableClip(SoundNames name) const;
   int DrawIndex(const std::vector<BackgroundSound>& list, const char* which);
   engine::AudioClipPtr LoadMenuClip(const BackgroundSound& track) const;
 

@@ -7,7 +7,6 @@
 
 #include "data/game_keys.h"
 #include "data/user_prefs.h"
-#include "endless/service_links.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -19,14 +18,13 @@
 #include "services/ads_remote_data.h"
 #include "services/ga_manager.h"
 #include "services/plugins_manager.h"
-#include "ui/level_link.h"
 
 REGISTER_COMPONENT(AdsManager)
 
 void AdsManager::ResetRunState() {
+  if (AdsManager* ads = Instance.Peek()) engine::WorldLink<ScreenAds>::Clear(*ads);
   Instance.Clear();
   rewardUser.Clear();
-  UnlinkScreens();
   isAdOpen = isAdClosed = callbackCalled = isTimeScaleChanged = false;
   canShowBanner = true;
 }
@@ -60,48 +58,33 @@ void AdsManager::Awake() {
     return;
   }
   Instance.Set(this);
-  LinkScreens();
+  engine::WorldLink<ScreenAds>::Set(*this, &screen_link_);
   const double now = engine::Time::realtimeSinceStartup();
   openAdLoadTime = now;
   lastOpenAdShowTime = now - 3600;
 }
 
-// The in-level screens reach ads through their level link; the hooks look the manager up on each
-// call, so they hold nothing that dies with it.
-void AdsManager::LinkScreens() {
-  LevelLink::ShowInterstitialAd = [](std::string_view placement, std::function<void()> closed) {
-    if (AdsManager* ads = Instance.Get())
-      ads->ShowInterstitialAd(RewardsType::None, AdClosedCallback(std::move(closed)), placement);
-    else if (closed)
-      closed();
-  };
-  LevelLink::ShowRewardedAd = [](RewardsType type, std::string_view placement) {
-    if (AdsManager* ads = Instance.Get()) ads->ShowRewardedAd(type, placement);
-  };
-  // The endless racer's screens the same way.
-  EndlessRacer::ServiceLinks::requestBottomBanner = [] {
-    if (AdsManager* ads = Instance.Get()) ads->RequestBannerAd(engine::BannerPosition::Bottom);
-  };
-  EndlessRacer::ServiceLinks::loadInterstitial = [](float delay) {
-    if (AdsManager* ads = Instance.Get()) ads->LoadInterstitialAd(delay);
-  };
-  EndlessRacer::ServiceLinks::showInterstitial = [](std::string_view placement,
-                                                    std::function<void()> next) {
-    if (AdsManager* ads = Instance.Get())
-      ads->ShowInterstitialAd(RewardsType::None, AdClosedCallback(std::move(next)), placement);
-    else if (next)
-      next();
-  };
+// The game's screens (the level's HUD and result screens, the endless racer) reach the manager
+// through its link in the World; the link empties itself when the manager goes.
+void AdsManager::ScreenLink::ShowInterstitial(std::string_view placement,
+                                              std::function<void()> closed) {
+  ads_.ShowInterstitialAd(RewardsType::None, AdClosedCallback(std::move(closed)), placement);
 }
 
-void AdsManager::UnlinkScreens() {
-  LevelLink::ShowInterstitialAd = nullptr;
-  LevelLink::ShowRewardedAd = nullptr;
-  EndlessRacer::ServiceLinks::Reset();
+void AdsManager::ScreenLink::ShowRewarded(RewardsType type, std::string_view placement) {
+  ads_.ShowRewardedAd(type, placement);
+}
+
+void AdsManager::ScreenLink::RequestBottomBanner() {
+  ads_.RequestBannerAd(engine::BannerPosition::Bottom);
+}
+
+void AdsManager::ScreenLink::LoadInterstitial(float delay) {
+  ads_.LoadInterstitialAd(delay);
 }
 
 void AdsManager::OnDestroy() {
-  if (Instance.Peek() == this) UnlinkScreens();
+  if (Instance.Peek() == this) engine::WorldLink<ScreenAds>::Clear(*this);
 }
 
 void AdsManager::OnEnable() {
@@ -273,19 +256,19 @@ void AdsManager::DispatchReward() {
     customAdClosedCallback_ = {};
     callbackCarrier_ = Carrier::None;
     callback();
-  } else if (rewardUser || LevelLink::rewardUser) {
+  } else if (rewardUser || ScreenAds::rewardUser) {
     // The screens' own list gets the same reward and is emptied the same way.
     if (rewardType != RewardsType::None && rewardCarrier_ == by) {
       Design("Reward:rAD:" + std::string(EnumName(rewardType)));
       // Whatever the screens store for the reward (a count, an unlock, coins) is one change.
       engine::PrefsStore::Transaction reward("ad reward");
       rewardUser.Invoke(rewardType);
-      LevelLink::rewardUser.Invoke(rewardType);
+      ScreenAds::rewardUser.Invoke(rewardType);
       reward.Commit();
       if (adsRemoteData && adsRemoteData->RAdShouldResetIntervals()) adsRemoteData->ResetInterval();
     }
     rewardUser.Clear();
-    LevelLink::rewardUser.Clear();
+    ScreenAds::rewardUser.Clear();
   }
   rewardType = RewardsType::None;
   rewardCarrier_ = Carrier::None;

@@ -30,6 +30,7 @@
 #include "services/ad_closed_callback.h"
 #include "services/ads_ad_type.h"
 #include "services/safe_event.h"
+#include "services/screen_ads.h"
 
 namespace engine {
 class AdsSdk;
@@ -142,8 +143,6 @@ class AdsManager : public engine::Component {
   enum class Carrier { None, Interstitial, Fallback, Rewarded };
 
   engine::AdsSdk* Sdk() const;
-  static void LinkScreens();
-  static void UnlinkScreens();
   void Init();
   void HandleInitCompleteAction(const engine::InitStatus& status);
   void PassConsent(const std::string& className);
@@ -209,4 +208,18 @@ class AdsManager : public engine::Component {
   float savedTimeScale_ = 1;
   float savedFixedDelta_ = 0.02f;
   engine::RoutineHandle rewardWait_;
+
+  // What the game's screens reach through their link (registered while this is the manager).
+  class ScreenLink : public ScreenAds {
+   public:
+    explicit ScreenLink(AdsManager& ads) : ads_(ads) {}
+    void ShowInterstitial(std::string_view placement, std::function<void()> closed) override;
+    void ShowRewarded(RewardsType type, std::string_view placement) override;
+    void RequestBottomBanner() override;
+    void LoadInterstitial(float delay) override;
+
+   private:
+    AdsManager& ads_;
+  };
+  ScreenLink screen_link_{*this};
 };

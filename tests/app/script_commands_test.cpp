@@ -189,6 +189,41 @@ TEST_F(ScriptCommandsTest, EachCommandPassesOrSaysWhatItSaw) {
   }
 }
 
+// expect-field reads what `dump` shows: numbers within a tolerance, flags and words as JSON.
+TEST_F(ScriptCommandsTest, ExpectFieldComparesAFieldAsDumpShowsIt) {
+  LoadArena();
+  struct Case {
+    const char* text;
+    State state;
+    const char* seen;
+  };
+  const Case cases[] = {
+      {"expect-field Counter Clicker.Count 0", State::Finished, ""},
+      {"call Counter Clicker.Press\nexpect-field Counter Clicker.Count 1", State::Finished, ""},
+      {"expect-field Counter Clicker.Count 0.5 0.5", State::Finished, ""},
+      {"expect-field Counter Clicker.Count 0.5 0.4", State::Failed,
+       "Clicker.Count is 0, expected 0.5 (tolerance 0.4)"},
+      {"expect-field Counter Clicker.enabled true", State::Finished, ""},
+      {"expect-field Counter Clicker.enabled false", State::Failed, "Clicker.enabled is true"},
+      {"expect-field Counter Clicker.Count zero", State::Failed, "expected \"zero\""},
+      {"expect-field Counter Clicker.Speed 1", State::Failed, "Clicker has no field 'Speed'"},
+      {"expect-field Counter Reporter.Count 1", State::Failed,
+       "Counter has no Reporter component (it has Clicker)"},
+      {"expect-field Counter Count 1", State::Failed, "expected Component.field, not 'Count'"},
+      {"expect-field Counter Clicker.Count 1 -1", State::Failed, "'-1' is not a tolerance >= 0"},
+      {"expect-field Nowhere Clicker.Count 1", State::Failed, "no object at Nowhere"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LoadArena();
+    const Outcome o = Play(c.text);
+    EXPECT_EQ(o.state, c.state) << o.failure;
+    if (*c.seen) {
+      EXPECT_NE(o.failure.find(c.seen), std::string::npos) << o.failure;
+    }
+  }
+}
+
 TEST_F(ScriptCommandsTest, AFailureNamesFileLineAndTextAndTheEchoShowsEachLine) {
   const Outcome o = Play("# start\nwait 0\n\nexpect-pref Coins 1\nquit\n", 100, true);
   EXPECT_EQ(o.state, State::Failed);

@@ -18,21 +18,26 @@
 #include "platform/audio/recording_audio.h"
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
+#include "services/fake_screen_ads.h"
 
 namespace stuntcar::test {
 
 class EndlessFixture : public DataFixture {
  protected:
   EndlessFixture() {
-    EndlessRacer::ServiceLinks::Reset();
     sink_ = engine::Log::AddSink(
         [this](engine::LogLevel, std::string_view text) { log.emplace_back(text); });
     world().MakeCurrent();
   }
-  ~EndlessFixture() override {
-    engine::Log::RemoveSink(sink_);
-    EndlessRacer::ServiceLinks::Reset();
+  ~EndlessFixture() override { engine::Log::RemoveSink(sink_); }
+
+  // The advertising manager as the run reaches it, linked into the world on first use (a run
+  // with none logs each call as skipped).
+  FakeScreenAds& Ads() {
+    if (!ads_linked_) ads_.Link(world());
+    ads_linked_ = true;
+    return ads_;
   }
 
   // The game's systems, then the scene (after any prefs a test sets).
@@ -91,6 +96,8 @@ class EndlessFixture : public DataFixture {
 
  private:
   int sink_ = 0;
+  FakeScreenAds ads_;
+  bool ads_linked_ = false;
 };
 
 }  // namespace stuntcar::test

@@ -50,8 +50,8 @@ TEST_F(PlayerControllerTest, RunStartCountsTheRunAndReadsItsNumber) {
 TEST_F(PlayerControllerTest, RunStartAsksForABottomBannerAndAnInterstitialIn2s) {
   int banners = 0;
   std::vector<float> loads;
-  EndlessRacer::ServiceLinks::requestBottomBanner = [&] { ++banners; };
-  EndlessRacer::ServiceLinks::loadInterstitial = [&](float delay) { loads.push_back(delay); };
+  Ads().requestBottomBanner = [&] { ++banners; };
+  Ads().loadInterstitial = [&](float delay) { loads.push_back(delay); };
   Load();
   EXPECT_EQ(banners, 1);
   EXPECT_EQ(loads, std::vector<float>{2.f});

@@ -41,7 +41,7 @@ class ScreensTest : public EndlessFixture {
   std::vector<std::string> placements;
   std::function<void()> pending_ad;
   void HoldAds() {
-    ServiceLinks::showInterstitial = [this](std::string_view p, std::function<void()> next) {
+    Ads().showInterstitial = [this](std::string_view p, std::function<void()> next) {
       placements.emplace_back(p);
       pending_ad = std::move(next);
     };
@@ -138,7 +138,7 @@ TEST_F(ScreensTest, SlidersKeepTheirValuesAndSetTheMixer) {
 TEST_F(ScreensTest, QuitGoesHomeThroughTheAdWithTheFlagSetFirst) {
   HoldAds();
   bool flag_at_request = false;
-  ServiceLinks::showInterstitial = [&](std::string_view p, std::function<void()> next) {
+  Ads().showInterstitial = [&](std::string_view p, std::function<void()> next) {
     placements.emplace_back(p);
     flag_at_request = ScriptableobjectManager::Keys().IsHomeButtonClicked;
     pending_ad = std::move(next);

@@ -11,11 +11,11 @@
 #include "data/scriptableobject_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
+#include "level/intro/cutscene_cam_effects.h"
 #include "level/vxt_camera.h"
 #include "level_fixture.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "presentation/cutscene_cam_effects.h"
 #include "ui/level_link.h"
 
 namespace stuntcar::test {
@@ -62,7 +62,7 @@ TEST_F(CarCutScenesTest, SkipButtonMidShotHandsTheCameraBackOnce) {
   Run(2.f);
   ASSERT_EQ(Chase().MainCamera()->transform().Parent()->gameObject().Name(), "RearWheel");
   const double skip = Now();
-  ASSERT_TRUE(LevelLink::SkipCarCutScene);
+  ASSERT_TRUE(LevelLink::HasLevel());
   LevelLink::SkipCarCutScene();
   EXPECT_NEAR(cut_end_, skip, 1e-6);
   EXPECT_EQ(Chase().MainCamera()->transform().Parent()->gameObject().Name(), "Pivot");

@@ -9,10 +9,10 @@
 #include "level/checkpoints/fake_drift.h"
 #include "level/checkpoints/way_point_check_point.h"
 #include "level/game_play_manager.h"
+#include "level/intro/cutscene_cam_effects.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level_fixture.h"
 #include "platform/physics/box_collider.h"
-#include "presentation/cutscene_cam_effects.h"
 
 namespace stuntcar::test {
 namespace {

@@ -64,6 +64,43 @@ TEST_F(SetupTest, OutOfRangeStoredSelectionsFallBackToTheFirstEntries) {
   EXPECT_EQ(prefs().GetInt("Mode"), 42);
 }
 
+// A stored selection out of range plays the first entry, and the analytics name what is played.
+struct OutOfRangeCase {
+  const char* name;
+  int mode, level, environment;
+  const char* game_mode;  // "GamePlay:GameMode:..."
+  const char* start;      // the progression start event
+};
+
+class OutOfRangeAnalyticsTest : public LevelFixture,
+                                public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+TEST_P(OutOfRangeAnalyticsTest, NameTheLevelModeAndEnvironmentPlayed) {
+  const OutOfRangeCase& c = GetParam();
+  prefs().SetInt("Mode", c.mode);
+  prefs().SetInt("Level", c.level);
+  prefs().SetInt("Environment", c.environment);
+  BuildLevel();
+  Frames(1);
+  EXPECT_TRUE(HasEvent(c.game_mode));
+  EXPECT_TRUE(HasEvent(c.start));
+  for (const std::string& e : Events()) {
+    EXPECT_NE(e, "GamePlay:GameMode:") << "a mode with no name";
+    EXPECT_EQ(e.find("Level100"), std::string::npos) << e;
+  }
+  EXPECT_EQ(prefs().GetInt("Level"), c.level);  // what was stored stays stored
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfRangeAnalyticsTest,
+    ::testing::Values(OutOfRangeCase{"RacingLevel99", 1, 99, 2, "GamePlay:GameMode:Racing",
+                                     "Start:ModeRacing:Level1:EnvironmentDesert"},
+                      OutOfRangeCase{"Mode42", 42, 0, 2, "GamePlay:GameMode:TimeTrail",
+                                     "Start:ModeTimeTrail:Level1:EnvironmentDesert"},
+                      OutOfRangeCase{"NegativeLevel", 1, -3, 2, "GamePlay:GameMode:Racing",
+                                     "Start:ModeRacing:Level1:EnvironmentDesert"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BrokenContent {
   const char* name;
   LevelOptions options;

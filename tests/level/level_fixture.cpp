@@ -22,7 +22,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 #include "presentation/sound_manager.h"
 
 namespace stuntcar::test {

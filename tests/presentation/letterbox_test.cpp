@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "level/intro/cutscene_cam_effects.h"
 #include "platform/core/world.h"
-#include "presentation/cutscene_cam_effects.h"
 #include "presentation/letterbox_effect.h"
 #include "presentation/letterbox_effect_simple_cam.h"
 

@@ -287,5 +287,22 @@ TEST_F(DataFixture, TheServiceReadsTheVolumesWhenTheProfileArrives) {
   EXPECT_NEAR(sound.EngineVolumePercentageDecrease, factor * 0.3f, 1e-6f);
 }
 
+// A profile that wakes after the service in the same scene (no new hub) is read before the first
+// sound, so nothing plays at volume 0.
+TEST_F(DataFixture, AProfileThatWakesLaterInTheSameSceneIsReadAtTheFirstSound) {
+  world().MakeCurrent();
+  prefs().SetFloat("Sound", 0.3f);
+  ASSERT_TRUE(engine::Instantiate("Templates/SoundManager"));
+  world().AddSystem(std::make_unique<engine::AudioSystem>(world()));
+  engine::GameObject& hub = world().CreateObject("Hub");
+  hub.AddComponent<EventManager>();
+  world().Frame(1.f / 60);
+  SoundManager& sound = *SoundManager::Instance.Get();
+  AddManagers();
+  world().Frame(1.f / 60);
+  sound.PlaySound(SoundNames::Click, SoundType::UISource, 1, false);
+  EXPECT_FLOAT_EQ(sound.SoundVolume, 0.3f);
+}
+
 }  // namespace
 }  // namespace stuntcar::test

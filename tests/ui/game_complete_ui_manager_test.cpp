@@ -290,7 +290,7 @@ TEST_F(LevelComplete, RetryRestartsTheSceneBehindItsAd) {
 }
 
 TEST_F(LevelComplete, RetryWithoutAnAdsManagerRestartsAtOnce) {
-  LevelLink::ShowInterstitialAd = nullptr;
+  UnlinkAds();
   Complete();
   Tap(kScreen + "Retry");
   EXPECT_TRUE(log.Contains("SCENE RESTARTED"));

@@ -153,8 +153,7 @@ TEST_F(LevelFailed, TheCountdownBringsHomeAndRetryAndTheReviveStays) {
 }
 
 TEST_F(LevelFailed, WithoutAnAdsManagerTheReviveIsAtOnceAndASecondFailureStartsAgain) {
-  LevelLink::ShowInterstitialAd = nullptr;
-  LevelLink::ShowRewardedAd = nullptr;
+  UnlinkAds();
   Fail(Mode::AirBorne, 0);
   Seconds(1.f);
   Tap(kScreen + "ReviveButton");

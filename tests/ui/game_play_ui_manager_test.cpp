@@ -99,7 +99,7 @@ TEST_F(HudTest, ANewToastReplacesTheOldOneAndRestartsItsWait) {
 }
 
 TEST_F(HudTest, ToastSoundsPlayOnTheSoundServicesSources) {
-  LevelLink::PlaySound = nullptr;
+  UnlinkSounds();
   auto recorded = std::make_shared<engine::RecordingAudio>();
   world().AddSystem(std::make_unique<engine::AudioSystem>(world())).AddBackend(recorded);
   ASSERT_NE(engine::Instantiate("Templates/SoundManager"), nullptr);

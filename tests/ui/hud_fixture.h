@@ -27,9 +27,10 @@
 #include "platform/core/world.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/sdk/analytics_sdk.h"
+#include "platform/tween/ui_setup.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_setup.h"
+#include "services/fake_screen_ads.h"
 #include "ui/hud/game_play_ui_manager.h"
 #include "ui/level_link.h"
 
@@ -74,28 +75,18 @@ class HudFixture : public ::testing::Test {
     analytics_file_ = Root() / (std::string(Info()->name()) + ".jsonl");
     analytics_.SetOutputFile(analytics_file_);
     engine::AnalyticsSdk::SetCurrent(&analytics_);
-    LevelLink::Reset();
-    LevelLink::Read = [this] { return level; };
-    LevelLink::PlaySound = [this](SoundNames s, SoundType c, float) {
-      sounds.push_back(std::string(EnumName(s)) + "@" + std::to_string(static_cast<int>(c)));
-    };
-    LevelLink::StopSound = [this](SoundType c) {
-      sounds.push_back("stop@" + std::to_string(static_cast<int>(c)));
-    };
-    LevelLink::ShowInterstitialAd = [this](std::string_view placement,
-                                           std::function<void()> closed) {
+    LevelLink::rewardUser.Clear();
+    fake_ads_.showInterstitial = [this](std::string_view placement, std::function<void()> closed) {
       ads.push_back("interstitial " + std::string(placement));
       if (closed) closed();
     };
-    LevelLink::ShowRewardedAd = [this](RewardsType, std::string_view placement) {
+    fake_ads_.showRewarded = [this](RewardsType, std::string_view placement) {
       ads.push_back("rewarded " + std::string(placement));
     };
-    LevelLink::ReviveLevel = [this] { calls.push_back("revive"); };
-    LevelLink::RestorePlayerHealth = [this](float h) {
-      calls.push_back("health " + std::to_string(static_cast<int>(h)));
-    };
-    LevelLink::HidePlayerCar = [this] { calls.push_back("hide car"); };
     world_ = std::make_unique<engine::World>(7);
+    engine::WorldLink<LevelScreens>::Set(*world_, links_owner_, &fake_level_);
+    engine::WorldLink<ScreenSounds>::Set(*world_, links_owner_, &fake_sounds_);
+    fake_ads_.Link(*world_);
     engine::AddUiSystems(*world_);
     scenes_ = &world_->AddSystem(std::make_unique<engine::SceneManager>(*world_));
     EXPECT_TRUE(scenes_->LoadSceneNow("Desert"));
@@ -104,13 +95,17 @@ class HudFixture : public ::testing::Test {
 
   ~HudFixture() override {
     world_.reset();
-    LevelLink::Reset();
+    LevelLink::rewardUser.Clear();
     engine::AnalyticsSdk::SetCurrent(nullptr);
     engine::PrefsStore::SetCurrent(nullptr);
     engine::ClearDataAssetCache();
     engine::SetAssetsRoot(old_root_);
     std::filesystem::remove(analytics_file_);
   }
+
+  // The screens without a sound recorder (the sound service plays) or without ads.
+  void UnlinkSounds() { engine::WorldLink<ScreenSounds>::Clear(*world_, links_owner_); }
+  void UnlinkAds() { fake_ads_.Unlink(*world_); }
 
   static const ::testing::TestInfo* Info() {
     return ::testing::UnitTest::GetInstance()->current_test_info();
@@ -172,11 +167,46 @@ class HudFixture : public ::testing::Test {
   engine::LogCapture log;
 
  private:
+  // The level and the sound service as the screens reach them: facts from `level`, calls and
+  // sounds recorded.
+  class FakeLevel : public LevelScreens {
+   public:
+    explicit FakeLevel(HudFixture& f) : f_(f) {}
+    LevelFacts Facts() const override { return f_.level; }
+    void HidePlayerCar() override { f_.calls.push_back("hide car"); }
+    void ReviveLevel() override { f_.calls.push_back("revive"); }
+    void RestorePlayerHealth(float h) override {
+      f_.calls.push_back("health " + std::to_string(static_cast<int>(h)));
+    }
+    void SkipCarCutScene() override {}
+    void SkipEnvironmentOverviewCutScene() override {}
+
+   private:
+    HudFixture& f_;
+  };
+  class FakeSounds : public ScreenSounds {
+   public:
+    explicit FakeSounds(HudFixture& f) : f_(f) {}
+    void PlaySound(SoundNames s, SoundType c, float) override {
+      f_.sounds.push_back(std::string(EnumName(s)) + "@" + std::to_string(static_cast<int>(c)));
+    }
+    void StopSound(SoundType c) override {
+      f_.sounds.push_back("stop@" + std::to_string(static_cast<int>(c)));
+    }
+
+   private:
+    HudFixture& f_;
+  };
+
   std::filesystem::path old_root_, analytics_file_;
   std::unique_ptr<engine::PrefsStore> store_;
   engine::AnalyticsSdk analytics_;
   std::unique_ptr<engine::World> world_;
   engine::SceneManager* scenes_ = nullptr;
+  engine::Object links_owner_;
+  FakeLevel fake_level_{*this};
+  FakeSounds fake_sounds_{*this};
+  FakeScreenAds fake_ads_;
 };
 
 }  // namespace stuntcar::test

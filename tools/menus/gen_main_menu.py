@@ -53,9 +53,13 @@ def text(name, value, x=0, y=0, w=500, h=60, size=36, active=True):
 
 
 def image(name, x=0, y=0, w=200, h=80, col=WHITE, fill=None, children=None, active=True,
-          hits=False):
+          hits=False, sprite=None):
     img = {"type": "Image", "color": colour(col), "raycastTarget": hits}
+    if sprite:
+        img["sprite"] = sprite
     if fill is not None:
+        # A bar: only `fillAmount` of it is drawn, from the left.
+        img["imageType"] = 3
         img["fillAmount"] = fill
     return obj(name, [rect(x, y, w, h), img], children, active)
 
@@ -68,16 +72,27 @@ def call(target, component, method, argument=None):
 
 
 def button(name, label, x, y, w=320, h=90, on_click=(), col=(0.2, 0.3, 0.7, 1), extra=(),
-           children=(), active=True):
+           children=(), active=True, under=()):
+    # `under`: children drawn before the label (a lock's shade), so the label stays readable.
     comps = [rect(x, y, w, h), {"type": "Image", "color": colour(col)},
              {"type": "Button", "onClick": list(on_click)}] + list(extra)
-    kids = [text("Label", label, 0, 0, w, h, 32)] + list(children)
+    kids = list(under) + [text("Label", label, 0, 0, w, h, 32)] + list(children)
     return obj(name, comps, kids, active)
 
 
+def fill_parent():
+    return {"type": "RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
+            "sizeDelta": {"x": 0, "y": 0}}
+
+
+# Panels that hide the garage behind them are opaque; the others let the car show through.
+OPAQUE = (0.05, 0.05, 0.1, 1)
+
+
 def panel(name, comps=(), children=(), active=False, col=(0.05, 0.05, 0.1, 0.9), hits=True):
-    return obj(name, [rect(0, 0, 1920, 1080), {"type": "Image", "color": colour(col),
-                                               "raycastTarget": hits}]
+    # Fills the canvas, which expands to keep the 1920x1080 layout whole on any screen shape: the
+    # content stays centred and the background reaches every edge.
+    return obj(name, [fill_parent(), {"type": "Image", "color": colour(col), "raycastTarget": hits}]
                + list(comps), list(children), active)
 
 
@@ -121,6 +136,7 @@ def garage_panel():
         y = 200 - i * 90
         bars.append(text(s + "Label", s.upper(), 330, y + 30, 300, 40, 26))
         bars.append(text(s, "0", 680, y + 30, 120, 40, 26))
+        bars.append(image(s + "Track", 500, y, 420, 24, (0.22, 0.24, 0.3, 1)))
         bars.append(image(s + "Current", 500, y, 420, 24, (0.9, 0.9, 0.9, 1), fill=0))
         bars.append(image(s + "New", 500, y, 420, 24, (0.2, 0.8, 0.3, 1), fill=0))
     garage = {
@@ -138,9 +154,9 @@ def garage_panel():
         "CurrencyTxt": g + "NextBtn/Label",
         "WithoutCurrencyIconTextPosition": g + "NextBtn/TextCentre",
         "WithCurrencyIconTextPosition": g + "NextBtn/TextBesideIcon",
-        "GemsBuySprite": "ui/btn_gems", "CoinsBuySprite": "ui/btn_coins", "GemSprite": "ui/gem",
-        "CoinSprite": "ui/coin", "SelectSprite": "ui/btn_select", "SelectedSprite": "ui/btn_selected",
-        "IncreasedStatsSprite": "ui/bar_up", "DecreasedStatsSprite": "ui/bar_down",
+        "GemsBuySprite": "btn_gems", "CoinsBuySprite": "btn_coins", "GemSprite": "gem",
+        "CoinSprite": "coin", "SelectSprite": "btn_select", "SelectedSprite": "btn_selected",
+        "IncreasedStatsSprite": "bar_up", "DecreasedStatsSprite": "bar_down",
         "SelectedTextColour": colour((0.2, 1, 0.2, 1)), "SelectTextColour": colour(WHITE),
         "Lock": g + "Lock", "CarBuyIndication": g + "BuyHint", "ArrowButtons": g + "Arrows",
     }
@@ -152,15 +168,15 @@ def garage_panel():
             button("LeftBtn", "<", -850, 0, 120, 120),
             button("RightBtn", ">", 850, 0, 120, 120)]),
         button("BackBtn", "BACK", -780, -450, 240, 80),
-        button("NextBtn", "Select", 600, -300, 380, 100, children=[
-            image("Currency", -140, 0, 60, 60, (1, 0.85, 0.1, 1)),
+        button("NextBtn", "Select", 600, -300, 380, 100, col=WHITE, children=[
+            image("Currency", -140, 0, 60, 60, sprite="coin"),
             obj("TextCentre", [rect(0, 0, 10, 10)]), obj("TextBesideIcon", [rect(30, 0, 10, 10)])]),
         button("AdsNextBtn", "WATCH AD", 600, -300, 380, 100, active=False, children=[
             text("Quantity", "0/0", 0, -70, 200, 40, 28)]),
         # Clear of the bottom banner, in the middle of the screen's lower edge.
         button("TuningBtn", "TUNING", 480, -450, 260, 80, on_click=[nav("OpenPanel", "Tuning")]),
         button("PaintBtn", "PAINT", 780, -450, 260, 80, on_click=[nav("OpenPanel", "Paint")]),
-        image("Lock", 0, 150, 120, 120, (0.3, 0.3, 0.3, 1), active=False),
+        image("Lock", 0, 150, 120, 120, active=False, sprite="Lock"),
         text("BuyHint", "A NEW CAR IS WITHIN REACH", 0, 340, 800, 50, 28, active=False),
     ] + bars)
 
@@ -174,32 +190,34 @@ def mode_panel():
     buttons, counters = [], []
     shown = ["Racing", "TimeTrail", "Elimination", "Chase", "Stunts", "Arena", "AirBorne", "Endless"]
     for i, mode in enumerate(shown):
-        x = -780 + (i % 4) * 520
-        y = 200 - (i // 4) * 330
+        x = -690 + (i % 4) * 460
+        y = 190 - (i // 4) * 320
         path = m + "Scroll/Content/" + mode
         lock = {"type": "ModeLockModel", "ModeType": MODE_VALUES[mode],
                 "LockButtton": path + "/Lock", "LockDescription": path + "/LockDesc",
                 "AdButton": path + "/AdBadge", "Footer": path + "/Footer",
                 "FooterText": path + "/Footer/FooterText"}
         click = [call(path, "ModeLockModel", "SelectMode", MODE_VALUES[mode])]
-        buttons.append(button(mode, mode.upper(), x, y, 460, 280, on_click=click, extra=[lock],
+        buttons.append(button(mode, mode.upper(), x, y, 420, 270, on_click=click, extra=[lock],
+                              under=[image("Lock", 0, 0, 420, 270, (0, 0, 0, 0.6), active=False,
+                                           children=[image("Icon", 0, 75, 64, 64,
+                                                           sprite="Lock")])],
                               children=[
-                                  image("Lock", 0, 0, 460, 280, (0, 0, 0, 0.6), active=False),
-                                  text("LockDesc", "", 0, -60, 440, 50, 24, active=False),
-                                  image("AdBadge", 180, 100, 80, 60, (1, 0.6, 0, 1), active=False),
-                                  image("Footer", 0, -120, 460, 40, WHITE, children=[
-                                      text("FooterText", "0/0", 0, 0, 440, 40, 24)])]))
+                                  text("LockDesc", "", 0, -60, 400, 50, 24, active=False),
+                                  image("AdBadge", 160, 95, 80, 60, (1, 0.6, 0, 1), active=False),
+                                  image("Footer", 0, -115, 420, 40, WHITE, children=[
+                                      text("FooterText", "0/0", 0, 0, 400, 40, 24)])]))
     texts = [""] * len(MODES)
     for mode in MODES:
         texts[MODE_VALUES[mode]] = m + "Scroll/Content/" + mode + "/Footer/FooterText"
     selection = {"type": "ModeSelection",
                  "ModesButtons": [m + "Scroll/Content/" + b for b in shown],
                  "NormalModeLevelsTxt": texts, "Scrollbar": m + "Scroll", "NextBtn": m + "NextBtn"}
-    return panel("ModePanel", [selection], [
+    return panel("ModePanel", [selection], col=OPAQUE, children=[
         text("Title", "SELECT MODE", 0, 460, 800, 90, 56),
-        obj("Scroll", [rect(0, 0, 1920, 800), {"type": "ScrollRect", "content": m + "Scroll/Content",
-                                                "vertical": False}],
-            [obj("Content", [rect(0, 0, 2200, 800)], buttons)]),
+        obj("Scroll", [rect(0, 0, 1900, 800), {"type": "ScrollRect", "content": m + "Scroll/Content",
+                                                "vertical": False}, {"type": "Mask"}],
+            [obj("Content", [rect(0, 0, 1900, 800)], buttons)]),
         button("NextBtn", "NEXT", 700, -450, 300, 80, active=False),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "ModeSelection")]),
     ])
@@ -210,12 +228,13 @@ def level_selection_panel():
     manager = {"type": "NewLevelSelectionManager", "LevelCardPrefab": "Prefabs/UI/LevelCard",
                "LevelCardParent": p + "Scroll/Content", "Scrollbar": p + "Scroll",
                "NextButton": p + "NextBtn", "CurrentStarsCountTxt": p + "Stars",
-               "NormalLevelSprite": "ui/card", "PlayedLevelSprite": "ui/card_played"}
-    return panel("LevelSelectionPanel", [manager], [
+               "NormalLevelSprite": "card", "PlayedLevelSprite": "card_played"}
+    return panel("LevelSelectionPanel", [manager], col=OPAQUE, children=[
         text("Title", "SELECT LEVEL", 0, 460, 800, 90, 56),
         text("Stars", "0", 780, 460, 200, 60),
+        # The cards past the view's edge are clipped until scrolled in.
         obj("Scroll", [rect(0, 0, 1800, 500), {"type": "ScrollRect", "content": p + "Scroll/Content",
-                                                "vertical": False}],
+                                                "vertical": False}, {"type": "Mask"}],
             [obj("Content", [left_pinned(1800, 500),
                              {"type": "LayoutGroup", "kind": 0, "spacing": {"x": 24, "y": 0},
                               "childAlignment": 3, "fitContent": True}])]),
@@ -230,10 +249,10 @@ def level_info_panel():
     manager = {"type": "LevelInfoManager", "Title": p + "Title", "LapsTxt": p + "Laps",
                "OpponentsTxt": p + "Racers", "CarNameTxt": p + "Car",
                "LevelInfoDescriptions": [p + "Objective1", p + "Objective2", p + "Objective3"],
-               "MapsSprites": ["maps/beach", "maps/winter", "maps/desert", "maps/nightbeach",
-                               "maps/stunt", "maps/airborne", "maps/endless"],
+               "MapsSprites": ["map_beach", "map_winter", "map_desert", "map_nightbeach",
+                               "map_stunt", "map_airborne", "map_endless"],
                "MapImg": p + "Map", "NextButton": p + "PlayBtn", "BackButton": p + "BackBtn"}
-    return panel("LevelInfo", [manager], [
+    return panel("LevelInfo", [manager], col=OPAQUE, children=[
         text("Title", "", 0, 440, 900, 90, 56),
         text("Laps", "", -500, 300, 500, 60),
         text("Racers", "", -500, 220, 500, 60),
@@ -241,10 +260,11 @@ def level_info_panel():
         text("Objective1", "", -300, 0, 1000, 60, 30),
         text("Objective2", "", -300, -80, 1000, 60, 30),
         text("Objective3", "", -300, -160, 1000, 60, 30),
-        image("Map", 600, 100, 500, 500, (0.4, 0.6, 0.4, 1)),
+        image("Map", 600, 100, 500, 500),
         button("PlayBtn", "PLAY", 700, -420, 320, 100,
                on_click=[call(p[:-1], "LevelInfoManager", "StartLoading")]),
-        button("BoostersBtn", "Boosters", 300, -420, 320, 100,
+        # Above the play button, clear of the bottom banner.
+        button("BoostersBtn", "Boosters", 700, -290, 320, 100,
                on_click=[nav("OpenPanel", "Boosters")]),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "LevelInfo")]),
     ])
@@ -269,8 +289,10 @@ def tuning_panel():
         y = 150 - i * 110
         rows.append(obj(attribute, [rect(560, y, 700, 100)], [
             text("Description", attribute.upper(), -200, 25, 300, 40, 26),
+            image("Track", -120, -20, 420, 22, (0.22, 0.24, 0.3, 1)),
+            # The level after the next upgrade shows as a pale extension of the level now.
+            image("CurrentPower", -120, -20, 420, 22, (0.75, 0.95, 0.75, 0.7), fill=0),
             image("UpdatedPower", -120, -20, 420, 22, (0.2, 0.8, 0.3, 1), fill=0),
-            image("CurrentPower", -120, -20, 420, 22, (0.9, 0.9, 0.9, 1), fill=0),
             # The price text takes the taps too: at the maximum the button's own image is off.
             obj("TuneBtn", [rect(240, 0, 200, 80), {"type": "Image", "color": colour((0.2, 0.3, 0.7, 1))},
                             {"type": "Button"}], [
@@ -332,11 +354,11 @@ def booster_panel():
         x = -660 + i * 440
         cards.append(obj(name, [rect(x, 40, 400, 560),
                                 {"type": "Image", "color": colour((0.15, 0.2, 0.45, 1)),
-                                 "sprite": "ui/booster_card"}, card], [
+                                 "sprite": "booster_card"}, card], [
             image("Icon", 0, 160, 160, 160, (1, 0.7, 0.2, 1)),
             text("Description", "", 0, 40, 380, 60, 32),
             text("Title", "", 0, -40, 380, 90, 22),
-            text("RemainingTime", "", 0, -180, 380, 60, 26, active=False),
+            text("RemainingTime", "", 0, -120, 380, 60, 26, active=False),
             obj("BuyBtn", [rect(0, -200, 300, 90), {"type": "Image", "color": colour((0.2, 0.6, 0.3, 1))},
                            {"type": "Button", "onClick": [call(c[:-1], "BoosterCard", "PurchaseBooster")]}], [
                 image("Icon", -110, 0, 50, 50, (1, 0.85, 0.1, 1)),
@@ -345,8 +367,8 @@ def booster_panel():
         ]))
     names = [o["name"] for o in cards]
     manager = {"type": "BoosterSelection", "BoostersCards": [b + "Cards/" + n for n in names],
-               "BuySprites": ["ui/btn_ad", "ui/btn_gems", "ui/btn_coins"],
-               "SelectedBooster": "ui/booster_card_on", "NotSelectedBooster": "ui/booster_card"}
+               "BuySprites": ["btn_ad", "btn_gems", "btn_coins"],
+               "SelectedBooster": "booster_card_on", "NotSelectedBooster": "booster_card"}
     return panel("BoosterPanel", [manager], [
         text("Title", "BOOSTERS", 0, 440, 800, 90, 56),
         obj("Cards", [rect(0, 0, 1920, 1080)], cards),
@@ -423,14 +445,26 @@ def settings_panel():
     s = "SettingsPanel/"
     sections = ["Resume", "Restart", "Option", "Race"]
     options = ["Sound", "Control", "PrivacyPolicy"]
+    # Each scheme: its name, the chosen mark (its second child, which the panel switches), the
+    # button and a picture of what the player does.
+    pictures = ["SchemeTilt", "SchemeTiltIcons", "SchemeButtons", "SchemeTap"]
     controls = [obj(c, [rect(-450 + i * 300, -20, 260, 200)], [
-        text("Name", c, 0, 70, 260, 40, 22),
-        image("Chosen", 0, 0, 80, 80, (0.2, 1, 0.2, 1), active=False),
-        button("Button", "USE", 0, -70, 200, 60)]) for i, c in enumerate(CONTROLS)]
+        text("Name", c, 0, 75, 260, 40, 22),
+        image("Chosen", 0, -49, 150, 10, (0.2, 1, 0.2, 1), active=False),
+        button("Button", "USE", 0, -75, 200, 50),
+        image("Picture", 0, 5, 84, 84, sprite=pictures[i])]) for i, c in enumerate(CONTROLS)]
 
-    def slider(name, y):
+    def slider(name, y, page):
+        path = s + "Sections/Option/" + page + "/" + name
+        slider = {"type": "Slider", "value": 1, "fillRect": path + "/Fill",
+                  "handleRect": path + "/Handle"}
         return obj(name, [rect(0, y, 800, 40), {"type": "Image", "color": colour((0.3, 0.3, 0.3, 1))},
-                          {"type": "Slider", "value": 1}], [text("Label", name.upper(), -560, 0, 300, 40, 28)])
+                          slider], [
+            # The slider stretches the fill from its start to the value and puts the handle there.
+            obj("Fill", [fill_parent(), {"type": "Image", "color": colour(WHITE),
+                                         "sprite": "SliderFill", "raycastTarget": False}]),
+            image("Handle", 0, 0, 64, 64, sprite="SliderHandle"),
+            text("Label", name.upper(), -560, 0, 300, 40, 28)])
 
     manager = {"type": "SettingsManager",
                "PanelsTabs": [s + "Sections/" + n for n in sections],
@@ -446,16 +480,19 @@ def settings_panel():
                "WithdrawConsentButton": s + "Sections/Option/PrivacyPolicy/WithdrawConsent",
                "Panel": s + "Sections", "LoadingPanel": s + "Loading", "GameVersionTxt": s + "Version"}
 
+    # The section tabs sit below the top banner's strip (the pause panel shows over a level, whose
+    # banner is at the top).
     def tab_button(name, x):
-        return button(name, name.upper(), x, 430, 300, 90, children=[
+        return button(name, name.upper(), x, 330, 300, 90, children=[
             image("Selected", 0, -50, 300, 8, (1, 0.92, 0.02, 1), active=False)])
 
-    option_tabs = obj("Tabs", [rect(0, 300, 1200, 80)], [
+    option_tabs = obj("Tabs", [rect(0, 170, 1200, 80)], [
         button(n, "", -400 + i * 400, 0, 360, 80, children=[]) for i, n in enumerate(options)])
     # The option buttons' first child is their label; it takes the taps while the unchosen
     # buttons' own images are switched off.
+    option_labels = {"Sound": "SOUND", "Control": "CONTROLS", "PrivacyPolicy": "PRIVACY"}
     for b in option_tabs["children"]:
-        b["children"][0]["components"][1]["text"] = b["name"].upper()
+        b["children"][0]["components"][1]["text"] = option_labels[b["name"]]
         b["children"][0]["components"][1]["raycastTarget"] = True
     return panel("SettingsPanel", [manager], [
         obj("Tabs", [rect(0, 0, 1920, 200)], [tab_button(n, -600 + i * 400) for i, n in enumerate(sections)]),
@@ -465,9 +502,9 @@ def settings_panel():
                 button("RestartBtn", "RESTART", 0, 0, 360, 100)], active=False),
             obj("Option", [rect(0, 0, 1920, 1080)], [
                 option_tabs,
-                obj("Sound", [rect(0, 0, 1200, 500)], [slider("SoundSlider", 80), slider("MusicSlider", -40)],
+                obj("Sound", [rect(0, 0, 1200, 500)], [slider("SoundSlider", 80, "Sound"), slider("MusicSlider", -40, "Sound")],
                     active=False),
-                obj("Control", [rect(0, 0, 1400, 500)], controls + [slider("Sensitivity", -200)]),
+                obj("Control", [rect(0, 0, 1400, 500)], controls + [slider("Sensitivity", -200, "Control")]),
                 obj("PrivacyPolicy", [rect(0, 0, 1200, 500)], [
                     button("PrivacyBtn", "PRIVACY POLICY", 0, 60, 420, 90,
                            on_click=[call(s[:-1], "SettingsManager", "OpenPrivacyPanel")]),
@@ -522,7 +559,7 @@ def scene():
             {"name": "Tuning", "position": [3.4, 2.4, -9.5]},
             {"name": "Paint", "position": [0, 1.5, -9.5]}]},
         showroom(),
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Canvas", "components": [{"type": "Canvas", "screenMatchMode": 1}], "children": [
             {"name": "UIManager", "components": [manager]},
             main_menu_panel(), garage_panel(), mode_panel(), level_selection_panel(),
             level_info_panel(), tuning_panel(), paint_panel(), booster_panel(), loading_panel(),
@@ -535,7 +572,7 @@ def scene():
 
 def level_card():
     return {"object": obj("LevelCard", [
-        rect(0, 0, 220, 300), {"type": "Image", "color": colour((0.25, 0.3, 0.6, 1)), "sprite": "ui/card"},
+        rect(0, 0, 220, 300), {"type": "Image", "color": colour(WHITE), "sprite": "card"},
         {"type": "Button", "onClick": [{"target": "LevelCard", "component": "LevelCard",
                                         "method": "SelectLevel"}]},
         {"type": "LevelCard", "Lock": "LevelCard/Lock", "ShinyObj": "LevelCard/Shiny",
@@ -544,7 +581,7 @@ def level_card():
          "RAD_LockDesc": "LevelCard/AdDesc", "LevelNumberText": "LevelCard/Number",
          "FooterLockedColour": colour((0.4, 0.4, 0.4, 1))}], [
         text("Number", "01", 0, 40, 200, 80, 56),
-        image("Lock", 0, 40, 100, 100, (0.2, 0.2, 0.2, 1), active=False),
+        image("Lock", 0, -20, 64, 64, active=False, sprite="Lock"),
         image("Shiny", 0, 0, 220, 300, (1, 1, 1, 0.15), active=False),
         image("Highlight", 0, 0, 240, 320, (1, 0.9, 0, 0.4), active=False),
         image("Footer", 0, -120, 220, 50, (0.9, 0.6, 0.1, 1), active=False),

@@ -132,12 +132,12 @@ def narration_canvas():
         _image("Fade", 0, 0, FULL[0], FULL[1], (0, 0, 0, 0)),
         _image("Overlay", 0, 0, FULL[0], FULL[1], (0, 0, 0, 0), hits=True),
         _image("Girl", -690, -150, 420, 660, (1, 1, 1, 1), sprite="Narrator", active=False),
-        _image("MessageBox", 170, -330, 1360, 250, (0.08, 0.1, 0.18, 0.96), sprite="MiddlePanel",
+        _image("MessageBox", 170, -330, 1360, 250, (0.16, 0.2, 0.34, 1), sprite="MiddlePanel",
                extra=[], children=[_text("MessageText", "", 0, 10, 1260, 200, 40, align=3)],
                active=False),
         _button("ProceedBtn", "NEXT", 710, -490, 260, 80, proceed, active=False),
         _obj("InputBox", [_rect(0, 40, 960, 460)], [
-            _image("Panel", 0, 0, 960, 460, (0.08, 0.1, 0.18, 0.98), sprite="MiddlePanel", children=[
+            _image("Panel", 0, 0, 960, 460, (0.16, 0.2, 0.34, 1), sprite="MiddlePanel", children=[
                 _text("Title", "WHAT'S YOUR NAME?", 0, 140, 880, 80, 48),
                 _obj("NameField", [_rect(0, 10, 760, 100),
                                    {"type": "Image", "color": _colour((1, 1, 1, 1))}, field], [
@@ -155,7 +155,8 @@ def narration_canvas():
 
 
 # The tuning panel's upgrade buttons, by row, once the panel has them.
-TUNING_ROWS = {}
+TUNING_ROWS = {row: "Canvas/TuningPanel/Rows/%s/TuneBtn" % row
+               for row in ["Acceleration", "TopSpeed", "Handling", "Nitro"]}
 
 # Lesson name -> (record field, button path, hint). The level-card lesson's button is the first
 # card, found when it shows.
@@ -185,7 +186,7 @@ def _lesson_objects(field, hint):
         _obj("Overlay", [_rect(0, 0, 6000, 6000),
                          {"type": "Image", "color": _colour((0, 0, 0, 0.65)), "cutout": True,
                           "raycastTarget": True}])], active=False)
-    box = _image("Hint", 0, 380, 900, 120, (0.08, 0.1, 0.18, 0.96), sprite="MiddlePanel",
+    box = _image("Hint", 0, 380, 900, 120, (0.16, 0.2, 0.34, 1), sprite="MiddlePanel",
                  extra=[], children=[_text("Text", hint, 0, 0, 860, 100, 42)], active=False)
     box["components"][1].update({"imageType": 3, "fillMethod": 0})
     hand = _image("Hand", 0, 0, 130, 130, (1, 1, 1, 1), sprite="TutorialHand", active=False)

@@ -14,6 +14,8 @@ REGISTER_COMPONENT(BoosterManager)
 
 namespace {
 
+constexpr float kEndTolerance = 1e-4f;
+
 std::vector<BoosterModel>* BoosterData() {
   ScriptableobjectManager* store = ScriptableobjectManager::instance.Get();
   if (!store) {
@@ -134,7 +136,8 @@ void BoosterManager::Update() {
     BoosterModel* b = Record(type);
     if (!b) continue;
     b->RemainingTime -= dt;
-    if (b->RemainingTime > 0) continue;
+    // A frame that brings the time to 0 ends it, also when float steps leave a hair above.
+    if (b->RemainingTime > kEndTolerance) continue;
     b->RemainingTime = 0;
     b->IsActive = false;
     engine::PrefsStore::Current().SetInt(b->PrefKey(), 0);

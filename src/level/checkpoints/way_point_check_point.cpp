@@ -6,8 +6,8 @@
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/layout/vxt_waypoint.h"
-#include "modes/position_model.h"
-#include "modes/vxt_ai_car_controller.h"
+#include "level/opponent_driver.h"
+#include "level/race_progress.h"
 #include "platform/assets/component_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -42,17 +42,17 @@ void WayPointCheckPoint::OnTriggerEnter(engine::Collider& other) {
 }
 
 void WayPointCheckPoint::OnOpponentEnter(engine::GameObject& car) {
-  auto* driver = car.GetComponentInChildren<VXT_AICarController>(true);
+  auto* driver = car.GetComponentInChildren<OpponentDriver>(true);
   if (!driver) return;
   CheckpointLevel* level = CheckpointLevel::Current();
   if (WayPointTypeState == WayPointStatus::End && driver->LapDriven()) {
     driver->CountLap();
     const Mode mode = level ? level->CheckpointMode() : Mode::Racing;
     if (mode == Mode::Racing || mode == Mode::Elimination)
-      if (auto* progress = car.GetComponentInChildren<PositionModel>(true))
-        progress->SetLap(progress->amountOfCompletedLaps + 1);
+      if (auto* progress = car.GetComponentInChildren<RaceProgress>(true))
+        progress->SetLap(progress->Lap() + 1);
   }
-  driver->IsGoingtoFinalCheckpoint = LeadsToLapLine();
+  driver->SetGoingToFinalCheckpoint(LeadsToLapLine());
 }
 
 void WayPointCheckPoint::OnPlayerEnter(engine::GameObject& car) {
@@ -73,8 +73,8 @@ void WayPointCheckPoint::OnPlayerEnter(engine::GameObject& car) {
     const Mode mode = level->CheckpointMode();
     if (mode == Mode::Elimination) drift->WayPointsPassed = 0;
     if (level->CheckpointLapType() != LapType::IgnoreLaps)
-      if (auto* progress = car.GetComponentInChildren<PositionModel>(true))
-        progress->SetLap(progress->amountOfCompletedLaps + 1);
+      if (auto* progress = car.GetComponentInChildren<RaceProgress>(true))
+        progress->SetLap(progress->Lap() + 1);
     if (EventManager* hub = EventManager::instance.Get()) {
       hub->OnPlayerLapComplete.Invoke();
       hub->LapsTextUpdation.Invoke();

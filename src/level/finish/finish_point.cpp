@@ -1,7 +1,7 @@
 #include "level/finish/finish_point.h"
 
-#include "level/player_car_collider.h"
-#include "modes/mode_flow.h"
+#include "level/car_collider.h"
+#include "level/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -11,7 +11,7 @@
 REGISTER_COMPONENT(FinishPoint)
 
 void FinishPoint::OnTriggerEnter(engine::Collider& other) {
-  if (!player_car_collider::IsPlayer(other) || !ModeFlow::LevelOngoing()) return;
+  if (!car_collider::IsPlayer(other) || !ModeFlow::LevelOngoing()) return;
   engine::Log::Info("NAMEPASSED:" + other.gameObject().Name());
   gameObject().SetName("PASSED FINISH POINT");
   ModeFlow::EndLevel(LevelState::Completed);
@@ -19,7 +19,7 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
 
 void FinishPoint::OnCollisionEnter(const engine::Collision& collision) {
   if (!isOnCollider || !collision.collider) return;
-  if (!player_car_collider::IsPlayer(*collision.collider) || !ModeFlow::LevelOngoing()) return;
+  if (!car_collider::IsPlayer(*collision.collider) || !ModeFlow::LevelOngoing()) return;
   gameObject().SetName("PASSED FINISH POINT");
   ModeFlow::EndLevel(LevelState::Completed);
   gameObject().SetActive(false);

@@ -1,10 +1,9 @@
 #pragma once
 // What the track props ask of a car's particle effects (the particles manager on each car):
 // breakable-prop bursts, the water or mud spray while in a puddle, the pickup sparkle of an
-// opponent and the portal's exit burst. The effects register one implementation per car, owned by
-// one of their components; a car with none registered skips the calls.
+// opponent and the portal's exit burst. The car's effects component implements it and is found
+// under the car's root; a car without one skips the calls.
 //
-//   CarParticlesLink::Register(car_root, *this, this);          // in the effects' Awake
 //   CarParticlesLink::Of(car_root).PlayPortalOutParticles();
 
 #include <glm/vec3.hpp>
@@ -13,8 +12,7 @@
 
 namespace engine {
 class GameObject;
-class Object;
-}  // namespace engine
+}
 
 GAME_ENUM(DestructableObjectType, None, Stone)
 GAME_ENUM(PuddleType, Water, Mud)
@@ -28,9 +26,6 @@ class CarParticlesLink {
   virtual void PlayCollectiblesParticle(bool is_ai) {}
   virtual void PlayPortalOutParticles() {}
 
-  // The link of the car whose root is `car`; a do-nothing one when none is registered.
+  // The effects of the car whose root is `car`; a do-nothing one when it has none.
   static CarParticlesLink& Of(const engine::GameObject* car);
-  // `owner`'s life bounds the registration.
-  static void Register(const engine::GameObject& car, const engine::Object& owner,
-                       CarParticlesLink* link);
 };

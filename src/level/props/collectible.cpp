@@ -19,16 +19,10 @@ constexpr float kFlightRise = 3.f;  // metres up while it shrinks away
 }  // namespace
 
 void Collectible::Awake() {
-  local_position_ = transform().LocalPosition();
-  local_scale_ = transform().LocalScale();
-}
-
-void Collectible::OnEnable() {
-  // Shown again (the next lap): it may pay again, from where it was placed.
-  if (!taken_) return;
-  taken_ = false;
-  move_.Kill();
-  transform().SetLocalPosition(local_position_);
+  for (engine::Transform* child : transform().Children()) {
+    model_positions_.push_back(child->LocalPosition());
+    model_scales_.push_back(child->LocalScale());
+  }
 }
 
 void Collectible::OnTriggerEnter(engine::Collider& other) {
@@ -37,28 +31,56 @@ void Collectible::OnTriggerEnter(engine::Collider& other) {
     taken_ = true;
     if (EventManager* hub = EventManager::instance.Get()) hub->OnCollectiblePickup.Invoke(Type);
     if (Type == CollectibleType::BlueNitro || Type == CollectibleType::OrangeNitro)
-      gameObject().SetActive(false);
+      ShowModel(false);
     else
       FlyAway();
     return;
   }
-  if (!TrackCar::IsOpponent(other)) return;
+  if (taken_ || !TrackCar::IsOpponent(other)) return;
   if (Type != CollectibleType::BlueNitro && Type != CollectibleType::OrangeNitro) return;
   engine::GameObject& car = TrackCar::Body(other);
   if (!car.GetComponentInChildren<CarProperties>(true)) return;
   CarParticlesLink::Of(&car).PlayCollectiblesParticle(true);
 }
 
-// The coin or star rises and shrinks to nothing, then hides; the manager's lap return scales it
-// back up where it was placed.
+void Collectible::ShowModel(bool shown) {
+  move_.Kill();
+  scale_.Kill();
+  const auto& children = transform().Children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    engine::GameObject& model = children[i]->gameObject();
+    engine::Tweens::Kill(model);
+    if (i < model_positions_.size()) {
+      children[i]->SetLocalPosition(model_positions_[i]);
+      children[i]->SetLocalScale(model_scales_[i]);
+    }
+    model.SetActive(shown);
+  }
+}
+
+// The coin or star rises and shrinks to nothing, then is gone until the next lap.
 void Collectible::FlyAway() {
-  engine::GameObject& self = gameObject();
-  move_ = engine::Tweens::LocalMove(self, local_position_ + glm::vec3(0, kFlightRise, 0),
-                                    kFlightSeconds)
-              .SetEase(engine::Ease::Linear)
-              .OnComplete(this, [this] {
-                gameObject().SetActive(false);
-                transform().SetLocalPosition(local_position_);
-              });
-  scale_ = engine::Tweens::Scale(self, 0.f, kShrinkSeconds).SetEase(engine::Ease::Linear);
+  const auto& children = transform().Children();
+  for (std::size_t i = 0; i < children.size() && i < model_positions_.size(); ++i) {
+    engine::GameObject& model = children[i]->gameObject();
+    move_ = engine::Tweens::LocalMove(model, model_positions_[i] + glm::vec3(0, kFlightRise, 0),
+                                      kFlightSeconds)
+                .SetEase(engine::Ease::Linear);
+    scale_ = engine::Tweens::Scale(model, 0.f, kShrinkSeconds).SetEase(engine::Ease::Linear);
+  }
+  move_.OnComplete(this, [this] { ShowModel(false); });
+}
+
+void Collectible::SetModelShown(bool shown) {
+  ShowModel(shown && !taken_);
+}
+
+void Collectible::Regrow(float seconds) {
+  ShowModel(true);
+  taken_ = false;
+  const auto& children = transform().Children();
+  for (std::size_t i = 0; i < children.size() && i < model_scales_.size(); ++i) {
+    children[i]->SetLocalScale(glm::vec3(0.f));
+    engine::Tweens::Scale(children[i]->gameObject(), model_scales_[i], seconds);
+  }
 }

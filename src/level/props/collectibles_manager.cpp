@@ -1,6 +1,7 @@
 #include "level/props/collectibles_manager.h"
 
 #include "data/event_manager.h"
+#include "level/props/collectible.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tweens.h"
@@ -35,8 +36,22 @@ void CollectiblesManager::Subscribe(bool on) {
   hub->OnPlayerLapComplete.Bind(on, this, &CollectiblesManager::OnPlayerLapComplete);
 }
 
+// Pickups under the parent hide their models and keep their triggers in place: switching a few
+// dozen still colliders off and on again around the start left the cars slower for the whole
+// race. Anything else under it is hidden with the parent.
+void CollectiblesManager::ShowParent(bool shown) {
+  if (!BoosterParent) return;
+  const std::vector<Collectible*> pickups =
+      BoosterParent->GetComponentsInChildren<Collectible>(true);
+  if (pickups.empty()) {
+    BoosterParent->SetActive(shown);
+    return;
+  }
+  for (Collectible* pickup : pickups) pickup->SetModelShown(shown);
+}
+
 void CollectiblesManager::OnEnvironmentOverviewCutscenePlay() {
-  if (BoosterParent) BoosterParent->SetActive(false);
+  ShowParent(false);
 }
 
 void CollectiblesManager::OnGameStart() {
@@ -44,13 +59,18 @@ void CollectiblesManager::OnGameStart() {
 }
 
 void CollectiblesManager::DelayedOnGameStart() {
-  if (BoosterParent) BoosterParent->SetActive(true);
+  ShowParent(true);
 }
 
 void CollectiblesManager::OnPlayerLapComplete() {
   for (std::size_t i = 0; i < BoostersCollectibles.size(); ++i) {
     engine::GameObject* pickup = BoostersCollectibles[i].Get();
     if (!pickup) continue;
+    if (auto* collectible = pickup->GetComponent<Collectible>()) {
+      pickup->SetActive(true);
+      collectible->Regrow(kRegrowSeconds);
+      continue;
+    }
     const glm::vec3 scale = i < scales_.size() ? scales_[i] : glm::vec3(1.f);
     engine::Tweens::Kill(*pickup);
     pickup->SetActive(true);

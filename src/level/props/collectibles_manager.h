@@ -1,7 +1,7 @@
 #pragma once
 // The level's pickups: hidden while the overview cut-scene shows the track, shown 0.7 s after the
 // game starts, and every one of them back (growing from nothing in 0.6 s) each time the player
-// completes a lap.
+// completes a lap. Other objects in the list come back the same way.
 
 #include <vector>
 
@@ -32,5 +32,6 @@ class CollectiblesManager : public engine::Component {
 
  private:
   void Subscribe(bool on);
+  void ShowParent(bool shown);
   std::vector<glm::vec3> scales_;  // each pickup's scale as placed
 };

@@ -3,6 +3,8 @@
 #include "platform/assets/component_registry.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "presentation/sound_manager.h"
 
@@ -12,9 +14,10 @@ void CrashCrate::Awake() {
   if (crashAudioClip) authored_volume_ = crashAudioClip->volume;
 }
 
-void CrashCrate::OnTriggerEnter(engine::Collider&) {
-  // A broken crate stays broken: a second car through it plays no second crash.
-  if (broken_) return;
+void CrashCrate::OnTriggerEnter(engine::Collider& other) {
+  // Only something moving breaks it (a car, a thrown prop), not the road it stands on; a broken
+  // crate stays broken, so a second car through it plays no second crash.
+  if (broken_ || !other.attachedRigidbody()) return;
   Swap();
   if (!crashAudioClip) return;
   SoundManager* sound = SoundManager::Instance.Get();

@@ -1,7 +1,7 @@
 #include "level/props/destructable_object.h"
 
+#include "level/opponent_driver.h"
 #include "level/props/track_car.h"
-#include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -14,11 +14,16 @@ void DestructableObject::OnTriggerEnter(engine::Collider& other) {
   // The bursts always play on the player car's effects, whoever hit the prop.
   CarParticlesLink& effects = CarParticlesLink::Of(TrackCar::PlayerRoot());
   if (TrackCar::IsPlayer(other)) {
+    if (broken_) return;
+    broken_ = true;
     effects.PlayDestructableParticles(at, Type);
-    gameObject().SetActive(false);
+    // The prop's model goes; its trigger stays where it is (a still collider switched off during
+    // a race is rebuilt into the wheels' ray index and slowed the cars that drove past).
+    for (engine::Transform* child : transform().Children()) child->gameObject().SetActive(false);
     return;
   }
+  if (broken_) return;
   if (!TrackCar::IsOpponent(other)) return;
-  auto* driver = TrackCar::Body(other).GetComponentInChildren<VXT_AICarController>(true);
-  if (driver && driver->IsVisible) effects.PlayDestructableParticles(at, Type);
+  auto* driver = TrackCar::Body(other).GetComponentInChildren<OpponentDriver>(true);
+  if (driver && driver->SeenByCamera()) effects.PlayDestructableParticles(at, Type);
 }

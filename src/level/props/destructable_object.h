@@ -15,4 +15,8 @@ class DestructableObject : public engine::Component {
   RECORD_FIELDS(Type, ParticlesOffset)
 
   void OnTriggerEnter(engine::Collider& other) override;
+  bool Broken() const { return broken_; }
+
+ private:
+  bool broken_ = false;
 };

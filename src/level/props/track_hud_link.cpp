@@ -1,17 +1,16 @@
 #include "level/props/track_hud_link.h"
 
-#include "platform/core/ref.h"
+#include "platform/core/world_link.h"
 
 namespace {
-engine::Ref<TrackHudLink> registered;
 TrackHudLink none;
-}  // namespace
+}
 
 TrackHudLink& TrackHudLink::Hud() {
-  TrackHudLink* l = registered.Get();
+  TrackHudLink* l = engine::WorldLink<TrackHudLink>::Get();
   return l ? *l : none;
 }
 
-void TrackHudLink::Set(const engine::Object& owner, TrackHudLink* link) {
-  registered = engine::Ref<TrackHudLink>::Of(owner, link);
+void TrackHudLink::Set(const engine::Component& owner, TrackHudLink* link) {
+  engine::WorldLink<TrackHudLink>::Set(owner, link);
 }

@@ -1,12 +1,12 @@
 #pragma once
-// What the track props ask of the in-level HUD: a stats line ("Nitro Increased by 5%") and the
-// coins bar that collected coins fly to. The HUD registers one implementation while it lives; with
-// none the calls are skipped.
+// What the track props ask of the in-level HUD: a stats line ("Nitro Increased by 5%"), the coins
+// bar, and the nitro and drift buttons. The HUD (front layer) registers one implementation in its
+// World while it lives; with none the calls are skipped.
 
 #include <string>
 
 namespace engine {
-class Object;
+class Component;
 class RectTransform;
 }  // namespace engine
 
@@ -20,6 +20,7 @@ class TrackHudLink {
   virtual void ReleaseNitroButton() {}
   virtual void HideDriftButton() {}
 
+  // The current World's HUD, or a do-nothing one.
   static TrackHudLink& Hud();
-  static void Set(const engine::Object& owner, TrackHudLink* link);
+  static void Set(const engine::Component& owner, TrackHudLink* link);
 };

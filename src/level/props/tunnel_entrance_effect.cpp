@@ -34,13 +34,21 @@ void TunnelEntranceEffect::Start() {
 }
 
 void TunnelEntranceEffect::OnTriggerEnter(engine::Collider& other) {
-  if (tunnelFogEnabled || !TrackCar::IsPlayer(other)) return;
+  if (TrackCar::IsPlayer(other)) Enter();
+}
+
+void TunnelEntranceEffect::OnTriggerExit(engine::Collider& other) {
+  if (TrackCar::IsPlayer(other)) Exit();
+}
+
+void TunnelEntranceEffect::Enter() {
+  if (tunnelFogEnabled) return;
   StartTransition(DarkerFogDetails, EnterChangeSpeed);
   tunnelFogEnabled = true;
 }
 
-void TunnelEntranceEffect::OnTriggerExit(engine::Collider& other) {
-  if (!tunnelFogEnabled || !TrackCar::IsPlayer(other)) return;
+void TunnelEntranceEffect::Exit() {
+  if (!tunnelFogEnabled) return;
   StartTransition(OriginalFogDetails, ExitChangeSpeed);
   tunnelFogEnabled = false;
 }

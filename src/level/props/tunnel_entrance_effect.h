@@ -23,6 +23,9 @@ class TunnelEntranceEffect : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 
+  // The player car comes in (the darker fog) or goes out (the original fog again).
+  void Enter();
+  void Exit();
   // The fog of the render settings moves to `target` over `duration` seconds of game time.
   engine::Routine FogTransition(FogDetails target, float duration);
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kStep = 1.f;  // metres between samples
 constexpr glm::vec3 kUp{0, 1, 0};
+constexpr float kRaisedEdge = 0.5f;  // metres above the ground from which an edge is walled
 
 float Clamp01(float x) {
   return std::clamp(x, 0.f, 1.f);
@@ -92,6 +93,11 @@ struct Profile {
       }
     }
     return o;
+  }
+  bool OnKicker(float s) const {
+    for (const Jump& j : jumps)
+      if (s >= j.start && s <= j.lip) return true;
+    return false;
   }
   bool InGap(float s) const {
     for (const Jump& j : jumps)
@@ -431,6 +437,23 @@ std::optional<CentreLine> CentreLine::Build(const RoadDescription& road, const g
     s.solid = !(profile.InGap(mid) && !s.loop && !next.loop);
     if (!line.closed_ && i + 1 == count) s.solid = false;
     if (!s.solid) s.wallHeight = 0;
+    // A raised edge gets a barrier: off it a car drops beside a sheer side it cannot climb.
+    // Not along a jump's kicker: a barrier's end at the lip would stand in the way of a car
+    // taking off near the edge. The landing keeps its barriers, for a car landing wide.
+    if (floor && road.edgeBarrier > 0 && s.solid && !s.loop && !profile.OnKicker(mid)) {
+      const float half = s.width / 2;
+      const bool left = (s.position - s.right * half).y - *floor > kRaisedEdge;
+      const bool right = (s.position + s.right * half).y - *floor > kRaisedEdge;
+      if (s.wallHeight <= 0 && (left || right)) {
+        s.wallHeight = road.edgeBarrier;
+        s.wallLeft = left;
+        s.wallRight = right;
+      } else if (s.wallHeight > 0 && (left || right)) {
+        s.wallHeight = std::max(s.wallHeight, road.edgeBarrier);
+        s.wallLeft = s.wallLeft || left;
+        s.wallRight = s.wallRight || right;
+      }
+    }
   }
   for (const Profile::Jump& j : profile.jumps) {
     GapPiece g;

@@ -51,6 +51,13 @@ Json FieldVec3(const glm::vec3& v) {
   return {{"x", Rounded(v.x, 1000)}, {"y", Rounded(v.y, 1000)}, {"z", Rounded(v.z, 1000)}};
 }
 
+// A kinematic body for a marker that hides or switches its collider during play, so it stays
+// out of the still geometry the wheels' ray index is built from (switching a still collider off
+// mid-race slowed the cars that drove over the spot).
+Json StillBody() {
+  return {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}};
+}
+
 Json Spin(float degrees_per_second) {
   return {{"type", "Q_Rotator"},
           {"rotSpeed", FieldVec3(glm::vec3(0, degrees_per_second, 0))},
@@ -104,7 +111,7 @@ class Build {
         AddChild(o, Shape("Surface", "Cube", c_.material(m.kind), {0, 0.03f, 0},
                           {width * 0.8f, 0.04f, len}));
       } else if (m.kind == "Stone") {
-        AddComponent(o, Box({2.4f, 2, 2.4f}, {0, 1, 0}, true));
+        AddComponent(o, Box({2.4f, 1.6f, 2.4f}, {0, 1.4f, 0}, true));
         AddComponent(o, {{"type", "DestructableObject"},
                          {"Type", 1},
                          {"ParticlesOffset", FieldVec3(glm::vec3(0, 1, 0))}});
@@ -125,8 +132,10 @@ class Build {
         AddComponent(o, Box({width + 6, 12, len}, {0, 4, len / 2}, true));
         if (m.kind == "SideWayCam")
           AddComponent(o, {{"type", "SideWayCamTrigger"}, {"IsForceSet", m.type != 0}});
-        else
+        else {
+          AddComponent(o, StillBody());
           AddComponent(o, {{"type", "CarTriggers"}, {"IsOneTime", true}, {"IsWingsOpen", true}});
+        }
       } else if (m.kind == "FanPad") {
         AddComponent(o, Box({4, 4, 4}, {0, 2, 0}, true));
         AddComponent(o, {{"type", "FanJump"}, {"upwardForce", 9000}});
@@ -139,9 +148,10 @@ class Build {
                  Shape("BladeB", "Cube", c_.material("Fan"), {0, 0, 0}, {0.5f, 0.08f, 3.6f}));
         AddChild(o, blades);
       } else if (m.kind == "SpringPad") {
-        AddComponent(o, Box({4, 0.4f, 4}, {0, 0.2f, 0}, false));
+        // Knee high, so a car's body meets it (a car's wheels would ride over a flat pad).
+        AddComponent(o, Box({4, 0.9f, 4}, {0, 0.45f, 0}, false));
         AddComponent(o, {{"type", "SprintJump"}, {"upwardForce", 9000}, {"forwardForce", 4000}});
-        AddChild(o, Shape("Pad", "Cube", c_.material("Spring"), {0, 0.2f, 0}, {4, 0.4f, 4}));
+        AddChild(o, Shape("Pad", "Cube", c_.material("Spring"), {0, 0.45f, 0}, {4, 0.9f, 4}));
       } else if (m.kind == "Skittles") {
         AddComponent(o, Box({width, 3, 4}, {0, 1.5f, 0}, true));
         AddComponent(o, {{"type", "OnTriggerSoundGenerator"}, {"SoundName", 44}});
@@ -239,11 +249,10 @@ class Build {
     const int type = kind == "BlueNitro" ? 0 : kind == "OrangeNitro" ? 1 : kind == "Coin" ? 2 : 3;
     AddComponent(o, {{"type", "SphereCollider"},
                      {"isTrigger", true},
-                     {"center", {{"x", 0}, {"y", 1}, {"z", 0}}},
-                     {"radius", 1.6}});
+                     {"center", {{"x", 0}, {"y", 2.1}, {"z", 0}}},
+                     {"radius", 1.5}});
     AddComponent(o, {{"type", "Collectible"}, {"Type", type}});
     Json model = ObjectJson("Model", {0, 1.2f, 0});
-    AddComponent(model, Spin(kind == "Coin" ? 180 : 90));
     if (type <= 1) {
       AddChild(model, Shape("Can", "Cylinder", c_.material(kind), {0, 0, 0}, {0.7f, 0.55f, 0.7f}));
       AddChild(model,
@@ -263,6 +272,7 @@ class Build {
 
   void Crate(Json& o, const std::string& name) {
     const std::string path = root_ + "/Breakables/" + name;
+    AddComponent(o, StillBody());
     AddComponent(o, Box({2.8f, 2.4f, 2.8f}, {0, 1.1f, 0}, true));
     AddComponent(o, {{"type", "AudioSource"},
                      {"clip", "Sounds/Effects/PropsHitCollisionSound"},
@@ -373,21 +383,23 @@ Json MarkerBuilder::Sky(int index, const engine::Color& base) {
 }
 
 // The portal's tunnel: an eight-sided tube the camera looks down, a stand-in car, a particle
-// spray of each portal colour and the scrolling tunnel surface.
+// spray of each portal colour and the scrolling tunnel surface. It is made at the world origin;
+// its parts sit far below it, away from any course laid out around the origin.
 Json MarkerBuilder::PortalTunnel() {
   Json root = ObjectJson("PortalTunnel", glm::vec3(0.f));
+  Json below = ObjectJson("Below", glm::vec3(0, -600, 0));
   root["active"] = false;
   const std::string base = "PortalTunnel";
   AddComponent(root, {{"type", "PlayableDirector"}, {"playOnAwake", false}});
   Json wraps = Json::array();
   for (std::size_t i = 0; i < kPortalColours.size(); ++i)
-    wraps.push_back(fmt::format("{}/Particles/Wrap{}", base, i));
+    wraps.push_back(fmt::format("{}/Below/Particles/Wrap{}", base, i));
   AddComponent(root, {{"type", "PortalTimeLine"},
                       {"_timelineDirector", base},
-                      {"TimelinePlayerCar", base + "/Ride/StandInCar"},
-                      {"Camera", base + "/Ride/Camera"},
+                      {"TimelinePlayerCar", base + "/Below/Ride/StandInCar"},
+                      {"Camera", base + "/Below/Ride/Camera"},
                       {"ParticlesWrap", wraps},
-                      {"PortalEffectMesh", base + "/Tube/Surface"}});
+                      {"PortalEffectMesh", base + "/Below/Tube/Surface"}});
   Json tube = ObjectJson("Tube", glm::vec3(0.f));
   Json surface = ObjectJson("Surface", glm::vec3(0.f));
   AddComponent(surface, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
@@ -408,7 +420,7 @@ Json MarkerBuilder::PortalTunnel() {
                         {"sharedMaterials", Json::array({"Materials/Portal/Tunnel0"})}});
     AddChild(tube, side);
   }
-  AddChild(root, tube);
+  AddChild(below, tube);
   Json ride = ObjectJson("Ride", glm::vec3(0.f));
   Json car = ObjectJson("StandInCar", {0, -2.8f, 8});
   car["active"] = false;
@@ -418,9 +430,11 @@ Json MarkerBuilder::PortalTunnel() {
       car, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({"Materials/Portal/Car"})}});
   AddChild(ride, car);
   Json cam = ObjectJson("Camera", {0, -1.2f, 0});
-  AddComponent(cam, {{"type", "Camera"}, {"fieldOfView", 70}, {"farClipPlane", 400}});
+  // Drawn over the level's cameras, which stay where the car went in.
+  AddComponent(cam,
+               {{"type", "Camera"}, {"fieldOfView", 70}, {"farClipPlane", 400}, {"depth", 50}});
   AddChild(ride, cam);
-  AddChild(root, ride);
+  AddChild(below, ride);
   Json particles = ObjectJson("Particles", glm::vec3(0.f));
   for (std::size_t i = 0; i < kPortalColours.size(); ++i) {
     Json w = ObjectJson(fmt::format("Wrap{}", i), {0, 0, 40});
@@ -428,7 +442,8 @@ Json MarkerBuilder::PortalTunnel() {
     AddComponent(w, {{"type", "ParticleSystem"}});
     AddChild(particles, w);
   }
-  AddChild(root, particles);
+  AddChild(below, particles);
+  AddChild(root, below);
   return root;
 }
 

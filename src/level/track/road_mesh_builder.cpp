@@ -145,6 +145,14 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
     const auto vb = sit->second.At(ib, b.position - b.right * hb, b.position + b.right * hb, b.up);
     wit->second.Quad(va[0], vb[0], vb[1], va[1], facing);
 
+    if (!KerbOn(a, road) && kerb > 0) {
+      // Where no kerb is drawn the road's own surface runs out to the sides, so no slot opens
+      // between the road's edge and its sides for a wheel to drop through.
+      for (float side : {-1.f, 1.f})
+        wit->second.FlatQuad(a.position + a.right * (side * ha), b.position + b.right * (side * hb),
+                             b.position + b.right * (side * (hb + kerb)),
+                             a.position + a.right * (side * (ha + kerb)), facing);
+    }
     if (KerbOn(a, road)) {
       MeshWriter& w = (kerb_index++ % 2 == 0) ? kerb_a : kerb_b;
       const glm::vec3 lift_a = a.up * 0.03f, lift_b = b.up * 0.03f;

@@ -11,7 +11,9 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "level/layout/track_layers.h"
 #include "level/track/centre_line.h"
+#include "level/track/jump_check.h"
 #include "level/track/marker_builder.h"
 #include "level/track/marker_kinds.h"
 #include "level/track/mesh_writer.h"
@@ -25,12 +27,18 @@ namespace track {
 namespace {
 
 constexpr int kCheckpointLayer = 16;
+constexpr int kIgnoreRaycastLayer = 2;
 constexpr float kStartAhead = 4;  // the start checkpoint lies at least this far ahead of the car
 constexpr float kGridRow = 8;     // metres between grid rows
 constexpr float kCarLift = 0.5f;  // start poses sit this far above the road surface
 constexpr int kGridSize = 7;      // opponents' start poses in every layout
 constexpr float kLineBehindGrid = 4;  // metres from the grid's last row back to the lap line
 constexpr float kSpeedLookAhead = 60;
+constexpr float kJumpLookAhead = 250;   // metres before a jump or ramp its speed is prepared for
+constexpr float kGentleBraking = 3.5f;  // m/s^2 a driver is asked to brake at before a jump
+constexpr float kAfterJump = 40;        // metres beyond a landing the jump's speed still holds
+constexpr int kRespawnEvery = 3;        // checkpoints between respawn volumes (about 75 m)
+constexpr float kRunUpMargin = 35;  // metres before a jump's approach where a reset may put a car
 
 // Deterministic random numbers (splitmix64): the same seed gives the same props everywhere.
 class Dice {
@@ -61,6 +69,7 @@ struct Line {
   std::vector<std::vector<float>> routeDistances;
   int firstRacePoint = -1;
   std::vector<float> racePoints;
+  std::vector<SpeedWindow> zones;  // jumps and ramps: the speeds their landings allow
 };
 
 std::string CheckpointName(int index) {
@@ -84,20 +93,60 @@ std::string Dump(const Json& j) {
   return j.dump(1) + "\n";
 }
 
-// Speed an opponent can hold here (km/h): a friction circle in bends, fast into jumps and loops.
-float TargetSpeed(const CentreLine& line, float distance) {
+bool InZone(const CentreLine& line, const SpeedWindow& z, float distance) {
+  return line.Ahead(z.start, line.Wrap(distance)) <= line.Ahead(z.start, z.end);
+}
+
+// Fastest a car keeps its wheels on the road over a crest here (km/h): on a convex stretch the
+// road falls away faster than gravity pulls a car down beyond sqrt(g / curvature). Both lanes
+// count, so a bank easing in or out (one edge rising, the other dropping) is a crest too.
+float CrestSpeed(const CentreLine& line, float distance) {
+  constexpr float kSpan = 6;  // metres either side
+  float sharpest = 0;
+  for (float lane : {-3.f, 0.f, 3.f}) {
+    auto height = [&](float d) {
+      const CentreSample s = line.At(d);
+      return (s.position + s.right * lane).y;
+    };
+    if (!line.closed() && (distance < kSpan || distance + kSpan > line.length())) continue;
+    if (!line.Drivable(distance - kSpan) || !line.Drivable(distance + kSpan)) continue;
+    const float bend =
+        (height(distance + kSpan) - 2 * height(distance) + height(distance - kSpan)) /
+        (kSpan * kSpan);
+    sharpest = std::max(sharpest, -bend);
+  }
+  if (sharpest < 1e-4f) return 240.f;
+  return 0.85f * std::sqrt(9.81f / sharpest) * 3.6f;
+}
+
+// Speed an opponent can hold here (km/h): a friction circle in bends, slower over crests; over a
+// jump or a ramp the speed its landing allows, slowing for it ahead of time.
+float TargetSpeed(const CentreLine& line, const std::vector<SpeedWindow>& zones, float distance) {
   float speed = 240;
-  bool airborne_ahead = false;
   for (float ahead = 0; ahead <= kSpeedLookAhead; ahead += 5) {
     const float d = distance + ahead;
     if (!line.closed() && d > line.length()) break;
     const CentreSample s = line.At(d);
     const float k = std::abs(s.curvature);
     if (k > 1e-4f) speed = std::min(speed, std::sqrt(1.1f * 9.81f / k) * 3.6f);
-    if (!line.Drivable(d)) airborne_ahead = true;
+    speed = std::min(speed, CrestSpeed(line, d));
+  }
+  for (const SpeedWindow& z : zones) {
+    // Braking for a jump starts early enough for a driver that brakes gently: the waypoints
+    // before it step down along that curve.
+    const float ahead = line.Ahead(line.Wrap(distance), z.start);
+    if (ahead <= kJumpLookAhead && (line.closed() || z.start >= distance)) {
+      const float v = z.target / 3.6f;
+      speed = std::min(speed, std::sqrt(v * v + 2 * kGentleBraking * ahead) * 3.6f);
+    }
+    // Just beyond the landing the driver still asks for about the jump's speed, so it does not
+    // open the throttle wide on the kicker.
+    const float beyond = line.Ahead(z.end, line.Wrap(distance));
+    if (z.gap && beyond <= kAfterJump) speed = std::min(speed, z.target + 10.f);
   }
   speed = std::clamp(speed, 70.f, 240.f);
-  if (airborne_ahead || !line.Drivable(distance)) speed = std::max(speed, 170.f);
+  for (const SpeedWindow& z : zones)
+    if (InZone(line, z, distance)) speed = std::clamp(z.target, z.from, z.to);
   return std::round(speed);
 }
 
@@ -143,7 +192,7 @@ engine::Color DefaultColour(const std::string& name) {
       {"OrangeNitro", 0xFF8A1EFF},
       {"Coin", 0xF2C230FF},
       {"Star", 0xFFE14DFF},
-      {"Water", 0x3F8FD6B0},
+      {"Water", 0x3F8FD6FF},
       {"Mud", 0x5A4028FF},
       {"Tunnel", 0x5E6068FF},
       {"TunnelRoof", 0x44464DFF},
@@ -221,12 +270,32 @@ class Builder {
     lines_.push_back(std::move(l));
   }
 
+  // Each jump and ramp of a line gets the window of speeds that land it on the road. A road the
+  // opponents race on (it has routes) with one that no car can be sure to pass is refused; a
+  // stunt course of the player's own keeps its hard jumps.
+  bool CheckJumps(Line& l, std::string* error) {
+    const bool raced = !l.road->aiLines.empty();
+    std::string why;
+    auto take = [&](std::optional<SpeedWindow> w) {
+      if (w) l.zones.push_back(*w);
+      return w || !raced;
+    };
+    for (const GapPiece& g : l.line.gaps())
+      if (!take(JumpCheck::Gap(l.line, g, &why)))
+        return Fail(error, "road \"" + l.name + "\": " + why);
+    for (const FeatureDescription& f : l.road->features)
+      if (f.type == "ramp" && !take(JumpCheck::Ramp(l.line, f, &why)))
+        return Fail(error, "road \"" + l.name + "\": " + why);
+    return true;
+  }
+
   bool BuildLines(std::string* error) {
     for (std::size_t i = 0; i < d_.roads.size(); ++i) {
       std::optional<CentreLine> line = CentreLine::Build(
           d_.roads[i], glm::vec3(0.f), fmt::format("roads[{}]", i), error, Ground());
       if (!line) return Fail(error, error ? *error : "");
       AddLine(d_.roads[i].name, d_.roads[i], std::move(*line), "");
+      if (!CheckJumps(lines_.back(), error)) return false;
     }
     for (std::size_t i = 0; i < d_.layouts.size(); ++i) {
       const LayoutDescription& l = d_.layouts[i];
@@ -237,6 +306,7 @@ class Builder {
           *l.course, l.origin.v, fmt::format("layouts[{}].course", i), error, Ground());
       if (!line) return Fail(error, error ? *error : "");
       AddLine(l.name, *l.course, std::move(*line), l.name);
+      if (!CheckJumps(lines_.back(), error)) return false;
     }
     return true;
   }
@@ -287,6 +357,27 @@ class Builder {
     return true;
   }
 
+  // A car put back at a route waypoint, or at a respawn volume, starts from standstill: none
+  // lies on a jump's run-up, kicker or gap, where it could not reach the speed to clear it. The
+  // last waypoint before a jump sits at the start of its run-up instead; from there the driver
+  // heads straight over the jump for the first one beyond the landing.
+  bool InJump(const Line& l, float d) const {
+    for (const SpeedWindow& z : l.zones)
+      if (z.gap && InZone(l.line, {0, 0, 0, l.line.Wrap(z.start - kRunUpMargin), z.end}, d))
+        return true;
+    return false;
+  }
+
+  void KeepOutOfJumps(const Line& l, std::vector<float>& ds) const {
+    std::vector<float> kept;
+    for (float d : ds)
+      if (!InJump(l, d)) kept.push_back(d);
+    for (const SpeedWindow& z : l.zones)
+      if (z.gap) kept.push_back(l.line.Wrap(z.start - kRunUpMargin));
+    std::sort(kept.begin(), kept.end());
+    ds = kept;
+  }
+
   void PlaceRoutes() {
     int race = 0;
     for (Line& l : lines_) {
@@ -298,6 +389,7 @@ class Builder {
         for (int i = 0; i < n; ++i)
           ds.push_back(c.closed() ? c.length() * static_cast<float>(i) / static_cast<float>(n)
                                   : std::min(c.length(), spacing * static_cast<float>(i)));
+        KeepOutOfJumps(l, ds);
         l.routes.push_back(static_cast<int>(routes_.size()));
         l.routeDistances.push_back(ds);
         routes_.push_back({&l, k});
@@ -371,7 +463,9 @@ class Builder {
       if (mesh->indices.empty()) continue;
       const std::string name = l.name + part;
       const bool solid = std::string(part) == "Wall" || std::string(part) == "Side";
-      AddChild(parent, MeshObject(name, AddMesh(name, *mesh), Material(part), solid));
+      Json object = MeshObject(name, AddMesh(name, *mesh), Material(part), solid);
+      if (solid) object["layer"] = kBarrierLayer;
+      AddChild(parent, object);
     }
     if (!m.navInput.indices.empty()) out_.navInput.push_back(m.navInput);
     int ramp = 0;
@@ -546,6 +640,16 @@ class Builder {
       AddComponent(sea,
                    {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({Material("Sea")})}});
       AddChild(env, sea);
+      // A car that leaves the land falls into the sea's fall volume and is put back; over the
+      // land the volume lies under the ground.
+      Json reset =
+          ObjectJson("SeaReset", d_.ground.seaCenter.v + glm::vec3(0, d_.ground.height - 4, 0));
+      AddComponent(reset,
+                   {{"type", "BoxCollider"},
+                    {"isTrigger", true},
+                    {"size", FieldVec3(glm::vec3(d_.ground.seaSize, 6, d_.ground.seaSize))}});
+      AddComponent(reset, {{"type", "GroundReset"}});
+      AddChild(env, reset);
     }
 
     Json roads = ObjectJson("Roads", glm::vec3(0.f));
@@ -681,7 +785,7 @@ class Builder {
                      {"center", {{"x", 0}, {"y", 3.5}, {"z", 0}}},
                      {"size", {{"x", Rounded(across, 1000)}, {"y", 8}, {"z", 3}}}});
     AddComponent(o, {{"type", "VXT_Waypoint"},
-                     {"targetSpeed", TargetSpeed(l.line, l.checkpoints[k])},
+                     {"targetSpeed", TargetSpeed(l.line, l.zones, l.checkpoints[k])},
                      {"radius", Radius(*l.road)}});
     Json next = Json::array();
     const std::size_t n = l.checkpoints.size();
@@ -725,7 +829,7 @@ class Builder {
         const glm::vec3 p = s.position + s.right * line->road->aiLines[k] + s.up * kCarLift;
         Json w = ObjectJson(fmt::format("WP{:03d}", i), p);
         AddComponent(w, {{"type", "VXT_Waypoint"},
-                         {"targetSpeed", TargetSpeed(line->line, ds[i])},
+                         {"targetSpeed", TargetSpeed(line->line, line->zones, ds[i])},
                          {"radius", Radius(*line->road)}});
         AddChild(route, w);
         points.push_back(fmt::format("Waypoints/AIWayPoints/{}/WP{:03d}", name, i));
@@ -989,6 +1093,7 @@ class Builder {
 
     const float end_distance = l->checkpoints[static_cast<std::size_t>(last)];
     AddChild(o, EndWithConfetti(root, c, end_distance));
+    AddChild(o, RespawnPoints(*l, first, last));
     Json end_props = Json::array();
     if (d.finishGate) {
       AddChild(o, FinishGate(c, end_distance));
@@ -1106,6 +1211,35 @@ class Builder {
     return o;
   }
 
+  // Respawn volumes (`CheckPointModel`) at every few checkpoints of the layout's lap, from its
+  // start checkpoint to its end: the player's car crossing one is put back there, on the road
+  // and facing along it, after a reset.
+  Json RespawnPoints(const Line& l, int first, int last) {
+    Json root = ObjectJson("RespawnPoints", glm::vec3(0.f));
+    const int n = static_cast<int>(l.checkpoints.size());
+    const int span = l.line.closed() ? (last - first + n) % n : last - first;
+    int index = 0;
+    for (int step = 0; step <= span; step += kRespawnEvery) {
+      int k = (first + step) % n;
+      // Never on a jump's run-up: back to the last checkpoint before it.
+      for (int back = 0; back < n && InJump(l, l.checkpoints[static_cast<std::size_t>(k)]); ++back)
+        k = (k - 1 + n) % n;
+      const CentreSample s = l.line.At(l.checkpoints[static_cast<std::size_t>(k)]);
+      Json o = ObjectJson(fmt::format("Respawn{:02d}", index++), s.position + s.up * kCarLift,
+                          LookRotation(s.forward, s.up));
+      // Out of the rays' way: the wrong-way ray looks for checkpoints, wheels for the road.
+      o["layer"] = kIgnoreRaycastLayer;
+      const float across = s.width + 2 * (l.road->kerbs ? l.road->kerbWidth : 0) + 16;
+      AddComponent(o, {{"type", "BoxCollider"},
+                       {"isTrigger", true},
+                       {"center", {{"x", 0}, {"y", 3}, {"z", 0}}},
+                       {"size", {{"x", Rounded(across, 1000)}, {"y", 8}, {"z", 3}}}});
+      AddComponent(o, {{"type", "CheckPointModel"}});
+      AddChild(root, o);
+    }
+    return root;
+  }
+
   // The layout's ending pose carries the confetti the car's level end fires.
   Json EndWithConfetti(const std::string& root, const CentreLine& c, float distance) {
     Json end = Pose("End", c, distance, 0);
@@ -1180,13 +1314,14 @@ class Builder {
     marker["scale"] = Vec3(glm::vec3(width, 0.1f, 2.5f));
     AddComponent(marker, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
     AddComponent(marker, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
-    Json inner = ObjectJson("Inner", glm::vec3(0, 60, 0));
-    inner["scale"] = Vec3(glm::vec3(0.02f, 20, 0.4f));
+    // The second marker: a banner across the road, 5 m up (in the flat marker's scale).
+    Json inner = ObjectJson("Inner", glm::vec3(0, 50, 0));
+    inner["scale"] = Vec3(glm::vec3(1, 6, 0.2f));
     AddComponent(inner, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
     AddComponent(inner, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({yellow})}});
     AddChild(marker, inner);
     AddChild(spot, marker);
-    Json beacon = ObjectJson("Beacon", glm::vec3(0, 6, 0));
+    Json beacon = ObjectJson("Beacon", glm::vec3(0, 8, 0));
     beacon["active"] = false;
     beacon["scale"] = Vec3(glm::vec3(1.2f, 1.2f, 1.2f));
     AddComponent(beacon, {{"type", "MeshFilter"}, {"sharedMesh", "Sphere"}});

@@ -8,9 +8,9 @@
 
 #include "level/track/marker_builder.h"
 #include "level/track/marker_kinds.h"
-#include "platform/assets/json_text.h"
 #include "platform/assets/record_json.h"
 #include "platform/assets/resource_path.h"
+#include "platform/core/json_text.h"
 
 namespace engine {
 
@@ -232,6 +232,8 @@ bool ValidateRoad(const RoadDescription& r, const std::string& where, std::strin
     return Fail(error, where + ".kerbWidth: must be 0 to 5");
   if (!NonNegative(r.wallHeight) || r.wallHeight > 10)
     return Fail(error, where + ".wallHeight: must be 0 to 10");
+  if (!NonNegative(r.edgeBarrier) || r.edgeBarrier > 10)
+    return Fail(error, where + ".edgeBarrier: must be 0 to 10");
   if (!NonNegative(r.deck) || r.deck > 20) return Fail(error, where + ".deck: must be 0 to 20");
   if (r.checkpointSpacing < 8) return Fail(error, where + ".checkpointSpacing: must be 8 or more");
   if (r.aiSpacing < 10) return Fail(error, where + ".aiSpacing: must be 10 or more");

@@ -127,7 +127,11 @@ struct RoadDescription {
   float kerbWidth = 1.2f;
   bool kerbs = true;     // striped kerbs where the road bends
   float wallHeight = 0;  // barriers along the whole road (0: none)
-  float deck = 0;        // thickness of an elevated deck drawn with sides and underside
+  // Barriers of this height wherever a road edge stands half a metre or more above the ground (a
+  // car running wide there would drop off beside a sheer side); 0: none. Taller than a car's body
+  // sits, so its wheels cannot ride up onto the barrier's top.
+  float edgeBarrier = 1.6f;
+  float deck = 0;  // thickness of an elevated deck drawn with sides and underside
   float checkpointSpacing = 25;
   float aiSpacing = 30;
   std::vector<float> aiLines;  // sideways offsets of the opponents' routes (none: no routes)
@@ -136,7 +140,8 @@ struct RoadDescription {
   std::vector<FeatureDescription> features;
   std::vector<MarkerDescription> markers;  // placed in the environment's scene
   RECORD_FIELDS(name, closed, width, bank, autoBank, points, surface, kerbWidth, kerbs, wallHeight,
-                deck, checkpointSpacing, aiSpacing, aiLines, race, raceSpacing, features, markers)
+                edgeBarrier, deck, checkpointSpacing, aiSpacing, aiLines, race, raceSpacing,
+                features, markers)
 };
 
 // Props: `count` of `kind` scattered beside the roads between `near` and `far` metres from the

@@ -112,7 +112,7 @@ void VXT_CarControllerV3::TURNOFFNOS() {
   BlowOut();
   if (IsNosPropertiesSet && !IsOpponentAI) {
     IsNosPropertiesSet = false;
-    VXT_GameLink::Presentation().Effect("StopNitro");
+    VXT_GameLink::Presentation().Effect(VXT_ScreenEffect::StopNitro);
   }
 }
 
@@ -125,7 +125,7 @@ void VXT_CarControllerV3::IncreaseNos(float amount) {
   }
   if (NoS < OrignalNos && NoS + amount >= OrignalNos) {
     level.PlayNitroButtonTween();
-    VXT_GameLink::Presentation().Effect("ShowNitroFilledUpParticle");
+    VXT_GameLink::Presentation().Effect(VXT_ScreenEffect::ShowNitroFilledUpParticle);
   }
   NoS = std::clamp(NoS + amount, 0.f, std::max(OrignalNos, 0.f));
   engine::Image* bar = level.NitroBarImage();
@@ -164,7 +164,7 @@ void VXT_CarControllerV3::NosStep(float dt) {
     if (p.HasCameraShake()) p.ShakeCamera(speed, true);
     if (!IsNosPropertiesSet) {
       IsNosPropertiesSet = true;
-      p.Effect("StartNitro");
+      p.Effect(VXT_ScreenEffect::StartNitro);
     }
     if (engineRPM >= maxEngineRPM - 500.f) engineRPM = maxEngineRPM - 1000.f;
     NoS -= NoSConsumption * dt * ScriptableobjectManager::Keys().NosConsumionFactor;
@@ -196,7 +196,7 @@ void VXT_CarControllerV3::NosStep(float dt) {
   BlowOut();
   if (IsNosPropertiesSet) {
     IsNosPropertiesSet = false;
-    p.Effect("StopNitro");
+    p.Effect(VXT_ScreenEffect::StopNitro);
   }
 }
 
@@ -338,24 +338,24 @@ void VXT_CarControllerV3::SpeedEffects() {
     if (p.HasCameraShake() && boostInput < 0.8f) p.ShakeCamera(speed, false);
     if (!speed_effects_running_) {
       speed_effects_running_ = IsParrticlesRunning = true;
-      p.Effect("PlaySpeedParticle");
-      p.Effect("EnableSpeedVignette");
+      p.Effect(VXT_ScreenEffect::PlaySpeedParticle);
+      p.Effect(VXT_ScreenEffect::EnableSpeedVignette);
     }
     if (speed > 110.f && !high_speed_effect_running_) {
       high_speed_effect_running_ = IsDoubleParrticlesRunning = true;
-      p.Effect("PlayHighSpeedParticle");
+      p.Effect(VXT_ScreenEffect::PlayHighSpeedParticle);
     } else if (speed <= 110.f && high_speed_effect_running_) {
-      p.Effect("StopHighSpeedParticle");
+      p.Effect(VXT_ScreenEffect::StopHighSpeedParticle);
       high_speed_effect_running_ = IsDoubleParrticlesRunning = false;
     }
   } else if (speed <= 80.f) {
     if (speed_effects_running_) {
       speed_effects_running_ = IsParrticlesRunning = false;
-      p.Effect("StopSpeedParticle");
-      p.Effect("DisableSpeedVignette");
+      p.Effect(VXT_ScreenEffect::StopSpeedParticle);
+      p.Effect(VXT_ScreenEffect::DisableSpeedVignette);
     }
     if (high_speed_effect_running_) {
-      p.Effect("StopHighSpeedParticle");
+      p.Effect(VXT_ScreenEffect::StopHighSpeedParticle);
       high_speed_effect_running_ = IsDoubleParrticlesRunning = false;
     }
   }
@@ -395,7 +395,7 @@ void VXT_CarControllerV3::ResetTheCar(bool alongWaypoints) {
   IgnoreAirShake = true;
   if (level.IsUsingNos()) {
     SetNitroButton(false);
-    VXT_GameLink::Presentation().Effect("StopNitro");
+    VXT_GameLink::Presentation().Effect(VXT_ScreenEffect::StopNitro);
     VXT_GameLink::Presentation().ClearLightTrails();
   }
   if (rb) PlaceAfterReset();

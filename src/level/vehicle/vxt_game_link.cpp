@@ -1,10 +1,10 @@
 #include "level/vehicle/vxt_game_link.h"
 
+#include "level/level_hud.h"
 #include "level/vehicle/vxt_ui_controller.h"
 #include "presentation/camera_shake.h"
 #include "presentation/sound_enums.h"
 #include "presentation/sound_manager.h"
-#include "ui/hud/game_play_ui_manager.h"
 
 namespace {
 
@@ -40,21 +40,21 @@ class ServicePresentation : public VXT_PresentationLink {
 class HudOnlyLevel : public VXT_LevelLink {
  public:
   VXT_UIController* NitroBtn() const override {
-    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
-    engine::GameObject* button = hud ? hud->NitroBtn.Get() : nullptr;
+    LevelHud* hud = LevelHud::Get();
+    engine::GameObject* button = hud ? hud->Widgets().NitroBtn : nullptr;
     return button ? button->GetComponent<VXT_UIController>() : nullptr;
   }
   engine::Image* NitroImage() const override {
-    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
-    return hud ? hud->NitroImage.Get() : nullptr;
+    LevelHud* hud = LevelHud::Get();
+    return hud ? hud->Widgets().NitroImage : nullptr;
   }
   engine::Image* NitroBarImage() const override {
-    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
-    return hud ? hud->NitroBarImage.Get() : nullptr;
+    LevelHud* hud = LevelHud::Get();
+    return hud ? hud->Widgets().NitroBarImage : nullptr;
   }
   engine::Image* NitroBarIncreaseImage() const override {
-    GamePlayUiManager* hud = GamePlayUiManager::instance.Get();
-    return hud ? hud->NitroBarIncreaseImage.Get() : nullptr;
+    LevelHud* hud = LevelHud::Get();
+    return hud ? hud->Widgets().NitroBarIncreaseImage : nullptr;
   }
 };
 

@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "data/game_enum.h"
 #include "platform/core/color.h"
 #include "platform/core/ref.h"
 
@@ -24,6 +25,11 @@ class Image;
 struct Collision;
 }  // namespace engine
 class VXT_UIController;
+
+// The screen effects the vehicle starts and stops (EffectsManager's methods of the same names).
+GAME_ENUM(VXT_ScreenEffect, StartNitro, StopNitro, ShowNitroFilledUpParticle, PlaySpeedParticle,
+          StopSpeedParticle, PlayHighSpeedParticle, StopHighSpeedParticle, EnableSpeedVignette,
+          DisableSpeedVignette)
 
 struct VXT_Pose {
   glm::vec3 position{0.f};
@@ -77,8 +83,8 @@ class VXT_PresentationLink {
   // CameraShake.
   virtual bool HasCameraShake() const { return false; }
   virtual void ShakeCamera(float speed, bool nitro) {}
-  // EffectsManager, by the method names the game uses ("StartNitro", "PlaySpeedParticle", ...).
-  virtual void Effect(std::string_view method) {}
+  // EffectsManager.
+  virtual void Effect(VXT_ScreenEffect effect) {}
   // ParticlesManager and LightsManager.
   virtual void CarResetParticles() {}
   virtual void PlayFuelParticles(bool with_sound) {}

@@ -1,9 +1,9 @@
 #include "level/wreck/ground_reset.h"
 
+#include "level/car_collider.h"
 #include "level/game_play_manager.h"
-#include "level/player_car_collider.h"
+#include "level/mode_flow.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
-#include "modes/mode_flow.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -11,7 +11,7 @@
 REGISTER_COMPONENT(GroundReset)
 
 void GroundReset::OnTriggerEnter(engine::Collider& other) {
-  if (player_car_collider::IsPlayer(other)) PlayerFell();
+  if (car_collider::IsPlayer(other)) PlayerFell();
 }
 
 bool GroundReset::PlayerFell() {

@@ -10,6 +10,8 @@
 #include "platform/assets/scene_builder.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/timeline/playable_director.h"
 #include "platform/tween/tweens.h"
 
@@ -22,7 +24,8 @@ constexpr float kShakeSeconds = 30.f;
 void PortalTimeLine::Start() {
   if (_timelineDirector) _timelineDirector->stopped.Add(this, &PortalTimeLine::OnTimelineStopped);
   engine::GameObject* car = LoadCarModel();
-  if (_timelineDirector) _timelineDirector->Play();
+  // The tunnel ride is authored as a timeline when there is one; the shakes carry it otherwise.
+  if (_timelineDirector && _timelineDirector->asset()) _timelineDirector->Play();
   if (car) {
     engine::Tweens::ShakeRotation(*car, kShakeSeconds, glm::vec3(0.17f), 24, 90, false)
         .SetLink(gameObject());
@@ -39,23 +42,23 @@ void PortalTimeLine::Start() {
   }
 }
 
-// The selected car's model from the shipped car list, placed where the stand-in stands; the
-// stand-in shows when there is none.
+// The selected car (from the shipped car list, its index checked) as a model in the tunnel: its
+// showroom model, else the drivable car's own body with everything but its meshes taken off. The
+// stand-in shows when there is neither.
 engine::GameObject* PortalTimeLine::LoadCarModel() {
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();
   EconomyManager* profile = EconomyManager::instance.Get();
   const CarModel* car = data ? data->CurrentCar() : nullptr;
-  const std::string folder = data && data->CarsScriptableObjectData
-                                 ? data->CarsScriptableObjectData->ModelPrefabPath
-                                 : std::string();
-  const std::string path = car ? folder + "/" + car->name : std::string();
+  const CarScriptableObject* cars = data ? data->CarsScriptableObjectData.get() : nullptr;
+  const std::string path = car && cars ? cars->ModelPrefabPath + "/" + car->name : std::string();
+  const std::string body = car && cars ? cars->CarPrefabPath + "/" + car->name : std::string();
   engine::GameObject* model = nullptr;
-  if (car && TimelinePlayerCar && engine::TemplateExists(path)) {
-    engine::Transform& stand_in = TimelinePlayerCar->transform();
-    model = engine::Instantiate(path, stand_in.Parent());
-    if (model) {
-      model->transform().SetLocalPose(stand_in.LocalPosition(), stand_in.LocalRotation());
-      model->transform().SetLocalScale(stand_in.LocalScale());
+  if (car && TimelinePlayerCar) {
+    engine::Transform* parent = TimelinePlayerCar->transform().Parent();
+    if (engine::TemplateExists(path)) {
+      model = engine::Instantiate(path, parent);
+    } else if (engine::TemplateExists(body)) {
+      model = BodyOnly(body, parent);
     }
   }
   if (!model) {
@@ -65,7 +68,37 @@ engine::GameObject* PortalTimeLine::LoadCarModel() {
     if (TimelinePlayerCar) TimelinePlayerCar->SetActive(true);
     return nullptr;
   }
-  if (TimelinePlayerCar) TimelinePlayerCar->SetActive(false);
+  engine::Transform& stand_in = TimelinePlayerCar->transform();
+  model->transform().SetLocalPose(stand_in.LocalPosition(), stand_in.LocalRotation());
+  model->transform().SetLocalScale(stand_in.LocalScale());
+  TimelinePlayerCar->SetActive(false);
   loaded_car_ = model;
   return model;
+}
+
+// The drivable car built under a switched-off holder (so none of its parts wakes), its driving,
+// physics and sound parts removed at the end of this frame; the holder, which stands in for the
+// model, is shown on the next.
+engine::GameObject* PortalTimeLine::BodyOnly(const std::string& resource,
+                                             engine::Transform* parent) {
+  engine::World& world = gameObject().world();
+  engine::GameObject& holder = world.CreateObject("PlayerCarModel", parent);
+  holder.SetActive(false);
+  engine::GameObject* car = engine::Instantiate(resource, &holder.transform());
+  if (!car) {
+    world.Destroy(holder);
+    return nullptr;
+  }
+  for (engine::Component* part : car->GetComponentsInChildren<engine::Component>(true))
+    if (!dynamic_cast<engine::MeshRenderer*>(part) && !dynamic_cast<engine::MeshFilter*>(part))
+      world.Destroy(*part);
+  car->SetTag("Untagged");
+  StartCoroutine(ShowNextFrame(holder));
+  return &holder;
+}
+
+engine::Routine PortalTimeLine::ShowNextFrame(engine::GameObject& holder) {
+  engine::Ref<engine::GameObject> model(&holder);
+  co_await engine::NextFrame();
+  if (model) model->SetActive(true);
 }

@@ -2,6 +2,7 @@
 // The portal tunnel's own sequence: the player's car model (or a stand-in) rides the tunnel's
 // timeline, shaking, with the tunnel camera shaking too. Everything dies with the tunnel.
 
+#include <string>
 #include <vector>
 
 #include "platform/assets/fields.h"
@@ -28,5 +29,7 @@ class PortalTimeLine : public engine::Component {
  private:
   void OnTimelineStopped(engine::PlayableDirector&) {}
   engine::GameObject* LoadCarModel();
+  engine::GameObject* BodyOnly(const std::string& resource, engine::Transform* parent);
+  engine::Routine ShowNextFrame(engine::GameObject& holder);
   engine::Ref<engine::GameObject> loaded_car_;
 };

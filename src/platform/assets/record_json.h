@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/assets/field_codec.h"
-#include "platform/assets/json_text.h"
+#include "platform/core/json_text.h"
 
 namespace engine {
 

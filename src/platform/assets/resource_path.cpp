@@ -7,7 +7,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "platform/assets/json_text.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 #ifndef STUNTCAR_ASSETS_DIR

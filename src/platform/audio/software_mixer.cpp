@@ -165,19 +165,42 @@ void SoftwareMixer::Mix(Voice& v, float* out, std::size_t frames) const {
   if (done < frames && !v.finished) run(out + 2 * done, frames - done, 0.f, 0.f);
 }
 
+void SoftwareMixer::Limit(float* out, std::size_t frames) {
+  // Release: the gain closes the distance to 1 with a time constant of 0.15 s.
+  const float release = 1.f - std::exp(-1.f / (0.15f * static_cast<float>(rate_)));
+  float gain = limiter_gain_;
+  for (std::size_t f = 0; f < frames; ++f) {
+    float& l = out[2 * f];
+    float& r = out[2 * f + 1];
+    gain += (1.f - gain) * release;
+    // Attack at once: a frame never leaves louder than the limit.
+    const float peak = std::max(std::fabs(l), std::fabs(r)) * gain;
+    if (peak > kLimit) gain *= kLimit / peak;
+    l = std::clamp(l * gain, -kLimit, kLimit);  // the clamp only catches rounding
+    r = std::clamp(r * gain, -kLimit, kLimit);
+  }
+  limiter_gain_ = gain;
+}
+
 void SoftwareMixer::Render(float* out, std::size_t frames) {
   std::fill(out, out + 2 * frames, 0.f);
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) Mix(v, out, frames);
-  for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+  Limit(out, frames);
 }
 
 void SoftwareMixer::Render(std::int16_t* out, std::size_t frames) {
   std::lock_guard lock(mutex_);
   scratch_.assign(2 * frames, 0.f);
   for (Voice& v : voices_) Mix(v, scratch_.data(), frames);
+  Limit(scratch_.data(), frames);
   for (std::size_t i = 0; i < 2 * frames; ++i)
-    out[i] = static_cast<std::int16_t>(std::lround(std::clamp(scratch_[i], -1.f, 1.f) * 32767.f));
+    out[i] = static_cast<std::int16_t>(std::lround(scratch_[i] * 32767.f));
+}
+
+float SoftwareMixer::limiterGain() const {
+  std::lock_guard lock(mutex_);
+  return limiter_gain_;
 }
 
 std::size_t SoftwareMixer::VoiceCount() const {

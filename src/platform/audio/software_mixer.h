@@ -2,7 +2,9 @@
 // Mixes every sounding voice into an interleaved stereo buffer: linear-interpolated resampling
 // for the clip's rate and pitch, looping, per-channel gains (smoothed over a few milliseconds
 // when they change, so volume moves do not click), one-pole low- and high-pass filters, and a
-// hard clamp to -1..1 after the sum.
+// limiter on the sum: when the mix would pass kLimit the whole mix is turned down at once by just
+// enough, and comes back up over about a sixth of a second, so many sounds starting together
+// (a race start: engines, the go chord, a crash) never clip.
 //
 // Submit (main thread, once a frame) and Render (the sound device's thread) may run at the same
 // time: both take the mixer's lock. The mixer keeps its own play cursor per voice between
@@ -32,6 +34,11 @@ class SoftwareMixer : public AudioBackend {
   void Render(float* out, std::size_t frames);
   void Render(std::int16_t* out, std::size_t frames);
 
+  // The highest level the output reaches (a little under full scale).
+  static constexpr float kLimit = 0.89f;
+  // The limiter's gain now (1 while the mix stays under kLimit).
+  float limiterGain() const;
+
   // Voices held, and those of them still sounding (not paused, not finished).
   std::size_t VoiceCount() const;
   std::size_t SoundingCount() const;
@@ -50,6 +57,7 @@ class SoftwareMixer : public AudioBackend {
     bool finished = false;
   };
   void Configure(Voice& v) const;
+  void Limit(float* out, std::size_t frames);
   void Mix(Voice& v, float* out, std::size_t frames) const;
   template <int Channels, bool Filtered>
   void MixRun(Voice& v, float* out, std::size_t frames, float& gl, float& gr, float dgl,
@@ -61,6 +69,7 @@ class SoftwareMixer : public AudioBackend {
   std::vector<Voice> merged_;
   std::unordered_map<std::uint64_t, std::size_t> index_;
   std::vector<float> scratch_;
+  float limiter_gain_ = 1.f;
 };
 
 }  // namespace engine

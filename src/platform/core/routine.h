@@ -11,6 +11,11 @@
 //
 // A routine is started by `Component::StartCoroutine`, runs at once to its first wait, and is
 // destroyed when it ends or when its owner's object is deactivated or destroyed.
+//
+// Keep what a co_await expression makes trivially destructible: g++ 12 can destroy such
+// temporaries twice when the routine suspends (a lambda capturing a std::string, a weak pointer
+// or a tween handle; a child routine taking a std::string by value). Capture `this` or a
+// reference to a named local, and hand a child routine its data through members.
 
 #include <coroutine>
 #include <exception>

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/assets/json_text.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace engine {

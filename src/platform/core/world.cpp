@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -35,19 +36,13 @@ bool ByOrder(const Component* a, const Component* b) {
 
 // Game code that throws is logged and skipped, as the engine does; the frame goes on.
 template <class F>
-void Guarded(const Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Errorf("{} in {}.{}: {}", "exception", c.TypeName(), hook, e.what());
-  } catch (...) {
-    Log::Errorf("unknown exception in {}.{}", c.TypeName(), hook);
-  }
+void Guarded(const Component& c, std::string_view hook, F&& f) {
+  GuardedCall(c, hook, std::forward<F>(f));
 }
 
 }  // namespace
 
-World::World(std::uint64_t seed) : random_(seed) {
+World::World(std::uint64_t seed) : random_(seed), seed_(seed) {
   previous_current_ = g_current;
   g_current = this;
 }
@@ -69,6 +64,25 @@ World::~World() {
 World* World::Current() {
   return g_current;
 }
+void World::SetLink(std::size_t slot, const Object& owner, void* link) {
+  if (links_.size() <= slot) links_.resize(slot + 1);
+  links_[slot].owner = Ref<const Object>::Of(owner, &owner);
+  links_[slot].link = link;
+}
+
+void World::ClearLink(std::size_t slot, const Object* owner) {
+  if (slot >= links_.size()) return;
+  LinkEntry& entry = links_[slot];
+  if (owner && entry.owner.Get() != owner) return;
+  entry = LinkEntry{};
+}
+
+void* World::Link(std::size_t slot) const {
+  if (slot >= links_.size()) return nullptr;
+  const LinkEntry& entry = links_[slot];
+  return entry.owner ? entry.link : nullptr;
+}
+
 void World::MakeCurrent() {
   g_current = this;
 }

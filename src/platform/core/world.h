@@ -32,6 +32,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/ref.h"
 #include "platform/core/system.h"
 
 namespace engine {
@@ -49,6 +50,8 @@ class World {
 
   Clock& clock() { return clock_; }
   Random& random() { return random_; }
+  // The seed the world's source started from (for sources of their own that must not shift it).
+  std::uint64_t seed() const { return seed_; }
 
   // Objects.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -84,6 +87,12 @@ class World {
   T& AddSystem(std::unique_ptr<T> system);
   template <class T>
   T* GetSystem() const;
+
+  // Typed links (platform/core/world_link.h): one registered interface per slot, read as empty
+  // once its owner is destroyed.
+  void SetLink(std::size_t slot, const Object& owner, void* link);
+  void ClearLink(std::size_t slot, const Object* owner);
+  void* Link(std::size_t slot) const;
 
   // Application notifications, sent to every active and enabled component.
   void NotifyPause(bool paused);
@@ -148,6 +157,7 @@ class World {
 
   Clock clock_;
   Random random_;
+  std::uint64_t seed_ = 0;
   int scene_id_ = 1;
   int building_ = 0;
   std::uint64_t next_creation_ = 1;
@@ -185,6 +195,11 @@ class World {
   // By a slot each system type gets on first use: the lookup is an index, no type hashing.
   std::vector<System*> systems_by_slot_;
   World* previous_current_ = nullptr;
+  struct LinkEntry {
+    Ref<const Object> owner;
+    void* link = nullptr;
+  };
+  std::vector<LinkEntry> links_;
 };
 
 template <class T>

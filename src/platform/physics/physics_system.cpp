@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/bullet_state.h"
@@ -61,17 +62,6 @@ Collider* ColliderAt(const Owner& o, int index) {
 
 bool LayerInMask(int layer, int mask) {
   return ((mask >> (layer & 31)) & 1) != 0;
-}
-
-template <class F>
-void Guard(const Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Errorf("exception in {}.{}: {}", c.TypeName(), hook, e.what());
-  } catch (...) {
-    Log::Errorf("unknown exception in {}.{}", c.TypeName(), hook);
-  }
 }
 
 // Per-contact material mix, by the colliders' combine modes.
@@ -872,7 +862,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         const char* hook = phase == 0   ? "OnTriggerEnter"
                            : phase == 1 ? "OnTriggerStay"
                                         : "OnTriggerExit";
-        Guard(*comp, hook, [&] {
+        GuardedCall(*comp, hook, [&] {
           if (phase == 0)
             comp->OnTriggerEnter(other);
           else if (phase == 1)
@@ -926,7 +916,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         const char* hook = phase == 0   ? "OnCollisionEnter"
                            : phase == 1 ? "OnCollisionStay"
                                         : "OnCollisionExit";
-        Guard(*comp, hook, [&] {
+        GuardedCall(*comp, hook, [&] {
           if (phase == 0)
             comp->OnCollisionEnter(col);
           else if (phase == 1)

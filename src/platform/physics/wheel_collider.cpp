@@ -79,10 +79,15 @@ bool WheelCollider::Probe(float dt) {
   ground_body_ = nullptr;
   ground_velocity_ = glm::vec3(0.f);
   const float reach = std::max(suspensionDistance, 0.f) + std::max(radius, 0.f);
+  // The ray starts a wheel radius above the mount: a body pressed down onto the ground (a hard
+  // landing, a crest taken flat out) leaves the mount at or under the surface, and a ray from
+  // there would miss the ground the wheel still stands on.
+  const float lift = std::max(radius, 0.f);
   RaycastHit h;
   const int mask = system ? system->CollisionMask(gameObject().Layer()) : 0;
   if (!system || reach <= 0.f ||
-      !system->Raycast(origin_, -up_, reach, mask, QueryTriggerInteraction::Ignore, &h, rb)) {
+      !system->Raycast(origin_ + up_ * lift, -up_, reach + lift, mask,
+                       QueryTriggerInteraction::Ignore, &h, rb)) {
     grounded_ = false;
     extension_ = std::max(suspensionDistance, 0.f);
     load_ = sprung_mass_ = 0.f;
@@ -91,6 +96,7 @@ bool WheelCollider::Probe(float dt) {
     return false;
   }
   grounded_ = true;
+  h.distance -= lift;  // from the mount, as the suspension measures it
   extension_ = std::clamp(h.distance - radius, 0.f, std::max(suspensionDistance, 0.f));
   ground_collider_ = h.collider;
   if (h.rigidbody && !h.rigidbody->IsKinematic()) ground_body_ = h.rigidbody;

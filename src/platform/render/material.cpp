@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/assets/field_codec.h"
+#include "platform/assets/json_resource_cache.h"
 #include "platform/assets/resource_path.h"
 #include "platform/core/log.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::map<std::string, std::shared_ptr<Material>, std::less<>>& Cache() {
-  static auto* cache = new std::map<std::string, std::shared_ptr<Material>, std::less<>>();
+JsonResourceCache<Material>& Cache() {
+  static auto* cache = new JsonResourceCache<Material>("material");
   return *cache;
 }
 
@@ -310,38 +311,21 @@ Json Material::ToJson() const {
 }
 
 std::shared_ptr<Material> Material::Load(std::string_view resource, std::string* error) {
-  std::string local_error;
-  std::string& err = error ? *error : local_error;
-  std::optional<std::filesystem::path> file = ResolveResource(resource, ".json");
-  if (!file) {
-    err = "the resource path '" + std::string(resource) + "' is not allowed";
-    return nullptr;
-  }
-  const std::string key = file->lexically_normal().string();
-  auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-
-  std::optional<Json> json = LoadJsonFile(*file, &err);
-  if (!json) {
-    Log::Errorf("Cannot load material {}: {}", resource, err);
-    return nullptr;
-  }
-  std::shared_ptr<Material> m = FromJson(*json, file->string(), &err);
-  if (!m) {
-    Log::Errorf("Cannot load material {}: {}", resource, err);
-    return nullptr;
-  }
-  if (m->name.empty()) {
-    const std::size_t slash = resource.rfind('/');
-    m->name = std::string(slash == std::string_view::npos ? resource : resource.substr(slash + 1));
-  }
-  m->resource_path_ = std::string(resource);
-  cache.emplace(key, m);
-  return m;
+  return Cache().Load(resource, error, [&](const Json& j, const std::string& file, std::string* e) {
+    std::shared_ptr<Material> m = FromJson(j, file, e);
+    if (!m) return m;
+    if (m->name.empty()) {
+      const std::size_t slash = resource.rfind('/');
+      m->name =
+          std::string(slash == std::string_view::npos ? resource : resource.substr(slash + 1));
+    }
+    m->resource_path_ = std::string(resource);
+    return m;
+  });
 }
 
 void Material::ClearCache() {
-  Cache().clear();
+  Cache().Clear();
 }
 
 }  // namespace engine

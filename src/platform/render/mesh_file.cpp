@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/assets/field_codec.h"
+#include "platform/assets/json_resource_cache.h"
 #include "platform/assets/resource_path.h"
 #include "platform/core/log.h"
 
@@ -16,14 +17,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxNumbers = std::size_t{1} << 26;
 
-struct Loaded {
-  std::string resource;
-  SharedMesh mesh;
-};
-
-// By resolved file path.
-std::map<std::string, Loaded, std::less<>>& Cache() {
-  static auto* cache = new std::map<std::string, Loaded, std::less<>>();
+JsonResourceCache<const Mesh>& Cache() {
+  static auto* cache = new JsonResourceCache<const Mesh>("mesh");
   return *cache;
 }
 
@@ -189,34 +184,17 @@ bool MeshFile::Save(const Mesh& mesh, const std::filesystem::path& file, std::st
 }
 
 SharedMesh MeshFile::Load(std::string_view resource, std::string* error) {
-  std::string local_error;
-  std::string& err = error ? *error : local_error;
-  std::optional<std::filesystem::path> file = ResolveResource(resource, ".json");
-  if (!file) {
-    err = "the resource path '" + std::string(resource) + "' is not allowed";
-    return nullptr;
-  }
-  const std::string key = file->lexically_normal().string();
-  auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second.mesh;
-  std::optional<Json> json = LoadJsonFile(*file, &err);
-  SharedMesh mesh = json ? FromJson(*json, file->string(), &err) : nullptr;
-  if (!mesh) {
-    Log::Errorf("Cannot load mesh {}: {}", resource, err);
-    return nullptr;
-  }
-  cache.emplace(key, Loaded{std::string(resource), mesh});
-  return mesh;
+  return Cache().Load(resource, error, [](const Json& j, const std::string& file, std::string* e) {
+    return FromJson(j, file, e);
+  });
 }
 
 std::string MeshFile::ResourceOf(const Mesh* mesh) {
-  for (const auto& [file, loaded] : Cache())
-    if (loaded.mesh.get() == mesh) return loaded.resource;
-  return {};
+  return Cache().ResourceOf(mesh);
 }
 
 void MeshFile::ClearCache() {
-  Cache().clear();
+  Cache().Clear();
 }
 
 }  // namespace engine

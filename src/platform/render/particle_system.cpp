@@ -10,6 +10,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/render_system.h"
 
 namespace engine {
 
@@ -110,7 +111,20 @@ void ParticleSystem::LateUpdate() {
   const Clock& clock = gameObject().world().clock();
   const float dt = (main.useUnscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime()) *
                    std::max(main.simulationSpeed, 0.f);
-  Simulate(dt);
+  if (RenderSystem::IsDrawn(gameObject().world()))
+    Simulate(dt);
+  else
+    AdvanceUndrawn(dt);
+}
+
+// Nothing draws the particles: the cycle runs on (so a one-shot system still ends once its
+// last particle would be gone) without making any.
+void ParticleSystem::AdvanceUndrawn(float dt) {
+  particles_.clear();
+  if (state_ != State::Playing) return;
+  elapsed_ += dt;
+  if (!main.loop && elapsed_ - main.startDelay >= main.duration + main.startLifetime)
+    state_ = State::Stopped;
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -1,8 +1,11 @@
 #pragma once
 // A particle system: emits particles from its object (at a rate, in bursts, or on Emit) that fly
 // along a cone and die after their lifetime. The simulation runs every frame (LateUpdate, on game
-// time unless main.useUnscaledTime) with the system's own seeded random source, so headless runs
-// hold the same live particles a window would draw, and the count can be inspected.
+// time unless main.useUnscaledTime) with the system's own seeded random source, so a run holds the
+// same live particles whenever it is drawn, and the count can be inspected.
+//
+// Headless (RenderSystem::IsDrawn false) a system keeps its play state and cycle but makes no
+// particles: only a picture needs them.
 //
 // Play, Stop, Pause and Clear act on the child systems too unless told otherwise. Stop ends the
 // emission and lets live particles finish (or clears them with StopEmittingAndClear). A system
@@ -85,6 +88,7 @@ class ParticleSystem : public Component {
   enum class State { Stopped, Playing, Paused };
   std::vector<ParticleSystem*> Family(bool withChildren);
   void Simulate(float dt);
+  void AdvanceUndrawn(float dt);
   void EmitBetween(double from, double to);
   // `age`: how long ago within this frame the particle left (it has flown and aged that much).
   void Spawn(const ParticleEmitParams& params, float age = 0.f);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -14,6 +15,11 @@
 #include "platform/render/visibility_listener.h"
 
 namespace engine {
+
+bool RenderSystem::IsDrawn(const World& world) {
+  const RenderSystem* rs = world.GetSystem<RenderSystem>();
+  return !rs || rs->backend();
+}
 namespace {
 
 // Calls the hook on every active and enabled listener of the renderer's object.
@@ -26,16 +32,12 @@ void Notify(Renderer& renderer, bool visible) {
     if (!c || !c->IsActiveAndEnabled()) continue;
     auto* listener = dynamic_cast<VisibilityListener*>(c);
     const char* hook = visible ? "OnBecameVisible" : "OnBecameInvisible";
-    try {
+    GuardedCall(*c, hook, [&] {
       if (visible)
         listener->OnBecameVisible();
       else
         listener->OnBecameInvisible();
-    } catch (const std::exception& e) {
-      Log::Errorf("exception in {}.{}: {}", c->TypeName(), hook, e.what());
-    } catch (...) {
-      Log::Errorf("unknown exception in {}.{}", c->TypeName(), hook);
-    }
+    });
   }
 }
 

@@ -31,6 +31,10 @@ class RenderSystem : public System {
 
   void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   RenderBackend* backend() const { return backend_.get(); }
+  // Whether anything draws `world`: not headless, where its render system has no backend. The
+  // effects only a picture needs (particles, trail points) then keep their state and skip the
+  // work. A world without a render system (a test of one component) counts as drawn.
+  static bool IsDrawn(const World& world);
 
   // Renderers seen after the last frame, in enabling order.
   std::vector<Renderer*> VisibleRenderers() const;

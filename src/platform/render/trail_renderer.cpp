@@ -8,6 +8,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/render_system.h"
 
 namespace engine {
 
@@ -25,6 +26,11 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::LateUpdate() {
+  // Only a picture needs the points.
+  if (!RenderSystem::IsDrawn(gameObject().world())) {
+    points_.clear();
+    return;
+  }
   const double now = gameObject().world().clock().time();
   std::erase_if(points_, [&](const Point& p) { return now - p.born >= time; });
   if (!emitting || time <= 0) return;

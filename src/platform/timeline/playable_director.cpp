@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/assets/component_registry.h"
+#include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/renderer.h"
@@ -360,23 +361,20 @@ void PlayableDirector::CallHook(const Bound& b, const TimelineSignal& signal) {
     const InvokeTable* table = c->Invokables();
     const InvokeEntry* entry = table ? table->Find(signal.hook) : nullptr;
     auto* receiver = dynamic_cast<SignalReceiver*>(c);
-    try {
+    bool called = false;
+    const bool returned = GuardedCall(*c, signal.hook, [&] {
       if (entry && !(signal.arg && receiver)) {
+        called = true;
         entry->call(c);
-        ++handled;
       } else if (receiver && receiver->OnTimelineSignal(signal.hook, signal.arg)) {
-        ++handled;
+        called = true;
       } else if (entry) {
+        called = true;
         entry->call(c);
-        ++handled;
       }
-    } catch (const std::exception& e) {
-      ++handled;
-      Log::Errorf("exception in {}.{}: {}", c->TypeName(), signal.hook, e.what());
-    } catch (...) {
-      ++handled;
-      Log::Errorf("unknown exception in {}.{}", c->TypeName(), signal.hook);
-    }
+    });
+    // A hook that threw was found and run: it counts as handled.
+    if (called || !returned) ++handled;
   }
   if (handled == 0)
     Log::Errorf("{}: no hook '{}' on '{}' (signal at {}s of track '{}')", Describe(), signal.hook,

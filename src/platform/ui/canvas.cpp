@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/assets/component_registry.h"
@@ -60,6 +62,9 @@ float Canvas::ScaleFactor() const {
   const glm::vec2 screen = ScreenSizeOf(gameObject().world());
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
     return 1.f;
+  const float rx = screen.x / referenceResolution.x, ry = screen.y / referenceResolution.y;
+  if (screenMatchMode == CanvasMatchMode::Expand) return std::min(rx, ry);
+  if (screenMatchMode == CanvasMatchMode::Shrink) return std::max(rx, ry);
   // Blend the width and height ratios in log space, so halving one and doubling the other
   // cancels out.
   const float w = std::log2(screen.x / referenceResolution.x);

@@ -18,6 +18,10 @@ namespace engine {
 // Stored as these numbers in scene files.
 enum class CanvasRenderMode : int { Overlay = 0, Camera = 1, World = 2 };
 enum class CanvasScaleMode : int { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+// How a canvas that scales with the screen meets a screen of another shape: blend the width and
+// height ratios by `matchWidthOrHeight`, or Expand (the whole reference layout always fits: a
+// phone's canvas is wider, a tablet's taller), or Shrink (the screen always fits in it).
+enum class CanvasMatchMode : int { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
 class Canvas final : public Component {
  public:
@@ -29,10 +33,12 @@ class Canvas final : public Component {
   float planeDistance = 100;
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution{1920.f, 1080.f};
+  CanvasMatchMode screenMatchMode = CanvasMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;  // 0 follows the width, 1 the height
   float scaleFactor = 1;         // constant pixel size
   RECORD_FIELDS(renderMode, sortingOrder, overrideSorting, raycastsEnabled, worldCamera,
-                planeDistance, scaleMode, referenceResolution, matchWidthOrHeight, scaleFactor)
+                planeDistance, scaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight,
+                scaleFactor)
 
   void OnEnable() override;
   void OnDisable() override;

@@ -144,3 +144,42 @@ REGISTER_SCRIPT_COMMAND("drag", "drag PATH DX DY", Drag)
 REGISTER_SCRIPT_COMMAND("expect-text", "expect-text PATH TEXT", ExpectText)
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// drag-at FX FY DX DY: a finger put down at a point of the screen given as fractions of its size
+// from the top left (not on a widget: the scene behind the interface), moved DX, DY pixels over
+// eight frames and lifted.
+ScriptStatus DragAt(const ScriptArgs& a, ScriptContext& ctx) {
+  const std::string label = "drag-at";
+  glm::vec2 f, d;
+  if (!ParseNumber(a[1], f.x) || !ParseNumber(a[2], f.y) || f.x < 0 || f.x > 1 || f.y < 0 ||
+      f.y > 1)
+    return ScriptStatus::Fail("FX and FY must be fractions of the screen from 0 to 1");
+  if (!ParseNumber(a[3], d.x) || !ParseNumber(a[4], d.y))
+    return ScriptStatus::Fail("DX and DY must be numbers of pixels");
+  InputSystem* in = ctx.world.GetSystem<InputSystem>();
+  UiSystem* ui = ctx.world.GetSystem<UiSystem>();
+  if (!in || !ui) return ScriptStatus::Fail("the game has no input or UI system");
+  if (ctx.calls == 0) {
+    in->HoldTouch(label, f * ui->ScreenSize());
+    return ScriptStatus::Pending();
+  }
+  if (!in->IsHeld(label)) return ScriptStatus::Done();
+  if (ctx.calls <= kDragSteps) {
+    in->MoveHeldTouch(label, in->HeldPosition(label) + d / static_cast<float>(kDragSteps));
+    return ScriptStatus::Pending();
+  }
+  if (ctx.calls == kDragSteps + 1) {
+    in->ReleaseTouch(label);
+    return ScriptStatus::Pending();
+  }
+  return ScriptStatus::Done();
+}
+
+}  // namespace
+
+REGISTER_SCRIPT_COMMAND("drag-at", "drag-at FX FY DX DY", DragAt)
+
+}  // namespace engine

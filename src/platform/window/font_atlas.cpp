@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 // Third-party code: its warnings are not ours to fix.
 #pragma GCC diagnostic push
@@ -110,6 +111,33 @@ bool FontAtlas::Quad(char32_t cp, float size, GlyphQuad* out) const {
   out->s1 = static_cast<float>(c->x1) / width_;
   out->t0 = static_cast<float>(c->y1) / height_;
   out->t1 = static_cast<float>(c->y0) / height_;
+  return true;
+}
+
+bool LoadFontMetrics(const std::filesystem::path& file, FontMetrics* out, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  auto data = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                           std::istreambuf_iterator<char>());
+  auto info = std::make_shared<stbtt_fontinfo>();
+  if (data->empty() ||
+      !stbtt_InitFont(info.get(), data->data(), stbtt_GetFontOffsetForIndex(data->data(), 0))) {
+    *error = "font " + file.string() + " is missing or not a TrueType font";
+    return false;
+  }
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(info.get(), &ascent, &descent, &gap);
+  // The atlas's scale: a size of 1 is one pixel from the highest ascent to the lowest descent.
+  const float scale = stbtt_ScaleForPixelHeight(info.get(), 1.f);
+  out->ascent = ascent * scale;
+  out->descent = -descent * scale;
+  out->lineGap = gap * scale;
+  out->advance = [data, info, scale](char32_t cp) {
+    int glyph = stbtt_FindGlyphIndex(info.get(), static_cast<int>(cp));
+    if (glyph == 0) glyph = stbtt_FindGlyphIndex(info.get(), '?');  // drawn as '?'
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(info.get(), glyph, &advance, &bearing);
+    return advance * scale;
+  };
   return true;
 }
 

@@ -18,6 +18,10 @@ struct GlyphQuad {
   float s0, t0, s1, t1;  // texture coordinates
 };
 
+// The metrics of a font file alone (no texture), as the atlas measures them: for checks that lay
+// out text without a window. False with `error` when the file is missing or is no font.
+bool LoadFontMetrics(const std::filesystem::path& file, FontMetrics* out, std::string* error);
+
 class FontAtlas {
  public:
   ~FontAtlas();

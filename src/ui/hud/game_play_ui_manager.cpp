@@ -44,7 +44,20 @@ void GamePlayUiManager::Awake() {
     return;
   }
   instance.Set(this);
+  engine::WorldLink<LevelHud>::Set(*this, this);
   TrackHudLink::Set(*this, &track_hud_);
+}
+
+LevelHudWidgets GamePlayUiManager::Widgets() const {
+  return {TimerTxt.Get(),          LapTxt.Get(),
+          ContainerTxt.Get(),      PositionGameObj.Get(),
+          safeArea_Controls.Get(), VxtCameraObj.Get(),
+          VXT_DashBoard.Get(),     ChasePromptText.Get(),
+          NitroBtn.Get(),          NitroImage.Get(),
+          NitroBarImage.Get(),     NitroBarIncreaseImage.Get(),
+          ToastObj.Get(),          DriftBtn.Get(),
+          LevelFailedPanel.Get(),  ChasedCarObj.Get(),
+          ChasedCarStats.Get()};
 }
 
 void GamePlayUiManager::Start() {
@@ -277,13 +290,13 @@ engine::Routine GamePlayUiManager::ShowNotification(int delay) {
 }
 
 void GamePlayUiManager::SkipCarCutScene() {
-  if (LevelLink::SkipCarCutScene) LevelLink::SkipCarCutScene();
+  LevelLink::SkipCarCutScene();
 }
 
 void GamePlayUiManager::SkipEnvironmentOverviewCutScene() {
-  if (LevelLink::SkipEnvironmentOverviewCutScene) LevelLink::SkipEnvironmentOverviewCutScene();
+  LevelLink::SkipEnvironmentOverviewCutScene();
 }
 
 void GamePlayUiManager::SwitchCamTest() {
-  if (LevelLink::SwitchCamTest) LevelLink::SwitchCamTest();
+  LevelLink::SwitchCamTest();
 }

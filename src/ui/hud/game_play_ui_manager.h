@@ -14,6 +14,7 @@
 #include "data/enumerations.h"
 #include "data/event_manager.h"
 #include "data/scene_instance.h"
+#include "level/level_hud.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -23,7 +24,7 @@
 #include "platform/ui/text.h"
 #include "ui/hud/track_hud.h"
 
-class GamePlayUiManager : public engine::Component {
+class GamePlayUiManager : public engine::Component, public LevelHud {
  public:
   static inline SceneInstance<GamePlayUiManager> instance;
 
@@ -75,11 +76,12 @@ class GamePlayUiManager : public engine::Component {
   // Shows `Text` for `Delay` seconds of game time; a new toast replaces the one on screen.
   // Dropped unless the level is ongoing.
   void ShowToast(ToastType Type, std::string Text, bool ShowOverlay, float Delay, bool PlaySound,
-                 bool ShowEffect);
+                 bool ShowEffect) override;
   // The level-end toast; it stays until something hides it.
-  void ShowEndToast();
+  void ShowEndToast() override;
   void HideToast();
-  void UpdateContainerTxt();
+  void UpdateContainerTxt() override;
+  LevelHudWidgets Widgets() const override;
   void OnLevelComplete();
   void OnLevelFailed();
   // `status` is ignored; `delay` whole seconds of game time.

@@ -39,7 +39,7 @@ int GameComplete_UiManager::StarsWon(int stars, int prizePosition) {
 }
 
 void GameComplete_UiManager::OnEnable() {
-  if (LevelLink::HidePlayerCar) LevelLink::HidePlayerCar();
+  LevelLink::HidePlayerCar();
   LevelCompleteProperties& p = LevelCompleteAnimProperties;
   SetScale(PositionContainer.Get(), 0);
   SetScale(PositionTxtContainer.Get(), 0);
@@ -192,7 +192,7 @@ void GameComplete_UiManager::OnTotalRowShown() {
 }
 
 void GameComplete_UiManager::DoubleTheReward() {
-  if (!LevelLink::ShowRewardedAd) {
+  if (!LevelLink::HasAdsManager()) {
     engine::Log::Warning("GameComplete_UiManager: no advertising manager; no doubled prize");
     return;
   }

@@ -190,7 +190,7 @@ engine::Routine GameFailed_UiManager::ShowRows() {
 
 void GameFailed_UiManager::Revive() {
   result_screen::SendDesignEvent("GamePlay:LevelFailed:Revive:Clicked");
-  if (!LevelLink::HasAdsManager() || !LevelLink::ShowRewardedAd) {
+  if (!LevelLink::HasAdsManager()) {
     DoRevive();
     return;
   }
@@ -218,9 +218,9 @@ void GameFailed_UiManager::DoRevive() {
                                                profile->SelectedLevel() + 1));
   SetScale(ObjectOf(Home.Get()), 0);
   SetScale(ObjectOf(Retry.Get()), 0);
-  if (LevelLink::ReviveLevel) LevelLink::ReviveLevel();
+  LevelLink::ReviveLevel();
   const LevelFacts level = LevelLink::Facts();
-  if (level.mode == Mode::Arena && level.PlayerHealth <= 0 && LevelLink::RestorePlayerHealth)
+  if (level.mode == Mode::Arena && level.PlayerHealth <= 0 && LevelLink::HasLevel())
     LevelLink::RestorePlayerHealth(kReviveHealth);
   gameObject().SetActive(false);
 }

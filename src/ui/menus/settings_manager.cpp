@@ -40,10 +40,26 @@ const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kOptionLabel{0x2B / 255.f, 0x02 / 255.f, 0x5B / 255.f, 1};
 constexpr float kSelectedOptionFont = 75, kOptionFont = 66;
 
-engine::GameObject* FirstChild(engine::GameObject& object) {
-  engine::Transform* child =
-      object.transform().ChildCount() > 0 ? object.transform().Child(0) : nullptr;
-  return child ? &child->gameObject() : nullptr;
+// A tab button's parts are found by name, not by their order among its children: the label may
+// come before the selected mark. Without a child of that name the mark is the first child that is
+// not a text, the label the first text below the button.
+engine::GameObject* SelectedMark(engine::GameObject& button) {
+  engine::GameObject* fallback = nullptr;
+  for (int i = 0; i < button.transform().ChildCount(); ++i) {
+    engine::GameObject& child = button.transform().Child(i)->gameObject();
+    if (child.Name() == "Selected") return &child;
+    if (!fallback && !child.GetComponent<engine::Text>()) fallback = &child;
+  }
+  return fallback;
+}
+
+engine::Text* Label(engine::GameObject& button) {
+  for (int i = 0; i < button.transform().ChildCount(); ++i) {
+    engine::GameObject& child = button.transform().Child(i)->gameObject();
+    if (child.Name() == "Label")
+      if (auto* text = child.GetComponent<engine::Text>()) return text;
+  }
+  return button.GetComponentInChildren<engine::Text>(true);
 }
 
 engine::Button* ChildButton(engine::GameObject& object, int index) {
@@ -170,8 +186,8 @@ void SettingsManager::RefreshSections() {
     engine::Button* button = PanelsBtns[i].Get();
     if (!button) continue;
     const bool selected = static_cast<int>(i) == CurrentPanelIndex;
-    if (engine::GameObject* mark = FirstChild(button->gameObject())) mark->SetActive(selected);
-    if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true))
+    if (engine::GameObject* mark = SelectedMark(button->gameObject())) mark->SetActive(selected);
+    if (engine::Text* text = Label(button->gameObject()))
       text->color = selected ? kSelectedSection : kWhite;
     if (auto* rect = button->gameObject().GetComponent<engine::RectTransform>())
       rect->sizeDelta = selected ? SelectedBtnSizeRect : NormalBtnSizeRect;
@@ -193,8 +209,7 @@ void SettingsManager::RefreshOptions() {
     const bool selected = static_cast<int>(i) == OptionTabIndex;
     if (auto* image = button->gameObject().GetComponent<engine::Image>())
       image->SetEnabled(selected);
-    engine::GameObject* label_object = FirstChild(button->gameObject());
-    if (auto* label = label_object ? label_object->GetComponent<engine::Text>() : nullptr) {
+    if (engine::Text* label = Label(button->gameObject())) {
       label->color = selected ? kWhite : kOptionLabel;
       label->fontSize = selected ? kSelectedOptionFont : kOptionFont;
     }

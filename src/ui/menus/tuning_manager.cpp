@@ -16,6 +16,7 @@
 #include "ui/menus/garage_manager.h"
 #include "ui/menus/menu_common.h"
 #include "ui/menus/show_room_car_manager.h"
+#include "ui/onboarding/main_menu_tutorial_manager.h"
 
 REGISTER_COMPONENT(TuningManager)
 UI_HANDLER(TuningManager, Upgrade)
@@ -132,7 +133,7 @@ void TuningManager::SetCarAttributes(CarModel& carmodel) {
           carmodel.name, EnumName(attribute), EnumName(attribute), top);
     }
     int price = UpgradePrice(carmodel, attribute, level);
-    if (lesson && FreeDuringLesson && FreeDuringLesson(attribute)) price = 0;
+    if (lesson && MainMenuTutorialManager::MakesFree(attribute)) price = 0;
 
     if (level >= max) {
       if (row.CurrentPower) row.CurrentPower->SetFillAmount(now);

@@ -4,8 +4,8 @@
 // price ("Free" at 0, "MAX" at the top); an upgrade plays the showroom's tuning effect and saves
 // the car list.
 //
-// The main-menu tutorial's upgrade lesson makes the row it teaches free: it answers through
-// `FreeDuringLesson` (unset: no row is free).
+// The main-menu tutorial's upgrade lesson makes the row it teaches free
+// (`MainMenuTutorialManager::MakesFree`, asked only while the tutorial state is `Narration2`).
 
 #include <functional>
 #include <vector>
@@ -25,9 +25,6 @@ class ShowRoomCarManager;
 
 class TuningManager : public engine::Component {
  public:
-  // True while the tutorial's lesson for that attribute has not been passed.
-  static inline std::function<bool(TuneAttributes)> FreeDuringLesson;
-
   // In TuneAttributes order: row i is attribute i.
   std::vector<TurningAttribute> TuningAttributes;
   engine::Ref<GarageManager> _Garage;

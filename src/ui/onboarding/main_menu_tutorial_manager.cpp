@@ -71,6 +71,27 @@ void MainMenuTutorialManager::Awake() {
   HideOverlays();
 }
 
+bool MainMenuTutorialManager::MakesFree(TuneAttributes attribute) {
+  const MainMenuTutorialManager* tutorial = instance.Get();
+  if (!tutorial) return false;
+  TutorialType lesson = TutorialType::AccelerationUpgrade;
+  switch (attribute) {
+    case TuneAttributes::Acceleration:
+      lesson = TutorialType::AccelerationUpgrade;
+      break;
+    case TuneAttributes::TopSpeed:
+      lesson = TutorialType::TopSpeedUpgrade;
+      break;
+    case TuneAttributes::Handling:
+      lesson = TutorialType::HandlingUpgrade;
+      break;
+    case TuneAttributes::Nitro:
+      lesson = TutorialType::NitroUpgrade;
+      break;
+  }
+  return static_cast<int>(tutorial->CurrentTutorialState) <= static_cast<int>(lesson);
+}
+
 void MainMenuTutorialManager::OnDestroy() {
   if (instance.Get() == this) instance = {};
 }
@@ -194,12 +215,28 @@ engine::Routine MainMenuTutorialManager::Highlight() {
     ring->gameObject().SetActive(true);
     ring->transform().SetPosition(at);
     ring->SetFillAmount(0);
+    // The ring (and the hole) hugs the button: wide buttons get an oval.
+    engine::RectTransform* button_rect = btn->GetComponent<engine::RectTransform>();
+    engine::RectTransform* ring_rect = ring->gameObject().GetComponent<engine::RectTransform>();
+    if (button_rect && ring_rect) ring_rect->SetSize(button_rect->Size() + glm::vec2(70.f, 70.f));
   }
   if (engine::GameObject* hand = record->HandImg.Get()) {
     hand->SetActive(true);
     hand->transform().SetPosition(at + glm::vec3(60.f, -60.f, 0.f));
     if (boxed) OrignalHandSize = hand->transform().LocalScale();
     hand->transform().SetLocalScale(glm::vec3(0.f));
+  }
+  // The hint stands just above the button (below it when there is no room), on screen.
+  if (engine::Image* box = record->ContainerImg.Get()) {
+    const engine::Rect button = engine::ScreenRectOf(*btn);
+    const engine::Rect hint = engine::ScreenRectOf(box->gameObject());
+    const glm::vec2 screen = engine::ScreenSizeOf(btn->world());
+    const float gap = hint.height * 0.4f;
+    float y = button.y + button.height + gap + hint.height / 2;
+    if (y + hint.height / 2 > screen.y) y = button.y - gap - hint.height / 2;
+    const float x = std::clamp(button.x + button.width / 2, hint.width / 2,
+                               std::max(hint.width / 2, screen.x - hint.width / 2));
+    box->transform().SetPosition({x, y, box->transform().Position().z});
   }
   std::string hint;
   if (engine::Text* txt = record->Txt.Get()) {
@@ -211,11 +248,15 @@ engine::Routine MainMenuTutorialManager::Highlight() {
     engine::Image* box = record->ContainerImg.Get();
     box->gameObject().SetActive(true);
     box->SetFillAmount(0);
-    co_await Onboarding::Wait(engine::Tweens::Fill(*box, 1.f, 0.35f).SetRealTime());
-    co_await TypeHint(hint);
+    const engine::Tween tween1 = engine::Tweens::Fill(*box, 1.f, 0.35f).SetRealTime();
+    co_await Onboarding::Finished(tween1);
+    typing_ = hint;
+    co_await TypeHint();
   }
-  if (record->CircleImg)
-    co_await Onboarding::Wait(engine::Tweens::Fill(*record->CircleImg, 1.f, 0.2f).SetRealTime());
+  if (record->CircleImg) {
+    const engine::Tween tween2 = engine::Tweens::Fill(*record->CircleImg, 1.f, 0.2f).SetRealTime();
+    co_await Onboarding::Finished(tween2);
+  }
   AllowTutorialTimerIncrease = true;
   if (engine::GameObject* hand = record->HandImg.Get())
     engine::Tweens::Scale(*hand, OrignalHandSize, 0.65f)
@@ -231,7 +272,8 @@ engine::Routine MainMenuTutorialManager::Highlight() {
   }
 }
 
-engine::Routine MainMenuTutorialManager::TypeHint(std::string hint) {
+engine::Routine MainMenuTutorialManager::TypeHint() {
+  const std::string hint = std::move(typing_);
   const engine::Ref<engine::Text> txt = current_ ? current_->Txt : engine::Ref<engine::Text>();
   IsWritingText = true;
   SpeedUpWriting = false;

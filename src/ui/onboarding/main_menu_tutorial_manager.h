@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "data/enumerations.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -59,6 +60,10 @@ class MainMenuTutorialManager : public engine::Component {
   void OnDestroy() override;
   void Update() override;
 
+  // During the upgrade lessons a tuning row is free until the lesson on screen has gone past
+  // its own (acceleration up to AccelerationUpgrade, top speed up to TopSpeedUpgrade, ...).
+  static bool MakesFree(TuneAttributes attribute);
+
   void ShowTutorialStep(TutorialType Type);
   void TutorialButtonPressState();
   const TutorialElement* CurrentTutorialElement() const { return current_; }
@@ -67,7 +72,10 @@ class MainMenuTutorialManager : public engine::Component {
   TutorialElement* RecordOf(TutorialType type);
   void HideOverlays();
   engine::Routine Highlight();
-  engine::Routine TypeHint(std::string hint);
+  // Takes the hint from `typing_`: values made inside a co_await expression are not safe across
+  // its waits with this compiler.
+  engine::Routine TypeHint();
+  std::string typing_;
   void PressForPlayer();
   void Click() const;
 

@@ -50,21 +50,27 @@ const Narration* NarrationModel::Current() const {
 }
 
 void NarrationModel::ShowNarration(int step, float delay, bool IgnoreFade) {
-  NarrationManager::SetMenuInput(false);
   CurrentOngoingStep = step - 1;
-  StopCoroutine(step_routine_);
-  step_routine_ = StartCoroutine(Begin(delay, IgnoreFade));
+  Go(delay, IgnoreFade);
 }
 
 void NarrationModel::ShowNarration(float delay, bool IgnoreFade) {
-  NarrationManager::SetMenuInput(false);
   CurrentOngoingStep += 1;
-  StopCoroutine(step_routine_);
-  step_routine_ = StartCoroutine(Begin(delay, IgnoreFade));
+  Go(delay, IgnoreFade);
+}
+
+void NarrationModel::Go(float delay, bool ignore_fade) {
+  NarrationManager::SetMenuInput(false);
+  // The step on screen may be what asks for the next one (a gift that goes on when it is
+  // given), so it is not stopped here: it sees it is stale and ends at its next wait.
+  ++generation_;
+  StartCoroutine(Begin(delay, ignore_fade));
 }
 
 engine::Routine NarrationModel::Begin(float delay, bool ignore_fade) {
+  const int generation = generation_;
   if (delay > 0) co_await engine::WaitSeconds(delay);
+  if (generation != generation_) co_return;
   NarrationManager* manager = Manager();
   if (!manager) co_return;
   NarrationUI& ui = manager->UIElements;
@@ -75,7 +81,9 @@ engine::Routine NarrationModel::Begin(float delay, bool ignore_fade) {
     if (engine::Image* fade = ui.FadeImg.Get()) {
       fade->gameObject().SetActive(true);
       fade->SetAlpha(0);
-      co_await Onboarding::Wait(engine::Tweens::Fade(*fade, 0.7f, 0.3f));
+      const engine::Tween tween1 = engine::Tweens::Fade(*fade, 0.7f, 0.3f);
+      co_await Onboarding::Finished(tween1);
+      if (generation != generation_) co_return;
     }
   }
   ShowStep();
@@ -97,10 +105,10 @@ void NarrationModel::ShowStep() {
   Show(ui._Canvas, true);
   switch (step->Type) {
     case NarrationType::Message:
-      step_routine_ = StartCoroutine(ShowMessage(step->Message));
+      StartCoroutine(ShowMessage(step->Message));
       break;
     case NarrationType::Input:
-      step_routine_ = StartCoroutine(ShowInput(step->_Input));
+      StartCoroutine(ShowInput(step->_Input));
       break;
     case NarrationType::Tutorial: {
       MainMenuTutorialManager* tutorial = manager->_MainMenuTutorial.Get();
@@ -117,6 +125,7 @@ void NarrationModel::ShowStep() {
 }
 
 engine::Routine NarrationModel::ShowMessage(std::string message) {
+  const int generation = generation_;
   NarrationManager* manager = Manager();
   if (!manager) co_return;
   NarrationUI& ui = manager->UIElements;
@@ -130,21 +139,27 @@ engine::Routine NarrationModel::ShowMessage(std::string message) {
   PlayEffect(SoundNames::GirlAppearingSound, 0.4f);
   const Narration* step = Current();
   if (step && step->Reward != NarrationReward::None) {
-    Narration copy = *step;
-    co_await GiveReward(copy);
+    reward_step_ = *step;
+    co_await GiveReward();
     co_return;
   }
   co_await engine::WaitRealSeconds(0.35f);
+  if (generation != generation_) co_return;
   Show(ui._GirlImg, true);
   Show(ui._MessageBox, true);
   if (engine::Image* box = ui.MessageBoxImg.Get()) {
     box->SetFillAmount(0);
-    co_await Onboarding::Wait(engine::Tweens::Fill(*box, 1.f, 0.37f).SetRealTime());
+    const engine::Tween tween2 = engine::Tweens::Fill(*box, 1.f, 0.37f).SetRealTime();
+    co_await Onboarding::Finished(tween2);
+    if (generation != generation_) co_return;
   }
-  co_await TypeMessage(std::move(message));
+  typing_ = std::move(message);
+  co_await TypeMessage();
 }
 
-engine::Routine NarrationModel::TypeMessage(std::string message) {
+engine::Routine NarrationModel::TypeMessage() {
+  std::string message = std::move(typing_);
+  const int generation = generation_;
   NarrationManager* manager = Manager();
   if (!manager) co_return;
   NarrationUI& ui = manager->UIElements;
@@ -179,15 +194,18 @@ engine::Routine NarrationModel::TypeMessage(std::string message) {
     if (text) text->SetText(shown);
     const int pauses = tag && piece.find("yellow") != std::string::npos ? 2 : 1;
     for (int p = 0; p < pauses; ++p) co_await Onboarding::PauseReal(writing_delay);
+    if (generation != generation_) co_return;
   }
   if (text) text->SetText(message);
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->StopSound(SoundType::Effect);
   IsWritingText = false;
   co_await engine::WaitSeconds(next_step_delay);
+  if (generation != generation_) co_return;
   Show(proceed, true);
 }
 
 engine::Routine NarrationModel::ShowInput(InputType input) {
+  const int generation = generation_;
   NarrationManager* manager = Manager();
   if (!manager) co_return;
   NarrationUI& ui = manager->UIElements;
@@ -199,7 +217,9 @@ engine::Routine NarrationModel::ShowInput(InputType input) {
   if (engine::GameObject* box = ui._InputBox.Get()) {
     box->SetActive(true);
     box->transform().SetLocalScale(glm::vec3(0.f));
-    co_await Onboarding::Wait(engine::Tweens::Scale(*box, 1.f, 0.15f).SetRealTime());
+    const engine::Tween tween3 = engine::Tweens::Scale(*box, 1.f, 0.15f).SetRealTime();
+    co_await Onboarding::Finished(tween3);
+    if (generation != generation_) co_return;
   }
   if (engine::GameObject* panel = ui._InputPanel.Get())
     panel->transform().SetLocalScale(glm::vec3(1.f));
@@ -222,21 +242,26 @@ void NarrationModel::ForceInputProceed() {
   const std::string name =
       NarrationManager::CleanName(field ? field->text : "", manager->suggestedName);
   if (EconomyManager* economy = Menu::Economy()) economy->SetPlayerName(name);
-  StopCoroutine(step_routine_);
-  step_routine_ = StartCoroutine(HideInput());
+  StartCoroutine(HideInput());
 }
 
 engine::Routine NarrationModel::HideInput() {
+  const int generation = generation_;
   NarrationManager* manager = Manager();
   if (!manager) co_return;
   NarrationUI& ui = manager->UIElements;
-  if (engine::GameObject* panel = ui._InputPanel.Get())
-    co_await Onboarding::Wait(engine::Tweens::Scale(*panel, 0.f, 0.16f).SetRealTime());
+  if (engine::GameObject* panel = ui._InputPanel.Get()) {
+    const engine::Tween tween4 = engine::Tweens::Scale(*panel, 0.f, 0.16f).SetRealTime();
+    co_await Onboarding::Finished(tween4);
+  }
+  if (generation != generation_) co_return;
   Show(ui._InputBox, false);
   ActOnNextState();
 }
 
-engine::Routine NarrationModel::GiveReward(Narration step) {
+engine::Routine NarrationModel::GiveReward() {
+  const Narration step = reward_step_;
+  const int generation = generation_;
   NarrationManager* manager = Manager();
   if (!manager) co_return;
   NarrationUI& ui = manager->UIElements;
@@ -257,15 +282,19 @@ engine::Routine NarrationModel::GiveReward(Narration step) {
     effect->StartAnimation(RewardItemType::Coins, icons, 0.f);
   }
   co_await engine::WaitSeconds(1.f);
+  if (generation != generation_) co_return;
   Onboarding::GiveGift(step.RewardQuantity);
   Show(ui._MessageBox, false);
   Show(ui._GirlImg, false);
   co_await engine::WaitSeconds(1.2f);
+  if (generation != generation_) co_return;
   Show(ui._Canvas, true);
   if (engine::Image* fade = ui.FadeImg.Get()) {
     fade->gameObject().SetActive(true);
     fade->SetAlpha(0);
-    co_await Onboarding::Wait(engine::Tweens::Fade(*fade, 0.7f, 0.5f));
+    const engine::Tween tween5 = engine::Tweens::Fade(*fade, 0.7f, 0.5f);
+    co_await Onboarding::Finished(tween5);
+    if (generation != generation_) co_return;
   }
   ActOnNextState();
 }

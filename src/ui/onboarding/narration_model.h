@@ -38,9 +38,15 @@ class NarrationModel : public engine::Component {
   engine::Routine Begin(float delay, bool ignore_fade);
   void ShowStep();
   engine::Routine ShowMessage(std::string message);
-  engine::Routine TypeMessage(std::string message);
+  // Child routines take what they need from members: values made inside a co_await expression
+  // are not safe across its waits with this compiler.
+  engine::Routine TypeMessage();
   engine::Routine ShowInput(InputType input);
-  engine::Routine GiveReward(Narration step);
+  engine::Routine GiveReward();
   engine::Routine HideInput();
-  engine::RoutineHandle step_routine_;
+  void Go(float delay, bool ignore_fade);
+  // Counts the steps asked for; a routine of an earlier one ends at its next wait.
+  int generation_ = 0;
+  std::string typing_;
+  Narration reward_step_;
 };

@@ -11,10 +11,6 @@ void Show(const engine::Ref<engine::GameObject>& object, bool on) {
   if (engine::GameObject* o = object.Get()) o->SetActive(on);
 }
 
-engine::detail::SetWait Wait(engine::Tween tween) {
-  return engine::WaitUntil([tween] { return !tween.IsActive(); });
-}
-
 engine::Routine PauseReal(float seconds) {
   const double until = engine::detail::RealTimeNow() + seconds;
   do {

@@ -16,10 +16,14 @@ class GameObject;
 namespace Onboarding {
 
 void Show(const engine::Ref<engine::GameObject>& object, bool on);
-// Until the tween is over (completed, killed, or its target gone).
-// A plain function, not a routine: g++ 12 destroys a by-value argument of a coroutine twice
-// when it is a temporary (the sanitizer build caught a use after free here).
-engine::detail::SetWait Wait(engine::Tween tween);
+// Until the tween is over (completed, killed, or its target gone). The tween must be a named
+// local of the awaiting routine: objects made inside a co_await expression are not safe to keep
+// across the wait with this compiler, so nothing but a reference goes into it.
+//   const engine::Tween fill = engine::Tweens::Fill(*box, 1.f, 0.35f);
+//   co_await Onboarding::Finished(fill);
+inline engine::detail::SetWait Finished(const engine::Tween& tween) {
+  return engine::WaitUntil([&tween] { return !tween.IsActive(); });
+}
 // At least one frame, and at least `seconds` of unscaled time.
 engine::Routine PauseReal(float seconds);
 // Bytes of the UTF-8 character starting at text[i] (1 for a stray byte).

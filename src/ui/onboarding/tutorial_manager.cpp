@@ -5,6 +5,7 @@
 #include "data/event_manager.h"
 #include "level/car_properties.h"
 #include "level/game_play_manager.h"
+#include "level/intro/cutscene_cam_effects.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_game_link.h"
 #include "level/vehicle/vxt_ui_controller.h"
@@ -19,7 +20,6 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "presentation/cutscene_cam_effects.h"
 #include "presentation/sound_manager.h"
 #include "ui/hud/game_play_ui_manager.h"
 #include "ui/menus/menu_common.h"
@@ -64,6 +64,12 @@ void TutorialManager::Awake() {
     return;
   }
   instance = engine::Ref<TutorialManager>(this);
+  engine::WorldLink<LevelTutorial>::Set(*this, this);
+}
+
+void TutorialManager::ShowLesson(int step) {
+  CurrentTutorial = step;
+  ShowTutorialStep();
 }
 
 void TutorialManager::OnDestroy() {
@@ -244,7 +250,8 @@ engine::Routine TutorialManager::Highlight(TutorialElement* record) {
   if (engine::Image* box = record->ContainerImg.Get()) {
     box->gameObject().SetActive(true);
     box->SetFillAmount(0);
-    co_await Onboarding::Wait(engine::Tweens::Fill(*box, 1.f, 0.35f).SetRealTime());
+    const engine::Tween tween1 = engine::Tweens::Fill(*box, 1.f, 0.35f).SetRealTime();
+    co_await Onboarding::Finished(tween1);
   }
   std::string shown;
   for (std::size_t i = 0; i < hint.size();) {
@@ -254,8 +261,10 @@ engine::Routine TutorialManager::Highlight(TutorialElement* record) {
     if (txt) txt->SetText(shown);
     co_await Onboarding::PauseReal(0.f);
   }
-  if (record->CircleImg)
-    co_await Onboarding::Wait(engine::Tweens::Fill(*record->CircleImg, 1.f, 0.2f).SetRealTime());
+  if (record->CircleImg) {
+    const engine::Tween tween2 = engine::Tweens::Fill(*record->CircleImg, 1.f, 0.2f).SetRealTime();
+    co_await Onboarding::Finished(tween2);
+  }
   if (engine::GameObject* b = btn.Get()) {
     b->SetActive(true);
     b->transform().SetLocalScale(glm::vec3(1.f));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_tutorial.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -24,7 +25,7 @@ namespace engine {
 struct Collision;
 }
 
-class TutorialManager : public engine::Component {
+class TutorialManager : public engine::Component, public LevelTutorial {
  public:
   static inline engine::Ref<TutorialManager> instance;
 
@@ -70,8 +71,9 @@ class TutorialManager : public engine::Component {
   void ShowTutorialStep();
   void TutorialButtonPressState();
   void TutorialFailed();
-  void OnGameStart();
-  void ShowButtons();
+  void OnGameStart() override;
+  void ShowButtons() override;
+  void ShowLesson(int step) override;
   void ThrottleButtonDown();
   void ThrottleButtonUp();
   void DelayedLevelFailed();

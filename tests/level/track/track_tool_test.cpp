@@ -8,11 +8,11 @@
 
 #include "level/finish/finish_point.h"
 #include "level/layout/starting_point_model.h"
+#include "level/layout/stunt_mode_model.h"
 #include "level/track/layout_walk.h"
 #include "level/track/track_builder.h"
 #include "level/track/track_description.h"
 #include "level/wreck/ground_reset.h"
-#include "modes/stunts/stunt_mode_model.h"
 #include "platform/assets/resource_path.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/assets/scene_manager.h"

@@ -12,7 +12,7 @@
 #include "platform/core/dev_mode.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 #include "vehicle_test_world.h"
 
 namespace vehicle_test {

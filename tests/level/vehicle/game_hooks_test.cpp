@@ -4,7 +4,7 @@
 #include "level/vehicle/vxt_scene_manager.h"
 #include "level/vehicle/vxt_settings.h"
 #include "platform/physics/collision.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 #include "presentation/sound_manager.h"
 #include "vehicle_test_world.h"
 

@@ -62,7 +62,7 @@ class FakePresentation : public engine::Component, public VXT_PresentationLink {
   void Awake() override { VXT_GameLink::SetPresentation(*this, this); }
   bool HasSoundService() const override { return true; }
   void PlaySound(std::string_view name, int, float, bool) override { sounds.emplace_back(name); }
-  void Effect(std::string_view method) override { effects.emplace_back(method); }
+  void Effect(VXT_ScreenEffect effect) override { effects.emplace_back(EnumName(effect)); }
 };
 
 // Counts the hub's car-camera events.

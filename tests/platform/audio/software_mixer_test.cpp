@@ -1,4 +1,4 @@
-// The software mixer's output: sums, clamps, resamples by rate and pitch, loops, filters, and
+// The software mixer's output: sums, limits, resamples by rate and pitch, loops, filters, and
 // keeps its own cursor from frame to frame.
 
 #include "platform/audio/software_mixer.h"
@@ -45,23 +45,48 @@ float Rms(const std::vector<float>& out, std::size_t skip_frames) {
   return static_cast<float>(std::sqrt(sum / n));
 }
 
-TEST(SoftwareMixerTest, TwoVoicesSumAndTheTotalIsClamped) {
+TEST(SoftwareMixerTest, TwoVoicesSumAndALoudTotalIsLimited) {
   SoftwareMixer mixer(1000);
   const VoiceState voices[] = {Voice(1, ConstantClip(0.25f, 1.f), 1.f),
                                Voice(2, ConstantClip(0.5f, 1.f), 0.5f)};
   mixer.Submit(voices);
   std::vector<float> out = Render(mixer, 10);
-  for (float s : out) EXPECT_FLOAT_EQ(s, 0.25f + 0.5f * 0.5f);
+  for (float s : out) EXPECT_FLOAT_EQ(s, 0.25f + 0.5f * 0.5f) << "under the limit: untouched";
 
   const VoiceState loud[] = {Voice(3, ConstantClip(0.8f, 1.f)), Voice(4, ConstantClip(0.7f, 1.f)),
                              Voice(5, ConstantClip(-0.2f, 1.f))};
   mixer.Submit(loud);
   out = Render(mixer, 10);
-  for (float s : out) EXPECT_FLOAT_EQ(s, 1.f) << "1.3 clamps to full scale";
+  for (float s : out) EXPECT_NEAR(s, SoftwareMixer::kLimit, 1e-5f) << "1.3 is turned down";
 
   std::vector<std::int16_t> pcm(20);
   mixer.Render(pcm.data(), 10);
-  for (std::int16_t s : pcm) EXPECT_EQ(s, 32767);
+  for (std::int16_t s : pcm) EXPECT_NEAR(s, SoftwareMixer::kLimit * 32767, 1);
+}
+
+TEST(SoftwareMixerTest, ThirtyTwoLoudSourcesStartedTogetherNeverReachFullScale) {
+  SoftwareMixer mixer(48000);
+  std::vector<VoiceState> voices;
+  for (std::uint64_t i = 0; i < 32; ++i)  // engines, chords and crashes at full volume
+    voices.push_back(i % 2 ? Voice(i + 1, SineClip(80.f + 37.f * i, 0.5f, 48000, 1.f))
+                           : Voice(i + 1, ConstantClip(i % 4 ? 1.f : -1.f, 0.5f, 48000)));
+  mixer.Submit(voices);
+  std::vector<float> out = Render(mixer, 48000);
+  float peak = 0;
+  for (float s : out) peak = std::max(peak, std::fabs(s));
+  EXPECT_LE(peak, SoftwareMixer::kLimit);
+  EXPECT_GT(peak, 0.5f) << "turned down, not silenced";
+  std::vector<std::int16_t> pcm(2 * 4800);
+  mixer.Submit(voices);
+  mixer.Render(pcm.data(), 4800);
+  for (std::int16_t s : pcm) ASSERT_LT(std::abs(s), 32767);
+
+  // Once they have ended the mix comes back to its own level: a quiet sound plays as it is.
+  const VoiceState quiet[] = {Voice(100, ConstantClip(0.3f, 2.f, 48000))};
+  mixer.Submit(quiet);
+  out = Render(mixer, 48000);
+  EXPECT_NEAR(out[2 * 47999], 0.3f, 1e-3f);
+  EXPECT_NEAR(mixer.limiterGain(), 1.f, 1e-3f);
 }
 
 TEST(SoftwareMixerTest, PitchTwoPlaysAClipInHalfTheTimeAndRatesAreResampled) {
@@ -87,9 +112,10 @@ TEST(SoftwareMixerTest, PitchTwoPlaysAClipInHalfTheTimeAndRatesAreResampled) {
 }
 
 TEST(SoftwareMixerTest, CursorCarriesAcrossRendersAndLoopsWrap) {
-  // A ramp 0, 1, 2 ... 9 (tenths) at the output rate: each frame shows the cursor.
+  // A ramp 0, 1, 2 ... 9 (twentieths, under the limiter) at the output rate: each frame shows the
+  // cursor.
   std::vector<float> ramp(10);
-  for (int i = 0; i < 10; ++i) ramp[i] = i / 10.f;
+  for (int i = 0; i < 10; ++i) ramp[i] = i / 20.f;
   SoftwareMixer mixer(1000);
   VoiceState v = Voice(7, AudioClip::FromSamples("ramp", 1000, 1, ramp));
   v.loop = true;
@@ -98,15 +124,15 @@ TEST(SoftwareMixerTest, CursorCarriesAcrossRendersAndLoopsWrap) {
   v.position = 0;  // the game's idea of the place; the mixer keeps its own without a seek
   mixer.Submit({&v, 1});
   std::vector<float> out = Render(mixer, 8);
-  EXPECT_FLOAT_EQ(out[0], 0.4f);
-  EXPECT_FLOAT_EQ(out[2 * 5], 0.9f);
+  EXPECT_FLOAT_EQ(out[0], 0.2f);
+  EXPECT_FLOAT_EQ(out[2 * 5], 0.45f);
   EXPECT_FLOAT_EQ(out[2 * 6], 0.f) << "wrapped to the start";
 
   v.position = 2;
   ++v.seek;
   mixer.Submit({&v, 1});
   out = Render(mixer, 1);
-  EXPECT_FLOAT_EQ(out[0], 0.2f) << "a seek moves the mixer's cursor";
+  EXPECT_FLOAT_EQ(out[0], 0.1f) << "a seek moves the mixer's cursor";
 
   mixer.Submit({});
   EXPECT_EQ(mixer.VoiceCount(), 0u) << "voices the game no longer lists are dropped";
@@ -114,15 +140,15 @@ TEST(SoftwareMixerTest, CursorCarriesAcrossRendersAndLoopsWrap) {
 
 TEST(SoftwareMixerTest, GainChangesGlideInsteadOfJumping) {
   SoftwareMixer mixer(48000);
-  VoiceState v = Voice(1, ConstantClip(1.f, 1.f, 48000), 1.f);
+  VoiceState v = Voice(1, ConstantClip(0.5f, 1.f, 48000), 1.f);
   mixer.Submit({&v, 1});
   Render(mixer, 16);
   v.gain_left = v.gain_right = 0.f;
   mixer.Submit({&v, 1});
   std::vector<float> out = Render(mixer, 512);
-  EXPECT_GT(out[0], 0.9f);
-  EXPECT_LT(out[2 * 128], 0.6f);
-  EXPECT_GT(out[2 * 128], 0.4f);
+  EXPECT_GT(out[0], 0.45f);
+  EXPECT_LT(out[2 * 128], 0.3f);
+  EXPECT_GT(out[2 * 128], 0.2f);
   EXPECT_EQ(out[2 * 300], 0.f) << "at the target after the glide";
 }
 

@@ -46,7 +46,11 @@ class Waiter : public Component {
     co_await NextFrame();
     log.push_back("after-deactivate");
   }
-  void Fire() { log.push_back("fire"); }
+  void Fire() {
+    log.push_back("fire");
+    ++fired;
+  }
+  static inline int fired = 0;  // every Fire of every waiter, freed ones' too
   void Again() { log.push_back("again"); }
   INVOKABLE(Waiter, Fire, Again)
 };
@@ -182,10 +186,12 @@ TEST_F(RoutineTest, DelayedCallOfAnUnknownMethodIsAnErrorNotACrash) {
 
 TEST_F(RoutineTest, DelayedCallsDieWithTheirOwner) {
   Waiter& w = MakeWaiter();
+  Waiter::fired = 0;
   w.Invoke("Fire", 0.1f);
+  ASSERT_TRUE(w.IsInvoking("Fire"));
   Object::Destroy(w.gameObject());
   Frames(30);  // must not touch the freed component
-  SUCCEED();
+  EXPECT_EQ(Waiter::fired, 0) << "the delayed call fired after its owner was destroyed";
 }
 
 // ---------------------------------------------------------------- events

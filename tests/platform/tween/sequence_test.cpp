@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/tween/tweens.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 namespace engine {
 namespace {

@@ -9,13 +9,13 @@
 #include "platform/assets/scene_builder.h"
 #include "platform/core/world.h"
 #include "platform/tween/tweens.h"
+#include "platform/tween/ui_setup.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_setup.h"
 
 namespace engine {
 namespace {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
@@ -53,6 +55,20 @@ TEST_F(Layout, ScaleWithScreenKeepsTheLayoutOnOtherScreens) {
   const Rect r = Get<RectTransform>("Canvas/TopRight").ScreenRect();
   EXPECT_NEAR(r.Max().x, 1920 - 20 * std::sqrt(0.5f), 1e-2f) << "still pinned to the corner";
   EXPECT_NEAR(r.Max().y, 540 - 10 * std::sqrt(0.5f), 1e-2f);
+
+  // Expand: the whole reference layout fits any shape, the canvas growing the other way.
+  Canvas& canvas = Get<Canvas>("Canvas");
+  canvas.screenMatchMode = CanvasMatchMode::Expand;
+  for (const auto& [w, h, scale, size] :
+       {std::tuple{2340.f, 1080.f, 1.f, glm::vec2(2340, 1080)},              // a 19.5:9 phone
+        std::tuple{1024.f, 768.f, 1024.f / 1920, glm::vec2(1920, 1440)}}) {  // 4:3
+    systems.ui->SetScreenSize({w, h});
+    EXPECT_NEAR(canvas.ScaleFactor(), scale, 1e-5f) << w << "x" << h;
+    EXPECT_NEAR(canvas.Size().x, size.x, 1e-2f) << w << "x" << h;
+    EXPECT_NEAR(canvas.Size().y, size.y, 1e-2f) << w << "x" << h;
+  }
+  canvas.screenMatchMode = CanvasMatchMode::Shrink;
+  EXPECT_NEAR(canvas.ScaleFactor(), 768.f / 1080, 1e-5f) << "the screen fits in 1920 x 1080";
 }
 
 TEST_F(Layout, TransformAndAnchoredPositionStayInStep) {

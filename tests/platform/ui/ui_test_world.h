@@ -10,7 +10,7 @@
 #include "platform/assets/scene_builder.h"
 #include "platform/automation/script_command.h"
 #include "platform/core/world.h"
-#include "platform/ui/ui_setup.h"
+#include "platform/tween/ui_setup.h"
 
 namespace engine::test {
 

@@ -23,8 +23,8 @@
 #include "platform/core/settings.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/main_thread_queue.h"
+#include "platform/tween/ui_setup.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_setup.h"
 #include "services/ga_manager.h"
 #include "ui/menus/ui_manager.h"
 

@@ -153,7 +153,7 @@ TEST_F(ModesAndLevelsTest, InformationTextsDescribeTheLevel) {
   EXPECT_EQ(TextAt("Canvas/LevelInfo/Car"), "ZR_" + Store().CurrentCar()->name);
   EXPECT_EQ(TextAt("Canvas/LevelInfo/Objective1"),
             "<color=white>Complete the race with position: </color><color=#FFE900>1st</color>");
-  EXPECT_EQ(Get<engine::Image>("Canvas/LevelInfo/Map").sprite, "maps/endless")
+  EXPECT_EQ(Get<engine::Image>("Canvas/LevelInfo/Map").sprite, "map_endless")
       << "an environment past the sprites shows the last";
 }
 

@@ -69,6 +69,12 @@ TEST_F(SettingsAndHintsTest, SectionsOpenOnOptionAndTheFirstTabDoesNothing) {
   EXPECT_EQ(Settings().CurrentPanelIndex, 1);
   EXPECT_TRUE(Active("Canvas/SettingsPanel/Sections/Restart"));
   EXPECT_FALSE(Active("Canvas/SettingsPanel/Sections/Option"));
+  // Every tab keeps its label, whichever child comes first; only the open one shows its mark.
+  for (const char* tab : {"Resume", "Restart", "Option", "Race"}) {
+    const std::string path = std::string("Canvas/SettingsPanel/Tabs/") + tab;
+    EXPECT_TRUE(Active(path + "/Label")) << tab;
+    EXPECT_EQ(Active(path + "/Selected"), std::string(tab) == "Restart") << tab;
+  }
 }
 
 TEST_F(SettingsAndHintsTest, RestartMarksTheWayBackToTheGarage) {

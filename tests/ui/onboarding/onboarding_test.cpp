@@ -6,6 +6,7 @@
 #include "ui/menus/menu_fixture.h"
 #include "ui/onboarding/coin_move_effect.h"
 #include "ui/onboarding/effect_item.h"
+#include "ui/onboarding/main_menu_tutorial_manager.h"
 #include "ui/onboarding/narration_manager.h"
 #include "ui/onboarding/narration_model.h"
 
@@ -111,6 +112,31 @@ TEST_F(OnboardingTest, ATokenGiftOrAWaitingStepGivesTheMenuBack) {
   Frames(2);
   EXPECT_TRUE(MenuTakesInput()) << "a step that waits leaves the menu usable";
   EXPECT_FALSE(Active("NarrationCanvas"));
+}
+
+TEST_F(OnboardingTest, AnUpgradeLessonFreesEachRowUntilItsOwnLessonIsPassed) {
+  OpenMenu();
+  MainMenuTutorialManager& tutorial = *MainMenuTutorialManager::instance.Get();
+  using T = TutorialType;
+  using A = TuneAttributes;
+  struct Case {
+    T lesson;
+    A row;
+    bool free;
+  } cases[] = {
+      {T::Tuning, A::Acceleration, true},
+      {T::AccelerationUpgrade, A::Acceleration, true},
+      {T::TopSpeedUpgrade, A::Acceleration, false},
+      {T::TopSpeedUpgrade, A::TopSpeed, true},
+      {T::HandlingUpgrade, A::TopSpeed, false},
+      {T::HandlingUpgrade, A::Nitro, true},
+      {T::PlayButton, A::Nitro, false},
+  };
+  for (const Case& c : cases) {
+    tutorial.CurrentTutorialState = c.lesson;
+    EXPECT_EQ(MainMenuTutorialManager::MakesFree(c.row), c.free)
+        << static_cast<int>(c.lesson) << "/" << static_cast<int>(c.row);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+# Builds each layer probe (a one-line file of the `game` target); the first, an engine header,
+# must compile, every other one (a third-party header) must fail with the fence's message.
+# Run by ctest: cmake -DBUILD_DIR=... -DPROBES="probe=header;..." -P check_layer_fence.cmake
+set(first TRUE)
+set(failed "")
+foreach(entry ${PROBES})
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 probe)
+  list(GET pair 1 header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${probe}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(first)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "the control probe (<${header}>) does not compile against game:\n${out}${err}")
+    endif()
+    message(STATUS "<${header}> compiles in game code")
+    set(first FALSE)
+  elseif(rc EQUAL 0)
+    string(APPEND failed "  <${header}> compiled in game code\n")
+  elseif(NOT "${out}${err}" MATCHES "third-party header of the engine|No such file or directory")
+    string(APPEND failed "  <${header}> failed for another reason:\n${out}${err}\n")
+  else()
+    message(STATUS "<${header}> is refused in game code")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "the layer fence leaks:\n${failed}")
+endif()
