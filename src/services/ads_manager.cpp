@@ -52,12 +52,10 @@ void AdsManager::AdEvent(int action, int type, std::string_view placement, bool 
 void AdsManager::Awake() {
   engine::Log::Info("ZR >> AdsManager: Awake");
   isInitComplete = false;
-  AdsManager* current = Instance.Peek();
-  if (current && current != this) {
+  if (!Instance.Claim(this)) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  Instance.Set(this);
   engine::WorldLink<ScreenAds>::Set(*this, &screen_link_);
   const double now = engine::Time::realtimeSinceStartup();
   openAdLoadTime = now;
@@ -84,7 +82,7 @@ void AdsManager::ScreenLink::LoadInterstitial(float delay) {
 }
 
 void AdsManager::OnDestroy() {
-  if (Instance.Peek() == this) engine::WorldLink<ScreenAds>::Clear(*this);
+  if (Instance.Holds(this)) engine::WorldLink<ScreenAds>::Clear(*this);
 }
 
 void AdsManager::OnEnable() {

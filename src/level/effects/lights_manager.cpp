@@ -57,7 +57,7 @@ void LightsManager::Awake() {
 }
 
 void LightsManager::OnDestroy() {
-  if (instance.Peek() == this) instance.Clear();
+  instance.Release(this);
 }
 
 void LightsManager::OnEnable() {
