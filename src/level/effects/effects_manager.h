@@ -55,6 +55,7 @@ class EffectsManager : public engine::Component {
   engine::Ref<engine::Image> DriftButton;
   engine::Ref<engine::Text> DriftText;
   engine::Ref<engine::AudioSource> DriftSound;
+  // Where the view sat in the band when nitro or drift last widened it (0 bottom, 1 top).
   float Percentage = 0;
   engine::Ref<engine::Camera> EffectsCam;
   std::vector<engine::Ref<engine::Image>> WaterSplashImages;
@@ -64,8 +65,8 @@ class EffectsManager : public engine::Component {
                 Nitro_minTPSFOV, Drift_maxTPSFOV, Drift_minTPSFOV, NitroEffectImages,
                 SecondNitroEffectImages, speedVignette, DriftVignette, speedParticle,
                 HighspeedParticle, IncreasedspeedParticle, DriftButton, DriftText, DriftSound,
-                EffectsCam, WaterSplashImages, isWaterSplashRunning, isNitroFilledUpRunning,
-                NitroFilledUpParticles)
+                Percentage, EffectsCam, WaterSplashImages, isWaterSplashRunning,
+                isNitroFilledUpRunning, NitroFilledUpParticles)
 
   void Awake() override;
   void Start() override;
