@@ -280,15 +280,15 @@ FLAME = colour(1.0, 0.55, 0.1)
 def effects(name):
     tail_y, tail_z = 0.62, -2.13
     return {"name": "Effects", "children": [
-        particles("NitroFlameL", EXHAUSTS[0], FLAME, rate=90.0, lifetime=0.22, speed=7.0,
-                  size=0.35, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
-        particles("NitroFlameR", EXHAUSTS[1], FLAME, rate=90.0, lifetime=0.22, speed=7.0,
-                  size=0.35, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
-        particles("DriftSmokeL", (-0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.7), rate=45.0,
-                  lifetime=0.9, speed=1.5, size=0.9, angle=40.0, rotation=BACK,
+        particles("NitroFlameL", EXHAUSTS[0], FLAME, rate=120.0, lifetime=0.1, speed=5.0,
+                  size=0.22, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
+        particles("NitroFlameR", EXHAUSTS[1], FLAME, rate=120.0, lifetime=0.1, speed=5.0,
+                  size=0.22, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
+        particles("DriftSmokeL", (-0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.35), rate=30.0,
+                  lifetime=0.6, speed=1.5, size=0.45, angle=40.0, rotation=BACK,
                   fade=colour(0.7, 0.7, 0.7)),
-        particles("DriftSmokeR", (0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.7), rate=45.0,
-                  lifetime=0.9, speed=1.5, size=0.9, angle=40.0, rotation=BACK,
+        particles("DriftSmokeR", (0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.35), rate=30.0,
+                  lifetime=0.6, speed=1.5, size=0.45, angle=40.0, rotation=BACK,
                   fade=colour(0.7, 0.7, 0.7)),
         particles("Debris", (0.0, 0.5, 2.1), colour(0.6, 0.6, 0.6), burst=24, loop=False,
                   lifetime=0.9, speed=5.0, size=0.15, angle=70.0),

@@ -128,7 +128,7 @@ def narration_canvas():
              "textComponent": NC + "InputBox/Panel/NameField/Text",
              "placeholder": NC + "InputBox/Panel/NameField/Placeholder",
              "onSelect": [_call(manager, "NarrationManager", "ClearInputBox")]}
-    return _obj("NarrationCanvas", [{"type": "Canvas", "sortingOrder": 50}], [
+    return _obj("NarrationCanvas", [{"type": "Canvas", "sortingOrder": 50, "screenMatchMode": 1}], [
         _image("Fade", 0, 0, FULL[0], FULL[1], (0, 0, 0, 0)),
         _image("Overlay", 0, 0, FULL[0], FULL[1], (0, 0, 0, 0), hits=True),
         _image("Girl", -690, -150, 420, 660, (1, 1, 1, 1), sprite="Narrator", active=False),
@@ -206,7 +206,7 @@ def tutorial_root():
             record["Btn"] = btn
         manager[field] = record
         children.append(_lesson_objects(field, hint))
-    return _obj(TUTORIAL, [{"type": "Canvas", "sortingOrder": 40}, manager], children)
+    return _obj(TUTORIAL, [{"type": "Canvas", "sortingOrder": 40, "screenMatchMode": 1}, manager], children)
 
 
 def reward_effect():
@@ -218,7 +218,7 @@ def reward_effect():
               "targetPoint": "Canvas/MainMenuPanel/Coins", "itemType": 5},
              {"itemPrefab": "Prefabs/UI/CoinIcon", "startPoint": REWARDS + "/Start",
               "targetPoint": "Canvas/MainMenuPanel/Coins", "itemType": 2}]
-    return _obj(REWARDS, [{"type": "Canvas", "sortingOrder": 60},
+    return _obj(REWARDS, [{"type": "Canvas", "sortingOrder": 60, "screenMatchMode": 1},
                           {"type": "CoinMoveEffect", "moveAbleItems": items,
                            "parent": REWARDS + "/Icons"}],
                 [_obj("Start", [_rect(0, 0, 10, 10)]), _obj("Icons", [_rect(0, 0, FULL[0], FULL[1])])])
