@@ -11,19 +11,6 @@
 
 REGISTER_COMPONENT(CameraShake)
 
-namespace {
-
-// A uniform point inside the unit sphere, from the world's seeded source.
-glm::vec3 InsideUnitSphere() {
-  engine::Random& random = engine::Random::Global();
-  for (;;) {
-    const glm::vec3 p(random.Range(-1.f, 1.f), random.Range(-1.f, 1.f), random.Range(-1.f, 1.f));
-    if (glm::dot(p, p) <= 1.f) return p;
-  }
-}
-
-}  // namespace
-
 void CameraShake::Awake() {
   Instance = this;
 }
@@ -45,13 +32,15 @@ void CameraShake::LateUpdate() {
   if (rotationRotate) {
     glm::quat target = originalRotation;
     if (shaking)
-      target = originalRotation *
-               engine::Transform::QuatFromEuler(InsideUnitSphere() * rotationMagnitude);
+      target =
+          originalRotation * engine::Transform::QuatFromEuler(
+                                 engine::Random::Global().InsideUnitSphere() * rotationMagnitude);
     t.SetLocalRotation(glm::normalize(glm::slerp(t.LocalRotation(), target, blend)));
   } else {
     glm::vec3 target = originalPosition;
     if (shaking) {
-      desiredPosition = originalPosition + InsideUnitSphere() * shakeMagnitude;
+      desiredPosition =
+          originalPosition + engine::Random::Global().InsideUnitSphere() * shakeMagnitude;
       target = desiredPosition;
     }
     t.SetLocalPosition(t.LocalPosition() + (target - t.LocalPosition()) * blend);

@@ -32,13 +32,6 @@ namespace {
 constexpr float kMinSpeedFactor = 1.f / 12.f;
 constexpr float kStoppedSpeed = 2.f;  // km/h: at or below this a vehicle counts as stopped
 
-glm::vec3 InsideUnitSphere(engine::Random& random) {
-  for (;;) {
-    const glm::vec3 p(random.Range(-1.f, 1.f), random.Range(-1.f, 1.f), random.Range(-1.f, 1.f));
-    if (glm::dot(p, p) <= 1.f) return p;
-  }
-}
-
 }  // namespace
 
 float RoadTrafficCar::SpeedFactor(int selected_level, int level_count, int starting_level) {
@@ -115,7 +108,7 @@ void RoadTrafficCar::OnVehicleCollision(const engine::Collision& collision) {
     glm::vec3 to_car = other.transform().Position() - transform().Position();
     to_car = glm::length(to_car) > 0.00001f ? glm::normalize(to_car) : glm::vec3(0.f);
     body->AddForce(to_car * (k * collisionForce));
-    body->AddTorque(InsideUnitSphere(gameObject().world().random()) * 100.f,
+    body->AddTorque(gameObject().world().random().InsideUnitSphere() * 100.f,
                     engine::ForceMode::Impulse);
   }
   if (!car->IsPlayer || car != CarProperties::_CarProperties.Get()) return;

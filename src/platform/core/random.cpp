@@ -44,6 +44,13 @@ float Random::Range(float min, float max) {
   return min + (max - min) * Value();
 }
 
+glm::vec3 Random::InsideUnitSphere() {
+  for (;;) {
+    const glm::vec3 p(Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f));
+    if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.f) return p;
+  }
+}
+
 int Random::Range(int min, int max) {
   if (max <= min) return min;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);

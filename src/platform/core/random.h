@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
 namespace engine {
 
 class Random {
@@ -16,6 +18,8 @@ class Random {
   // [min, max] for floats; [min, max) for integers (max <= min gives min).
   float Range(float min, float max);
   int Range(int min, int max);
+  // A uniform point inside the unit sphere (rejection sampling: draws until one falls inside).
+  glm::vec3 InsideUnitSphere();
 
   // The current world's source, for game code.
   static Random& Global();

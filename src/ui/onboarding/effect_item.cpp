@@ -12,24 +12,11 @@
 
 REGISTER_COMPONENT(EffectItem)
 
-namespace {
-
-// A point inside the unit sphere, from the world's seeded source.
-glm::vec3 InsideUnitSphere() {
-  engine::Random& random = engine::Random::Global();
-  for (;;) {
-    const glm::vec3 p(random.Range(-1.f, 1.f), random.Range(-1.f, 1.f), random.Range(-1.f, 1.f));
-    if (glm::dot(p, p) <= 1.f) return p;
-  }
-}
-
-}  // namespace
-
 void EffectItem::OnStart(glm::vec3 start, glm::vec3 to, bool isscattered,
                          std::function<void(EffectItem&)> onDisableEffect) {
   engine::Random& random = engine::Random::Global();
   randomExtra = random.Range(0.05f, 0.15f);
-  const glm::vec3 u = InsideUnitSphere();
+  const glm::vec3 u = random.InsideUnitSphere();
   transform().SetPosition(start);
   target = to;
   const float radius = static_cast<float>(scatteredRadious);
