@@ -37,7 +37,6 @@ constexpr float kSpeedLookAhead = 60;
 constexpr float kJumpLookAhead = 250;   // metres before a jump or ramp its speed is prepared for
 constexpr float kGentleBraking = 3.5f;  // m/s^2 a driver is asked to brake at before a jump
 constexpr float kAfterJump = 40;        // metres beyond a landing the jump's speed still holds
-constexpr float kRampBackSlope = 4;     // metres at least over which a ramp falls back to the road
 constexpr int kRespawnEvery = 3;        // checkpoints between respawn volumes (about 75 m)
 constexpr float kRunUpMargin = 35;  // metres before a jump's approach where a reset may put a car
 
@@ -425,17 +424,9 @@ class Builder {
     constexpr int kSteps = 8;
     std::vector<std::array<glm::vec3, 4>> rings;  // bottom left, top left, top right, bottom right
     const float roll = std::tan(glm::radians(f.roll));
-    // Past its lip the wedge slopes back down to the road: a car too slow to clear the lip rolls
-    // off instead of hanging on a sheer edge by its belly.
-    const float fall = std::max(kRampBackSlope, 2.5f * f.height);
-    constexpr int kBackSteps = 3;
-    for (int k = 0; k <= kSteps + kBackSteps; ++k) {
-      const bool rising = k <= kSteps;
-      const float t = rising ? static_cast<float>(k) / kSteps
-                             : 1.f - static_cast<float>(k - kSteps) / kBackSteps;
-      const float at =
-          rising ? d0 + (d1 - d0) * t : d1 + fall * static_cast<float>(k - kSteps) / kBackSteps;
-      const CentreSample s = c.At(at);
+    for (int k = 0; k <= kSteps; ++k) {
+      const float t = static_cast<float>(k) / kSteps;
+      const CentreSample s = c.At(d0 + (d1 - d0) * t);
       const float half = (f.width > 0 ? f.width : s.width) / 2;
       const glm::vec3 centre = s.position + s.right * f.offset - s.up * 0.05f;
       const float h = f.height * t;
@@ -443,7 +434,7 @@ class Builder {
       rings.push_back({centre - s.right * half, centre - s.right * half + s.up * hl,
                        centre + s.right * half + s.up * hr, centre + s.right * half});
     }
-    for (int k = 0; k < kSteps + kBackSteps; ++k) {
+    for (int k = 0; k < kSteps; ++k) {
       const auto& a = rings[static_cast<std::size_t>(k)];
       const auto& b = rings[static_cast<std::size_t>(k) + 1];
       const glm::vec3 along = b[0] - a[0];
