@@ -228,7 +228,8 @@ void ParticlesManager::PlayPortalOutParticles() {
   ShowAndPlay(PortalOutParticle.Get());
 }
 
-void ParticlesManager::PlayDestructableParticles(const glm::vec3& Pos, DestructableObjectType Type) {
+void ParticlesManager::PlayDestructableParticles(const glm::vec3& Pos,
+                                                 DestructableObjectType Type) {
   const int index = static_cast<int>(Type) - 1;
   if (index < 0 || index >= static_cast<int>(DestructableParticles.size())) return;
   engine::ParticleSystem* burst = DestructableParticles[index].Get();

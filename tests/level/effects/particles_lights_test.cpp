@@ -138,8 +138,8 @@ TEST_F(ParticlesLightsTest, BrakingLightsTheLampsRedAndTheReleasePutsThemBack) {
   GamePlayManager::Instance->CurrentGameState = GameState::CUTSCENE;
   hub_->OnBrakeStart.Invoke();
   EXPECT_EQ(lamps.GetColor("_Color"), engine::Color::White());
-  EXPECT_EQ(lamps.GetColor("_EmissionColor"), engine::Color(1.058929f, 1.058929f, 1.058929f,
-                                                            1.058929f));
+  EXPECT_EQ(lamps.GetColor("_EmissionColor"),
+            engine::Color(1.058929f, 1.058929f, 1.058929f, 1.058929f));
 }
 
 TEST_F(ParticlesLightsTest, TheStageTrailPaintIsNeverRedNorTheCarsOwn) {
@@ -147,11 +147,12 @@ TEST_F(ParticlesLightsTest, TheStageTrailPaintIsNeverRedNorTheCarsOwn) {
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(std::count(lights_->ALLPaintsList.begin(), lights_->ALLPaintsList.end(), Paints::Red),
             0);
-  EXPECT_EQ(std::count(lights_->ALLPaintsList.begin(), lights_->ALLPaintsList.end(),
-                       car->CurrentPaint),
-            0);
+  EXPECT_EQ(
+      std::count(lights_->ALLPaintsList.begin(), lights_->ALLPaintsList.end(), car->CurrentPaint),
+      0);
   engine::Color red, own;
-  for (const PaintData& p : ScriptableobjectManager::instance->CarsScriptableObjectData->_PaintsData) {
+  for (const PaintData& p :
+       ScriptableobjectManager::instance->CarsScriptableObjectData->_PaintsData) {
     if (p.PaintType == Paints::Red) red = p.PaintColour;
     if (p.PaintType == car->CurrentPaint) own = p.PaintColour;
   }
