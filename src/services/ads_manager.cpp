@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/os/os.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_system.h"
 #include "services/ads_remote_data.h"
@@ -257,8 +258,11 @@ void AdsManager::DispatchReward() {
     // The screens' own list gets the same reward and is emptied the same way.
     if (rewardType != RewardsType::None && rewardCarrier_ == by) {
       Design("Reward:rAD:" + std::string(EnumName(rewardType)));
+      // Whatever the screens store for the reward (a count, an unlock, coins) is one change.
+      engine::PrefsStore::Transaction reward("ad reward");
       rewardUser.Invoke(rewardType);
       ScreenAds::rewardUser.Invoke(rewardType);
+      reward.Commit();
       if (adsRemoteData && adsRemoteData->RAdShouldResetIntervals()) adsRemoteData->ResetInterval();
     }
     rewardUser.Clear();

@@ -133,18 +133,17 @@ void EffectsManager::OnDisable() {
 }
 
 void EffectsManager::Subscribe(bool on) {
-  if (on == subscribed_ || instance.Peek() != this) return;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  subscribed_ = on;
-  hub->OnDriftPlay.Bind(on, this, &EffectsManager::StartDrift);
-  hub->OnDriftStop.Bind(on, this, &EffectsManager::StopDrift);
-  hub->OnCarBoosterVersionChange.Bind(on, this, &EffectsManager::IncreaseParticleVersion);
-  hub->InAirCarCameraChange.Bind(on, this, &EffectsManager::OnAirCameraChange);
-  hub->ArenaAirBorneCarCameraChange.Bind(on, this, &EffectsManager::ArenaAirCameraChange);
-  hub->OnGroundReturnCarCameraChange.Bind(on, this, &EffectsManager::OnGroundReturnCameraChange);
-  hub->OnLevelComplete.Bind(on, this, &EffectsManager::StopParticles);
-  hub->OnLevelFail.Bind(on, this, &EffectsManager::StopParticles);
+  if (!instance.Holds(this)) return;
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnDriftPlay.Bind(on, this, &EffectsManager::StartDrift);
+    hub.OnDriftStop.Bind(on, this, &EffectsManager::StopDrift);
+    hub.OnCarBoosterVersionChange.Bind(on, this, &EffectsManager::IncreaseParticleVersion);
+    hub.InAirCarCameraChange.Bind(on, this, &EffectsManager::OnAirCameraChange);
+    hub.ArenaAirBorneCarCameraChange.Bind(on, this, &EffectsManager::ArenaAirCameraChange);
+    hub.OnGroundReturnCarCameraChange.Bind(on, this, &EffectsManager::OnGroundReturnCameraChange);
+    hub.OnLevelComplete.Bind(on, this, &EffectsManager::StopParticles);
+    hub.OnLevelFail.Bind(on, this, &EffectsManager::StopParticles);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "data/enumerations.h"
 #include "data/event_manager.h"
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "level/effects/effect_image.h"
 #include "level/effects/level_presentation_link.h"
@@ -121,6 +122,6 @@ class EffectsManager : public engine::Component {
   engine::Routine NitroFilledUp();
 
   LevelPresentationLink link_;
-  bool subscribed_ = false;
+  HubSubscription hub_;
   float stage_speed_added_ = 0;
 };

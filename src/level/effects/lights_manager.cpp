@@ -69,18 +69,17 @@ void LightsManager::OnDisable() {
 }
 
 void LightsManager::Subscribe(bool on) {
-  if (on == subscribed_ || (on && instance.Peek() != this)) return;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  subscribed_ = on;
-  hub->OnBrakeStart.Bind(on, this, &LightsManager::OnBrakeLit);
-  hub->OnNitroPlay.Bind(on, this, &LightsManager::OnBrakeLit);
-  hub->OnDriftPlay.Bind(on, this, &LightsManager::OnBrakeLit);
-  hub->OnBrakeStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
-  hub->OnNitroStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
-  hub->OnDriftStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
-  hub->OnLevelComplete.Bind(on, this, &LightsManager::OnBrakeLitStop);
-  hub->OnLevelFail.Bind(on, this, &LightsManager::OnBrakeLitStop);
+  if (on && !instance.Holds(this)) return;
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnBrakeStart.Bind(on, this, &LightsManager::OnBrakeLit);
+    hub.OnNitroPlay.Bind(on, this, &LightsManager::OnBrakeLit);
+    hub.OnDriftPlay.Bind(on, this, &LightsManager::OnBrakeLit);
+    hub.OnBrakeStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
+    hub.OnNitroStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
+    hub.OnDriftStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
+    hub.OnLevelComplete.Bind(on, this, &LightsManager::OnBrakeLitStop);
+    hub.OnLevelFail.Bind(on, this, &LightsManager::OnBrakeLitStop);
+  });
 }
 
 void LightsManager::Start() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/enumerations.h"
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -80,7 +81,7 @@ class LightsManager : public engine::Component {
   void Subscribe(bool on);
 
   bool bound_ = false;
-  bool subscribed_ = false;
+  HubSubscription hub_;
   // The trail colours draw from a source of their own: the look of a car never shifts the
   // game's random draws.
   engine::Random colours_;

@@ -99,19 +99,18 @@ void ParticlesManager::OnDisable() {
 }
 
 void ParticlesManager::Subscribe(bool on) {
-  if (on == subscribed_ || (on && IsAi)) return;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  subscribed_ = on;
-  hub->OnNitroPlay.Bind(on, this, &ParticlesManager::OnNitroStart);
-  hub->OnNitroStop.Bind(on, this, &ParticlesManager::OnNiroStop);
-  hub->OnDriftPlay.Bind(on, this, &ParticlesManager::OnDriftStart);
-  hub->OnDriftStop.Bind(on, this, &ParticlesManager::OnDriftStop);
-  hub->OnParticleColourChange.Bind(on, this, &ParticlesManager::OnParticlesColourChange);
-  hub->OnCarBoosterVersionChange.Bind(on, this, &ParticlesManager::OnParticleVersionChange);
-  hub->OnCollisionPoint.Bind(on, this, &ParticlesManager::OnCarCollision);
-  hub->OnCollectiblePickup.Bind(on, this, &ParticlesManager::OnCollectiblePickup);
-  hub->OnStuntPassed.Bind(on, this, &ParticlesManager::StuntPassed);
+  if (on && IsAi) return;
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnNitroPlay.Bind(on, this, &ParticlesManager::OnNitroStart);
+    hub.OnNitroStop.Bind(on, this, &ParticlesManager::OnNiroStop);
+    hub.OnDriftPlay.Bind(on, this, &ParticlesManager::OnDriftStart);
+    hub.OnDriftStop.Bind(on, this, &ParticlesManager::OnDriftStop);
+    hub.OnParticleColourChange.Bind(on, this, &ParticlesManager::OnParticlesColourChange);
+    hub.OnCarBoosterVersionChange.Bind(on, this, &ParticlesManager::OnParticleVersionChange);
+    hub.OnCollisionPoint.Bind(on, this, &ParticlesManager::OnCarCollision);
+    hub.OnCollectiblePickup.Bind(on, this, &ParticlesManager::OnCollectiblePickup);
+    hub.OnStuntPassed.Bind(on, this, &ParticlesManager::StuntPassed);
+  });
 }
 
 void ParticlesManager::SetNitroImage(const std::string& sprite) {

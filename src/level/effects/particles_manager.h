@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "data/enumerations.h"
+#include "data/hub_subscription.h"
 #include "level/effects/particle_model.h"
 #include "level/props/car_particles_link.h"
 #include "platform/assets/fields.h"
@@ -92,7 +93,7 @@ class ParticlesManager : public engine::Component, public CarParticlesLink {
   engine::Routine JoltButtons(engine::Ref<engine::GameObject> group, float duration, float strength,
                               int vibrato);
 
-  bool subscribed_ = false;
+  HubSubscription hub_;
   engine::RoutineHandle jolt_;
   bool jolting_ = false;
   engine::Ref<engine::GameObject> jolted_;
