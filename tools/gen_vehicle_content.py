@@ -162,13 +162,14 @@ def car(c, index):
         "children": [
             # The player's checkpoint progress rides on the car's first child; opponents drop it.
             {"name": "Model", "components": [{"type": "FakeDrift"}],
-             "children": car_tree(name, [(w[0], w[1], w[2]) for w in WHEELS])},
+             "children": with_brake_lights(
+                 car_tree(name, [(w[0], w[1], w[2]) for w in WHEELS]))},
             {"name": "COM", "position": [0.0, 0.0, 0.0]},
             {"name": "Wheels", "children": wheels},
             # The wrong-way ray starts just ahead of the nose and looks along the car.
             {"name": "ForwardRaycast", "position": [0.0, 0.5, NOSE + 0.1]},
             cutscenes(name),
-            siren(CARS[name]),
+            siren(CARS[name], name),
             indicator(),
             guide_arrow(CARS[name]),
             effects(name),
@@ -185,12 +186,33 @@ def lamp(name, x, colour):
                                 "keywords": ["_EMISSION"]}]}]}
 
 
-def siren(shape):
-    """The police light bar on the roof: the chase levels switch it on for the player's car."""
+SIREN_LAMP = "Materials/Police/SirenLamp"
+
+
+def siren_lamp_material():
+    """The beacon between the light bar's lamps, whose glow the siren turns red and blue."""
+    return {"shader": "Standard", "colors": {"_Color": "#FFFFFF", "_EmissionColor": "#FF1E1E"},
+            "keywords": ["_EMISSION"]}
+
+
+def siren(shape, name):
+    """The police light bar on the roof: the chase levels switch it on for the player's car, and
+    its siren sounds from the game's start to the level's end."""
     top = round(GROUND_Y + shape.roof_h + 0.11, 3)
     middle = round((shape.roof_front + shape.roof_rear) / 2, 3)
+    beacon = {"name": "Beacon", "position": [0.0, 0.04, 0.0], "scale": [0.16, 0.2, 0.16],
+              "components": [{"type": "MeshFilter", "sharedMesh": "Cube"},
+                             {"type": "MeshRenderer", "sharedMaterials": [SIREN_LAMP]}]}
     return {"name": "Siren", "active": False, "position": [0.0, top, middle],
-            "children": [lamp("Red", -0.28, "#FF1E1E"), lamp("Blue", 0.28, "#1E5BFF")]}
+            "components": [
+                {"type": "AudioSource", "clip": "Sounds/Car/PoliceSiren", "loop": True,
+                 "playOnAwake": False, "volume": 0.5},
+                {"type": "PoliceSiren", "SirenAudio": name + "/Siren", "SirenVolume": 0.5,
+                 "sirenMaterial": SIREN_LAMP,
+                 "emissionColors": [{"r": 1.0, "g": 0.12, "b": 0.12, "a": 1.0},
+                                    {"r": 0.12, "g": 0.36, "b": 1.0, "a": 1.0}],
+                 "colorChangeInterval": 0.5}],
+            "children": [lamp("Red", -0.28, "#FF1E1E"), lamp("Blue", 0.28, "#1E5BFF"), beacon]}
 
 
 def guide_arrow(shape):
@@ -259,15 +281,15 @@ FLAME = colour(1.0, 0.55, 0.1)
 def effects(name):
     tail_y, tail_z = 0.62, -2.13
     return {"name": "Effects", "children": [
-        particles("NitroFlameL", EXHAUSTS[0], FLAME, rate=90.0, lifetime=0.22, speed=7.0,
-                  size=0.35, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
-        particles("NitroFlameR", EXHAUSTS[1], FLAME, rate=90.0, lifetime=0.22, speed=7.0,
-                  size=0.35, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
-        particles("DriftSmokeL", (-0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.7), rate=45.0,
-                  lifetime=0.9, speed=1.5, size=0.9, angle=40.0, rotation=BACK,
+        particles("NitroFlameL", EXHAUSTS[0], FLAME, rate=120.0, lifetime=0.1, speed=5.0,
+                  size=0.22, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
+        particles("NitroFlameR", EXHAUSTS[1], FLAME, rate=120.0, lifetime=0.1, speed=5.0,
+                  size=0.22, angle=8.0, rotation=BACK, fade=colour(1.0, 0.2, 0.0)),
+        particles("DriftSmokeL", (-0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.35), rate=30.0,
+                  lifetime=0.6, speed=1.5, size=0.45, angle=40.0, rotation=BACK,
                   fade=colour(0.7, 0.7, 0.7)),
-        particles("DriftSmokeR", (0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.7), rate=45.0,
-                  lifetime=0.9, speed=1.5, size=0.9, angle=40.0, rotation=BACK,
+        particles("DriftSmokeR", (0.8, 0.15, -1.3), colour(0.85, 0.85, 0.85, 0.35), rate=30.0,
+                  lifetime=0.6, speed=1.5, size=0.45, angle=40.0, rotation=BACK,
                   fade=colour(0.7, 0.7, 0.7)),
         particles("Debris", (0.0, 0.5, 2.1), colour(0.6, 0.6, 0.6), burst=24, loop=False,
                   lifetime=0.9, speed=5.0, size=0.15, angle=70.0),
@@ -308,6 +330,20 @@ def effects(name):
         {"name": "LightTrailL", "position": [-0.6, tail_y, tail_z], "components": [trail()]},
         {"name": "LightTrailR", "position": [0.6, tail_y, tail_z], "components": [trail()]},
     ]}
+
+
+def with_brake_lights(model):
+    """The model's brake-light anchors get their lamps: red point lights, off until the brakes
+    (or nitro, or a drift) light them."""
+    for part in model:
+        if part["name"] != "Lights":
+            continue
+        for anchor in part.get("children", []):
+            if anchor["name"].startswith("BrakeLight"):
+                anchor["components"] = [{"type": "Light", "enabled": False, "lightType": "Point",
+                                         "color": colour(1.0, 0.1, 0.05), "intensity": 1.6,
+                                         "range": 4.0}]
+    return model
 
 
 def trail():
@@ -551,6 +587,7 @@ def main():
         template = car(c, i)
         write(folder + "/" + c["name"] + ".json", template)
         write(data["ModelPrefabPath"] + "/" + c["name"] + ".json", showroom_model(template))
+    write(SIREN_LAMP + ".json", siren_lamp_material())
     write(START_CUT + ".json", start_cut_timeline())
     for t in TRAFFIC:
         write(TRAFFIC_FOLDER + "/" + t[0] + ".json", traffic_vehicle(*t))

@@ -47,12 +47,10 @@ void RaiseIfHeard(engine::Event<>& (*slot)(EventManager&)) {
 }  // namespace
 
 void EconomyManager::Awake() {
-  EconomyManager* current = instance.Peek();
-  if (current && current != this) {
+  if (!instance.Claim(this)) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  instance.Set(this);
 }
 
 int EconomyManager::SelectedCar() const {

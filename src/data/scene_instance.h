@@ -23,6 +23,19 @@ class SceneInstance {
   void Set(T* t) { ref_ = t; }
   void Clear() { ref_.Clear(); }
 
+  // A scene singleton's Awake: takes the role unless another live one holds it; false then, and
+  // the caller destroys its own copy. OnDestroy: lets go of the role when `self` holds it.
+  bool Claim(T* self) {
+    T* live = Peek();
+    if (live && live != self) return false;
+    Set(self);
+    return true;
+  }
+  void Release(const T* self) {
+    if (Holds(self)) Clear();
+  }
+  bool Holds(const T* self) const { return Peek() == self; }
+
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }

@@ -42,12 +42,10 @@ GameKeys& ScriptableobjectManager::Keys() {
 }
 
 void ScriptableobjectManager::Awake() {
-  ScriptableobjectManager* current = instance.Peek();
-  if (current && current != this) {
+  if (!instance.Claim(this)) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  instance.Set(this);
   LoadAssets();
   LoadSavedProgress();
 }

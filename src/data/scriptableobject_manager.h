@@ -59,7 +59,9 @@ class ScriptableobjectManager : public engine::Component {
   int ExecutionOrder() const override { return -900; }
 
   // CarsData writes the car list, LevelsData applies the unlock rule and writes the levels;
-  // other values do nothing.
+  // other values do nothing. The write joins an open engine::PrefsStore::Transaction: a caller
+  // that also moves coins or gems (a purchase, a level's result, a reward) opens one around
+  // both, so the price and the record are stored together or not at all.
   void SaveData(ScriptAbleObjectDataType type);
 
   int GetCurrentStarsCount(int ModeNumber) const;

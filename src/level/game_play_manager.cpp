@@ -66,12 +66,10 @@ engine::Component* AddByName(engine::GameObject& object, const char* type) {
 }  // namespace
 
 void GamePlayManager::Awake() {
-  GamePlayManager* live = Instance.Peek();
-  if (live && live != this && live->IsAlive()) {
+  if (!Instance.Claim(this)) {
     engine::World::Current()->Destroy(gameObject());
     return;
   }
-  Instance.Set(this);
   CheckpointLevel::Register(*this, this);
   VXT_GameLink::SetLevel(*this, &vehicle_link_);
   engine::WorldLink<LevelScreens>::Set(*this, &screens_link_);
@@ -85,10 +83,10 @@ void GamePlayManager::Awake() {
 }
 
 void GamePlayManager::OnDestroy() {
-  if (Instance.Peek() == this) Instance.Clear();
+  Instance.Release(this);
   CheckpointLevel::Unregister(this);
   engine::WorldLink<LevelScreens>::Clear(*this);
-  if (Instance.Peek() == nullptr || Instance.Peek() == this) {
+  if (Instance.Peek() == nullptr || Instance.Holds(this)) {
     TimeManager::hooks.changeWreckageState = nullptr;
     TimeManager::hooks.showFullDashboard = nullptr;
   }

@@ -5,7 +5,12 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/vxt_waypoint.h"
+#include "level/level_hud.h"
+#include "level/vehicle/vxt_mobile_buttons.h"
+#include "level/vehicle/vxt_ui_controller.h"
 #include "level/vxt_camera.h"
+#include "platform/core/world.h"
+#include "platform/ui/image.h"
 
 namespace {
 CarProperties* Player() {
@@ -92,4 +97,30 @@ void LevelVehicleLink::ClearForcedFixedCamera() {
   if (!chase || !chase->IsForcedCameraChange) return;
   chase->IsForcedCameraChange = false;
   chase->cameraMode = CameraMode::TPS;
+}
+
+VXT_UIController* LevelVehicleLink::NitroBtn() const {
+  LevelHud* hud = LevelHud::Get();
+  if (engine::GameObject* button = hud ? hud->Widgets().NitroBtn : nullptr)
+    if (auto* controller = button->GetComponent<VXT_UIController>()) return controller;
+  engine::World* world = engine::World::Current();
+  VXT_MobileButtons* controls = world ? world->FindObjectOfType<VXT_MobileButtons>() : nullptr;
+  return controls ? controls->NOSButton.Get() : nullptr;
+}
+
+engine::Image* LevelVehicleLink::NitroImage() const {
+  LevelHud* hud = LevelHud::Get();
+  if (engine::Image* image = hud ? hud->Widgets().NitroImage : nullptr) return image;
+  VXT_UIController* button = NitroBtn();
+  return button ? button->gameObject().GetComponent<engine::Image>() : nullptr;
+}
+
+engine::Image* LevelVehicleLink::NitroBarImage() const {
+  LevelHud* hud = LevelHud::Get();
+  return hud ? hud->Widgets().NitroBarImage : nullptr;
+}
+
+engine::Image* LevelVehicleLink::NitroBarIncreaseImage() const {
+  LevelHud* hud = LevelHud::Get();
+  return hud ? hud->Widgets().NitroBarIncreaseImage : nullptr;
 }

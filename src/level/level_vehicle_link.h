@@ -1,8 +1,8 @@
 #pragma once
 // The level's answers to the vehicle module: the game state and timers of the level controller,
-// the player car's zone flags and wings, the drift assist's checkpoint progress and the chase
-// camera's forced view. Owned by the level controller; the vehicle link empties itself when the
-// controller goes.
+// the player car's zone flags and wings, the drift assist's checkpoint progress, the chase
+// camera's forced view and the HUD's nitro widgets. Owned by the level controller; the vehicle link
+// empties itself when the controller goes.
 
 #include <optional>
 
@@ -33,6 +33,11 @@ class LevelVehicleLink : public VXT_LevelLink {
   glm::vec3 LastPassedPosition() const override;
   std::optional<glm::vec3> GetCurrentWayPoint() const override;
   void ClearForcedFixedCamera() override;
+  // The HUD's nitro widgets; the nitro button is the controls canvas's when the HUD names none.
+  VXT_UIController* NitroBtn() const override;
+  engine::Image* NitroImage() const override;
+  engine::Image* NitroBarImage() const override;
+  engine::Image* NitroBarIncreaseImage() const override;
 
  private:
   GamePlayManager& level_;

@@ -41,16 +41,14 @@ T& Ensure(engine::GameObject& car) {
 }  // namespace
 
 void AIManager::Awake() {
-  AIManager* live = instance.Peek();
-  if (live && live != this && live->IsAlive()) {
+  if (!instance.Claim(this)) {
     gameObject().world().Destroy(gameObject());
     return;
   }
-  instance.Set(this);
 }
 
 void AIManager::OnDestroy() {
-  if (instance.Peek() == this) instance.Clear();
+  instance.Release(this);
 }
 
 void AIManager::OnEnable() {

@@ -27,17 +27,15 @@
 REGISTER_COMPONENT(ChaseManager)
 
 void ChaseManager::Awake() {
-  ChaseManager* live = Instance.Peek();
-  if (live && live != this && live->IsAlive()) {
+  if (!Instance.Claim(this)) {
     gameObject().world().Destroy(gameObject());
     return;
   }
-  Instance.Set(this);
   engine::WorldLink<ChaseStandings>::Set(*this, this);
 }
 
 void ChaseManager::OnDestroy() {
-  if (Instance.Peek() == this) Instance.Clear();
+  Instance.Release(this);
 }
 
 void ChaseManager::OnEnable() {
@@ -49,19 +47,18 @@ void ChaseManager::OnDisable() {
 }
 
 void ChaseManager::Subscribe(bool on) {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || on == subscribed_) return;
-  subscribed_ = on;
-  hub->OnGameStart.Bind(on, this, &ChaseManager::OnGameStart);
-  hub->OnLevelComplete.Bind(on, this, &ChaseManager::OnLevelComplete);
-  hub->OnLevelFail.Bind(on, this, &ChaseManager::OnLevelFailed);
-  hub->OnPlayerLapComplete.Bind(on, this, &ChaseManager::LapCompleted);
-  hub->OnStartCutScenePlay.Bind(on, this, &ChaseManager::OnCutSceneStart);
-  hub->OnStartCutSceneEnd.Bind(on, this, &ChaseManager::OnCutSceneEnd);
-  hub->OnCarGeneration.Bind(on, this, &ChaseManager::OnCarGeneration);
-  hub->OnCarHealthZero.Bind(on, this, &ChaseManager::CarWrecked);
-  hub->OnAIMovingCarOnStartCutScene.Bind(on, this, &ChaseManager::StartCars);
-  hub->OnTimerComplete.Bind(on, this, &ChaseManager::OnTimerComplete);
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnGameStart.Bind(on, this, &ChaseManager::OnGameStart);
+    hub.OnLevelComplete.Bind(on, this, &ChaseManager::OnLevelComplete);
+    hub.OnLevelFail.Bind(on, this, &ChaseManager::OnLevelFailed);
+    hub.OnPlayerLapComplete.Bind(on, this, &ChaseManager::LapCompleted);
+    hub.OnStartCutScenePlay.Bind(on, this, &ChaseManager::OnCutSceneStart);
+    hub.OnStartCutSceneEnd.Bind(on, this, &ChaseManager::OnCutSceneEnd);
+    hub.OnCarGeneration.Bind(on, this, &ChaseManager::OnCarGeneration);
+    hub.OnCarHealthZero.Bind(on, this, &ChaseManager::CarWrecked);
+    hub.OnAIMovingCarOnStartCutScene.Bind(on, this, &ChaseManager::StartCars);
+    hub.OnTimerComplete.Bind(on, this, &ChaseManager::OnTimerComplete);
+  });
 }
 
 void ChaseManager::OnCutSceneStart() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/enumerations.h"
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "level/chase_standings.h"
 #include "level/i_mode_interface.h"
@@ -67,7 +68,7 @@ class ChaseManager : public engine::Component, public IModeInterface, public Cha
   void OnCutSceneEnd();
   // The number of opponents that ends the chase.
   int CarsToChase() const;
-  bool subscribed_ = false;
+  HubSubscription hub_;
   bool completion_scheduled_ = false;
   bool paid_ = false;
 };

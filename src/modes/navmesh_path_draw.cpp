@@ -50,6 +50,10 @@ void NavmeshPathDraw::Init() {
   }
 }
 
+void NavmeshPathDraw::OnEnable() {
+  if (recalculatePath) stopped = false;
+}
+
 void NavmeshPathDraw::Update() {
   offset.x -= 5.f * engine::Time::deltaTime();
   if (Mat) Mat->SetTextureOffset("_MainTex", offset);
@@ -60,6 +64,15 @@ void NavmeshPathDraw::FixedUpdate() {
   if (!stopped) time += engine::Time::fixedDeltaTime();
   if (time < recalculationTime || stopped) return;
   time = 0;
+  redraw_due_ = true;
+}
+
+// The redraw falls due on the physics clock and is drawn once the frame's game updates are done:
+// its ground rays then see the world as the next physics step will, and never make the step
+// take up transforms earlier than it would.
+void NavmeshPathDraw::LateUpdate() {
+  if (!redraw_due_) return;
+  redraw_due_ = false;
   if (engine::LineRenderer* line = lr.Get()) line->SetPositions({});
   VXT_CarControllerV3* car = PlayerCar();
   if (!car || !car->isGrounded) return;

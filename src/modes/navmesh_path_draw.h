@@ -48,8 +48,12 @@ class NavmeshPathDraw : public engine::Component {
                 EndPointObject)
 
   void Start() override;
+  // Shown with the periodic redraw on, the line follows the car at once (a race has no stunt spots
+  // to start it).
+  void OnEnable() override;
   void Update() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
 
   void Init();
   // The line from this object to `destination`, replacing what it held.
@@ -74,4 +78,6 @@ class NavmeshPathDraw : public engine::Component {
   void Append(const std::vector<glm::vec3>& corners, float lift);
   // The goal of a redraw without an end object: two checkpoints past the car's next one.
   bool RouteGoal(glm::vec3* goal) const;
+
+  bool redraw_due_ = false;
 };

@@ -16,11 +16,10 @@ void OpenCourseMode::OnDisable() {
 }
 
 void OpenCourseMode::Subscribe(bool on) {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || on == subscribed_) return;
-  subscribed_ = on;
-  hub->OnLevelComplete.Bind(on, this, &OpenCourseMode::OnLevelComplete);
-  hub->OnLevelFail.Bind(on, this, &OpenCourseMode::OnLevelFailed);
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnLevelComplete.Bind(on, this, &OpenCourseMode::OnLevelComplete);
+    hub.OnLevelFail.Bind(on, this, &OpenCourseMode::OnLevelFailed);
+  });
 }
 
 void OpenCourseMode::Update() {

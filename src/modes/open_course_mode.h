@@ -4,6 +4,7 @@
 // cool-down between counted falls runs out; at completion the first-place prize with three stars
 // is paid once; at failure the player's car leaves the track and the dashboard goes off.
 
+#include "data/hub_subscription.h"
 #include "level/i_mode_interface.h"
 #include "platform/core/component.h"
 
@@ -23,6 +24,6 @@ class OpenCourseMode : public engine::Component, public IModeInterface {
 
  private:
   void Subscribe(bool on);
-  bool subscribed_ = false;
+  HubSubscription hub_;
   bool paid_ = false;
 };

@@ -28,17 +28,15 @@ constexpr glm::vec3 kRaceGateSize{48.f, 14.f, 6.f};
 }  // namespace
 
 void RaceManager::Awake() {
-  RaceManager* live = Instance.Peek();
-  if (live && live != this && live->IsAlive()) {
+  if (!Instance.Claim(this)) {
     gameObject().world().Destroy(gameObject());
     return;
   }
-  Instance.Set(this);
   engine::WorldLink<RaceStandings>::Set(*this, this);
 }
 
 void RaceManager::OnDestroy() {
-  if (Instance.Peek() == this) Instance.Clear();
+  Instance.Release(this);
 }
 
 void RaceManager::OnEnable() {
@@ -50,17 +48,16 @@ void RaceManager::OnDisable() {
 }
 
 void RaceManager::Subscribe(bool on) {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || on == subscribed_) return;
-  subscribed_ = on;
-  hub->OnGameStart.Bind(on, this, &RaceManager::OnGameStart);
-  hub->OnLevelComplete.Bind(on, this, &RaceManager::OnLevelComplete);
-  hub->OnLevelFail.Bind(on, this, &RaceManager::OnLevelFailed);
-  hub->OnPlayerLapComplete.Bind(on, this, &RaceManager::LapCompleted);
-  hub->OnStartCutScenePlay.Bind(on, this, &RaceManager::OnCutSceneStart);
-  hub->OnStartCutSceneEnd.Bind(on, this, &RaceManager::OnCutSceneEnd);
-  hub->OnCarGeneration.Bind(on, this, &RaceManager::OnCarGeneration);
-  if (!on && AllowLastElimination) hub->OnTimerComplete.Remove(this, &RaceManager::DoElimination);
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnGameStart.Bind(on, this, &RaceManager::OnGameStart);
+    hub.OnLevelComplete.Bind(on, this, &RaceManager::OnLevelComplete);
+    hub.OnLevelFail.Bind(on, this, &RaceManager::OnLevelFailed);
+    hub.OnPlayerLapComplete.Bind(on, this, &RaceManager::LapCompleted);
+    hub.OnStartCutScenePlay.Bind(on, this, &RaceManager::OnCutSceneStart);
+    hub.OnStartCutSceneEnd.Bind(on, this, &RaceManager::OnCutSceneEnd);
+    hub.OnCarGeneration.Bind(on, this, &RaceManager::OnCarGeneration);
+    if (!on && AllowLastElimination) hub.OnTimerComplete.Remove(this, &RaceManager::DoElimination);
+  });
 }
 
 void RaceManager::OnCutSceneStart() {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "level/i_mode_interface.h"
 #include "level/race_mode_setup.h"
@@ -61,5 +62,5 @@ class RaceManager : public engine::Component,
   void OnCutSceneEnd();
   int PlayerPosition() const;
   void EnsureRaceColliders();
-  bool subscribed_ = false;
+  HubSubscription hub_;
 };

@@ -54,26 +54,25 @@ void TimeTrailManager::OnDisable() {
 }
 
 void TimeTrailManager::Subscribe(bool on) {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || on == subscribed_) return;
-  subscribed_ = on;
-  if (on) {
-    hub->OnGameStart.Add(this, &TimeTrailManager::OnGameStart);
-    hub->OnLevelComplete.Add(this, &TimeTrailManager::OnLevelComplete);
-    hub->OnPlayerLapComplete.Add(this, &TimeTrailManager::LapCompleted);
-    hub->OnStartCutScenePlay.Add(this, &TimeTrailManager::OnCutSceneStart);
-    hub->OnStartCutSceneEnd.Add(this, &TimeTrailManager::OnCutSceneEnd);
-    return;
-  }
-  // Everything this component may have attached, by the set-up's flags or not.
-  hub->OnGameStart.Remove(this, &TimeTrailManager::OnGameStart);
-  hub->OnLevelComplete.Remove(this, &TimeTrailManager::OnLevelComplete);
-  hub->OnPlayerLapComplete.Remove(this, &TimeTrailManager::LapCompleted);
-  hub->OnStartCutScenePlay.Remove(this, &TimeTrailManager::OnCutSceneStart);
-  hub->OnStartCutSceneEnd.Remove(this, &TimeTrailManager::OnCutSceneEnd);
-  hub->OnTimerComplete.Remove(this, &TimeTrailManager::OnFixedTimeIntervalComplete);
-  hub->OnTimerComplete.Remove(this, &TimeTrailManager::TimeUpFailure);
-  hub->OnLevelFail.Remove(this, &TimeTrailManager::OnLevelFailed);
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    if (on) {
+      hub.OnGameStart.Add(this, &TimeTrailManager::OnGameStart);
+      hub.OnLevelComplete.Add(this, &TimeTrailManager::OnLevelComplete);
+      hub.OnPlayerLapComplete.Add(this, &TimeTrailManager::LapCompleted);
+      hub.OnStartCutScenePlay.Add(this, &TimeTrailManager::OnCutSceneStart);
+      hub.OnStartCutSceneEnd.Add(this, &TimeTrailManager::OnCutSceneEnd);
+      return;
+    }
+    // Everything this component may have attached, by the set-up's flags or not.
+    hub.OnGameStart.Remove(this, &TimeTrailManager::OnGameStart);
+    hub.OnLevelComplete.Remove(this, &TimeTrailManager::OnLevelComplete);
+    hub.OnPlayerLapComplete.Remove(this, &TimeTrailManager::LapCompleted);
+    hub.OnStartCutScenePlay.Remove(this, &TimeTrailManager::OnCutSceneStart);
+    hub.OnStartCutSceneEnd.Remove(this, &TimeTrailManager::OnCutSceneEnd);
+    hub.OnTimerComplete.Remove(this, &TimeTrailManager::OnFixedTimeIntervalComplete);
+    hub.OnTimerComplete.Remove(this, &TimeTrailManager::TimeUpFailure);
+    hub.OnLevelFail.Remove(this, &TimeTrailManager::OnLevelFailed);
+  });
 }
 
 void TimeTrailManager::OnCutSceneStart() {

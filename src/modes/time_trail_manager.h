@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/enumerations.h"
+#include "data/hub_subscription.h"
 #include "level/i_mode_interface.h"
 #include "level/timer_mode_setup.h"
 #include "platform/assets/fields.h"
@@ -64,7 +65,7 @@ class TimeTrailManager : public engine::Component, public IModeInterface, public
   TimeType Type() const;
   bool InChase() const;
   void ShowTimer();
-  bool subscribed_ = false;
+  HubSubscription hub_;
   // This countdown has already run out (one OnTimerComplete per countdown).
   bool run_out_ = false;
 };

@@ -413,4 +413,7 @@ void VXT_AICarController::FeedController(float dt) {
   else
     car.steerInput = steerInput;
   car.handbrakeInput = handbrakeInput;
+  // A catch-up burst holds the nitro on, and nitro holds the throttle open: the driver lets go of
+  // it while it brakes for a bend or a jump, or it would fly off the road at full boost.
+  if (IsNosRunning) car.boostInput = brakeInput > 0.25f ? 0.f : 1.f;
 }

@@ -29,12 +29,10 @@ float SafeVolume(float v, float fallback) {
 }  // namespace
 
 void SoundManager::Awake() {
-  SoundManager* current = Instance.Peek();
-  if (current && current != this) {
+  if (!Instance.Claim(this)) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  Instance.Set(this);
   gameObject().world().KeepAcrossLoads(transform().Root()->gameObject());
 
   const std::string where = transform().Path();
@@ -51,7 +49,7 @@ void SoundManager::Awake() {
 }
 
 bool SoundManager::IsService() const {
-  return !IsDestroyPending() && Instance.Peek() == this;
+  return !IsDestroyPending() && Instance.Holds(this);
 }
 
 void SoundManager::OnEnable() {

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/os/os.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_system.h"
 #include "services/ads_remote_data.h"
@@ -51,12 +52,10 @@ void AdsManager::AdEvent(int action, int type, std::string_view placement, bool 
 void AdsManager::Awake() {
   engine::Log::Info("ZR >> AdsManager: Awake");
   isInitComplete = false;
-  AdsManager* current = Instance.Peek();
-  if (current && current != this) {
+  if (!Instance.Claim(this)) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  Instance.Set(this);
   engine::WorldLink<ScreenAds>::Set(*this, &screen_link_);
   const double now = engine::Time::realtimeSinceStartup();
   openAdLoadTime = now;
@@ -83,7 +82,7 @@ void AdsManager::ScreenLink::LoadInterstitial(float delay) {
 }
 
 void AdsManager::OnDestroy() {
-  if (Instance.Peek() == this) engine::WorldLink<ScreenAds>::Clear(*this);
+  if (Instance.Holds(this)) engine::WorldLink<ScreenAds>::Clear(*this);
 }
 
 void AdsManager::OnEnable() {
@@ -259,8 +258,11 @@ void AdsManager::DispatchReward() {
     // The screens' own list gets the same reward and is emptied the same way.
     if (rewardType != RewardsType::None && rewardCarrier_ == by) {
       Design("Reward:rAD:" + std::string(EnumName(rewardType)));
+      // Whatever the screens store for the reward (a count, an unlock, coins) is one change.
+      engine::PrefsStore::Transaction reward("ad reward");
       rewardUser.Invoke(rewardType);
       ScreenAds::rewardUser.Invoke(rewardType);
+      reward.Commit();
       if (adsRemoteData && adsRemoteData->RAdShouldResetIntervals()) adsRemoteData->ResetInterval();
     }
     rewardUser.Clear();

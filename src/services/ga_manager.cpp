@@ -66,7 +66,7 @@ GAManager* GAManager::Instance() {
 
 void GAManager::Awake() {
   if (!instance.Peek()) instance.Set(this);
-  if (instance.Peek() == this && gameObject().transform().Parent() == nullptr)
+  if (instance.Holds(this) && gameObject().transform().Parent() == nullptr)
     gameObject().world().KeepAcrossLoads(gameObject());
 }
 

@@ -17,12 +17,10 @@ using engine::ConsentStatus;
 using engine::FormError;
 
 void TressilConsentManager::Awake() {
-  TressilConsentManager* current = Instance.Peek();
-  if (current && current != this) {
+  if (!Instance.Claim(this)) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  Instance.Set(this);
   if (gameObject().transform().Parent() == nullptr)
     gameObject().world().KeepAcrossLoads(gameObject());
   _consentValue = -1;

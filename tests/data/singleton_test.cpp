@@ -4,6 +4,7 @@
 
 #include "data/event_manager.h"
 #include "data/generic_singleton_class.h"
+#include "data/hub_subscription.h"
 #include "data/make_it_root.h"
 #include "data/non_destroy_able.h"
 #include "data_fixture.h"
@@ -81,6 +82,80 @@ TEST_F(BoosterTest, BuyingStartsTheBoosterStoresWholeSecondsAndTellsTheHub) {
   EXPECT_EQ(prefs().GetInt("BoosterExtraTank"), 60);
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(bought, BoosterType::ExtraTank);
+}
+
+}  // namespace
+}  // namespace stuntcar::test
+
+namespace stuntcar::test {
+namespace {
+
+// A scene singleton the usual way: claims the role in Awake, keeps its hub handler while enabled.
+class HubListener : public engine::Component {
+ public:
+  static inline SceneInstance<HubListener> instance;
+  int starts = 0;
+  void Awake() override {
+    if (!instance.Claim(this)) engine::Object::Destroy(&gameObject());
+  }
+  void OnEnable() override { Subscribe(true); }
+  void OnDisable() override { Subscribe(false); }
+  void OnDestroy() override { instance.Release(this); }
+  void Subscribe(bool on) {
+    hub_.Set(on, [this](EventManager& hub, bool on) {
+      hub.OnGameStart.Bind(on, this, &HubListener::OnGameStart);
+    });
+  }
+  bool Subscribed() const { return hub_.On(); }
+
+ private:
+  void OnGameStart() { ++starts; }
+  HubSubscription hub_;
+};
+
+TEST(SceneSingletonTest, TheFirstClaimsTheRoleASecondCopyGoesAndTheRoleIsFreedWithItsHolder) {
+  engine::World world;
+  world.MakeCurrent();
+  auto* first = world.CreateObject("First").AddComponent<HubListener>();
+  engine::GameObject& copy = world.CreateObject("Copy");
+  auto* second = copy.AddComponent<HubListener>();
+  EXPECT_TRUE(HubListener::instance.Holds(first));
+  EXPECT_FALSE(HubListener::instance.Holds(second));
+  engine::Ref<engine::GameObject> copy_ref(&copy);
+  world.Frame(1.f / 60);
+  EXPECT_TRUE(copy_ref.IsEmpty()) << "the second copy destroys its own object";
+  HubListener::instance.Release(second);  // not the holder: nothing changes
+  EXPECT_EQ(HubListener::instance.Peek(), first);
+  engine::Object::Destroy(&first->gameObject());
+  world.Frame(1.f / 60);
+  EXPECT_EQ(HubListener::instance.Peek(), nullptr);
+}
+
+TEST(SceneSingletonTest, TheHubHandlerIsOnOnceWhileEnabledAndComesBackForANewHub) {
+  engine::World world;
+  world.MakeCurrent();
+  auto* listener = world.CreateObject("Listener").AddComponent<HubListener>();
+  EXPECT_FALSE(listener->Subscribed()) << "no hub yet";
+  auto* hub = world.CreateObject("Hub").AddComponent<EventManager>();
+  listener->Subscribe(true);
+  listener->Subscribe(true);
+  hub->OnGameStart.Invoke();
+  EXPECT_EQ(listener->starts, 1) << "subscribed once";
+  listener->SetEnabled(false);
+  hub->OnGameStart.Invoke();
+  EXPECT_EQ(listener->starts, 1);
+  listener->SetEnabled(true);
+  hub->OnGameStart.Invoke();
+  EXPECT_EQ(listener->starts, 2);
+
+  // The hub goes first, then the listener is disabled: the next hub gets the handler again.
+  engine::Object::Destroy(&hub->gameObject());
+  world.Frame(1.f / 60);
+  listener->SetEnabled(false);
+  auto* next = world.CreateObject("NextHub").AddComponent<EventManager>();
+  listener->SetEnabled(true);
+  next->OnGameStart.Invoke();
+  EXPECT_EQ(listener->starts, 3);
 }
 
 }  // namespace

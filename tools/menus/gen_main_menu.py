@@ -6,6 +6,7 @@ import json
 import os
 
 import onboarding_content
+from ui_json import colour, obj, rect
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WHITE = (1, 1, 1, 1)
@@ -22,29 +23,11 @@ def booster_data():
         return json.load(f)["_BoosterData"]
 
 
-def rect(x=0, y=0, w=200, h=80):
-    return {"type": "RectTransform", "anchoredPosition": {"x": x, "y": y},
-            "sizeDelta": {"x": w, "y": h}}
-
-
 def left_pinned(w, h):
     # A scroll view's content that grows to the right from the view's left edge.
     return {"type": "RectTransform", "anchorMin": {"x": 0, "y": 0.5}, "anchorMax": {"x": 0, "y": 0.5},
             "pivot": {"x": 0, "y": 0.5}, "anchoredPosition": {"x": 0, "y": 0},
             "sizeDelta": {"x": w, "y": h}}
-
-
-def colour(c):
-    return {"r": c[0], "g": c[1], "b": c[2], "a": c[3]}
-
-
-def obj(name, comps, children=None, active=True):
-    o = {"name": name, "components": comps}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
 
 
 def text(name, value, x=0, y=0, w=500, h=60, size=36, active=True):

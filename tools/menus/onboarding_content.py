@@ -3,6 +3,8 @@ guided main-menu lessons (one highlight per lesson: a ring cutting a hole in a d
 typed hint and a hand) and the reward fly effect with its icon templates. gen_main_menu.py places
 these in the MainMenu scene."""
 
+from ui_json import colour, obj, rect
+
 FULL = (1920, 1080)
 NARRATION = "Narration"
 NC = "NarrationCanvas/"
@@ -11,38 +13,20 @@ TC = "MainMenuTutorial/"
 REWARDS = "RewardEffect"
 
 
-def _rect(x=0, y=0, w=200, h=80):
-    return {"type": "RectTransform", "anchoredPosition": {"x": x, "y": y},
-            "sizeDelta": {"x": w, "y": h}}
-
-
-def _colour(c):
-    return {"r": c[0], "g": c[1], "b": c[2], "a": c[3]}
-
-
-def _obj(name, comps, children=None, active=True):
-    o = {"name": name, "components": comps}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
 def _image(name, x, y, w, h, col, sprite=None, hits=False, extra=(), children=None, active=True):
-    img = {"type": "Image", "color": _colour(col), "raycastTarget": hits}
+    img = {"type": "Image", "color": colour(col), "raycastTarget": hits}
     if sprite:
         img["sprite"] = sprite
-    return _obj(name, [_rect(x, y, w, h), img] + list(extra), children, active)
+    return obj(name, [rect(x, y, w, h), img] + list(extra), children, active)
 
 
 def _text(name, value, x, y, w, h, size, align=4):
-    return _obj(name, [_rect(x, y, w, h), {"type": "Text", "text": value, "fontSize": size,
+    return obj(name, [rect(x, y, w, h), {"type": "Text", "text": value, "fontSize": size,
                                           "alignment": align, "raycastTarget": False}])
 
 
 def _button(name, label, x, y, w, h, on_click, col=(0.95, 0.6, 0.1, 1), active=True):
-    return _obj(name, [_rect(x, y, w, h), {"type": "Image", "color": _colour(col), "sprite": "RewardButton"},
+    return obj(name, [rect(x, y, w, h), {"type": "Image", "color": colour(col), "sprite": "RewardButton"},
                        {"type": "Button", "onClick": on_click}],
                 [_text("Label", label, 0, 0, w, h, 34)], active)
 
@@ -128,7 +112,7 @@ def narration_canvas():
              "textComponent": NC + "InputBox/Panel/NameField/Text",
              "placeholder": NC + "InputBox/Panel/NameField/Placeholder",
              "onSelect": [_call(manager, "NarrationManager", "ClearInputBox")]}
-    return _obj("NarrationCanvas", [{"type": "Canvas", "sortingOrder": 50}], [
+    return obj("NarrationCanvas", [{"type": "Canvas", "sortingOrder": 50, "screenMatchMode": 1}], [
         _image("Fade", 0, 0, FULL[0], FULL[1], (0, 0, 0, 0)),
         _image("Overlay", 0, 0, FULL[0], FULL[1], (0, 0, 0, 0), hits=True),
         _image("Girl", -690, -150, 420, 660, (1, 1, 1, 1), sprite="Narrator", active=False),
@@ -136,18 +120,18 @@ def narration_canvas():
                extra=[], children=[_text("MessageText", "", 0, 10, 1260, 200, 40, align=3)],
                active=False),
         _button("ProceedBtn", "NEXT", 710, -490, 260, 80, proceed, active=False),
-        _obj("InputBox", [_rect(0, 40, 960, 460)], [
+        obj("InputBox", [rect(0, 40, 960, 460)], [
             _image("Panel", 0, 0, 960, 460, (0.16, 0.2, 0.34, 1), sprite="MiddlePanel", children=[
                 _text("Title", "WHAT'S YOUR NAME?", 0, 140, 880, 80, 48),
-                _obj("NameField", [_rect(0, 10, 760, 100),
-                                   {"type": "Image", "color": _colour((1, 1, 1, 1))}, field], [
-                    _obj("Text", [_rect(0, 0, 720, 90), {"type": "Text", "text": "", "fontSize": 44,
-                                                          "color": _colour((0.1, 0.1, 0.1, 1)),
+                obj("NameField", [rect(0, 10, 760, 100),
+                                   {"type": "Image", "color": colour((1, 1, 1, 1))}, field], [
+                    obj("Text", [rect(0, 0, 720, 90), {"type": "Text", "text": "", "fontSize": 44,
+                                                          "color": colour((0.1, 0.1, 0.1, 1)),
                                                           "richText": False,
                                                           "raycastTarget": False}]),
-                    _obj("Placeholder", [_rect(0, 0, 720, 90),
+                    obj("Placeholder", [rect(0, 0, 720, 90),
                                          {"type": "Text", "text": "Your name", "fontSize": 44,
-                                          "color": _colour((0.5, 0.5, 0.5, 1)),
+                                          "color": colour((0.5, 0.5, 0.5, 1)),
                                           "raycastTarget": False}])]),
                 _button("OKBtn", "OK", 0, -140, 300, 100, [], col=(0.2, 0.7, 0.3, 1),
                         active=False)])], active=False),
@@ -179,18 +163,18 @@ LESSON_RECORDS = [
 def _lesson_objects(field, hint):
     """A lesson's ring (a mask whose child, the overlay, is drawn only outside it), hint box and
     hand, all hidden until the lesson shows."""
-    ring = _obj("Ring", [_rect(0, 0, 300, 300),
-                         {"type": "Image", "color": _colour((1, 0.85, 0.1, 1)), "sprite": "TimerRing",
+    ring = obj("Ring", [rect(0, 0, 300, 300),
+                         {"type": "Image", "color": colour((1, 0.85, 0.1, 1)), "sprite": "TimerRing",
                           "imageType": 3, "fillMethod": 4, "raycastTarget": False},
                          {"type": "Mask", "showMaskGraphic": True}], [
-        _obj("Overlay", [_rect(0, 0, 6000, 6000),
-                         {"type": "Image", "color": _colour((0, 0, 0, 0.65)), "cutout": True,
+        obj("Overlay", [rect(0, 0, 6000, 6000),
+                         {"type": "Image", "color": colour((0, 0, 0, 0.65)), "cutout": True,
                           "raycastTarget": True}])], active=False)
     box = _image("Hint", 0, 380, 900, 120, (0.16, 0.2, 0.34, 1), sprite="MiddlePanel",
                  extra=[], children=[_text("Text", hint, 0, 0, 860, 100, 42)], active=False)
     box["components"][1].update({"imageType": 3, "fillMethod": 0})
     hand = _image("Hand", 0, 0, 130, 130, (1, 1, 1, 1), sprite="TutorialHand", active=False)
-    return _obj(field, [_rect(0, 0, FULL[0], FULL[1])], [ring, box, hand])
+    return obj(field, [rect(0, 0, FULL[0], FULL[1])], [ring, box, hand])
 
 
 def tutorial_root():
@@ -206,7 +190,7 @@ def tutorial_root():
             record["Btn"] = btn
         manager[field] = record
         children.append(_lesson_objects(field, hint))
-    return _obj(TUTORIAL, [{"type": "Canvas", "sortingOrder": 40}, manager], children)
+    return obj(TUTORIAL, [{"type": "Canvas", "sortingOrder": 40, "screenMatchMode": 1}, manager], children)
 
 
 def reward_effect():
@@ -218,15 +202,15 @@ def reward_effect():
               "targetPoint": "Canvas/MainMenuPanel/Coins", "itemType": 5},
              {"itemPrefab": "Prefabs/UI/CoinIcon", "startPoint": REWARDS + "/Start",
               "targetPoint": "Canvas/MainMenuPanel/Coins", "itemType": 2}]
-    return _obj(REWARDS, [{"type": "Canvas", "sortingOrder": 60},
+    return obj(REWARDS, [{"type": "Canvas", "sortingOrder": 60, "screenMatchMode": 1},
                           {"type": "CoinMoveEffect", "moveAbleItems": items,
                            "parent": REWARDS + "/Icons"}],
-                [_obj("Start", [_rect(0, 0, 10, 10)]), _obj("Icons", [_rect(0, 0, FULL[0], FULL[1])])])
+                [obj("Start", [rect(0, 0, 10, 10)]), obj("Icons", [rect(0, 0, FULL[0], FULL[1])])])
 
 
 def icon(name, sprite):
-    return {"object": _obj(name, [_rect(0, 0, 64, 64),
-                                  {"type": "Image", "color": _colour((1, 1, 1, 1)), "sprite": sprite,
+    return {"object": obj(name, [rect(0, 0, 64, 64),
+                                  {"type": "Image", "color": colour((1, 1, 1, 1)), "sprite": sprite,
                                    "raycastTarget": False},
                                   {"type": "EffectItem", "moveSpeed": 7}], active=False)}
 
@@ -234,8 +218,8 @@ def icon(name, sprite):
 def flying_coin():
     curve = {"keys": [{"x": 0, "y": 0}, {"x": 0.5, "y": 0.35}, {"x": 1, "y": 1}]}
     fast = {"keys": [{"x": 0, "y": 0}, {"x": 0.5, "y": 0.7}, {"x": 1, "y": 1}]}
-    return {"object": _obj("FlyingCoin", [_rect(0, 0, 90, 90),
-                                          {"type": "Image", "color": _colour((1, 1, 1, 1)),
+    return {"object": obj("FlyingCoin", [rect(0, 0, 90, 90),
+                                          {"type": "Image", "color": colour((1, 1, 1, 1)),
                                            "sprite": "Coin", "raycastTarget": False},
                                           {"type": "RectTranslate", "coinsLbl": "FlyingCoin/Label",
                                            "extreme1": curve, "extreme2": fast,

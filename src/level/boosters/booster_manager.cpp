@@ -43,16 +43,14 @@ bool BoosterManager::IsBoosterActive(BoosterType type) {
 }
 
 void BoosterManager::Awake() {
-  BoosterManager* current = instance.Peek();
-  if (current && current != this && current->IsAlive()) {
+  if (!instance.Claim(this)) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  instance.Set(this);
 }
 
 void BoosterManager::OnDestroy() {
-  if (instance.Peek() == this) instance.Clear();
+  instance.Release(this);
 }
 
 void BoosterManager::OnEnable() {

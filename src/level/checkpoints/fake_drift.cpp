@@ -68,7 +68,7 @@ void FakeDrift::Start() {
     AICONTROLLER = DriverOf(car->gameObject());
     OrignalMaxSpeed = car->maxspeed;
   }
-  if (Instance.Peek() == this && !button_bound_)
+  if (Instance.Holds(this) && !button_bound_)
     if (engine::GameObject* button = DriftButtonObject()) {
       auto* events = button->GetComponent<engine::PointerEvents>();
       if (!events) events = button->AddComponent<engine::PointerEvents>();
@@ -86,7 +86,7 @@ void FakeDrift::Start() {
 }
 
 void FakeDrift::OnDestroy() {
-  if (Instance.Peek() == this) Instance.Clear();
+  Instance.Release(this);
 }
 
 void FakeDrift::OnEnable() {
@@ -98,13 +98,12 @@ void FakeDrift::OnDisable() {
 }
 
 void FakeDrift::Subscribe(bool on) {
-  if (on == subscribed_ || (on && Instance.Peek() != this)) return;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  subscribed_ = on;
-  hub->OnNitroPlay.Bind(on, this, &FakeDrift::OnNitroPlay);
-  hub->OnNitroStop.Bind(on, this, &FakeDrift::OnNitroStop);
-  hub->OnGameStart.Bind(on, this, &FakeDrift::OnGameStart);
+  if (on && !Instance.Holds(this)) return;
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnNitroPlay.Bind(on, this, &FakeDrift::OnNitroPlay);
+    hub.OnNitroStop.Bind(on, this, &FakeDrift::OnNitroStop);
+    hub.OnGameStart.Bind(on, this, &FakeDrift::OnGameStart);
+  });
 }
 
 void FakeDrift::OnNitroStop() {

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "data/enumerations.h"
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "level/checkpoints/way_point_check_point.h"
 #include "platform/assets/fields.h"
@@ -122,6 +123,6 @@ class FakeDrift : public engine::Component {
   engine::Random swing_;
   engine::RoutineHandle return_;
   bool returning_ = false;
-  bool subscribed_ = false;
+  HubSubscription hub_;
   bool button_bound_ = false;
 };

@@ -37,15 +37,14 @@ void Show(engine::Image* image, bool shown) {
   if (image) image->gameObject().SetActive(shown);
 }
 
-// The nitro button of the HUD, its image and its pulse.
+// The nitro button of the HUD: its tint and its pulse. Its image is the button itself, so it
+// stays on (switched off it would take no more presses): the tint goes back to white instead.
 void SetNitroButton(bool on, const engine::Color* colour, float scale) {
   VXT_UIController* button = VXT_GameLink::Level().NitroBtn();
   if (!button) return;
   engine::GameObject& g = button->gameObject();
-  if (auto* image = g.GetComponent<engine::Image>()) {
-    image->SetEnabled(on);
-    if (colour) image->color = *colour;
-  }
+  if (auto* image = g.GetComponent<engine::Image>())
+    image->color = colour ? *colour : engine::Color::White();
   if (auto* pulse = g.GetComponent<engine::UiAnimator>()) pulse->SetEnabled(on);
   g.transform().SetLocalScale(glm::vec3(scale));
 }
@@ -106,7 +105,7 @@ void EffectsManager::Awake() {
 }
 
 void EffectsManager::OnDestroy() {
-  if (instance.Peek() == this) instance.Clear();
+  instance.Release(this);
 }
 
 void EffectsManager::Start() {
@@ -134,18 +133,17 @@ void EffectsManager::OnDisable() {
 }
 
 void EffectsManager::Subscribe(bool on) {
-  if (on == subscribed_ || instance.Peek() != this) return;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  subscribed_ = on;
-  hub->OnDriftPlay.Bind(on, this, &EffectsManager::StartDrift);
-  hub->OnDriftStop.Bind(on, this, &EffectsManager::StopDrift);
-  hub->OnCarBoosterVersionChange.Bind(on, this, &EffectsManager::IncreaseParticleVersion);
-  hub->InAirCarCameraChange.Bind(on, this, &EffectsManager::OnAirCameraChange);
-  hub->ArenaAirBorneCarCameraChange.Bind(on, this, &EffectsManager::ArenaAirCameraChange);
-  hub->OnGroundReturnCarCameraChange.Bind(on, this, &EffectsManager::OnGroundReturnCameraChange);
-  hub->OnLevelComplete.Bind(on, this, &EffectsManager::StopParticles);
-  hub->OnLevelFail.Bind(on, this, &EffectsManager::StopParticles);
+  if (!instance.Holds(this)) return;
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnDriftPlay.Bind(on, this, &EffectsManager::StartDrift);
+    hub.OnDriftStop.Bind(on, this, &EffectsManager::StopDrift);
+    hub.OnCarBoosterVersionChange.Bind(on, this, &EffectsManager::IncreaseParticleVersion);
+    hub.InAirCarCameraChange.Bind(on, this, &EffectsManager::OnAirCameraChange);
+    hub.ArenaAirBorneCarCameraChange.Bind(on, this, &EffectsManager::ArenaAirCameraChange);
+    hub.OnGroundReturnCarCameraChange.Bind(on, this, &EffectsManager::OnGroundReturnCameraChange);
+    hub.OnLevelComplete.Bind(on, this, &EffectsManager::StopParticles);
+    hub.OnLevelFail.Bind(on, this, &EffectsManager::StopParticles);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,6 +157,7 @@ void EffectsManager::StartNitro() {
   VXT_CarControllerV3* car = PlayerCar();
   if (chase && car && car->isGrounded) {
     const float r = BandPosition(*chase, false);
+    Percentage = r;
     chase->TPSMaximumFOV = _OrignalmaxTPSFOV + r * Nitro_maxTPSFOV;
     chase->TPSMinimumFOV = _OrignalminTPSFOV + r * Nitro_minTPSFOV;
   }
@@ -262,6 +261,7 @@ void EffectsManager::StartDrift() {
   if (!chase) return;
   chase->IsStartNitroEffectShown = false;
   const float r = BandPosition(*chase, true);
+  Percentage = r;
   chase->TPSMaximumFOV = _OrignalmaxTPSFOV + r * Drift_maxTPSFOV;
   chase->TPSMinimumFOV = std::clamp(_OrignalminTPSFOV + r * Drift_minTPSFOV, 85.f, 210.f);
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();

@@ -14,6 +14,7 @@
 
 #include "data/enumerations.h"
 #include "data/event_manager.h"
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "level/effects/effect_image.h"
 #include "level/effects/level_presentation_link.h"
@@ -54,6 +55,7 @@ class EffectsManager : public engine::Component {
   engine::Ref<engine::Image> DriftButton;
   engine::Ref<engine::Text> DriftText;
   engine::Ref<engine::AudioSource> DriftSound;
+  // Where the view sat in the band when nitro or drift last widened it (0 bottom, 1 top).
   float Percentage = 0;
   engine::Ref<engine::Camera> EffectsCam;
   std::vector<engine::Ref<engine::Image>> WaterSplashImages;
@@ -63,8 +65,8 @@ class EffectsManager : public engine::Component {
                 Nitro_minTPSFOV, Drift_maxTPSFOV, Drift_minTPSFOV, NitroEffectImages,
                 SecondNitroEffectImages, speedVignette, DriftVignette, speedParticle,
                 HighspeedParticle, IncreasedspeedParticle, DriftButton, DriftText, DriftSound,
-                EffectsCam, WaterSplashImages, isWaterSplashRunning, isNitroFilledUpRunning,
-                NitroFilledUpParticles)
+                Percentage, EffectsCam, WaterSplashImages, isWaterSplashRunning,
+                isNitroFilledUpRunning, NitroFilledUpParticles)
 
   void Awake() override;
   void Start() override;
@@ -120,6 +122,6 @@ class EffectsManager : public engine::Component {
   engine::Routine NitroFilledUp();
 
   LevelPresentationLink link_;
-  bool subscribed_ = false;
+  HubSubscription hub_;
   float stage_speed_added_ = 0;
 };

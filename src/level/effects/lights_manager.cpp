@@ -57,7 +57,7 @@ void LightsManager::Awake() {
 }
 
 void LightsManager::OnDestroy() {
-  if (instance.Peek() == this) instance.Clear();
+  instance.Release(this);
 }
 
 void LightsManager::OnEnable() {
@@ -69,18 +69,17 @@ void LightsManager::OnDisable() {
 }
 
 void LightsManager::Subscribe(bool on) {
-  if (on == subscribed_ || (on && instance.Peek() != this)) return;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  subscribed_ = on;
-  hub->OnBrakeStart.Bind(on, this, &LightsManager::OnBrakeLit);
-  hub->OnNitroPlay.Bind(on, this, &LightsManager::OnBrakeLit);
-  hub->OnDriftPlay.Bind(on, this, &LightsManager::OnBrakeLit);
-  hub->OnBrakeStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
-  hub->OnNitroStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
-  hub->OnDriftStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
-  hub->OnLevelComplete.Bind(on, this, &LightsManager::OnBrakeLitStop);
-  hub->OnLevelFail.Bind(on, this, &LightsManager::OnBrakeLitStop);
+  if (on && !instance.Holds(this)) return;
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnBrakeStart.Bind(on, this, &LightsManager::OnBrakeLit);
+    hub.OnNitroPlay.Bind(on, this, &LightsManager::OnBrakeLit);
+    hub.OnDriftPlay.Bind(on, this, &LightsManager::OnBrakeLit);
+    hub.OnBrakeStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
+    hub.OnNitroStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
+    hub.OnDriftStop.Bind(on, this, &LightsManager::OnBrakeLitStop);
+    hub.OnLevelComplete.Bind(on, this, &LightsManager::OnBrakeLitStop);
+    hub.OnLevelFail.Bind(on, this, &LightsManager::OnBrakeLitStop);
+  });
 }
 
 void LightsManager::Start() {
@@ -140,6 +139,9 @@ bool LightsManager::BindCar() {
     BrakeLights = body->materials()[LightMaterialIndex];
   else
     BrakeLights = TrailRendererMat;
+  BrakeLamps.clear();
+  for (engine::Light* lamp : car->GetComponentsInChildren<engine::Light>(true))
+    if (lamp->gameObject().Name().rfind("BrakeLight", 0) == 0) BrakeLamps.emplace_back(lamp);
   emissionColorID = engine::Shader::PropertyToID("_EmissionColor");
   MainColorID = engine::Shader::PropertyToID("_Color");
   if (BrakeLights) brakesOrignalColour = BrakeLights->GetColor(emissionColorID);
@@ -183,18 +185,29 @@ void LightsManager::OnBrakeLit() {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   const bool running = level && level->CurrentGameState == GameState::RUNNING;
   if (IsCarCameraRotated() || !running) {
+    SetLamps(true, engine::Color::White());
     BrakeLights->SetColor(MainColorID, engine::Color::White());
     BrakeLights->SetColor(emissionColorID,
                           engine::Color(Intensity, Intensity, Intensity, Intensity));
     return;
   }
+  SetLamps(true, brakesLitColour);
   BrakeLights->SetColor(MainColorID, kRed);
   const engine::Color& c = brakesLitColour;
   BrakeLights->SetColor(emissionColorID, engine::Color(c.r * Intensity, c.g * Intensity,
                                                        c.b * Intensity, c.a * Intensity));
 }
 
+void LightsManager::SetLamps(bool on, const engine::Color& colour) {
+  for (const auto& ref : BrakeLamps)
+    if (engine::Light* lamp = ref.Get()) {
+      lamp->color = colour;
+      lamp->SetEnabled(on);
+    }
+}
+
 void LightsManager::OnBrakeLitStop() {
+  SetLamps(false, brakesLitColour);
   if (!BrakeLights) return;
   const engine::Color& c = brakesOrignalColour;
   BrakeLights->SetColor(emissionColorID,

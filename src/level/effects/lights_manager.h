@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/enumerations.h"
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -19,6 +20,7 @@
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/render/gradient.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/render_codecs.h"
 #include "platform/render/trail_renderer.h"
@@ -44,6 +46,8 @@ class LightsManager : public engine::Component {
   int emissionColorID = 0, MainColorID = 0;
   // The brake-light slot on the car body; the car's tail-light part is used when it has one.
   int LightMaterialIndex = -1;
+  // The lamps' own lights (the car model's brake-light anchors), on while the lamps are lit.
+  std::vector<engine::Ref<engine::Light>> BrakeLamps;
   float OrignalYRotationOfCamera = 0;
   RECORD_FIELDS(brakesLitColour, Intensity, OrignalIntensity, TrailRendererMat,
                 NormalNitroTrailLength, EnhancedNitroTrailLength, DriftTrailRendererLength,
@@ -73,10 +77,11 @@ class LightsManager : public engine::Component {
   // Finds the player car's trails, paint and brake lamps; false while there is no car yet.
   bool BindCar();
   void SetTrails(const engine::Color& colour);
+  void SetLamps(bool on, const engine::Color& colour);
   void Subscribe(bool on);
 
   bool bound_ = false;
-  bool subscribed_ = false;
+  HubSubscription hub_;
   // The trail colours draw from a source of their own: the look of a car never shifts the
   // game's random draws.
   engine::Random colours_;

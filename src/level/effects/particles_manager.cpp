@@ -99,19 +99,18 @@ void ParticlesManager::OnDisable() {
 }
 
 void ParticlesManager::Subscribe(bool on) {
-  if (on == subscribed_ || (on && IsAi)) return;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  subscribed_ = on;
-  hub->OnNitroPlay.Bind(on, this, &ParticlesManager::OnNitroStart);
-  hub->OnNitroStop.Bind(on, this, &ParticlesManager::OnNiroStop);
-  hub->OnDriftPlay.Bind(on, this, &ParticlesManager::OnDriftStart);
-  hub->OnDriftStop.Bind(on, this, &ParticlesManager::OnDriftStop);
-  hub->OnParticleColourChange.Bind(on, this, &ParticlesManager::OnParticlesColourChange);
-  hub->OnCarBoosterVersionChange.Bind(on, this, &ParticlesManager::OnParticleVersionChange);
-  hub->OnCollisionPoint.Bind(on, this, &ParticlesManager::OnCarCollision);
-  hub->OnCollectiblePickup.Bind(on, this, &ParticlesManager::OnCollectiblePickup);
-  hub->OnStuntPassed.Bind(on, this, &ParticlesManager::StuntPassed);
+  if (on && IsAi) return;
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnNitroPlay.Bind(on, this, &ParticlesManager::OnNitroStart);
+    hub.OnNitroStop.Bind(on, this, &ParticlesManager::OnNiroStop);
+    hub.OnDriftPlay.Bind(on, this, &ParticlesManager::OnDriftStart);
+    hub.OnDriftStop.Bind(on, this, &ParticlesManager::OnDriftStop);
+    hub.OnParticleColourChange.Bind(on, this, &ParticlesManager::OnParticlesColourChange);
+    hub.OnCarBoosterVersionChange.Bind(on, this, &ParticlesManager::OnParticleVersionChange);
+    hub.OnCollisionPoint.Bind(on, this, &ParticlesManager::OnCarCollision);
+    hub.OnCollectiblePickup.Bind(on, this, &ParticlesManager::OnCollectiblePickup);
+    hub.OnStuntPassed.Bind(on, this, &ParticlesManager::StuntPassed);
+  });
 }
 
 void ParticlesManager::SetNitroImage(const std::string& sprite) {
@@ -226,6 +225,34 @@ void ParticlesManager::StuntPassed() {
 
 void ParticlesManager::PlayPortalOutParticles() {
   ShowAndPlay(PortalOutParticle.Get());
+}
+
+void ParticlesManager::PlayDestructableParticles(const glm::vec3& Pos,
+                                                 DestructableObjectType Type) {
+  const int index = static_cast<int>(Type) - 1;
+  if (index < 0 || index >= static_cast<int>(DestructableParticles.size())) return;
+  engine::ParticleSystem* burst = DestructableParticles[index].Get();
+  if (!burst) return;
+  burst->transform().SetParent(nullptr, true);
+  burst->transform().SetPosition(Pos);
+  ShowAndPlay(burst);
+  if (Type == DestructableObjectType::Stone)
+    PlaySound(SoundNames::StoneBreakingParticle, SoundType::UISource, 1);
+}
+
+void ParticlesManager::SetWaterParticlesStatus(bool Status, PuddleType Type) {
+  for (const auto& ref : Type == PuddleType::Water ? WaterParticles : MudParticles) {
+    engine::ParticleSystem* p = ref.Get();
+    if (!p) continue;
+    p->emission.enabled = Status;
+    p->gameObject().SetActive(Status);
+    if (Status) p->Play();
+  }
+}
+
+void ParticlesManager::PlayCollectiblesParticle(bool is_ai) {
+  IsAi = is_ai;
+  ShowAndPlay(CollectiblesParticle.Get());
 }
 
 void ParticlesManager::PlayFuelParticles(bool PlaySoundToo) {

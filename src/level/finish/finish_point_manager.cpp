@@ -29,10 +29,9 @@ void FinishPointManager::OnDisable() {
 }
 
 void FinishPointManager::Subscribe(bool on) {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || on == subscribed_) return;
-  subscribed_ = on;
-  hub->OnFinishPointCutScenePlay.Bind(on, this, &FinishPointManager::OnFinishPointCutScenePlay);
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnFinishPointCutScenePlay.Bind(on, this, &FinishPointManager::OnFinishPointCutScenePlay);
+  });
 }
 
 std::string FinishPointManager::ModelPath(const std::string& folder, const std::string& car_name) {

@@ -4,6 +4,7 @@
 // timeline's own placeholder car when the model is missing), and when the timeline stops the car
 // and its controls come back and the level-end cut-scene starts.
 
+#include "data/hub_subscription.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -32,6 +33,6 @@ class FinishPointManager : public engine::Component {
   void OnCutsceneEnd(engine::PlayableDirector& director);
   void EndCutscene();
   void Subscribe(bool on);
-  bool subscribed_ = false;
+  HubSubscription hub_;
   bool listening_ = false;
 };

@@ -71,14 +71,12 @@ void DummyAICarInstantiate::OnDisable() {
 }
 
 void DummyAICarInstantiate::Subscribe(bool on) {
-  if (on == subscribed_) return;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  subscribed_ = on;
-  if (on)
-    hub->OnGameStart.Add(this, &DummyAICarInstantiate::OnGameStart);
-  else
-    hub->OnGameStart.Remove(this, &DummyAICarInstantiate::OnGameStart);
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    if (on)
+      hub.OnGameStart.Add(this, &DummyAICarInstantiate::OnGameStart);
+    else
+      hub.OnGameStart.Remove(this, &DummyAICarInstantiate::OnGameStart);
+  });
 }
 
 void DummyAICarInstantiate::OnGameStart() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "data/hub_subscription.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -24,5 +25,5 @@ class DummyAICarInstantiate : public engine::Component {
 
  private:
   void Subscribe(bool on);
-  bool subscribed_ = false;
+  HubSubscription hub_;
 };

@@ -44,10 +44,9 @@ void CarWreckage::OnDisable() {
 }
 
 void CarWreckage::Subscribe(bool on) {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || on == subscribed_) return;
-  subscribed_ = on;
-  hub->OnCarHealthZero.Bind(on, this, &CarWreckage::OnCarHealthEnd);
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnCarHealthZero.Bind(on, this, &CarWreckage::OnCarHealthEnd);
+  });
 }
 
 void CarWreckage::Update() {

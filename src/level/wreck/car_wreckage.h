@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "data/hub_subscription.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/component.h"
@@ -47,7 +48,7 @@ class CarWreckage : public engine::Component {
  private:
   CarProperties* Car() const;
   void Subscribe(bool on);
-  bool subscribed_ = false;
+  HubSubscription hub_;
   // The mass the car had before its wreck; the restore gives it back exactly.
   std::optional<float> mass_before_wreck_;
 };

@@ -72,13 +72,12 @@ void StuntsMode::OnDisable() {
 }
 
 void StuntsMode::Subscribe(bool on) {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || on == subscribed_) return;
-  subscribed_ = on;
-  hub->OnLevelComplete.Bind(on, this, &StuntsMode::OnLevelComplete);
-  hub->OnLevelFail.Bind(on, this, &StuntsMode::OnLevelFailed);
-  hub->OnStuntPassed.Bind(on, this, &StuntsMode::StuntPassed);
-  hub->OnGameStart.Bind(on, this, &StuntsMode::OnGameStart);
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnLevelComplete.Bind(on, this, &StuntsMode::OnLevelComplete);
+    hub.OnLevelFail.Bind(on, this, &StuntsMode::OnLevelFailed);
+    hub.OnStuntPassed.Bind(on, this, &StuntsMode::StuntPassed);
+    hub.OnGameStart.Bind(on, this, &StuntsMode::OnGameStart);
+  });
 }
 
 void StuntsMode::Initialize() {

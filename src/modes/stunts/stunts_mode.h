@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "data/hub_subscription.h"
 #include "level/i_mode_interface.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
@@ -47,6 +48,6 @@ class StuntsMode : public engine::Component, public IModeInterface {
   void LightSpot(StuntModeModel& spot, bool last);
   void ShowCounter();
   void PointGuidesAt(StuntModeModel* spot);
-  bool subscribed_ = false;
+  HubSubscription hub_;
   bool paid_ = false;
 };

@@ -23,15 +23,29 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// Settings files are a few KB; a device or a runaway file is refused at this size instead of
+// being read until memory runs out (`--settings /dev/zero`).
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+
 bool ReadFile(const std::filesystem::path& file, std::string& text, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = file.string() + ": cannot be read";
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
+  text.assign(kMaxSettingsBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    if (error) *error = file.string() + ": cannot be read";
+    return false;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxSettingsBytes) {
+    if (error)
+      *error = file.string() + ": the settings file is longer than " +
+               std::to_string(kMaxSettingsBytes) + " bytes (1 MiB)";
+    return false;
+  }
   return true;
 }
 

@@ -38,12 +38,10 @@ std::string OutOf(int done, int total) {
 }  // namespace
 
 void GamePlayUiManager::Awake() {
-  GamePlayUiManager* current = instance.Peek();
-  if (current && current != this) {
+  if (!instance.Claim(this)) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  instance.Set(this);
   engine::WorldLink<LevelHud>::Set(*this, this);
   TrackHudLink::Set(*this, &track_hud_);
 }

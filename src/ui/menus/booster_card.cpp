@@ -8,6 +8,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 #include "platform/prefs/prefs_store.h"
 #include "presentation/sound_manager.h"
 #include "services/ads_manager.h"
@@ -157,9 +158,10 @@ void BoosterCard::AdWatched() {
   engine::PrefsStore& prefs = engine::PrefsStore::Current();
   const int watched = std::max(prefs.GetInt(AdsWatchedKey(), 0), 0);
   const bool testing = ScriptableobjectManager::Keys().IsEconomyTesting;
-  if (!testing && watched + 1 < model->PurchasePrice) {
-    prefs.SetInt(AdsWatchedKey(), watched + 1);
-    if (Price) Price->SetText(std::to_string(model->PurchasePrice - watched - 1));
+  const int next = engine::SaturatingAdd(watched, 1);  // a stored count can sit at INT_MAX
+  if (!testing && next < model->PurchasePrice) {
+    prefs.SetInt(AdsWatchedKey(), next);
+    if (Price) Price->SetText(std::to_string(model->PurchasePrice - next));
     return;
   }
   Menu::DesignEvent("MainMenu:Boosters:" + std::string(EnumName(Type)) + ":Bought");

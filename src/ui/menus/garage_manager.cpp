@@ -326,7 +326,15 @@ void GarageManager::BuyCar() {
       return;
   }
   Unlock(*car);
-  purchase.Commit();
+  if (!purchase.Commit()) {
+    // Nothing was stored (the store logged why): the car stays locked and the balance as it was.
+    car->IsUnlocked = false;
+    if (EventManager* hub = Menu::Hub()) {
+      if (hub->UpdateCoinsText) hub->UpdateCoinsText.Invoke();
+      if (hub->UpdateGemsText) hub->UpdateGemsText.Invoke();
+    }
+    SetCarAttributes(*car);
+  }
 }
 
 void GarageManager::AdsManager_rewardUser(RewardsType reward) {

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/ui_handlers.h"
 #include "presentation/sound_manager.h"
 #include "ui/menus/garage_manager.h"
@@ -24,7 +25,7 @@ void PaintManager::OnEnable() {
     return;
   }
   CurrentSelectedPaint = static_cast<int>(car->CurrentPaint);
-  if (CarName) CarName->SetText(car->name);
+  if (CarName) CarName->SetText(engine::EscapeRichText(car->name));  // the name comes from the save
   if (!bound_) {
     bound_ = true;
     for (std::size_t i = 0; i < PaintButtons.size(); ++i) {

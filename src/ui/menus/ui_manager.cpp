@@ -73,44 +73,29 @@ void OpenWebPage(std::string_view key) {
 }  // namespace
 
 void UIManager::Awake() {
-  UIManager* current = instance.Peek();
-  if (current && current != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  instance.Set(this);
+  if (!instance.Claim(this)) engine::Object::Destroy(&gameObject());
 }
 
 void UIManager::OnDestroy() {
-  if (instance.Peek() == this) instance.Clear();
+  instance.Release(this);
 }
 
 void UIManager::OnEnable() {
-  Subscribe();
+  Subscribe(true);
 }
 void UIManager::OnDisable() {
-  Unsubscribe();
+  Subscribe(false);
 }
 
-void UIManager::Subscribe() {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || subscribed_) return;
-  hub->UpdateCoinsText.Add(this, &UIManager::UpdateCoins);
-  hub->UpdateGemsText.Add(this, &UIManager::UpdateGems);
-  subscribed_ = true;
-}
-
-void UIManager::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub) return;
-  hub->UpdateCoinsText.Remove(this, &UIManager::UpdateCoins);
-  hub->UpdateGemsText.Remove(this, &UIManager::UpdateGems);
+void UIManager::Subscribe(bool on) {
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.UpdateCoinsText.Bind(on, this, &UIManager::UpdateCoins);
+    hub.UpdateGemsText.Bind(on, this, &UIManager::UpdateGems);
+  });
 }
 
 void UIManager::Start() {
-  Subscribe();  // the hub may wake after the navigator was enabled
+  Subscribe(true);  // the hub may wake after the navigator was enabled
   if (EventManager* hub = EventManager::instance.Get()) {
     if (hub->UpdateCoinsText.Count() > 0) hub->UpdateCoinsText.Invoke();
     if (hub->UpdateGemsText.Count() > 0) hub->UpdateGemsText.Invoke();
@@ -174,6 +159,126 @@ bool UIManager::Announce(const std::string& name, const char* suffix, const char
   return false;
 }
 
+// How each panel opens and closes, in one table. Opening: `before_open`, hide `replaces` (after
+// showing the panel when `replaces_after`), show the panel (once the camera reaches `station`,
+// when it has one), `after_open`. ClosePanel: `before_close`, hide the panel and show `back`
+// (first when `back_first`; after the camera is back at its normal station when the panel has
+// one), `after_close`. ClosePanelWithAnimation: the same with `back_animated`, no camera move.
+const std::vector<UIManager::PanelRoute>& UIManager::Routes() {
+  using Self = UIManager;
+  static const std::vector<PanelRoute> routes = {
+      {.type = PanelType::MainMenu},
+      {.type = PanelType::Settings,
+       .panel = &Self::SettingsPanel,
+       .after_open = [](Self& m) { m.ShowMenuInterstitial(); },
+       .closes = true,
+       .animated_closes = true},
+      {.type = PanelType::LevelSelection,
+       .panel = &Self::LevelSelectionPanel,
+       .replaces = &Self::ModePanel,
+       .after_open = [](Self& m) { m.ShowMenuInterstitial(); },
+       .closes = true,
+       .back = &Self::ModePanel,
+       .animated_closes = true,
+       .back_animated = &Self::MainMenuPanel},
+      {.type = PanelType::Garage,
+       .panel = &Self::GaragePanel,
+       .replaces = &Self::MainMenuPanel,
+       .before_show =
+           [](Self& m) {
+             if (m.IgnoreAd)
+               m.IgnoreAd = false;
+             else
+               m.ShowMenuInterstitial();
+             SetGarageFromMainMenu(m.GaragePanel, false);
+           },
+       .closes = true,
+       .back = &Self::MainMenuPanel,
+       .before_close = [](Self&) { RaiseSelectedCar(); },
+       .animated_closes = true,
+       .back_animated = &Self::LevelSelectionPanel},
+      {.type = PanelType::LevelInfo,
+       .panel = &Self::LevelInfo,
+       .replaces = &Self::GaragePanel,
+       .closes = true,
+       .back = &Self::LevelSelectionPanel,
+       .back_first = true,
+       .animated_closes = true,
+       .back_animated = &Self::GaragePanel,
+       .back_animated_first = true},
+      {.type = PanelType::Loading,
+       .panel = &Self::Loading,
+       .replaces = &Self::LevelInfo,
+       .before_open = [](Self& m) { m.StartCoroutine(m.LoadSceneRoutine()); }},
+      {.type = PanelType::Paint,
+       .panel = &Self::PaintPanel,
+       .replaces = &Self::GaragePanel,
+       .station = &Self::PaintCameraPosition,
+       .closes = true,
+       .back = &Self::GaragePanel,
+       .animated_closes = true,
+       .back_animated = &Self::GaragePanel,
+       .back_animated_first = true},
+      {.type = PanelType::Boosters,
+       .panel = &Self::BoosterPanel,
+       .replaces = &Self::LevelInfo,
+       .closes = true,
+       .back = &Self::LevelInfo,
+       .back_first = true,
+       .animated_closes = true,
+       .back_animated = &Self::LevelInfo,
+       .back_animated_first = true},
+      {.type = PanelType::Tuning,
+       .panel = &Self::TuningPanel,
+       .replaces = &Self::GaragePanel,
+       .station = &Self::TuningCameraPosition,
+       .closes = true,
+       .back = &Self::GaragePanel,
+       .animated_closes = true,
+       .back_animated = &Self::GaragePanel},
+      {.type = PanelType::ModeSelection,
+       .panel = &Self::ModePanel,
+       .replaces = &Self::GaragePanel,
+       .replaces_after = true,
+       .before_open =
+           [](Self& m) {
+             m.ShowMenuInterstitial();
+             m.SetMenuCameraEnabled(false);
+           },
+       .closes = true,
+       .before_close = [](Self& m) { m.SetMenuCameraEnabled(true); },
+       .after_close = [](Self& m) { m.OpenPanel("Garage"); }},
+      {.type = PanelType::GarageFromMainMenuButton,
+       .panel = &Self::GaragePanel,
+       .replaces = &Self::MainMenuPanel,
+       .before_show = [](Self& m) { SetGarageFromMainMenu(m.GaragePanel, true); },
+       .closes = true,
+       .back = &Self::MainMenuPanel,
+       .before_close = [](Self&) { RaiseSelectedCar(); }},
+      {.type = PanelType::PrivacyPolicy,
+       .before_open = [](Self&) { OpenWebPage("web.privacyPolicyUrl"); }},
+      {.type = PanelType::Terms, .before_open = [](Self&) { OpenWebPage("web.termsOfUseUrl"); }},
+      {.type = PanelType::ExitPanel,
+       .panel = &Self::ExitPanel,
+       .replaces = &Self::MainMenuPanel,
+       .closes = true,
+       .back = &Self::MainMenuPanel,
+       .back_first = true},
+      // The stores have no panel in this menu.
+      {.type = PanelType::Store},
+      {.type = PanelType::CoinsStore},
+      {.type = PanelType::GemsStore},
+  };
+  return routes;
+}
+
+const UIManager::PanelRoute* UIManager::RouteOf(PanelType type) {
+  for (const PanelRoute& r : Routes())
+    if (r.type == type) return &r;
+  engine::Log::Errorf("UIManager: the panel table has no row for {}", EnumName(type));
+  return nullptr;
+}
+
 void UIManager::OpenPanel(std::string panelName) {
   if (IgnorePanelSound)
     IgnorePanelSound = false;
@@ -181,160 +286,51 @@ void UIManager::OpenPanel(std::string panelName) {
     PlayEffect(SoundNames::Click);
   PanelType type;
   if (!Announce(panelName, ":Clicked", "OpenPanel", type)) return;
-  switch (type) {
-    case PanelType::MainMenu:
-      break;
-    case PanelType::Settings:
-      SetPanel(SettingsPanel, true);
-      ShowMenuInterstitial();
-      break;
-    case PanelType::LevelSelection:
-      SetPanel(ModePanel, false);
-      SetPanel(LevelSelectionPanel, true);
-      ShowMenuInterstitial();
-      break;
-    case PanelType::Garage:
-      SetPanel(MainMenuPanel, false);
-      if (IgnoreAd)
-        IgnoreAd = false;
-      else
-        ShowMenuInterstitial();
-      SetGarageFromMainMenu(GaragePanel, false);
-      SetPanel(GaragePanel, true);
-      break;
-    case PanelType::LevelInfo:
-      SetPanel(GaragePanel, false);
-      SetPanel(LevelInfo, true);
-      break;
-    case PanelType::Loading:
-      StartCoroutine(LoadSceneRoutine());
-      SetPanel(LevelInfo, false);
-      SetPanel(Loading, true);
-      break;
-    case PanelType::Paint:
-      SetPanel(GaragePanel, false);
-      MoveCamera(PaintCameraPosition, [this] { SetPanel(PaintPanel, true); });
-      break;
-    case PanelType::Boosters:
-      SetPanel(LevelInfo, false);
-      SetPanel(BoosterPanel, true);
-      break;
-    case PanelType::Tuning:
-      SetPanel(GaragePanel, false);
-      MoveCamera(TuningCameraPosition, [this] { SetPanel(TuningPanel, true); });
-      break;
-    case PanelType::ModeSelection:
-      ShowMenuInterstitial();
-      SetMenuCameraEnabled(false);
-      SetPanel(ModePanel, true);
-      SetPanel(GaragePanel, false);
-      break;
-    case PanelType::GarageFromMainMenuButton:
-      SetPanel(MainMenuPanel, false);
-      SetGarageFromMainMenu(GaragePanel, true);
-      SetPanel(GaragePanel, true);
-      break;
-    case PanelType::PrivacyPolicy:
-      OpenWebPage("web.privacyPolicyUrl");
-      break;
-    case PanelType::Terms:
-      OpenWebPage("web.termsOfUseUrl");
-      break;
-    case PanelType::ExitPanel:
-      SetPanel(MainMenuPanel, false);
-      SetPanel(ExitPanel, true);
-      break;
-    case PanelType::Store:
-    case PanelType::CoinsStore:
-    case PanelType::GemsStore:
-      break;  // the stores have no panel in this menu
+  const PanelRoute* r = RouteOf(type);
+  if (!r) return;
+  if (r->before_open) r->before_open(*this);
+  if (r->panel) {
+    if (r->replaces && !r->replaces_after) SetPanel(this->*(r->replaces), false);
+    if (r->before_show) r->before_show(*this);
+    const auto panel = r->panel;
+    if (r->station)
+      MoveCamera(this->*(r->station), [this, panel] { SetPanel(this->*panel, true); });
+    else
+      SetPanel(this->*panel, true);
+    if (r->replaces && r->replaces_after) SetPanel(this->*(r->replaces), false);
   }
+  if (r->after_open) r->after_open(*this);
+}
+
+void UIManager::Close(const PanelRoute& r, PanelRef back, bool back_first, bool camera) {
+  if (back && back_first) SetPanel(this->*back, true);
+  SetPanel(this->*(r.panel), false);
+  if (!back || back_first) return;
+  if (camera && r.station)
+    MoveCamera(NormalCameraPosition, [this, back] { SetPanel(this->*back, true); });
+  else
+    SetPanel(this->*back, true);
 }
 
 void UIManager::ClosePanel(std::string panelName) {
   PlayEffect(SoundNames::ClickClose);
   PanelType type;
   if (!Announce(panelName, ":Close", "ClosePanel", type)) return;
-  switch (type) {
-    case PanelType::Settings:
-      SetPanel(SettingsPanel, false);
-      break;
-    case PanelType::LevelSelection:
-      SetPanel(LevelSelectionPanel, false);
-      SetPanel(ModePanel, true);
-      break;
-    case PanelType::Garage:
-    case PanelType::GarageFromMainMenuButton:
-      RaiseSelectedCar();
-      SetPanel(GaragePanel, false);
-      SetPanel(MainMenuPanel, true);
-      break;
-    case PanelType::LevelInfo:
-      SetPanel(LevelSelectionPanel, true);
-      SetPanel(LevelInfo, false);
-      break;
-    case PanelType::Paint:
-      SetPanel(PaintPanel, false);
-      MoveCamera(NormalCameraPosition, [this] { SetPanel(GaragePanel, true); });
-      break;
-    case PanelType::Boosters:
-      SetPanel(LevelInfo, true);
-      SetPanel(BoosterPanel, false);
-      break;
-    case PanelType::Tuning:
-      SetPanel(TuningPanel, false);
-      MoveCamera(NormalCameraPosition, [this] { SetPanel(GaragePanel, true); });
-      break;
-    case PanelType::ModeSelection:
-      SetMenuCameraEnabled(true);
-      SetPanel(ModePanel, false);
-      OpenPanel("Garage");
-      break;
-    case PanelType::ExitPanel:
-      SetPanel(MainMenuPanel, true);
-      SetPanel(ExitPanel, false);
-      break;
-    default:
-      break;
-  }
+  const PanelRoute* r = RouteOf(type);
+  if (!r || !r->closes) return;
+  if (r->before_close) r->before_close(*this);
+  Close(*r, r->back, r->back_first, /*camera=*/true);
+  if (r->after_close) r->after_close(*this);
 }
 
 void UIManager::ClosePanelWithAnimation(std::string panelName) {
   PlayEffect(SoundNames::Click);
   PanelType type;
   if (!Announce(panelName, ":Close", "ClosePanelWithAnimation", type)) return;
-  switch (type) {
-    case PanelType::Settings:
-      SetPanel(SettingsPanel, false);
-      break;
-    case PanelType::LevelSelection:
-      SetPanel(LevelSelectionPanel, false);
-      SetPanel(MainMenuPanel, true);
-      break;
-    case PanelType::Garage:
-      RaiseSelectedCar();
-      SetPanel(GaragePanel, false);
-      SetPanel(LevelSelectionPanel, true);
-      break;
-    case PanelType::LevelInfo:
-      SetPanel(GaragePanel, true);
-      SetPanel(LevelInfo, false);
-      break;
-    case PanelType::Paint:
-      SetPanel(GaragePanel, true);
-      SetPanel(PaintPanel, false);
-      break;
-    case PanelType::Boosters:
-      SetPanel(LevelInfo, true);
-      SetPanel(BoosterPanel, false);
-      break;
-    case PanelType::Tuning:
-      SetPanel(TuningPanel, false);
-      SetPanel(GaragePanel, true);
-      break;
-    default:
-      break;
-  }
+  const PanelRoute* r = RouteOf(type);
+  if (!r || !r->animated_closes) return;
+  if (r->before_close) r->before_close(*this);
+  Close(*r, r->back_animated, r->back_animated_first, /*camera=*/false);
 }
 
 void UIManager::UpdateCoins() {

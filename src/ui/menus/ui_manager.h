@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/enumerations.h"
+#include "data/hub_subscription.h"
 #include "data/scene_instance.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -69,6 +70,31 @@ class UIManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  using PanelRef = engine::Ref<engine::GameObject> UIManager::*;
+  using PanelStep = void (*)(UIManager&);
+  // One panel's way on and off the screen (ui_manager.cpp explains the columns).
+  struct PanelRoute {
+    PanelType type;
+    PanelRef panel = nullptr;
+    PanelRef replaces = nullptr;
+    bool replaces_after = false;
+    PanelRef station = nullptr;
+    PanelStep before_open = nullptr;
+    PanelStep before_show = nullptr;
+    PanelStep after_open = nullptr;
+    bool closes = false;
+    PanelRef back = nullptr;
+    bool back_first = false;
+    PanelStep before_close = nullptr;
+    PanelStep after_close = nullptr;
+    bool animated_closes = false;
+    PanelRef back_animated = nullptr;
+    bool back_animated_first = false;
+  };
+  static const std::vector<PanelRoute>& Routes();
+  static const PanelRoute* RouteOf(PanelType type);
+  void Close(const PanelRoute& route, PanelRef back, bool back_first, bool camera);
+
   bool Announce(const std::string& name, const char* suffix, const char* handler, PanelType& type);
   void ShowMenuInterstitial();
   void SetPanel(const engine::Ref<engine::GameObject>& panel, bool on);
@@ -76,9 +102,8 @@ class UIManager : public engine::Component {
   void MoveCamera(const engine::Ref<engine::GameObject>& station, std::function<void()> then);
   void SetMenuCameraEnabled(bool enabled);
   engine::Routine LoadSceneRoutine();
-  void Subscribe();
-  void Unsubscribe();
+  void Subscribe(bool on);
 
   std::shared_ptr<engine::AsyncOperation> asyncOperation;
-  bool subscribed_ = false;
+  HubSubscription hub_;
 };

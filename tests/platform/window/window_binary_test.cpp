@@ -226,5 +226,63 @@ TEST(WindowBinary, GarageShowsThePaintedCarOnItsStand) {
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
 
+// Flame-coloured pixels (orange to red, or the blue of the first nitro stage) in the middle of
+// the picture's lower half, where the car's tail is.
+double FlameShare(const Picture& p) {
+  int flame = 0, all = 0;
+  for (int y = p.height / 2; y < p.height; ++y)
+    for (int x = p.width / 4; x < 3 * p.width / 4; ++x, ++all) {
+      const unsigned char* c = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
+      const bool orange = c[0] > 170 && c[1] < 150 && c[2] < 90;
+      const bool blue = c[2] > 150 && c[0] < 90 && c[1] < 90;
+      if (orange || blue) ++flame;
+    }
+  return all ? static_cast<double>(flame) / all : 0.0;
+}
+
+// The mean of a channel over the picture's leftmost `columns` (the drift and nitro edges).
+double LeftEdgeMean(const Picture& p, int channel, int columns = 12) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < columns && x < p.width; ++x, ++n)
+      sum += p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3 + channel];
+  return n ? sum / n : 0.0;
+}
+
+// A race with its effects: nitro shows its flames behind the car and an orange edge, a drift its
+// smoke and violet edges; the pictures are kept as artefacts.
+TEST(WindowBinary, ARaceWithNitroAndDriftShowsTheirParticles) {
+  if (!HaveXvfb())
+    GTEST_SKIP()
+        << "no xvfb-run (scripts/install-deps installs xvfb): the window is not tested here";
+  TempFolder work;
+  const fs::path script =
+      fs::path(STUNTCAR_TEST_DATA_DIR) / ".." / "scenarios" / "window_race_effects.script";
+  RunBoth(work, script,
+          R"({"window": {"width": 320, "height": 180, "frameTime": 0.016666667, "sound": false,
+              "browser": false}})",
+          4);
+  if (HasFatalFailure()) return;
+  std::map<std::string, Picture> shots;
+  for (const char* name : {"cruise", "nitro", "drift"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = work / "shots" / (std::string(name) + ".png");
+    std::error_code ec;
+    fs::copy_file(file, Artefact(std::string("effects-") + name + ".png"),
+                  fs::copy_options::overwrite_existing, ec);
+    const Picture& pic = shots[name] = LoadPng(file);
+    EXPECT_EQ(pic.width, 320);
+    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
+  }
+  EXPECT_GT(FlameShare(shots["nitro"]), FlameShare(shots["cruise"]) + 0.01)
+      << "no nitro flames behind the car";
+  EXPECT_GT(LeftEdgeMean(shots["nitro"], 0), LeftEdgeMean(shots["cruise"], 0) + 10)
+      << "no orange nitro edge";
+  EXPECT_GT(LeftEdgeMean(shots["drift"], 2), LeftEdgeMean(shots["cruise"], 2) + 20)
+      << "no violet drift edge";
+  EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
+}
+
 }  // namespace
 }  // namespace stuntcar::test

@@ -1,6 +1,8 @@
 // A car purchase killed at every boundary of the store: after each kill the next launch finds
 // the coins taken and the car unlocked, or neither.
 
+#include <sqlite3.h>
+
 #include <string>
 
 #include "data/car_scriptable_object.h"
@@ -70,6 +72,40 @@ TEST_F(PurchaseCrashTest, AKilledPurchaseIsStoredWholeOrNotAtAll) {
     // Only a kill after the commit reached the file keeps the purchase.
     ASSERT_EQ(outcome(), clean.names[k] == "committed" ? "whole" : "none");
   }
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(file.string() + suffix, ec);
+}
+
+// The store cannot take the purchase (another program holds its write lock): nothing is stored,
+// and the garage shows the car locked and the coins the player still has.
+TEST_F(PurchaseCrashTest, APurchaseTheStoreRefusesLeavesTheCarLocked) {
+  constexpr int kCoinCar = 1, kCoins = 2600;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("stuntcar-purchase-refused-" + std::to_string(::getpid()) + ".sqlite");
+  auto store = engine::PrefsStore::Open(file, nullptr, /*busy_timeout_ms=*/20);
+  ASSERT_TRUE(store);
+  store->SetInt("Coins", kCoins);
+  engine::PrefsStore::SetCurrent(store.get());
+  OpenMenu();
+  Tap("Canvas/MainMenuPanel/PlayBtn");
+  Hub().OnCarChangeEvent.Invoke(kCoinCar);
+  Frames(2);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::LogCapture log;
+  Get<GarageManager>("Canvas/GaragePanel").BuyCar();
+  EXPECT_TRUE(log.Contains("car purchase"));
+  EXPECT_FALSE(Store().CarsScriptableObjectData->CarsData.at(kCoinCar).IsUnlocked);
+  EXPECT_EQ(store->GetInt("Coins"), kCoins);
+  EXPECT_FALSE(store->HasKey("CarsData"));
+  EXPECT_NE(TextAt("Canvas/GaragePanel/NextBtn/Label"), "Select");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  engine::PrefsStore::SetCurrent(&prefs());
+  store.reset();
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm"})
     std::filesystem::remove(file.string() + suffix, ec);

@@ -9,8 +9,10 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/ui/text.h"
 #include "ui/onboarding/tutorial_manager.h"
 #include "ui/onboarding/tutorial_trigger.h"
+#include "ui/onboarding/typewriter_effect.h"
 
 namespace stuntcar::test {
 namespace {
@@ -90,6 +92,28 @@ TEST_F(TutorialLessonsTest, NoLessonShowsAfterTheEnd) {
   tutorial_->ShowTutorialStep();
   EXPECT_FALSE(tutorial_->IsTutorialShowing);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+}  // namespace
+}  // namespace stuntcar::test
+
+namespace stuntcar::test {
+namespace {
+
+TEST(Typewriter, TypesItsTextOneCharacterEachStepAndEndsWithTheWholeText) {
+  engine::World world(3);
+  engine::GameObject& prompt = world.CreateObject("Prompt");
+  engine::Text* text = prompt.AddComponent<engine::Text>();
+  text->SetText("GO!");
+  TypewriterEffect* typer = prompt.AddComponent<TypewriterEffect>();
+  typer->textComponent2 = engine::Ref<engine::Text>(text);
+  typer->typingSpeed = 0.1f;
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 30; ++frame) {
+    world.Frame(1.f / 60.f);
+    if (seen.empty() || seen.back() != text->Raw()) seen.push_back(text->Raw());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"G", "GO", "GO!"}));
 }
 
 }  // namespace
