@@ -72,16 +72,16 @@ void RenderSystem::RefreshSlots() {
   const unsigned long long meshes = MeshFilter::MeshChanges();
   const bool listeners_only = listeners_only_ && !backend_;
   // Only a listener coming or going changes which renderers are tested.
-  const unsigned long long components = listeners_only ? GameObject::ComponentChanges() : 0;
+  const unsigned long long listeners = listeners_only ? VisibilityListener::Changes() : 0;
   if (list == seen_list_ && moves == seen_moves_ && layers == seen_layers_ &&
-      meshes == seen_meshes_ && components == seen_components_)
+      meshes == seen_meshes_ && listeners == seen_listeners_)
     return;
   bits_kept_ = false;
   seen_list_ = list;
   seen_moves_ = moves;
   seen_layers_ = layers;
   seen_meshes_ = meshes;
-  seen_components_ = components;
+  seen_listeners_ = listeners;
   // A destroyed or switched-off renderer has left the list by now, so every entry is live.
   slots_.clear();
   Renderer::ForEachEnabled(&world_, [&](Renderer& r) {

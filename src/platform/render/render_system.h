@@ -114,7 +114,7 @@ class RenderSystem : public System {
   std::vector<std::uint64_t> last_bits_;
   bool bits_kept_ = false;
   unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0, seen_meshes_ = 0,
-                     seen_components_ = 0;  // this frame's, before any callback runs (scratch)
+                     seen_listeners_ = 0;  // this frame's, before any callback runs (scratch)
   bool listeners_only_ = false;
   std::vector<View> views_;  // kept between frames to spare the allocation
   unsigned long long stamp_ = 0;

@@ -13,9 +13,19 @@ namespace engine {
 
 class VisibilityListener {
  public:
-  virtual ~VisibilityListener() = default;
+  VisibilityListener() { ++changes_; }
+  VisibilityListener(const VisibilityListener&) : VisibilityListener() {}
+  VisibilityListener& operator=(const VisibilityListener&) = default;
+  virtual ~VisibilityListener() { ++changes_; }
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
+
+  // Bumped whenever a listener is made or goes, so the render system knows when the renderers
+  // something listens to may have changed.
+  static unsigned long long Changes() { return changes_; }
+
+ private:
+  static inline unsigned long long changes_ = 0;
 };
 
 }  // namespace engine
