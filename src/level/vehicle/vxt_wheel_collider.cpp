@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
 
 REGISTER_COMPONENT(VXT_WheelCollider)
 
@@ -226,6 +227,8 @@ void VXT_WheelCollider::LateUpdate() {
   engine::GameObject* model = wheelModel.Get();
   if (!w || !model) return;
   RotationValue += w->rpm() * 6.f * engine::Time::deltaTime();
+  // The model only shows the wheel: headless, nothing draws it.
+  if (!engine::RenderSystem::IsDrawn(gameObject().world())) return;
   glm::vec3 position;
   glm::quat rotation;
   w->GetWorldPose(position, rotation);
