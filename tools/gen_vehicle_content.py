@@ -162,7 +162,8 @@ def car(c, index):
         "children": [
             # The player's checkpoint progress rides on the car's first child; opponents drop it.
             {"name": "Model", "components": [{"type": "FakeDrift"}],
-             "children": car_tree(name, [(w[0], w[1], w[2]) for w in WHEELS])},
+             "children": with_brake_lights(
+                 car_tree(name, [(w[0], w[1], w[2]) for w in WHEELS]))},
             {"name": "COM", "position": [0.0, 0.0, 0.0]},
             {"name": "Wheels", "children": wheels},
             # The wrong-way ray starts just ahead of the nose and looks along the car.
@@ -329,6 +330,20 @@ def effects(name):
         {"name": "LightTrailL", "position": [-0.6, tail_y, tail_z], "components": [trail()]},
         {"name": "LightTrailR", "position": [0.6, tail_y, tail_z], "components": [trail()]},
     ]}
+
+
+def with_brake_lights(model):
+    """The model's brake-light anchors get their lamps: red point lights, off until the brakes
+    (or nitro, or a drift) light them."""
+    for part in model:
+        if part["name"] != "Lights":
+            continue
+        for anchor in part.get("children", []):
+            if anchor["name"].startswith("BrakeLight"):
+                anchor["components"] = [{"type": "Light", "enabled": False, "lightType": "Point",
+                                         "color": colour(1.0, 0.1, 0.05), "intensity": 1.6,
+                                         "range": 4.0}]
+    return model
 
 
 def trail():

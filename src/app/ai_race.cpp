@@ -129,7 +129,8 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
     auto world = std::make_unique<engine::World>(o.seed);
     world->MakeCurrent();
     auto& scenes = world->AddSystem(std::make_unique<engine::SceneManager>(*world));
-    world->AddSystem(std::make_unique<engine::RenderSystem>(*world));
+    world->AddSystem(std::make_unique<engine::RenderSystem>(*world))
+        .SetListenersOnlyWhenHeadless(o.exact_savings);
     engine::AddUiSystems(*world);
     world->AddSystem(std::make_unique<engine::AudioSystem>(*world))
         .AddBackend(std::make_shared<engine::RecordingAudio>());

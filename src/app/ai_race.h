@@ -19,6 +19,9 @@ struct AiRaceOptions {
   std::string layout;   // a layout template raced instead of the level's own ("" the level's)
   std::uint64_t seed = 0;
   double max_seconds = 1200;  // game seconds before the race is given up
+  // The work skipped headless because nothing reads it (false: done anyway, as a window would;
+  // the race must come out the same).
+  bool exact_savings = true;
 };
 
 struct AiRaceCar {

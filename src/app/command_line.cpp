@@ -87,6 +87,18 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "layout's drivability)")
       ->type_name("NAME")
       ->check(CLI::IsMember({"race", "drive"}));
+  std::string bench_env;
+  CLI::Option* env_opt =
+      app.add_option("--env", bench_env,
+                     "With --bench race: race only in this environment (Desert, Beach, Winter, "
+                     "NightBeach)")
+          ->type_name("NAME")
+          ->check(CLI::IsMember({"Desert", "Beach", "Winter", "NightBeach"}, CLI::ignore_case));
+  CLI::Option* opponents_opt =
+      app.add_option("--opponents", line.bench_opponents,
+                     "With --bench race: the number of opponents (1 to 7, default 5)")
+          ->type_name("N")
+          ->check(CLI::Range(1, 7));
   app.add_flag("--has-window", line.has_window,
                "Exit 0 when a window can be opened here, 1 when not");
 
@@ -114,6 +126,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
 
   if (!script.empty()) line.script = script;
   if (!bench.empty()) line.bench = bench;
+  if ((*env_opt || *opponents_opt) && bench != "race") {
+    err << "stuntcar: --env and --opponents go with --bench race\nRun 'stuntcar --help' for "
+           "usage.\n";
+    return 2;
+  }
+  if (!bench_env.empty()) line.bench_env = bench_env;
   if (!data_dir.empty()) line.data_dir = data_dir;
   if (!events.empty()) line.events = events;
   if (!settings.empty()) line.settings = settings;

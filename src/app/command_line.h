@@ -2,7 +2,7 @@
 // The command line:
 //   stuntcar [--headless] [--script FILE] [--seed N] [--frames N | --seconds S] [--data-dir DIR]
 //            [--events FILE] [--settings FILE] [--dev] [--print-log] [--has-window]
-//            [--bench race]
+//            [--bench race [--env NAME] [--opponents N]]
 //            [--version] [--help]
 //   stuntcar [--data-dir DIR] prefs list|get KEY|set [--int|--float|--string] KEY VALUE|delete KEY
 
@@ -26,7 +26,9 @@ struct CommandLine {
   bool dev = false;
   bool print_log = false;
   bool has_window = false;
-  std::optional<std::string> bench;  // --bench NAME: run that benchmark and print its figures
+  std::optional<std::string> bench;      // --bench NAME: run that benchmark and print its figures
+  std::optional<std::string> bench_env;  // --env NAME: the race benchmark races only there
+  int bench_opponents = 5;               // --opponents N: the race benchmark's field
 
   bool prefs = false;  // `stuntcar prefs ...`: the words after "prefs"
   std::vector<std::string> prefs_args;

@@ -64,8 +64,9 @@ void AddSystems(engine::World& world, const fs::path& data_folder) {
   // Headless, sound is recorded (what played where); the window frontend adds the mixer.
   world.AddSystem(std::make_unique<engine::AudioSystem>(world))
       .AddBackend(std::make_shared<engine::RecordingAudio>());
-  // Headless, render state is kept for inspection and the visibility callbacks; no backend draws.
-  world.AddSystem(std::make_unique<engine::RenderSystem>(world));
+  // Headless, render state is kept for inspection and the visibility callbacks; no backend draws,
+  // so only the renderers something listens to are tested.
+  world.AddSystem(std::make_unique<engine::RenderSystem>(world)).SetListenersOnlyWhenHeadless(true);
   // Input, widget tree and tweens; the script's tap/key/axis commands feed the input system.
   engine::AddUiSystems(world);
 }

@@ -3,11 +3,12 @@
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world_link.h"
 
 REGISTER_COMPONENT(PlayerCarDriver)
 
 void PlayerCarDriver::Awake() {
-  PlayerDriverLink::Set(*this, this);
+  engine::WorldLink<PlayerDriverLink>::Set(*this, this);
 }
 
 engine::Component* PlayerCarDriver::MakeDriver(engine::GameObject& car) {

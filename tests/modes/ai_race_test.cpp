@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/ai_race.h"
+#include "app/ai_race_bench.h"
 
 namespace stuntcar {
 namespace {
@@ -58,6 +61,29 @@ TEST(AiRaceRepeat, TheSameSeedGivesTheSameRace) {
     EXPECT_EQ(a.cars[i].laps, b.cars[i].laps);
     EXPECT_EQ(a.cars[i].longest_stall, b.cars[i].longest_stall);
   }
+}
+
+// What is skipped headless because nothing reads it must not move the race: the benchmark's race
+// lines read the same with the work done as a window would do it. NightBeach carries the most
+// of it (its lamps and props).
+TEST(AiRaceRepeat, TheHeadlessSavingsLeaveTheRaceAsItWas) {
+  AiRaceOptions options;
+  options.environment = 3;
+  options.laps = 1;
+  options.seed = 3;
+  std::string lines[2];
+  long long steps[2] = {};
+  for (int saving = 0; saving < 2; ++saving) {
+    options.exact_savings = saving == 1;
+    const AiRaceResult r = RunAiRace(options);
+    ASSERT_EQ(r.error, "");
+    std::ostringstream out;
+    PrintRaceLines(r, "NightBeach", options.laps, options.seed, out);
+    lines[saving] = out.str();
+    steps[saving] = r.physics_steps;
+  }
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(steps[1], steps[0]);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "level/checkpoints/player_driver_link.h"
 
-engine::Component* PlayerDriverLink::DriverFor(engine::GameObject& car) {
-  PlayerDriverLink* link = link_.Get();
-  return link ? link->MakeDriver(car) : nullptr;
-}
+#include "platform/core/world_link.h"
 
-void PlayerDriverLink::Set(const engine::Object& owner, PlayerDriverLink* link) {
-  link_ = engine::Ref<PlayerDriverLink>::Of(owner, link);
+engine::Component* PlayerDriverLink::DriverFor(engine::GameObject& car) {
+  PlayerDriverLink* link = engine::WorldLink<PlayerDriverLink>::GetOrAdopt();
+  return link ? link->MakeDriver(car) : nullptr;
 }

@@ -139,6 +139,9 @@ bool LightsManager::BindCar() {
     BrakeLights = body->materials()[LightMaterialIndex];
   else
     BrakeLights = TrailRendererMat;
+  BrakeLamps.clear();
+  for (engine::Light* lamp : car->GetComponentsInChildren<engine::Light>(true))
+    if (lamp->gameObject().Name().rfind("BrakeLight", 0) == 0) BrakeLamps.emplace_back(lamp);
   emissionColorID = engine::Shader::PropertyToID("_EmissionColor");
   MainColorID = engine::Shader::PropertyToID("_Color");
   if (BrakeLights) brakesOrignalColour = BrakeLights->GetColor(emissionColorID);
@@ -182,18 +185,29 @@ void LightsManager::OnBrakeLit() {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   const bool running = level && level->CurrentGameState == GameState::RUNNING;
   if (IsCarCameraRotated() || !running) {
+    SetLamps(true, engine::Color::White());
     BrakeLights->SetColor(MainColorID, engine::Color::White());
     BrakeLights->SetColor(emissionColorID,
                           engine::Color(Intensity, Intensity, Intensity, Intensity));
     return;
   }
+  SetLamps(true, brakesLitColour);
   BrakeLights->SetColor(MainColorID, kRed);
   const engine::Color& c = brakesLitColour;
   BrakeLights->SetColor(emissionColorID, engine::Color(c.r * Intensity, c.g * Intensity,
                                                        c.b * Intensity, c.a * Intensity));
 }
 
+void LightsManager::SetLamps(bool on, const engine::Color& colour) {
+  for (const auto& ref : BrakeLamps)
+    if (engine::Light* lamp = ref.Get()) {
+      lamp->color = colour;
+      lamp->SetEnabled(on);
+    }
+}
+
 void LightsManager::OnBrakeLitStop() {
+  SetLamps(false, brakesLitColour);
   if (!BrakeLights) return;
   const engine::Color& c = brakesOrignalColour;
   BrakeLights->SetColor(emissionColorID,

@@ -20,6 +20,7 @@
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/render/gradient.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/render_codecs.h"
 #include "platform/render/trail_renderer.h"
@@ -45,6 +46,8 @@ class LightsManager : public engine::Component {
   int emissionColorID = 0, MainColorID = 0;
   // The brake-light slot on the car body; the car's tail-light part is used when it has one.
   int LightMaterialIndex = -1;
+  // The lamps' own lights (the car model's brake-light anchors), on while the lamps are lit.
+  std::vector<engine::Ref<engine::Light>> BrakeLamps;
   float OrignalYRotationOfCamera = 0;
   RECORD_FIELDS(brakesLitColour, Intensity, OrignalIntensity, TrailRendererMat,
                 NormalNitroTrailLength, EnhancedNitroTrailLength, DriftTrailRendererLength,
@@ -74,6 +77,7 @@ class LightsManager : public engine::Component {
   // Finds the player car's trails, paint and brake lamps; false while there is no car yet.
   bool BindCar();
   void SetTrails(const engine::Color& colour);
+  void SetLamps(bool on, const engine::Color& colour);
   void Subscribe(bool on);
 
   bool bound_ = false;

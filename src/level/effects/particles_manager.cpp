@@ -227,6 +227,34 @@ void ParticlesManager::PlayPortalOutParticles() {
   ShowAndPlay(PortalOutParticle.Get());
 }
 
+void ParticlesManager::PlayDestructableParticles(const glm::vec3& Pos,
+                                                 DestructableObjectType Type) {
+  const int index = static_cast<int>(Type) - 1;
+  if (index < 0 || index >= static_cast<int>(DestructableParticles.size())) return;
+  engine::ParticleSystem* burst = DestructableParticles[index].Get();
+  if (!burst) return;
+  burst->transform().SetParent(nullptr, true);
+  burst->transform().SetPosition(Pos);
+  ShowAndPlay(burst);
+  if (Type == DestructableObjectType::Stone)
+    PlaySound(SoundNames::StoneBreakingParticle, SoundType::UISource, 1);
+}
+
+void ParticlesManager::SetWaterParticlesStatus(bool Status, PuddleType Type) {
+  for (const auto& ref : Type == PuddleType::Water ? WaterParticles : MudParticles) {
+    engine::ParticleSystem* p = ref.Get();
+    if (!p) continue;
+    p->emission.enabled = Status;
+    p->gameObject().SetActive(Status);
+    if (Status) p->Play();
+  }
+}
+
+void ParticlesManager::PlayCollectiblesParticle(bool is_ai) {
+  IsAi = is_ai;
+  ShowAndPlay(CollectiblesParticle.Get());
+}
+
 void ParticlesManager::PlayFuelParticles(bool PlaySoundToo) {
   if (PlaySoundToo) PlaySound(SoundNames::FlameThrowerSound, SoundType::UISource, 0.5f);
   ShowAndPlay(CarFireFuelParticle.Get());

@@ -14,6 +14,7 @@
 #include "data/enumerations.h"
 #include "data/hub_subscription.h"
 #include "level/effects/particle_model.h"
+#include "level/props/car_particles_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/color.h"
@@ -28,7 +29,7 @@ namespace engine {
 struct Collision;
 }
 
-class ParticlesManager : public engine::Component {
+class ParticlesManager : public engine::Component, public CarParticlesLink {
   INVOKABLE(ParticlesManager, OnNitroStart, OnNiroStop, OnDriftStart, OnDriftStop, StuntPassed,
             PlayPortalOutParticles, PlayCarResetParticles)
 
@@ -68,7 +69,12 @@ class ParticlesManager : public engine::Component {
   void OnCarCollision(const engine::Collision& collision);
   void OnCollectiblePickup(CollectibleType Type);
   void StuntPassed();
-  void PlayPortalOutParticles();
+  // The track props' calls. A prop type without a burst of its own (None, or one past the list)
+  // plays nothing.
+  void PlayDestructableParticles(const glm::vec3& Pos, DestructableObjectType Type) override;
+  void SetWaterParticlesStatus(bool Status, PuddleType Type) override;
+  void PlayCollectiblesParticle(bool is_ai) override;
+  void PlayPortalOutParticles() override;
   void PlayFuelParticles(bool PlaySound);
   void PlayCarResetParticles();
   // Fuel flames every 12.3 s while the level runs and the car is fast (nothing starts it).

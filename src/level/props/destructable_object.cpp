@@ -11,8 +11,8 @@ REGISTER_COMPONENT(DestructableObject)
 
 void DestructableObject::OnTriggerEnter(engine::Collider& other) {
   const glm::vec3 at = transform().Position() + ParticlesOffset;
-  // The bursts always play on the player car's effects, whoever hit the prop.
-  CarParticlesLink& effects = CarParticlesLink::Of(TrackCar::PlayerRoot());
+  // Each car's own effects burst the prop: an opponent's hit does not reach for the player car's.
+  CarParticlesLink& effects = CarParticlesLink::Of(&TrackCar::Body(other));
   if (TrackCar::IsPlayer(other)) {
     if (broken_) return;
     broken_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A breakable prop (a stone): the player car driving into it bursts it into particles and it is
-// gone; an opponent in view of the camera bursts the same particles but the prop stays.
+// gone; an opponent in view of the camera bursts the same particles (on its own effects) but the
+// prop stays.
 
 #include <glm/vec3.hpp>
 

@@ -49,6 +49,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   c->game_object_ = this;
   components_.push_back(std::move(component));
   ++components_version_;
+  ++component_changes_;
   world_->OnComponentAdded(*c);
   return c;
 }

@@ -67,6 +67,8 @@ class GameObject : public Object {
   // Bumped whenever a component joins or leaves Components(), so a lookup kept by a caller is
   // known good while this stays the same.
   unsigned long long ComponentsVersion() const { return components_version_; }
+  // Bumped whenever a component joins or leaves any object.
+  static unsigned long long ComponentChanges() { return component_changes_; }
   // Adds an already constructed component (used by the scene loader's registry).
   Component* AttachComponent(std::unique_ptr<Component> component);
 
@@ -90,6 +92,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   static inline unsigned long long layer_changes_ = 0;
+  static inline unsigned long long component_changes_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool keep_across_loads_ = false;

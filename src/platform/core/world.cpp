@@ -467,8 +467,10 @@ void World::FlushDestroys() {
   owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
   for (GameObject* g : owners)
     if (std::erase_if(g->components_,
-                      [](const std::unique_ptr<Component>& c) { return c->destroyed_; }))
+                      [](const std::unique_ptr<Component>& c) { return c->destroyed_; })) {
       ++g->components_version_;
+      ++GameObject::component_changes_;
+    }
   std::erase_if(roots_, dead_object);
   for (auto it = tagged_.begin(); it != tagged_.end();) {
     std::erase_if(it->second, dead_object);

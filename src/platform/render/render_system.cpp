@@ -41,6 +41,12 @@ void Notify(Renderer& renderer, bool visible) {
   }
 }
 
+bool HasListener(const GameObject& object) {
+  for (const auto& c : object.Components())
+    if (dynamic_cast<VisibilityListener*>(c.get())) return true;
+  return false;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(World& world) : world_(world) {
@@ -64,17 +70,22 @@ void RenderSystem::RefreshSlots() {
   const unsigned long long moves = Transform::WatchedChanges();
   const unsigned long long layers = GameObject::LayerChanges();
   const unsigned long long meshes = MeshFilter::MeshChanges();
+  const bool listeners_only = listeners_only_ && !backend_;
+  // Only a listener coming or going changes which renderers are tested.
+  const unsigned long long components = listeners_only ? GameObject::ComponentChanges() : 0;
   if (list == seen_list_ && moves == seen_moves_ && layers == seen_layers_ &&
-      meshes == seen_meshes_)
+      meshes == seen_meshes_ && components == seen_components_)
     return;
   bits_kept_ = false;
   seen_list_ = list;
   seen_moves_ = moves;
   seen_layers_ = layers;
   seen_meshes_ = meshes;
+  seen_components_ = components;
   // A destroyed or switched-off renderer has left the list by now, so every entry is live.
   slots_.clear();
   Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
+    if (listeners_only && !HasListener(r.gameObject())) return;
     Slot slot{&r, {}, 0, false, true};
     if (r.still_) {
       if (r.transform().PoseVersion() == r.still_version_ && r.gameObject().ActiveInHierarchy()) {

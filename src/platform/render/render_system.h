@@ -29,12 +29,24 @@ class RenderSystem : public System {
   int Order() const override { return 500; }
   void LateFrame() override;
 
-  void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+  void SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = std::move(backend);
+    seen_list_ = ~0ull;  // what is tested may change with it
+  }
   RenderBackend* backend() const { return backend_.get(); }
   // Whether anything draws `world`: not headless, where its render system has no backend. The
   // effects only a picture needs (particles, trail points) then keep their state and skip the
   // work. A world without a render system (a test of one component) counts as drawn.
   static bool IsDrawn(const World& world);
+
+  // Headless, test only the renderers whose objects carry a VisibilityListener: nothing draws the
+  // others, so their isVisible() goes unread (and stays as it was). The listeners hear exactly
+  // what they would with every renderer tested. Off by default; a window's backend turns it off
+  // while it draws.
+  void SetListenersOnlyWhenHeadless(bool on) {
+    listeners_only_ = on;
+    seen_list_ = ~0ull;
+  }
 
   // Renderers seen after the last frame, in enabling order.
   std::vector<Renderer*> VisibleRenderers() const;
@@ -101,9 +113,10 @@ class RenderSystem : public System {
   // The last pass's, while the slots stay those it saw (visible_ is what they mark, in order).
   std::vector<std::uint64_t> last_bits_;
   bool bits_kept_ = false;
-  unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0,
-                     seen_meshes_ = 0;  // this frame's, before any callback runs (scratch)
-  std::vector<View> views_;             // kept between frames to spare the allocation
+  unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0, seen_meshes_ = 0,
+                     seen_components_ = 0;  // this frame's, before any callback runs (scratch)
+  bool listeners_only_ = false;
+  std::vector<View> views_;  // kept between frames to spare the allocation
   unsigned long long stamp_ = 0;
   std::unique_ptr<RenderBackend> backend_;
 };

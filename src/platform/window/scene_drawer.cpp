@@ -22,7 +22,7 @@ namespace engine {
 namespace {
 
 // Point and spot lights drawn per camera: the nearest that reach the view.
-constexpr std::size_t kMaxLocalLights = 12;
+constexpr std::size_t kMaxLocalLights = 8;
 
 constexpr const char* kFog = R"(
 uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
@@ -136,28 +136,31 @@ FOG
 void main() { fragColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a); }
 )";
 
-// One triangle over the viewport; the colour follows the height of the view ray.
+// One triangle over the viewport; the colour follows the height of the view ray. The ray's
+// direction is worked out at the three corners: for a perspective (or orthographic) camera it
+// varies linearly over the screen, so the interpolated value is exact and the fragments only
+// normalise it.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 0.999, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
 precision mediump float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 d = normalize(vRay);
   vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uBottom, pow(-d.y, 0.6));
   fragColor = vec4(c, 1.0);
 }
@@ -536,6 +539,11 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
     glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
   };
   glDisable(GL_BLEND);
+  // Near to far by the middle of their boxes: what lies behind the cars and props (the ground, a
+  // road's far stretches) then fails the depth test before it is shaded, which is most of the
+  // cost on a software renderer.
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Item& a, const Item& b) { return a.distance < b.distance; });
   for (const Item& item : opaque) draw_mesh(item);
   std::sort(blended.begin(), blended.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });

@@ -98,6 +98,24 @@ TEST_F(ParticlesLightsTest, KnocksInARowLeaveTheButtonsWhereTheyWere) {
   EXPECT_EQ(controls->transform().LocalPosition(), rest);
 }
 
+TEST_F(ParticlesLightsTest, APropBurstPlaysOnlyForATypeThatHasOne) {
+  ASSERT_EQ(particles_->DestructableParticles.size(), 1u);
+  engine::ParticleSystem& stone = *particles_->DestructableParticles.front();
+  CarParticlesLink& link = CarParticlesLink::Of(&particles_->gameObject());
+  ASSERT_EQ(&link, static_cast<CarParticlesLink*>(particles_));
+  link.PlayDestructableParticles(glm::vec3(1, 2, 3), DestructableObjectType::None);
+  link.PlayDestructableParticles(glm::vec3(1, 2, 3), static_cast<DestructableObjectType>(7));
+  EXPECT_FALSE(stone.isPlaying());
+  link.PlayDestructableParticles(glm::vec3(4, 5, 6), DestructableObjectType::Stone);
+  EXPECT_TRUE(stone.isPlaying());
+  EXPECT_EQ(stone.transform().Position(), glm::vec3(4, 5, 6));
+  link.SetWaterParticlesStatus(true, PuddleType::Mud);
+  EXPECT_TRUE(particles_->MudParticles.front()->isPlaying());
+  EXPECT_FALSE(particles_->WaterParticles.front()->gameObject().ActiveSelf());
+  link.SetWaterParticlesStatus(false, PuddleType::Mud);
+  EXPECT_FALSE(particles_->MudParticles.front()->gameObject().ActiveSelf());
+}
+
 TEST_F(ParticlesLightsTest, BrakingLightsTheLampsRedAndTheReleasePutsThemBack) {
   GamePlayManager::Instance->CurrentGameState = GameState::RUNNING;
   lights_->AssignOrignalYRotationOfPlayerCam();
@@ -107,18 +125,21 @@ TEST_F(ParticlesLightsTest, BrakingLightsTheLampsRedAndTheReleasePutsThemBack) {
   auto scaled = [](const engine::Color& c, float k) {
     return engine::Color(c.r * k, c.g * k, c.b * k, c.a * k);
   };
+  ASSERT_EQ(lights_->BrakeLamps.size(), 2u);
   hub_->OnBrakeStart.Invoke();
   EXPECT_EQ(lamps.GetColor("_Color"), engine::Color(1, 0, 0, 1));
   EXPECT_EQ(lamps.GetColor("_EmissionColor"), scaled(lit, 1.058929f));
+  for (const auto& lamp : lights_->BrakeLamps) EXPECT_TRUE(lamp->Enabled());
   hub_->OnBrakeStop.Invoke();
+  for (const auto& lamp : lights_->BrakeLamps) EXPECT_FALSE(lamp->Enabled());
   EXPECT_EQ(lamps.GetColor("_Color"), engine::Color::White());
   EXPECT_EQ(lamps.GetColor("_EmissionColor"), scaled(off, 0.9f));
   // Outside the race the lamps glow white.
   GamePlayManager::Instance->CurrentGameState = GameState::CUTSCENE;
   hub_->OnBrakeStart.Invoke();
   EXPECT_EQ(lamps.GetColor("_Color"), engine::Color::White());
-  EXPECT_EQ(lamps.GetColor("_EmissionColor"), engine::Color(1.058929f, 1.058929f, 1.058929f,
-                                                            1.058929f));
+  EXPECT_EQ(lamps.GetColor("_EmissionColor"),
+            engine::Color(1.058929f, 1.058929f, 1.058929f, 1.058929f));
 }
 
 TEST_F(ParticlesLightsTest, TheStageTrailPaintIsNeverRedNorTheCarsOwn) {
@@ -126,11 +147,12 @@ TEST_F(ParticlesLightsTest, TheStageTrailPaintIsNeverRedNorTheCarsOwn) {
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(std::count(lights_->ALLPaintsList.begin(), lights_->ALLPaintsList.end(), Paints::Red),
             0);
-  EXPECT_EQ(std::count(lights_->ALLPaintsList.begin(), lights_->ALLPaintsList.end(),
-                       car->CurrentPaint),
-            0);
+  EXPECT_EQ(
+      std::count(lights_->ALLPaintsList.begin(), lights_->ALLPaintsList.end(), car->CurrentPaint),
+      0);
   engine::Color red, own;
-  for (const PaintData& p : ScriptableobjectManager::instance->CarsScriptableObjectData->_PaintsData) {
+  for (const PaintData& p :
+       ScriptableobjectManager::instance->CarsScriptableObjectData->_PaintsData) {
     if (p.PaintType == Paints::Red) red = p.PaintColour;
     if (p.PaintType == car->CurrentPaint) own = p.PaintColour;
   }

@@ -56,6 +56,28 @@ class VisibilityTest : public ::testing::Test {
   SeenCounter* counter;
 };
 
+// Headless with only the listened renderers tested: the listeners hear the same changes, also
+// of a listener that joins later; a renderer nothing listens to is left untested.
+TEST_F(VisibilityTest, HeadlessOnlyTheListenedRenderersAreTested) {
+  world.GetSystem<RenderSystem>()->SetListenersOnlyWhenHeadless(true);
+  GameObject& prop = world.CreateObject("Prop");
+  prop.transform().SetPosition({2, 0, 20});
+  prop.AddComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cube());
+  auto* unheard = prop.AddComponent<MeshRenderer>();
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"visible"});
+  EXPECT_FALSE(unheard->isVisible());
+
+  renderer->transform().SetPosition({0, 0, -20});
+  Frame();
+  EXPECT_EQ(counter->Take(), std::vector<std::string>{"invisible"});
+
+  auto* late = prop.AddComponent<SeenCounter>();
+  Frame();
+  EXPECT_EQ(late->Take(), std::vector<std::string>{"visible"});
+  EXPECT_TRUE(unheard->isVisible());
+}
+
 TEST_F(VisibilityTest, EnteringAndLeavingTheViewCallsOncePerChange) {
   Frame();
   EXPECT_EQ(counter->Take(), std::vector<std::string>{"visible"});
