@@ -52,17 +52,17 @@ void AIManager::OnDestroy() {
 }
 
 void AIManager::OnEnable() {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || subscribed_) return;
-  hub->OnGameStart.Add(this, &AIManager::OnGameStart);
-  subscribed_ = true;
+  Subscribe(true);
 }
 
 void AIManager::OnDisable() {
-  EventManager* hub = EventManager::instance.Get();
-  if (!hub || !subscribed_) return;
-  hub->OnGameStart.Remove(this, &AIManager::OnGameStart);
-  subscribed_ = false;
+  Subscribe(false);
+}
+
+void AIManager::Subscribe(bool on) {
+  hub_.Set(on, [this](EventManager& hub, bool on) {
+    hub.OnGameStart.Bind(on, this, &AIManager::OnGameStart);
+  });
 }
 
 int AIManager::OpponentLimit(int wanted, int cars, int start_poses) {

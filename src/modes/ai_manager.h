@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "data/hub_subscription.h"
 #include "data/level_model.h"
 #include "data/scene_instance.h"
 #include "level/layout/ai_way_point.h"
@@ -56,5 +57,6 @@ class AIManager : public engine::Component, public OpponentSpawner {
                         const DifficultyParameter& d);
   AIWayPoint GetAiWayPointContainer();
   const DifficultyParameter& DifficultyRow(AIDifficulty difficulty) const;
-  bool subscribed_ = false;
+  void Subscribe(bool on);
+  HubSubscription hub_;
 };

@@ -399,5 +399,17 @@ engine::Routine EffectsManager::NitroFilledUp() {
 }
 
 void EffectsManager::StopParticles() {
-  if (engine::Camera* cam = EffectsCam.Get()) cam->SetEnabled(false);
+  if (engine::Camera* cam = EffectsCam.Get()) {
+    cam->SetEnabled(false);
+    return;
+  }
+  // Without an effects camera of their own the overlays and screen particles go one by one.
+  for (const auto& p : {speedParticle, HighspeedParticle, IncreasedspeedParticle})
+    if (engine::ParticleSystem* system = p.Get())
+      system->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+  for (const auto* images :
+       {&NitroEffectImages, &speedVignette, &DriftVignette, &WaterSplashImages})
+    for (const auto& image : *images) Show(image.Get(), false);
+  for (const EffectImage& entry : SecondNitroEffectImages) Show(entry.Img.Get(), false);
+  Show(NitroFilledUpParticles.Get(), false);
 }

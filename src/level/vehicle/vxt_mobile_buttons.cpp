@@ -74,7 +74,7 @@ void VXT_MobileButtons::DisableButtons() {
 
 void VXT_MobileButtons::Update() {
   const float dt = engine::Time::deltaTime();
-  if (VXT_Settings::Instance().mobileControllerEnabled) SchemeStep(dt);
+  if (VXT_Settings::Instance().mobileControllerEnabled && !holdButtons) SchemeStep(dt);
   ReadOut();
   SetMobileInputs();
 }

@@ -33,6 +33,8 @@ class VXT_MobileButtons : public engine::Component {
   float throttleInput = 0, brakeInput = 0, leftInput = 0, rightInput = 0, steeringWheelInput = 0,
         handbrakeInput = 0, boostInput = 0, gyroInput = 0, joystickInput = 0;
   bool canUseNos = false;
+  // While set the scheme leaves the buttons as they are (a lesson shows only its own).
+  bool holdButtons = false;
   glm::vec3 orgBrakeButtonPos{0.f};
 
   void Start() override;

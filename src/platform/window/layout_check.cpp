@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mask.h"
+#include "platform/ui/pointer_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/window/font_atlas.h"
@@ -62,6 +63,17 @@ Rect ScreenBounds(const GameObject& object, const Rect& local) {
   return Rect::FromMinMax(lo, hi);
 }
 
+// A control a player taps: a button, or an object whose own component handles pointers (the
+// driving controls, lane buttons) with a graphic that receives them.
+bool TakesTaps(GameObject& object) {
+  if (Button* button = object.GetComponent<Button>()) return button->Enabled();
+  Image* image = object.GetComponent<Image>();
+  if (!image || !image->Enabled() || !image->raycastTarget) return false;
+  for (const std::unique_ptr<Component>& c : object.Components())
+    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
+  return false;
+}
+
 struct Walker {
   const FontMetrics& metrics;
   std::vector<Element> elements;
@@ -86,7 +98,7 @@ struct Walker {
       const Rect r = ScreenRectOf(object).Intersect(clip);
       if (!r.Empty()) elements.push_back({Element::kImage, &object, r, at});
     }
-    if (Button* button = object.GetComponent<Button>(); button && button->Enabled()) {
+    if (TakesTaps(object)) {
       const Rect full = ScreenRectOf(object);
       const Rect r = full.Intersect(clip);
       if (!r.Empty()) elements.push_back({Element::kButton, &object, r, at});

@@ -22,7 +22,7 @@ namespace engine {
 namespace {
 
 // Point and spot lights drawn per camera: the nearest that reach the view.
-constexpr std::size_t kMaxLocalLights = 12;
+constexpr std::size_t kMaxLocalLights = 8;
 
 constexpr const char* kFog = R"(
 uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared

@@ -222,7 +222,11 @@ engine::Routine MainMenuTutorialManager::Highlight() {
   }
   if (engine::GameObject* hand = record->HandImg.Get()) {
     hand->SetActive(true);
-    hand->transform().SetPosition(at + glm::vec3(60.f, -60.f, 0.f));
+    // Just under the button, pointing up at it.
+    const engine::Rect button = engine::ScreenRectOf(*btn);
+    const engine::Rect size = engine::ScreenRectOf(*hand);
+    hand->transform().SetPosition(
+        {button.x + button.width / 2, button.y - size.height * 0.45f, at.z});
     if (boxed) OrignalHandSize = hand->transform().LocalScale();
     hand->transform().SetLocalScale(glm::vec3(0.f));
   }

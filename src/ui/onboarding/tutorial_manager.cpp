@@ -8,6 +8,7 @@
 #include "level/intro/cutscene_cam_effects.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_game_link.h"
+#include "level/vehicle/vxt_mobile_buttons.h"
 #include "level/vehicle/vxt_ui_controller.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "platform/assets/component_registry.h"
@@ -187,6 +188,7 @@ void TutorialManager::ShowTutorialStep() {
   switch (shown_step_) {
     case kThrottle:
       if (car) car->canControl = false;
+      HoldButtons(true);
       Show(ThrottleButton, true);
       Show(RightButton, false);
       Show(LeftButton, false);
@@ -422,6 +424,7 @@ void TutorialManager::OnGameStart() {
     effects_volume_ = -1;
   }
   Menu::DesignEvent("GamePlay:Tutorial:Start");
+  HoldButtons(false);
   for (const auto* b : {&ThrottleButton, &RightButton, &LeftButton, &BrakeButton, &DriftButton})
     Show(*b, true);
   for (const auto& o : ThingsToTurnOnOnGamePlayStart) Show(o, true);
@@ -429,7 +432,16 @@ void TutorialManager::OnGameStart() {
   RemoveThrottleEntries();
 }
 
+void TutorialManager::HoldButtons(bool hold) {
+  engine::GameObject* throttle = ThrottleButton.Get();
+  engine::Transform* canvas = throttle ? throttle->transform().Parent() : nullptr;
+  if (VXT_MobileButtons* buttons =
+          canvas ? canvas->gameObject().GetComponent<VXT_MobileButtons>() : nullptr)
+    buttons->holdButtons = hold;
+}
+
 void TutorialManager::ShowButtons() {
+  HoldButtons(false);
   Show(ThrottleButton, true);
   Show(RightButton, true);
   Show(LeftButton, true);

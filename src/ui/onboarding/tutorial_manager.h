@@ -85,6 +85,8 @@ class TutorialManager : public engine::Component, public LevelTutorial {
   static VXT_CarControllerV3* Car();
   static VXT_UIController* ControllerOf(const engine::Ref<engine::GameObject>& button);
   void SetClock(float scale);
+  // Keeps the control scheme from showing the buttons a lesson hides.
+  void HoldButtons(bool hold);
   void EndTutorial(bool drift_lesson);
   void SetBurnout(bool on);
   void HoldSteer(const engine::Ref<engine::GameObject>& button, float seconds);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/event_manager.h"
 #include "level/checkpoints/fake_drift.h"
 #include "level/effects/effects_manager.h"
 #include "level/game_play_manager.h"
@@ -11,6 +12,7 @@
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "platform/core/world.h"
+#include "platform/render/particle_system.h"
 
 namespace stuntcar::test {
 namespace {
@@ -112,6 +114,17 @@ TEST_F(EffectsManagerTest, AJumpTakesTheAirViewAndTheLandingGivesItBack) {
   EXPECT_FLOAT_EQ(chase_->TPSMaximumFOV, fx_->_OrignalmaxTPSFOV);
   EXPECT_FLOAT_EQ(chase_->TPSMinimumFOV, fx_->_OrignalminTPSFOV);
   EXPECT_FLOAT_EQ(chase_->TPSDistance, distance);
+}
+
+TEST_F(EffectsManagerTest, TheLevelsEndPutsTheScreenEffectsAway) {
+  fx_->PlaySpeedParticle();
+  fx_->EnableSpeedVignette();
+  level_.Advance(0.2f);
+  ASSERT_TRUE(fx_->speedParticle->isPlaying());
+  ASSERT_TRUE(fx_->speedVignette.front()->gameObject().ActiveSelf());
+  EventManager::instance->OnLevelComplete.Invoke();
+  EXPECT_FALSE(fx_->speedParticle->isPlaying());
+  for (const auto& image : fx_->speedVignette) EXPECT_FALSE(image->gameObject().ActiveSelf());
 }
 
 TEST_F(EffectsManagerTest, ADriftTakenUpAgainDuringTheReturnEndsWithTheDriverOff) {

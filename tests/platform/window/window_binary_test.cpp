@@ -284,5 +284,36 @@ TEST(WindowBinary, ARaceWithNitroAndDriftShowsTheirParticles) {
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
 
+// The first run's screens: the narration's message, the name prompt, the gift, a main-menu
+// lesson and the gameplay tutorial's first lesson are pictures, none flat and each unlike the
+// one before; they are kept as artefacts.
+TEST(WindowBinary, TheFirstRunsScreensShowInTheWindow) {
+  if (!HaveXvfb())
+    GTEST_SKIP()
+        << "no xvfb-run (scripts/install-deps installs xvfb): the window is not tested here";
+  TempFolder work;
+  const fs::path script =
+      fs::path(STUNTCAR_TEST_DATA_DIR) / ".." / "scenarios" / "window_first_run.script";
+  RunBoth(work, script,
+          R"({"window": {"width": 640, "height": 360, "frameTime": 0.016666667, "sound": false,
+              "browser": false}})",
+          7);
+  if (HasFatalFailure()) return;
+  Picture previous;
+  for (const char* name : {"narration", "name", "gift", "lesson", "tutorial"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = work / "shots" / (std::string(name) + ".png");
+    std::error_code ec;
+    fs::copy_file(file, Artefact(std::string("first-run-") + name + ".png"),
+                  fs::copy_options::overwrite_existing, ec);
+    const Picture pic = LoadPng(file);
+    EXPECT_EQ(pic.width, 640);
+    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
+    if (!previous.rgb.empty()) EXPECT_GT(DifferentShare(previous, pic), 0.05) << "same as before";
+    previous = pic;
+  }
+  EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
+}
+
 }  // namespace
 }  // namespace stuntcar::test
