@@ -18,7 +18,6 @@
 #include "level/level_hud.h"
 #include "level/mode_flow.h"
 #include "level/opponent_driver.h"
-#include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "level/vxt_camera.h"

@@ -73,23 +73,14 @@ void GamePlayManager::Awake() {
   CheckpointLevel::Register(*this, this);
   VXT_GameLink::SetLevel(*this, &vehicle_link_);
   engine::WorldLink<LevelScreens>::Set(*this, &screens_link_);
-  // The wreck's slow motion turns the chase camera to the wreck and back, and shows the
-  // dashboard again when time runs normally.
-  TimeManager::hooks.changeWreckageState = [](bool wreck) {
-    if (GamePlayManager* level = Instance.Get())
-      if (VXT_Camera* chase = level->ChaseCamera()) chase->ChangeWreckageState(wreck);
-  };
-  TimeManager::hooks.showFullDashboard = [] { SetDashboardDisplay(true); };
+  engine::WorldLink<SlowMotionLink>::Set(*this, &slow_motion_link_);
 }
 
 void GamePlayManager::OnDestroy() {
   Instance.Release(this);
   CheckpointLevel::Unregister(this);
   engine::WorldLink<LevelScreens>::Clear(*this);
-  if (Instance.Peek() == nullptr || Instance.Holds(this)) {
-    TimeManager::hooks.changeWreckageState = nullptr;
-    TimeManager::hooks.showFullDashboard = nullptr;
-  }
+  engine::WorldLink<SlowMotionLink>::Clear(*this);
 }
 
 LevelAttributes GamePlayManager::MakeLevelAttributes(const LevelModel& level, Mode selected,

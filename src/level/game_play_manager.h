@@ -4,9 +4,9 @@
 // chooses how the level opens; its handlers run the level (game start, laps, pause, restart,
 // quit, the manager's share of the level end).
 //
-// Peers this game does not always hold (the car's controller and autopilot, the mode components,
-// the HUD, the sound, tutorial and ad services) are reached through PeerComponents by their
-// names; a missing peer is skipped.
+// Peers this game does not always hold (the HUD, the screens, slow motion's wreck view) are
+// reached through typed links registered in the World; the mode components are added by their
+// registered names. A missing peer is skipped.
 
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@
 #include "level/checkpoints/checkpoint_level.h"
 #include "level/layout/level_attributes.h"
 #include "level/level_screens_link.h"
+#include "level/level_slow_motion_link.h"
 #include "level/level_vehicle_link.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
@@ -222,6 +223,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
 
   LevelVehicleLink vehicle_link_{*this};
   LevelScreensLink screens_link_{*this};
+  LevelSlowMotionLink slow_motion_link_{*this};
   const ModeModel* mode_ = nullptr;
   const EnvironmentModel* environment_ = nullptr;
   bool tutorial_ = false;

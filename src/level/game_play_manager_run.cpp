@@ -11,7 +11,6 @@
 #include "level/layout/starting_point_model.h"
 #include "level/level_hud.h"
 #include "level/level_tutorial.h"
-#include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_scene_manager.h"
 #include "level/vxt_camera.h"

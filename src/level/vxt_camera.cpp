@@ -12,7 +12,6 @@
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
 #include "level/level_tutorial.h"
-#include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"

@@ -10,7 +10,6 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/vxt_waypoint.h"
-#include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/clock.h"

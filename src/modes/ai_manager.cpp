@@ -12,7 +12,6 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/layout/way_points_manager.h"
-#include "level/peer_components.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_light.h"
 #include "level/vehicle/vxt_wheel_collider.h"

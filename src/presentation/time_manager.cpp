@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/core/world_link.h"
 #include "platform/sdk/sdk_system.h"
 
 REGISTER_COMPONENT(TimeManager)
@@ -36,7 +37,8 @@ void TimeManager::OnDisable() {
 
 bool TimeManager::IsRecoveryHeld() const {
   if (game_paused_) return true;
-  if (hooks.isFullScreenAdOpen) return hooks.isFullScreenAdOpen();
+  if (const SlowMotionLink* link = Link())
+    if (std::optional<bool> open = link->IsFullScreenAdOpen()) return *open;
   // Without the ads layer's word, the ad service itself knows whether one covers the screen.
   engine::World* world = engine::World::Current();
   engine::SdkSystem* sdks = world ? world->GetSystem<engine::SdkSystem>() : nullptr;
@@ -57,8 +59,8 @@ void TimeManager::DoSlowmotion(SlowMotionScenario Scenario, float slowdownFactor
   isSlowMotion = true;
   engine::Time::SetTimeScale(std::clamp(slowdownFactor, 0.f, 1.f));
   engine::Time::SetFixedDeltaTime(engine::Time::timeScale() * kFixedStep);
-  if (Scenario == SlowMotionScenario::Wreckage && hooks.changeWreckageState)
-    hooks.changeWreckageState(true);
+  if (Scenario == SlowMotionScenario::Wreckage)
+    if (SlowMotionLink* link = Link()) link->ChangeWreckageState(true);
 }
 
 void TimeManager::Update() {
@@ -77,7 +79,12 @@ void TimeManager::Restore() {
   engine::Log::Info("TIME RESTORED");
   engine::Time::SetTimeScale(1);
   engine::Time::SetFixedDeltaTime(kFixedStep);
-  if (CurrentSlowMotionScenario == SlowMotionScenario::Wreckage && hooks.changeWreckageState)
-    hooks.changeWreckageState(false);
-  if (hooks.showFullDashboard) hooks.showFullDashboard();
+  SlowMotionLink* link = Link();
+  if (!link) return;
+  if (CurrentSlowMotionScenario == SlowMotionScenario::Wreckage) link->ChangeWreckageState(false);
+  link->ShowFullDashboard();
+}
+
+SlowMotionLink* TimeManager::Link() const {
+  return engine::WorldLink<SlowMotionLink>::Get(&gameObject().world());
 }

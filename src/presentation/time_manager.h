@@ -6,32 +6,20 @@
 //   GamePlayManager::Instance->TimerManager->DoSlowmotion(SlowMotionScenario::Wreckage, 0.05f, 2);
 //
 // Recovery is held while the game is paused (the hub's pause and resume) or a full-screen ad is
-// open (the ads layer's hook): both hold the time scale at 0, and climbing on would run the game
-// under the pause panel or the ad.
+// open (the ads layer's word through SlowMotionLink, else the ad service): both hold the time scale
+// at 0, and climbing on would run the game under the pause panel or the ad.
 
 #include "data/event_manager.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "presentation/slow_motion_link.h"
 #include "presentation/slow_motion_scenario.h"
-
-// What slow motion reaches in other layers, set by them. Plain functions, so they hold nothing
-// across scenes.
-struct SlowMotionHooks {
-  // The ads layer: a full-screen ad is showing. Unset, the ad service is asked.
-  bool (*isFullScreenAdOpen)() = nullptr;
-  // The chase camera enters (true) or leaves (false) its wreck view.
-  void (*changeWreckageState)(bool) = nullptr;
-  // The dashboard goes back to its full display once time is restored.
-  void (*showFullDashboard)() = nullptr;
-};
 
 class TimeManager : public engine::Component {
  public:
   // The normal physics step.
   static constexpr float kFixedStep = 0.02f;
-
-  static inline SlowMotionHooks hooks;
 
   SlowMotionScenario CurrentSlowMotionScenario = SlowMotionScenario::None;
   bool isSlowMotion = false;
@@ -53,6 +41,8 @@ class TimeManager : public engine::Component {
 
  private:
   void Restore();
+  // What the World registered for slow motion; nullptr when nothing did.
+  SlowMotionLink* Link() const;
 
   engine::Ref<EventManager> hub_;
   bool game_paused_ = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
+#include "platform/core/world_link.h"
 #include "platform/sdk/sdk_system.h"
 
 namespace stuntcar::test {
@@ -23,24 +25,30 @@ constexpr float kFrame = 1.f / 60;
 
 std::vector<bool>* g_wreck_view = nullptr;
 int g_dashboard_full = 0;
+bool g_ad_open = false;
+
+// The level's and the ads layer's side of slow motion, as the test sees it.
+struct TestSlowMotionLink : SlowMotionLink {
+  bool answers_for_ads = false;
+  std::optional<bool> IsFullScreenAdOpen() const override {
+    return answers_for_ads ? std::optional<bool>(g_ad_open) : std::nullopt;
+  }
+  void ChangeWreckageState(bool on) override { g_wreck_view->push_back(on); }
+  void ShowFullDashboard() override { g_dashboard_full += 1; }
+};
 
 class TimeManagerTest : public ::testing::Test {
  protected:
   TimeManagerTest() {
     world.MakeCurrent();
     g_wreck_view = &wreck_view;
-    TimeManager::hooks = {};
-    TimeManager::hooks.changeWreckageState = [](bool on) { g_wreck_view->push_back(on); };
-    TimeManager::hooks.showFullDashboard = [] { g_dashboard_full += 1; };
     g_dashboard_full = 0;
     engine::GameObject& g = world.CreateObject("GamePlayManager");
+    engine::WorldLink<SlowMotionLink>::Set(world, g, &link);
     hub = g.AddComponent<EventManager>();
     time = world.CreateObject("TimerManager").AddComponent<TimeManager>();
   }
-  ~TimeManagerTest() override {
-    TimeManager::hooks = {};
-    g_wreck_view = nullptr;
-  }
+  ~TimeManagerTest() override { g_wreck_view = nullptr; }
 
   // Frames until the slow motion is over; -1 past `limit` seconds.
   int FramesToRestore(float limit = 5) {
@@ -54,6 +62,8 @@ class TimeManagerTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.Frame(kFrame);
   }
 
+  // Before the world, so it outlives the components that ask it.
+  TestSlowMotionLink link;
   engine::World world{7};
   engine::LogCapture log;
   std::vector<bool> wreck_view;
@@ -119,8 +129,6 @@ TEST_F(TimeManagerTest, AWreckDuringAJumpGetsNoSlowMotionOfItsOwn) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.05f);
 }
 
-bool g_ad_open = false;
-
 TEST_F(TimeManagerTest, RecoveryIsHeldWhilePausedOrUnderAFullScreenAd) {
   struct Case {
     const char* name;
@@ -133,7 +141,7 @@ TEST_F(TimeManagerTest, RecoveryIsHeldWhilePausedOrUnderAFullScreenAd) {
        [](EventManager& hub) { hub.OnGameResumeEvent.Invoke(); }},
       {"ad", [](EventManager&) { g_ad_open = true; }, [](EventManager&) { g_ad_open = false; }},
   };
-  TimeManager::hooks.isFullScreenAdOpen = [] { return g_ad_open; };
+  link.answers_for_ads = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.Clear();

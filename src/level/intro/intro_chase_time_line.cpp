@@ -8,7 +8,7 @@
 #include "level/game_play_manager.h"
 #include "level/layout/starting_point_model.h"
 #include "level/opponent_spawner.h"
-#include "level/peer_components.h"
+#include "level/siren_light.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/core/log.h"
@@ -42,9 +42,7 @@ bool ChaseTimeLine::PlaceModel(engine::GameObject& placeholder, int index, bool 
   model->transform().SetLocalPose(spot.LocalPosition(), spot.LocalRotation());
   model->transform().SetLocalScale(spot.LocalScale());
   if (siren)
-    if (engine::GameObject* light = PeerComponents::GetObject(
-            PeerComponents::Find(*model, "PoliceCarModelSiren", true), "PoliceSiren"))
-      light->SetActive(true);
+    if (SirenLight* light = model->GetComponentInChildren<SirenLight>(true)) light->TurnOnLight();
   return true;
 }
 

@@ -74,3 +74,7 @@ void PoliceSiren::OnGameResume() {
 void PoliceSiren::OnSoundVolumeChange(float) {
   if (SirenAudio) SirenAudio->volume = SirenVolume * SoundVolume();
 }
+
+void PoliceSiren::TurnOnLight() {
+  gameObject().SetActive(true);
+}

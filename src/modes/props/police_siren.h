@@ -1,10 +1,12 @@
 #pragma once
 // A police car's siren: its lamp material cycles through the emission colours (one per
 // `colorChangeInterval`), and its sound plays from the game's start, muted while paused, at the
-// sound setting's volume, until the level ends.
+// sound setting's volume, until the level ends. It sits on the light bar it drives; switching the
+// light on shows that bar.
 
 #include <vector>
 
+#include "level/siren_light.h"
 #include "platform/assets/fields.h"
 #include "platform/assets/ref_codec.h"
 #include "platform/core/color.h"
@@ -18,7 +20,7 @@ namespace engine {
 class AudioSource;
 }
 
-class PoliceSiren : public engine::Component {
+class PoliceSiren : public engine::Component, public SirenLight {
  public:
   engine::Ref<engine::AudioSource> SirenAudio;
   float SirenVolume = 1.f;
@@ -41,6 +43,8 @@ class PoliceSiren : public engine::Component {
   void OnGamePaused();
   void OnGameResume();
   void OnSoundVolumeChange(float volume);
+
+  void TurnOnLight() override;
 
  private:
   void Subscribe(bool on);
