@@ -233,8 +233,7 @@ engine::Routine FakeDrift::FadeVignette(engine::Image* image_in, float duration,
     engine::Image* i = image.Get();
     if (!i) co_return;
     const float t = std::clamp(elapsed / duration, 0.f, 1.f);
-    i->color = engine::Color(start.r + (end.r - start.r) * t, start.g + (end.g - start.g) * t,
-                             start.b + (end.b - start.b) * t, start.a + (end.a - start.a) * t);
+    i->color = engine::Color::Lerp(start, end, t);
     elapsed += engine::Time::deltaTime();
     co_await engine::NextFrame();
   }

@@ -18,6 +18,12 @@ struct Color {
                  ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f);
   }
 
+  // The straight blend from `a` (t = 0) to `b` (t = 1), channel by channel.
+  static constexpr Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+  }
+
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }

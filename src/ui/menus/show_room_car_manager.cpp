@@ -27,11 +27,6 @@ constexpr float kChangeDropSeconds = 0.5f;
 // The paint burst starts the first frame past this share of the blend.
 constexpr float kBurstAt = 0.45f;
 
-engine::Color Blend(const engine::Color& a, const engine::Color& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
-
 void PlaceAndPlay(engine::ParticleSystem* system, const ParticleClass& place) {
   if (!system) return;
   system->transform().SetLocalPosition(place.Position);
@@ -196,7 +191,7 @@ engine::Routine ShowRoomCarManager::BlendRoutine(engine::Color to) {
   bool burst = false;
   for (float elapsed = 0; elapsed < duration;) {
     const float t = std::clamp(elapsed / duration, 0.f, 1.f);
-    for (const engine::SharedMaterial& m : materials) m->SetColor(Blend(from, to, t));
+    for (const engine::SharedMaterial& m : materials) m->SetColor(engine::Color::Lerp(from, to, t));
     if (!burst && t > kBurstAt) {
       burst = true;
       PaintBurst();

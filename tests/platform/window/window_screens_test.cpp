@@ -13,71 +13,19 @@
 #include <cstdlib>
 #include <map>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "app/run_binary.h"
+#include "platform/window/window_pictures.h"
 
 namespace stuntcar::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kScreens[] = {"menu",     "garage", "modes", "levels", "level_info", "race",
-                                "pause",    "complete", "failed", "night", "endless"};
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-};
-
-Picture LoadPng(const fs::path& file) {
-  Picture pic;
-  int n = 0;
-  if (unsigned char* data = stbi_load(file.string().c_str(), &pic.width, &pic.height, &n, 3)) {
-    pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 3);
-    stbi_image_free(data);
-  }
-  return pic;
-}
-
-// The share of pixels taken by the commonest colour.
-double CommonestShare(const Picture& p) {
-  std::map<int, int> counts;
-  int best = 0;
-  for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
-    best = std::max(best, ++counts[(p.rgb[i] << 16) | (p.rgb[i + 1] << 8) | p.rgb[i + 2]]);
-  return p.rgb.empty() ? 1.0 : best / (p.rgb.size() / 3.0);
-}
-
-// The share of pixels that differ clearly (by more than 32 in a channel) between two pictures.
-double DifferentShare(const Picture& a, const Picture& b) {
-  if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
-  int differ = 0;
-  for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3)
-    for (std::size_t c = 0; c < 3; ++c)
-      if (std::abs(a.rgb[i + c] - b.rgb[i + c]) > 32) {
-        ++differ;
-        break;
-      }
-  return differ / (a.rgb.size() / 3.0);
-}
-
-fs::path Artefact(const std::string& name) {
-  const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "window-artefacts";
-  fs::create_directories(dir);
-  return dir / name;
-}
+const char* const kScreens[] = {"menu",  "garage",   "modes",  "levels", "level_info", "race",
+                                "pause", "complete", "failed", "night",  "endless"};
 
 TEST(WindowScreens, EveryScreenShowsItsOwnPicture) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+  if (!HaveXvfb())
     GTEST_SKIP()
         << "no xvfb-run (scripts/install-deps installs xvfb): the window is not tested here";
   TempFolder work;
