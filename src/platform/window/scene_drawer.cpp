@@ -177,13 +177,27 @@ std::string LitFragment() {
   return "#define MAX_LOCAL " + std::to_string(kMaxLocalLights) + "\n" + WithFog(kLitFragment);
 }
 
+// Whether the sphere about `box` touches the cone of spot `l` (a head lamp's beam leaves out
+// what lies beside and behind the car, so those meshes skip its shading).
+bool InSpotCone(const LocalLight& l, const Bounds& box) {
+  const glm::vec3 centre = (box.min + box.max) * 0.5f;
+  const float radius = glm::length(box.max - box.min) * 0.5f;
+  const glm::vec3 v = centre - l.position;
+  const float len = glm::length(v);
+  if (len <= radius) return true;
+  const float off_axis = std::acos(std::clamp(glm::dot(v, l.direction) / len, -1.f, 1.f));
+  return off_axis - std::asin(radius / len) <= std::acos(l.cos_outer);
+}
+
 // Bit i set when local light i can reach `box`.
 int LightMask(const SceneLights& lights, const Bounds& box) {
   int mask = 0;
   for (std::size_t i = 0; i < lights.local.size(); ++i) {
     const LocalLight& l = lights.local[i];
     const glm::vec3 nearest = glm::clamp(l.position, box.min, box.max);
-    if (glm::length(nearest - l.position) < l.range) mask |= 1 << i;
+    if (glm::length(nearest - l.position) >= l.range) continue;
+    if (l.spot && !InSpotCone(l, box)) continue;
+    mask |= 1 << i;
   }
   return mask;
 }
