@@ -438,6 +438,9 @@ TRAFFIC_SHAPES = {
 }
 
 LIGHTS = {"HeadLights": "#FFF6D8", "TailLights": "#D0161C"}
+# The head lamps' faces glow warm white, so a lamp reads as lit by night (its spot light lights
+# the road; see gen_vehicle_content.with_lamps).
+HEAD_LAMP_GLOW = "#E6D8B0"
 GLASS = "#1B2A3A"
 
 
@@ -474,7 +477,7 @@ def body_parts(model, shape, lights):
     body = _part(model, "Body", [paint, trim, material(shape.paint), trim], [
         _part(model, "Glass", [material(GLASS)]),
         _part(model, "Trim", [trim]),
-        _part(model, "HeadLights", [material(LIGHTS["HeadLights"], "#8A8470")]),
+        _part(model, "HeadLights", [material(LIGHTS["HeadLights"], HEAD_LAMP_GLOW)]),
         _part(model, "TailLights", [material(LIGHTS["TailLights"], "#3A0000")]),
     ])
     hx, hy, hz = lights["head"]

@@ -162,7 +162,7 @@ def car(c, index):
         "children": [
             # The player's checkpoint progress rides on the car's first child; opponents drop it.
             {"name": "Model", "components": [{"type": "FakeDrift"}],
-             "children": with_brake_lights(
+             "children": with_lamps(
                  car_tree(name, [(w[0], w[1], w[2]) for w in WHEELS]))},
             {"name": "COM", "position": [0.0, 0.0, 0.0]},
             {"name": "Wheels", "children": wheels},
@@ -332,18 +332,33 @@ def effects(name):
     ]}
 
 
-def with_brake_lights(model):
-    """The model's brake-light anchors get their lamps: red point lights, off until the brakes
-    (or nitro, or a drift) light them."""
+def with_lamps(model):
+    """The model's lamp anchors get their lights. Head lamps: warm white spots tipped a little
+    down, reaching the road 20 to 40 m ahead, strong under a night sky and faint by day (HeadLamp
+    picks the strength from the scene's light). Brake lamps: red point lights, off until the
+    brakes (or nitro, or a drift) light them."""
     for part in model:
         if part["name"] != "Lights":
             continue
         for anchor in part.get("children", []):
-            if anchor["name"].startswith("BrakeLight"):
+            if anchor["name"].startswith("HeadLight"):
+                anchor["rotation"] = [HEAD_LAMP_TILT, 0.0, 0.0]
+                anchor["components"] = [
+                    {"type": "Light", "lightType": "Spot", "color": colour(1.0, 0.93, 0.8),
+                     "intensity": HEAD_LAMP_DAY, "range": 50.0, "spotAngle": 50.0},
+                    {"type": "HeadLamp", "nightIntensity": HEAD_LAMP_NIGHT,
+                     "dayIntensity": HEAD_LAMP_DAY}]
+            elif anchor["name"].startswith("BrakeLight"):
                 anchor["components"] = [{"type": "Light", "enabled": False, "lightType": "Point",
                                          "color": colour(1.0, 0.1, 0.05), "intensity": 1.6,
                                          "range": 4.0}]
     return model
+
+
+# Degrees the head lamps look down, and their strength at night and by day.
+HEAD_LAMP_TILT = 3.0
+HEAD_LAMP_NIGHT = 2.8
+HEAD_LAMP_DAY = 0.25
 
 
 def trail():

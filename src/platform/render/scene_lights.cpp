@@ -34,6 +34,7 @@ SceneLights GatherSceneLights(const World* world, const glm::vec3& eye, const Fr
   SceneLights out;
   struct Ranked {
     float nearness;
+    float distance;  // eye to the light itself
     std::size_t order;
     LocalLight light;
   };
@@ -51,12 +52,16 @@ SceneLights GatherSceneLights(const World* world, const glm::vec3& eye, const Fr
     LocalLight l = LocalLightOf(*light);
     const glm::vec3 r(l.range);
     if (!view.Intersects(Bounds{l.position - r, l.position + r})) continue;
-    const float nearness = std::max(glm::length(l.position - eye) - l.range, 0.f);
-    ranked.push_back({nearness, ranked.size(), l});
+    const float distance = glm::length(l.position - eye);
+    ranked.push_back({std::max(distance - l.range, 0.f), distance, ranked.size(), l});
   }
-  // Ties keep the lights' enabling order, so the pick is the same every run.
+  // Among lights whose reach holds the eye (a pack of cars, all with long head-lamp beams) the
+  // nearest light wins, so the player's own lamps beat those of the cars ahead. Remaining ties
+  // keep the lights' enabling order, so the pick is the same every run.
   std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    return a.nearness != b.nearness ? a.nearness < b.nearness : a.order < b.order;
+    if (a.nearness != b.nearness) return a.nearness < b.nearness;
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.order < b.order;
   });
   for (std::size_t i = 0; i < ranked.size() && i < max_local; ++i)
     out.local.push_back(ranked[i].light);

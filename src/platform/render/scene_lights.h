@@ -1,8 +1,9 @@
 #pragma once
 // The lights a camera's picture is lit by: the sun (the first enabled directional light) and the
 // point and spot lights (lamps, head and brake lights) that can reach what the camera sees,
-// nearest first, at most `max_local` of them. The window backend draws exactly these; headless
-// it is the same answer, so a test can check which lamps light a view.
+// nearest first (the nearest light itself among those whose reach holds the eye), at most
+// `max_local` of them. The window backend draws exactly these; headless it is the same answer, so a
+// test can check which lamps light a view.
 //
 // A light takes part when its object is active, it is enabled, its intensity and range are above
 // 0 and its reach (a sphere of `range` about it) touches the camera's view volume. Nearness is the
