@@ -156,6 +156,9 @@ class VXT_AICarController : public engine::Component,
   // Beyond this angle (radians) to its waypoint a car above this speed (km/h) slows to turn.
   static constexpr float kSharpTurnAngle = 0.9f;
   static constexpr float kSharpTurnSpeed = 40.f;
+  // An obstacle ray's hit on a surface facing the car's up this closely (cosine, 45 degrees) is
+  // floor the car drives onto.
+  static constexpr float kFloorFacing = 0.7f;
   int Resets() const { return resets_; }
 
   // The route as the vehicle's reset sees it.

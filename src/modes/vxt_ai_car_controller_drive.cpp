@@ -63,6 +63,7 @@ void VXT_AICarController::ObstacleRays() {
   const float angles[] = {0.f, third, a, -a, -third};
   const glm::vec3 origin = RayOrigin();
   const glm::quat rotation = transform().Rotation();
+  const glm::vec3 up = transform().Up();
   const engine::GameObject& self = transform().Root()->gameObject();
   rayInput = 0.f;
   raycasting = false;
@@ -72,6 +73,10 @@ void VXT_AICarController::ObstacleRays() {
                                   obstacleLayers, engine::QueryTriggerInteraction::Ignore))
       continue;
     if (!hit.transform || IsPartOf(hit.transform, self)) continue;
+    // Road, ground, a kicker or a bank ahead is floor to drive on, not something to steer round:
+    // a ray skimming a rising or banked road would push the car off its line, over an edge or
+    // wide of a jump's landing.
+    if (glm::dot(hit.normal, up) >= kFloorFacing) continue;
     if (navigationMode == NavigationMode::ChaseTarget && targetChase &&
         IsPartOf(hit.transform, *targetChase))
       continue;

@@ -385,6 +385,10 @@ void VXT_CarControllerV3::ResetTheCar(bool alongWaypoints) {
       if (auto next = driver->CurrentWaypoint()) rot = FaceTowards(at, *next, rot);
       rb->SetPosition(at);
       rb->SetRotation(rot);
+      // Put back facing its route, the car drives forwards: one reversing out of a wall keeps
+      // its reverse gear otherwise (it shifts up only when rolling back slowly) and drives
+      // backwards, away from the route.
+      if (direction == -1) ChangeGear(0);
     }
     resetTime = 0;
     return;
