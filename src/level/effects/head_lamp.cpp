@@ -18,8 +18,16 @@ float Luminance(const engine::Color& c) {
 }  // namespace
 
 void HeadLamp::Start() {
-  if (engine::Light* light = gameObject().GetComponent<engine::Light>())
-    light->intensity = IntensityFor(SceneLightLevel());
+  engine::Light* light = gameObject().GetComponent<engine::Light>();
+  if (!light) return;
+  light->intensity = IntensityFor(SceneLightLevel());
+  if (beamOnlyForPlayer && !OnPlayersCar()) light->SetEnabled(false);
+}
+
+bool HeadLamp::OnPlayersCar() const {
+  for (const engine::Transform* t = &transform(); t; t = t->Parent())
+    if (t->gameObject().CompareTag("Player")) return true;
+  return false;
 }
 
 float HeadLamp::IntensityFor(float level) const {

@@ -17,7 +17,11 @@ class HeadLamp : public engine::Component {
   // and at or above which it is day.
   float nightLightLevel = 0.5f;
   float dayLightLevel = 0.8f;
-  RECORD_FIELDS(nightIntensity, dayIntensity, nightLightLevel, dayLightLevel)
+  // Only the player's car casts its beams: a pack of opponents' long beams shades nearly every
+  // pixel near it eight times over (the night race fell under 60 frames a second). The other
+  // cars keep their glowing lamp faces.
+  bool beamOnlyForPlayer = true;
+  RECORD_FIELDS(nightIntensity, dayIntensity, nightLightLevel, dayLightLevel, beamOnlyForPlayer)
 
   void Start() override;
 
@@ -26,4 +30,6 @@ class HeadLamp : public engine::Component {
   // The light level of the scene this object is in: the sun's luminance times its intensity
   // plus the sky ambient's luminance times the ambient intensity.
   float SceneLightLevel() const;
+  // The lamp sits on the player's car (an object above it is tagged "Player").
+  bool OnPlayersCar() const;
 };

@@ -1,5 +1,6 @@
-// Every car in a race carries two head lamps: forward spot lights that burn strong under the
-// night beach's dark sky and stay faint in the desert sun.
+// Every car in a race carries two head lamps; the player's cast forward spot lights that burn
+// strong under the night beach's dark sky and stay faint in the desert sun, the opponents' beams
+// stay off (their lamp faces glow).
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,17 @@ void PrintTo(const LampCase& c, std::ostream* os) {
 
 class HeadLampsTest : public ::testing::TestWithParam<LampCase> {};
 
-TEST_P(HeadLampsTest, EveryCarLightsTheRoadAheadStronglyOnlyAtNight) {
+TEST_P(HeadLampsTest, ThePlayersCarLightsTheRoadAheadStronglyOnlyAtNight) {
   const LampCase c = GetParam();
   ShippedLevel level(/*mode=*/1, c.level, c.environment, c.scene, 5);
   ASSERT_TRUE(level.Loaded());
   level.Advance(1.f);
   const auto cars = level.World().FindObjectsOfType<VXT_CarControllerV3>();
   ASSERT_GE(cars.size(), 2u) << "the player and opponents";
+  int players = 0;
   for (VXT_CarControllerV3* car : cars) {
+    const bool player = car->gameObject().CompareTag("Player");
+    players += player;
     const engine::Transform& body = car->transform();
     for (const char* side : {"Model/Lights/HeadLightL", "Model/Lights/HeadLightR"}) {
       SCOPED_TRACE(car->gameObject().Name() + "/" + side);
@@ -45,7 +49,7 @@ TEST_P(HeadLampsTest, EveryCarLightsTheRoadAheadStronglyOnlyAtNight) {
       auto* light = anchor->gameObject().GetComponent<engine::Light>();
       ASSERT_NE(light, nullptr);
       ASSERT_NE(anchor->gameObject().GetComponent<HeadLamp>(), nullptr);
-      EXPECT_TRUE(light->Enabled());
+      EXPECT_EQ(light->Enabled(), player) << "only the player's car casts its beams";
       EXPECT_EQ(light->lightType, engine::LightType::Spot);
       EXPECT_GE(light->range, 40.f) << "the beam reaches the road 40 m ahead";
       EXPECT_GT(glm::dot(anchor->Forward(), body.Forward()), 0.99f) << "it shines ahead";
@@ -56,6 +60,7 @@ TEST_P(HeadLampsTest, EveryCarLightsTheRoadAheadStronglyOnlyAtNight) {
         EXPECT_LE(light->intensity, 0.3f);
     }
   }
+  EXPECT_EQ(players, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, HeadLampsTest,
