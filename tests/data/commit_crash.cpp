@@ -63,4 +63,11 @@ CrashRun RunKilledAtBoundary(int k, const std::filesystem::path& file,
   return run;
 }
 
+std::unique_ptr<engine::PrefsStore> FreshStore(const std::filesystem::path& file) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(file.string() + suffix, ec);
+  return engine::PrefsStore::Open(file, nullptr);
+}
+
 }  // namespace stuntcar::test

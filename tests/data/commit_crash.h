@@ -8,8 +8,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/prefs/prefs_store.h"
 
 namespace stuntcar::test {
 
@@ -24,5 +27,9 @@ struct CrashRun {
 // set to the store of `file`.
 CrashRun RunKilledAtBoundary(int k, const std::filesystem::path& file,
                              const std::function<void()>& change);
+
+// The store of `file` made anew: the file and its write-ahead log removed first (nullptr when
+// it cannot be opened).
+std::unique_ptr<engine::PrefsStore> FreshStore(const std::filesystem::path& file);
 
 }  // namespace stuntcar::test

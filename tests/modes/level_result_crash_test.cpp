@@ -36,10 +36,7 @@ TEST_F(LevelResultCrashTest, AKilledLevelResultIsStoredWholeOrNotAtAll) {
   ASSERT_NE(car, nullptr);
 
   auto reset = [&] {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"})
-      std::filesystem::remove(file.string() + suffix, ec);
-    auto store = engine::PrefsStore::Open(file, nullptr);
+    auto store = FreshStore(file);
     ASSERT_TRUE(store);
     store->SetInt("Coins", kCoins);
     store->SetInt("LevelsWon", kWon);

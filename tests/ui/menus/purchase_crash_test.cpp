@@ -32,10 +32,7 @@ TEST_F(PurchaseCrashTest, AKilledPurchaseIsStoredWholeOrNotAtAll) {
   const std::string before = SavedProgress::WriteCars(Store().CarsScriptableObjectData->CarsData);
 
   auto reset = [&] {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"})
-      std::filesystem::remove(file.string() + suffix, ec);
-    auto store = engine::PrefsStore::Open(file, nullptr);
+    auto store = FreshStore(file);
     ASSERT_TRUE(store);
     store->SetInt("Coins", kPrice + 100);
     store->SetString("CarsData", before);
