@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -98,6 +99,23 @@ TEST(WindowBinary, ScriptedRunInTheWindowMatchesTheHeadlessRun) {
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
 
+// The screenshots `names` of a run, each kept as an artefact `prefix`-name.png, `width` wide and
+// not one flat colour.
+std::map<std::string, Picture> KeptShots(const TempFolder& work, const std::string& prefix,
+                                         std::initializer_list<const char*> names, int width) {
+  std::map<std::string, Picture> shots;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const fs::path file = work / "shots" / (std::string(name) + ".png");
+    std::error_code ec;
+    fs::copy_file(file, Artefact(prefix + name + ".png"), fs::copy_options::overwrite_existing, ec);
+    const Picture& pic = shots[name] = LoadPng(file);
+    EXPECT_EQ(pic.width, width);
+    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
+  }
+  return shots;
+}
+
 // The main menu, then the first level a few seconds into the drive: both pictures have the
 // window's size, neither is one flat colour (a black or blank screen), and they differ.
 TEST(WindowBinary, MenuToLevelInTheWindow) {
@@ -113,18 +131,8 @@ TEST(WindowBinary, MenuToLevelInTheWindow) {
               "browser": false}})",
           2);
   if (HasFatalFailure()) return;
-  std::map<std::string, Picture> shots;
-  for (const char* name : {"menu", "level"}) {
-    SCOPED_TRACE(name);
-    const fs::path file = work / "shots" / (std::string(name) + ".png");
-    std::error_code ec;
-    fs::copy_file(file, Artefact(std::string("game-") + name + ".png"),
-                  fs::copy_options::overwrite_existing, ec);
-    const Picture& pic = shots[name] = LoadPng(file);
-    EXPECT_EQ(pic.width, 320);
-    EXPECT_EQ(pic.height, 180);
-    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
-  }
+  std::map<std::string, Picture> shots = KeptShots(work, "game-", {"menu", "level"}, 320);
+  for (const auto& [name, pic] : shots) EXPECT_EQ(pic.height, 180) << name;
   EXPECT_GT(DifferentShare(shots["menu"], shots["level"]), 0.3) << "the level looks like the menu";
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
@@ -153,17 +161,7 @@ TEST(WindowBinary, GarageShowsThePaintedCarOnItsStand) {
               "browser": false}})",
           3);
   if (HasFatalFailure()) return;
-  std::map<std::string, Picture> shots;
-  for (const char* name : {"garage", "paint"}) {
-    SCOPED_TRACE(name);
-    const fs::path file = work / "shots" / (std::string(name) + ".png");
-    std::error_code ec;
-    fs::copy_file(file, Artefact(std::string("showroom-") + name + ".png"),
-                  fs::copy_options::overwrite_existing, ec);
-    const Picture& pic = shots[name] = LoadPng(file);
-    EXPECT_EQ(pic.width, 320);
-    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
-  }
+  std::map<std::string, Picture> shots = KeptShots(work, "showroom-", {"garage", "paint"}, 320);
   EXPECT_LT(RedShare(shots["garage"]), 0.005) << "the car is red before it was painted";
   EXPECT_GT(RedShare(shots["paint"]), 0.015) << "no red car on the stand";
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
@@ -207,17 +205,8 @@ TEST(WindowBinary, ARaceWithNitroAndDriftShowsTheirParticles) {
               "browser": false}})",
           4);
   if (HasFatalFailure()) return;
-  std::map<std::string, Picture> shots;
-  for (const char* name : {"cruise", "nitro", "drift"}) {
-    SCOPED_TRACE(name);
-    const fs::path file = work / "shots" / (std::string(name) + ".png");
-    std::error_code ec;
-    fs::copy_file(file, Artefact(std::string("effects-") + name + ".png"),
-                  fs::copy_options::overwrite_existing, ec);
-    const Picture& pic = shots[name] = LoadPng(file);
-    EXPECT_EQ(pic.width, 320);
-    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
-  }
+  std::map<std::string, Picture> shots =
+      KeptShots(work, "effects-", {"cruise", "nitro", "drift"}, 320);
   EXPECT_GT(FlameShare(shots["nitro"]), FlameShare(shots["cruise"]) + 0.01)
       << "no nitro flames behind the car";
   EXPECT_GT(LeftEdgeMean(shots["nitro"], 0), LeftEdgeMean(shots["cruise"], 0) + 10)
@@ -242,18 +231,13 @@ TEST(WindowBinary, TheFirstRunsScreensShowInTheWindow) {
               "browser": false}})",
           7);
   if (HasFatalFailure()) return;
-  Picture previous;
-  for (const char* name : {"narration", "name", "gift", "lesson", "tutorial"}) {
-    SCOPED_TRACE(name);
-    const fs::path file = work / "shots" / (std::string(name) + ".png");
-    std::error_code ec;
-    fs::copy_file(file, Artefact(std::string("first-run-") + name + ".png"),
-                  fs::copy_options::overwrite_existing, ec);
-    const Picture pic = LoadPng(file);
-    EXPECT_EQ(pic.width, 640);
-    EXPECT_LT(CommonestShare(pic), 0.9) << "a flat picture";
-    if (!previous.rgb.empty()) EXPECT_GT(DifferentShare(previous, pic), 0.05) << "same as before";
-    previous = pic;
+  const auto order = {"narration", "name", "gift", "lesson", "tutorial"};
+  std::map<std::string, Picture> shots = KeptShots(work, "first-run-", order, 640);
+  const char* previous = nullptr;
+  for (const char* name : order) {
+    if (previous)
+      EXPECT_GT(DifferentShare(shots[previous], shots[name]), 0.05) << name << " same as before";
+    previous = name;
   }
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
