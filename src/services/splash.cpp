@@ -14,5 +14,7 @@ engine::Routine Splash::LoadAfterDelay() {
   co_await engine::WaitSeconds(0.1f);
   EconomyManager* profile = EconomyManager::instance.Get();
   const bool tutorial = profile && profile->IsGamePlayTutorial();
-  co_await SplashManager::LoadWithBar(tutorial ? "Beach" : "MainMenu", LoadingBar);
+  // The child routine keeps references to these members, so nothing it is handed is a temporary.
+  scene_ = tutorial ? "Beach" : "MainMenu";
+  co_await SplashManager::LoadWithBar(scene_, LoadingBar);
 }

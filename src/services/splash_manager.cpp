@@ -58,10 +58,12 @@ std::string SplashManager::FirstSceneName() {
 void SplashManager::DelayedLoadScene() {
   if (loading_) return;  // the load already running would only be started again
   loading_ = true;
-  StartCoroutine(LoadWithBar(FirstSceneName(), LoadingBar));
+  scene_ = FirstSceneName();
+  StartCoroutine(LoadWithBar(scene_, LoadingBar));
 }
 
-engine::Routine SplashManager::LoadWithBar(std::string scene, engine::Ref<engine::Image> bar) {
+engine::Routine SplashManager::LoadWithBar(const std::string& scene,
+                                           const engine::Ref<engine::Image>& bar) {
   engine::SceneManager* scenes = engine::SceneManager::Instance();
   if (!scenes) co_return;
   std::shared_ptr<engine::AsyncOperation> op = scenes->LoadSceneAsync(scene);

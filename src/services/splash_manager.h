@@ -34,9 +34,13 @@ class SplashManager : public engine::Component {
   static float BarFill(float progress);
 
   // Loads `scene` asynchronously, showing the progress on `bar` (either may be missing); falls
-  // back to "MainMenu" when the scene cannot be loaded.
-  static engine::Routine LoadWithBar(std::string scene, engine::Ref<engine::Image> bar);
+  // back to "MainMenu" when the scene cannot be loaded. The routine keeps references: pass members
+  // of the component that owns it (a string or a Ref made in a co_await expression would be
+  // destroyed twice by g++ 12, see platform/core/routine.h).
+  static engine::Routine LoadWithBar(const std::string& scene,
+                                     const engine::Ref<engine::Image>& bar);
 
  private:
   bool loading_ = false;
+  std::string scene_;  // the scene the running load brings in
 };

@@ -144,7 +144,10 @@ bool LightsManager::BindCar() {
     if (lamp->gameObject().Name().rfind("BrakeLight", 0) == 0) BrakeLamps.emplace_back(lamp);
   emissionColorID = engine::Shader::PropertyToID("_EmissionColor");
   MainColorID = engine::Shader::PropertyToID("_Color");
-  if (BrakeLights) brakesOrignalColour = BrakeLights->GetColor(emissionColorID);
+  if (BrakeLights) {
+    brakesOrignalColour = BrakeLights->GetColor(emissionColorID);
+    brakesOrignalBase = BrakeLights->GetColor(MainColorID);
+  }
   OnBrakeLitStop();
   return true;
 }
@@ -213,7 +216,8 @@ void LightsManager::OnBrakeLitStop() {
   BrakeLights->SetColor(emissionColorID,
                         engine::Color(c.r * OrignalIntensity, c.g * OrignalIntensity,
                                       c.b * OrignalIntensity, c.a * OrignalIntensity));
-  BrakeLights->SetColor(MainColorID, engine::Color::White());
+  // The lens keeps its own colour: a white base would light up white in another car's beams.
+  BrakeLights->SetColor(MainColorID, brakesOrignalBase);
 }
 
 // ---------------------------------------------------------------------------------------------

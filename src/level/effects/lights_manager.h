@@ -37,6 +37,8 @@ class LightsManager : public engine::Component {
   engine::Color NormalNitroColor, EnhancedNitroColor, NormalDriftColor, CurrentCarColour;
   engine::Color brakesLitColour{1.f, 0.05f, 0.02f, 1.f};
   engine::Color brakesOrignalColour;
+  // The lamps' own base colour (their red lens), put back when the brake is let go.
+  engine::Color brakesOrignalBase = engine::Color::White();
   float Intensity = 1.058929f;
   float OrignalIntensity = 0.9f;
   engine::SharedMaterial TrailRendererMat;
@@ -52,7 +54,7 @@ class LightsManager : public engine::Component {
   RECORD_FIELDS(brakesLitColour, Intensity, OrignalIntensity, TrailRendererMat,
                 NormalNitroTrailLength, EnhancedNitroTrailLength, DriftTrailRendererLength,
                 LightMaterialIndex, NormalNitroColor, EnhancedNitroColor, NormalDriftColor,
-                CurrentCarColour, brakesOrignalColour, ALLPaintsList)
+                CurrentCarColour, brakesOrignalColour, brakesOrignalBase, ALLPaintsList)
 
   void Awake() override;
   void Start() override;

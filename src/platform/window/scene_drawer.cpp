@@ -246,6 +246,24 @@ void Ribbon(const std::vector<glm::vec3>& points, const glm::vec3& eye, Width wi
   }
 }
 
+// A particle as a soft round puff facing the camera: full colour at its middle, fading to clear at
+// its rim, so smoke, sparks and bursts read as what they are rather than as flat squares.
+template <class Vertex>
+void ParticleDisc(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up, float size,
+                  const Color& color, std::vector<Vertex>& out) {
+  constexpr int kRim = 10;
+  const float r = size * 0.5f;
+  Color rim = color;
+  rim.a = 0.f;
+  for (int i = 0; i < kRim; ++i) {
+    const float a0 = 6.2831853f * static_cast<float>(i) / kRim;
+    const float a1 = 6.2831853f * static_cast<float>(i + 1) / kRim;
+    out.push_back({centre, color});
+    out.push_back({centre + (right * std::cos(a0) + up * std::sin(a0)) * r, rim});
+    out.push_back({centre + (right * std::cos(a1) + up * std::sin(a1)) * r, rim});
+  }
+}
+
 }  // namespace
 
 SceneDrawer::~SceneDrawer() {
@@ -576,13 +594,8 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
     if (!ps->Enabled() || !ps->rendererEnabled) continue;
     if (!(camera.cullingMask & (1 << (ps->gameObject().Layer() & 31)))) continue;
-    for (const Particle& p : ps->particles()) {
-      const float h = p.startSize * 0.5f;
-      const Color c = ps->ColorOf(p);
-      const glm::vec3 a = p.position - right * h - up * h, b = p.position + right * h - up * h;
-      const glm::vec3 cc = p.position + right * h + up * h, d = p.position - right * h + up * h;
-      for (const glm::vec3& v : {a, b, cc, a, cc, d}) tris.push_back({v, c});
-    }
+    for (const Particle& p : ps->particles())
+      ParticleDisc(p.position, right, up, p.startSize, ps->ColorOf(p), tris);
   }
   if (!tris.empty()) {
     SetFrameUniforms(unlit_, view_proj, eye);

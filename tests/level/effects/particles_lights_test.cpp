@@ -122,6 +122,8 @@ TEST_F(ParticlesLightsTest, BrakingLightsTheLampsRedAndTheReleasePutsThemBack) {
   ASSERT_TRUE(lights_->BrakeLights);
   engine::Material& lamps = *lights_->BrakeLights;
   const engine::Color off = lights_->brakesOrignalColour, lit = lights_->brakesLitColour;
+  const engine::Color lens = lamps.GetColor("_Color");
+  EXPECT_GT(lens.r, 2 * lens.g) << "the unlit lamps are red, not white";
   auto scaled = [](const engine::Color& c, float k) {
     return engine::Color(c.r * k, c.g * k, c.b * k, c.a * k);
   };
@@ -132,7 +134,7 @@ TEST_F(ParticlesLightsTest, BrakingLightsTheLampsRedAndTheReleasePutsThemBack) {
   for (const auto& lamp : lights_->BrakeLamps) EXPECT_TRUE(lamp->Enabled());
   hub_->OnBrakeStop.Invoke();
   for (const auto& lamp : lights_->BrakeLamps) EXPECT_FALSE(lamp->Enabled());
-  EXPECT_EQ(lamps.GetColor("_Color"), engine::Color::White());
+  EXPECT_EQ(lamps.GetColor("_Color"), lens) << "released, the lamps are their own red again";
   EXPECT_EQ(lamps.GetColor("_EmissionColor"), scaled(off, 0.9f));
   // Outside the race the lamps glow white.
   GamePlayManager::Instance->CurrentGameState = GameState::CUTSCENE;

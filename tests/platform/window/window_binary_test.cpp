@@ -191,8 +191,21 @@ double LeftEdgeMean(const Picture& p, int channel, int columns = 12) {
   return n ? sum / n : 0.0;
 }
 
+// Pale, nearly grey pixels (smoke) in the middle of the picture, round the player's car.
+double SmokeShare(const Picture& p) {
+  int smoke = 0, all = 0;
+  for (int y = p.height / 4; y < 3 * p.height / 4; ++y)
+    for (int x = p.width / 4; x < 3 * p.width / 4; ++x, ++all) {
+      const unsigned char* c = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
+      const int lo = std::min({c[0], c[1], c[2]}), hi = std::max({c[0], c[1], c[2]});
+      if (hi - lo < 25 && lo > 150) ++smoke;
+    }
+  return all ? static_cast<double>(smoke) / all : 0.0;
+}
+
 // A race with its effects: nitro shows its flames behind the car and an orange edge, a drift its
-// smoke and violet edges; the pictures are kept as artefacts.
+// smoke and violet edges, a reset its puff of smoke round the car (it used to hide inside the
+// body); the pictures are kept as artefacts.
 TEST(WindowBinary, ARaceWithNitroAndDriftShowsTheirParticles) {
   if (!HaveXvfb())
     GTEST_SKIP()
@@ -206,13 +219,15 @@ TEST(WindowBinary, ARaceWithNitroAndDriftShowsTheirParticles) {
           4);
   if (HasFatalFailure()) return;
   std::map<std::string, Picture> shots =
-      KeptShots(work, "effects-", {"cruise", "nitro", "drift"}, 320);
+      KeptShots(work, "effects-", {"cruise", "nitro", "drift", "reset"}, 320);
   EXPECT_GT(FlameShare(shots["nitro"]), FlameShare(shots["cruise"]) + 0.01)
       << "no nitro flames behind the car";
   EXPECT_GT(LeftEdgeMean(shots["nitro"], 0), LeftEdgeMean(shots["cruise"], 0) + 10)
       << "no orange nitro edge";
   EXPECT_GT(LeftEdgeMean(shots["drift"], 2), LeftEdgeMean(shots["cruise"], 2) + 20)
       << "no violet drift edge";
+  EXPECT_GT(SmokeShare(shots["reset"]), SmokeShare(shots["drift"]) + 0.05)
+      << "no puff of smoke round the car after its reset";
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));
 }
 
