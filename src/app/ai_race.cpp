@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "data/economy_manager.h"
 #include "data/event_manager.h"
@@ -60,7 +61,41 @@ struct Tracked {
   int resets = 0;
   int first_lap_count = -1;  // the progress record's lap count at the start
   AiRaceCar out;
+  // Where a reset may put the car back: the waypoint of its route it reached last (before the
+  // first one, where it started and the waypoint it headed for), and for the player's car the
+  // checkpoint it passed last. Followed here from the driver's pass count, not from what the
+  // reset itself aims at.
+  int passed = -1;
+  std::optional<glm::vec3> heading_for, reached, start;
 };
+
+// Follows the waypoints the car passes, and measures how far a reset put it from the last one.
+void FollowRecovery(Tracked& t, const VXT_CarControllerV3& car, const VXT_AICarController* driver,
+                    bool was_reset) {
+  const glm::vec3 here = car.transform().Position();
+  if (!t.start) t.start = here;
+  if (was_reset) {
+    std::vector<glm::vec3> anchors;
+    if (t.reached) {
+      anchors.push_back(*t.reached);
+    } else {
+      anchors.push_back(*t.start);
+      if (t.heading_for) anchors.push_back(*t.heading_for);
+    }
+    if (t.out.name == "Player")
+      if (FakeDrift* drift = FakeDrift::Instance.Get())
+        if (drift->LastPassedWayPoint)
+          anchors.push_back(drift->LastPassedWayPoint->transform().Position());
+    float nearest = 1e9f;
+    for (const glm::vec3& a : anchors) nearest = std::min(nearest, glm::length(a - here));
+    t.out.worst_reset_offset = std::max(t.out.worst_reset_offset, static_cast<double>(nearest));
+  }
+  if (!driver) return;
+  if (t.passed >= 0 && driver->totalWaypointPassed > t.passed && t.heading_for)
+    t.reached = t.heading_for;
+  t.passed = driver->totalWaypointPassed;
+  t.heading_for = driver->CurrentWaypoint();
+}
 
 // The first racing level of the environment.
 int RacingLevelOf(const ScriptableobjectManager& data, int environment) {
@@ -245,7 +280,9 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
             t.driver_lookup = c->gameObject().ComponentsVersion();
           }
           VXT_AICarController* driver = t.driver;
-          const int resets = driver ? driver->Resets() : 0;
+          // Every reset of the car counts, whichever rule put it back.
+          const int resets = c->ResetCount();
+          FollowRecovery(t, *c, driver, resets != t.resets);
           const bool held_back = driver && !driver->IsPlayedBasedAiController &&
                                  !driver->IsVisible && driver->ThrottleRuleApplies();
           // Stuck as the driver's own rule sees it: slow and not moving forwards while the driver
@@ -266,9 +303,7 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
       result.game_seconds = world->clock().time() - start;
       result.finished = all_done;
       for (Tracked& t : cars) {
-        if (VXT_CarControllerV3* c = t.car.Get())
-          if (auto* driver = c->gameObject().GetComponent<VXT_AICarController>())
-            t.out.resets = driver->Resets();
+        if (VXT_CarControllerV3* c = t.car.Get()) t.out.resets = c->ResetCount();
         if (PositionModel* p = t.progress.Get()) {
           t.out.laps = p->Lap();
           if (t.out.finish_time < 0) t.out.position = p->Position();

@@ -31,6 +31,8 @@ struct AiRaceCar {
   double finish_time = -1;   // game seconds at its last lap, -1 before
   double longest_stall = 0;  // longest run below walking pace after the start, seconds
   int resets = 0;
+  // The farthest a reset put the car from the last waypoint or checkpoint it had passed (m).
+  double worst_reset_offset = 0;
   double first_lap = -1;  // game seconds from the start to its first completed lap, -1 before
 };
 

@@ -21,6 +21,9 @@ constexpr int kRacingEnvironments = 4;  // Beach, Winter, Desert, NightBeach
 constexpr int kLaps = 2;
 constexpr double kLongestStall = 3.05;  // the un-sticking rule's 3 s, give or take a frame
 constexpr double kSlowestAutopilot = 1.5;
+// A reset puts the car back at the last waypoint or checkpoint it passed; when another car
+// stands there it may stand up to three car lengths back along the road.
+constexpr double kFarthestReset = 25;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return -1;
@@ -79,8 +82,9 @@ int RunDriveBench(const CommandLine& line, std::ostream& out, std::ostream& err)
     err << "stuntcar: drive benchmark: " << error << '\n';
     return 1;
   }
-  out << fmt::format("{:<28} {:>14} {:>16} {:>15} {:>13}  {}\n", "layout", "autopilot lap s",
-                     "opponents' lap s", "resets per lap", "longest stall", "verdict");
+  out << fmt::format("{:<28} {:>14} {:>16} {:>15} {:>13} {:>12}  {}\n", "layout", "autopilot lap s",
+                     "opponents' lap s", "resets per lap", "longest stall", "reset off m",
+                     "verdict");
   int failed = 0;
   for (const DriveLayout& layout : layouts) {
     AiRaceOptions options;
@@ -96,7 +100,7 @@ int RunDriveBench(const CommandLine& line, std::ostream& out, std::ostream& err)
       continue;
     }
     std::vector<double> opponent_laps;
-    double worst_resets = 0, longest_stall = 0;
+    double worst_resets = 0, longest_stall = 0, reset_offset = 0;
     bool all_laps = true;
     for (std::size_t i = 0; i < r.cars.size(); ++i) {
       const AiRaceCar& c = r.cars[i];
@@ -106,6 +110,7 @@ int RunDriveBench(const CommandLine& line, std::ostream& out, std::ostream& err)
       const int laps = std::max(1, i == 0 ? kLaps - 1 : kLaps);
       worst_resets = std::max(worst_resets, static_cast<double>(c.resets) / laps);
       longest_stall = std::max(longest_stall, c.longest_stall);
+      reset_offset = std::max(reset_offset, c.worst_reset_offset);
     }
     const double autopilot = r.cars.empty() ? -1 : r.cars.front().first_lap;
     const double median = Median(opponent_laps);
@@ -116,11 +121,14 @@ int RunDriveBench(const CommandLine& line, std::ostream& out, std::ostream& err)
       verdict = "TOO MANY RESETS";
     else if (longest_stall > kLongestStall)
       verdict = "STALLS";
+    else if (reset_offset > kFarthestReset)
+      verdict = "RESET ASTRAY";
     else if (median > 0 && autopilot > kSlowestAutopilot * median)
       verdict = "AUTOPILOT SLOW";
     if (verdict != "ok") ++failed;
-    out << fmt::format("{:<28} {:>14.1f} {:>16.1f} {:>15.2f} {:>13.1f}  {}\n", layout.path,
-                       autopilot, median, worst_resets, longest_stall, verdict);
+    out << fmt::format("{:<28} {:>14.1f} {:>16.1f} {:>15.2f} {:>13.1f} {:>12.1f}  {}\n",
+                       layout.path, autopilot, median, worst_resets, longest_stall, reset_offset,
+                       verdict);
   }
   out << fmt::format("{} layouts, {} drivable\n", layouts.size(), layouts.size() - failed);
   return failed == 0 ? 0 : 1;

@@ -149,16 +149,25 @@ class VXT_AICarController : public engine::Component,
     raycastAngle = angle;
   }
   void SetCurrentWaypointIndex(int index) override { currentWaypointIndex = index; }
-  // How often the un-sticking rule has put the car back on its route.
-  // True while the car is well below its route: fallen off the road.
+  // True while the car is well below its route (fallen off the road) or far to its side.
   bool OffTheRoute() const;
   static constexpr float kFallenBelowRoute = 2.5f;
+  // ... or this far (m) to the side of it, below a crawl (km/h).
+  static constexpr float kStrayedFromRoute = 40.f;
+  static constexpr float kStrayedCrawl = 25.f;
   // Beyond this angle (radians) to its waypoint a car above this speed (km/h) slows to turn.
   static constexpr float kSharpTurnAngle = 0.9f;
   static constexpr float kSharpTurnSpeed = 40.f;
   // An obstacle ray's hit on a surface facing the car's up this closely (cosine, 45 degrees) is
   // floor the car drives onto.
   static constexpr float kFloorFacing = 0.7f;
+  // The brake a driver that does not mean to reverse gives a car that is not rolling forwards
+  // (the gearbox engages reverse above 0.9).
+  static constexpr float kBrakeShortOfReverse = 0.85f;
+  // A car held against a barrier or another car this long (s) backs off for `kBackOffTime`.
+  static constexpr float kPushingTime = 1.f;
+  static constexpr float kBackOffTime = 1.5f;
+  // How often the un-sticking rule has put the car back on its route.
   int Resets() const { return resets_; }
 
   // The route as the vehicle's reset sees it.
@@ -176,6 +185,7 @@ class VXT_AICarController : public engine::Component,
   void ObstacleRays();
   void Navigation(float dt);
   void StuckCheck(float dt);
+  void BackOff(float dt, bool running);
   void FeedController(float dt);
   void UpdateTargets(float dt);
   // Whether a collider of `g` or its children lies within `radius` of `here`, as an overlap
@@ -198,6 +208,7 @@ class VXT_AICarController : public engine::Component,
   bool autopilot_ = false;
   int resets_ = 0;
   int last_reset_index_ = -1;
+  float pushing_ = 0.f, backing_off_ = 0.f;
   int waypoints_at_lap_ = 0;
   // Gear ratios before a catch-up nitro, given back when it ends.
   std::vector<float> nitro_ratios_;

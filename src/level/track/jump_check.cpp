@@ -124,6 +124,7 @@ std::optional<SpeedWindow> JumpCheck::Gap(const CentreLine& line, const GapPiece
   const CentreSample& kicker = samples[static_cast<std::size_t>(gap.kicker)];
   w->start = line.Wrap(kicker.distance - 40.f);
   w->end = line.Wrap(landing.distance + 10.f);
+  w->lip = lip.distance;
   w->gap = true;
   return w;
 }
@@ -156,7 +157,11 @@ std::optional<SpeedWindow> JumpCheck::Ramp(const CentreLine& line, const Feature
   w->target = std::round(std::max(w->from + kNarrowest / 2, std::min(w->to - kNarrowest, 160.f)));
   w->start = line.Wrap(d0 - 40.f);
   w->end = line.Wrap(d1 + 5.f);
-  w->gap = true;  // a car stopped on its run-up cannot make it either
+  w->lip = d1;
+  w->ramp = true;
+  const float across = ramp.width > 0 ? ramp.width : top.width;
+  w->left = ramp.offset - across / 2;
+  w->right = ramp.offset + across / 2;
   return w;
 }
 

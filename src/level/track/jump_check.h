@@ -19,6 +19,11 @@ struct SpeedWindow {
   float target = 0;          // km/h: the speed the route asks for on the approach
   float start = 0, end = 0;  // line distances over which the target holds (approach to landing)
   bool gap = false;          // needs a run-up: a car stopped inside the stretch cannot make it
+  // A ramp: a wedge across part of the road, from `left` to `right` metres to the right of the
+  // centre. The opponents drive round it; only a car that strays onto it needs the window.
+  bool ramp = false;
+  float left = 0, right = 0;
+  float lip = 0;  // a jump's lip, or a ramp's top edge (line distance)
 };
 
 class JumpCheck {

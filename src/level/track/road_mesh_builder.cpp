@@ -71,7 +71,9 @@ std::vector<int> RoadMeshBuilder::Sections(const CentreLine& line, const RoadDes
 }
 
 RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription& road,
-                                  std::optional<float> ground) {
+                                  std::optional<float> ground,
+                                  const std::vector<std::pair<float, float>>& narrow,
+                                  float narrow_half_width) {
   const std::vector<CentreSample>& s = line.samples();
   const std::vector<int> sections = Sections(line, road);
   const std::string base = road.name;
@@ -128,11 +130,20 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
     const CentreSample& b = s[static_cast<std::size_t>(ib)];
     const glm::vec3 facing = a.up + b.up;
     const float ha = a.width / 2, hb = b.width / 2;
+    auto nav_half = [&](const CentreSample& c) {
+      for (const auto& [from, to] : narrow)
+        if (const float in = line.Ahead(from, c.distance); in >= 0 && in <= line.Ahead(from, to))
+          return std::min(c.width / 2, narrow_half_width);
+      return c.width / 2;
+    };
     // The navmesh bridges a jump's gap: drivers plan straight over it, as a car flies, instead
     // of around the hole.
     if (!a.loop && a.up.y > kNavMaxSlopeCos && b.up.y > kNavMaxSlopeCos) {
-      const auto na = nav_strip.At(ia, a.position - a.right * ha, a.position + a.right * ha, a.up);
-      const auto nb = nav_strip.At(ib, b.position - b.right * hb, b.position + b.right * hb, b.up);
+      const float na_half = nav_half(a), nb_half = nav_half(b);
+      const auto na =
+          nav_strip.At(ia, a.position - a.right * na_half, a.position + a.right * na_half, a.up);
+      const auto nb =
+          nav_strip.At(ib, b.position - b.right * nb_half, b.position + b.right * nb_half, b.up);
       nav.Quad(na[0], nb[0], nb[1], na[1], facing);
     }
     if (!a.solid) continue;

@@ -25,8 +25,12 @@ struct RoadMeshes {
 class RoadMeshBuilder {
  public:
   // `ground`: the ground height an embankment goes down to (nullopt: no ground below).
+  // `narrow`: stretches (line distances, from and to) where the navmesh input is only
+  // `narrow_half_width` either side of the centre.
   static RoadMeshes Build(const CentreLine& line, const RoadDescription& road,
-                          std::optional<float> ground);
+                          std::optional<float> ground,
+                          const std::vector<std::pair<float, float>>& narrow = {},
+                          float narrow_half_width = 0);
   // Indices of the samples the cross sections sit on.
   static std::vector<int> Sections(const CentreLine& line, const RoadDescription& road);
 };

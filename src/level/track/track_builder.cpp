@@ -38,7 +38,16 @@ constexpr float kJumpLookAhead = 250;   // metres before a jump or ramp its spee
 constexpr float kGentleBraking = 3.5f;  // m/s^2 a driver is asked to brake at before a jump
 constexpr float kAfterJump = 40;        // metres beyond a landing the jump's speed still holds
 constexpr int kRespawnEvery = 3;        // checkpoints between respawn volumes (about 75 m)
-constexpr float kRunUpMargin = 35;  // metres before a jump's approach where a reset may put a car
+constexpr float kRunUpMargin = 15;  // metres before a jump's approach where a reset may put a car
+constexpr float kLaneBlend = 45;    // metres over which a route moves across to a new lane
+// Share of a route's usual offset it keeps over a jump: the routes close in on the centre, so
+// the straight run from the last waypoint before the jump to the first beyond it stays on the
+// road, and the car leaves the lip near its middle.
+constexpr float kJumpLaneShare = 0.3f;
+constexpr float kNavJumpHalfWidth = 3.5f;  // the navmesh's half width over a jump's stretch
+constexpr float kRampClearance = 1.6f;     // metres between a route and a ramp's side or the edge
+constexpr float kBrakeZoneRadius = 10;     // each brake zone before a jump holds its speed
+constexpr float kBrakeZoneSpacing = 15;
 
 // Deterministic random numbers (splitmix64): the same seed gives the same props everywhere.
 class Dice {
@@ -67,6 +76,7 @@ struct Line {
   std::vector<float> checkpoints;  // distances along the line
   std::vector<int> routes;         // indices into the environment's opponent routes
   std::vector<std::vector<float>> routeDistances;
+  std::vector<std::vector<float>> routeLanes;  // sideways offset of each route waypoint
   int firstRacePoint = -1;
   std::vector<float> racePoints;
   std::vector<SpeedWindow> zones;  // jumps and ramps: the speeds their landings allow
@@ -95,6 +105,19 @@ std::string Dump(const Json& j) {
 
 bool InZone(const CentreLine& line, const SpeedWindow& z, float distance) {
   return line.Ahead(z.start, line.Wrap(distance)) <= line.Ahead(z.start, z.end);
+}
+
+// 1 from `from` to `to` along the line, falling to 0 over `blend` metres either side.
+float Closeness(const CentreLine& line, float from, float to, float distance, float blend) {
+  from = line.Wrap(from);
+  to = line.Wrap(to);
+  const float d = line.Wrap(distance);
+  const float in = line.Ahead(from, d);
+  if (in >= 0 && in <= line.Ahead(from, to)) return 1;
+  float gap = 1e9f;
+  if (const float before = line.Ahead(d, from); before >= 0) gap = std::min(gap, before);
+  if (const float after = line.Ahead(to, d); after >= 0) gap = std::min(gap, after);
+  return std::clamp(1 - gap / blend, 0.f, 1.f);
 }
 
 // Fastest a car keeps its wheels on the road over a crest here (km/h): on a convex stretch the
@@ -132,6 +155,7 @@ float TargetSpeed(const CentreLine& line, const std::vector<SpeedWindow>& zones,
     speed = std::min(speed, CrestSpeed(line, d));
   }
   for (const SpeedWindow& z : zones) {
+    if (!z.gap) continue;  // the routes run beside a ramp
     // Braking for a jump starts early enough for a driver that brakes gently: the waypoints
     // before it step down along that curve.
     const float ahead = line.Ahead(line.Wrap(distance), z.start);
@@ -146,7 +170,12 @@ float TargetSpeed(const CentreLine& line, const std::vector<SpeedWindow>& zones,
   }
   speed = std::clamp(speed, 70.f, 240.f);
   for (const SpeedWindow& z : zones)
-    if (InZone(line, z, distance)) speed = std::clamp(z.target, z.from, z.to);
+    if (InZone(line, z, distance)) {
+      if (z.gap)
+        speed = std::clamp(z.target, z.from, z.to);
+      else  // no faster than a car knocked onto the ramp could fly off it
+        speed = std::min(speed, z.to);
+    }
   return std::round(speed);
 }
 
@@ -368,14 +397,64 @@ class Builder {
     return false;
   }
 
-  void KeepOutOfJumps(const Line& l, std::vector<float>& ds) const {
-    std::vector<float> kept;
-    for (float d : ds)
-      if (!InJump(l, d)) kept.push_back(d);
+  // A car put back here would stand on a jump's run-up or on a ramp.
+  bool NoRespawn(const Line& l, float d) const {
+    if (InJump(l, d)) return true;
     for (const SpeedWindow& z : l.zones)
-      if (z.gap) kept.push_back(l.line.Wrap(z.start - kRunUpMargin));
+      if (z.ramp && InZone(l.line, {0, 0, 0, l.line.Wrap(z.lip - 20), l.line.Wrap(z.lip + 5)}, d))
+        return true;
+    return false;
+  }
+
+  // The last waypoint before a jump at the start of its run-up and the first beyond it just past
+  // the landing; the regular ones too close to those go.
+  void KeepOutOfJumps(const Line& l, std::vector<float>& ds) const {
+    std::vector<float> fixed;
+    for (const SpeedWindow& z : l.zones)
+      if (z.gap) {
+        fixed.push_back(l.line.Wrap(z.start - kRunUpMargin));
+        fixed.push_back(z.end);
+      }
+    std::vector<float> kept = fixed;
+    const float spacing = l.road->aiSpacing;
+    for (float d : ds) {
+      if (InJump(l, d)) continue;
+      bool crowded = false;
+      for (float f : fixed)
+        crowded = crowded || std::abs(l.line.Ahead(f, d)) < 0.4f * spacing ||
+                  std::abs(l.line.Ahead(d, f)) < 0.4f * spacing;
+      if (!crowded) kept.push_back(d);
+    }
     std::sort(kept.begin(), kept.end());
     ds = kept;
+  }
+
+  // A route's sideways offset here: its own lane, closing in on the centre over a jump, and moved
+  // to the free side of the road past a ramp (the routes spread over it in their order).
+  float Lane(const Line& l, std::size_t k, float d) const {
+    const std::vector<float>& lines = l.road->aiLines;
+    const float own = lines[k];
+    float lane = own;
+    for (const SpeedWindow& z : l.zones) {
+      if (z.gap) {
+        const float w = Closeness(l.line, z.start - kRunUpMargin, z.end, d, kLaneBlend);
+        lane += (own * kJumpLaneShare - lane) * w;
+      } else if (z.ramp) {
+        const float half = l.line.At(z.lip).width / 2 - kRampClearance;
+        const float left_room = (z.left - kRampClearance) - (-half);
+        const float right_room = half - (z.right + kRampClearance);
+        const float from = left_room >= right_room ? -half : z.right + kRampClearance;
+        const float to = left_room >= right_room ? z.left - kRampClearance : half;
+        if (to < from) continue;  // no room beside it: the routes go over it
+        const std::size_t rank = static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](float o) { return o < own; }));
+        const float free_lane = from + (to - from) * (static_cast<float>(rank) + 0.5f) /
+                                           static_cast<float>(lines.size());
+        const float w = Closeness(l.line, z.start + 25, z.lip + 10, d, kLaneBlend);
+        lane += (free_lane - lane) * w;
+      }
+    }
+    return lane;
   }
 
   void PlaceRoutes() {
@@ -390,8 +469,11 @@ class Builder {
           ds.push_back(c.closed() ? c.length() * static_cast<float>(i) / static_cast<float>(n)
                                   : std::min(c.length(), spacing * static_cast<float>(i)));
         KeepOutOfJumps(l, ds);
+        std::vector<float> lanes;
+        for (float d : ds) lanes.push_back(Lane(l, k, d));
         l.routes.push_back(static_cast<int>(routes_.size()));
         l.routeDistances.push_back(ds);
+        l.routeLanes.push_back(lanes);
         routes_.push_back({&l, k});
       }
       if (c.closed() && l.layout.empty()) {
@@ -452,7 +534,14 @@ class Builder {
   }
 
   void AddRoadObjects(Line& l, Json& parent) {
-    const RoadMeshes m = RoadMeshBuilder::Build(l.line, *l.road, Ground());
+    // Over a raced jump's stretch the navmesh is a narrow strip down the middle: a driver's
+    // planned path would otherwise cut the inside of a bend and leave the lip at its edge.
+    std::vector<std::pair<float, float>> narrow;
+    if (!l.road->aiLines.empty())
+      for (const SpeedWindow& z : l.zones)
+        if (z.gap) narrow.emplace_back(l.line.Wrap(z.start - kRunUpMargin), z.end);
+    const RoadMeshes m =
+        RoadMeshBuilder::Build(l.line, *l.road, Ground(), narrow, kNavJumpHalfWidth);
     for (const auto& [type, mesh] : m.surfaces) {
       const std::string name = l.name + RoadTypeName(type);
       AddChild(parent, MeshObject(name, AddMesh(name, mesh), Material(RoadTypeName(type)), true));
@@ -826,7 +915,7 @@ class Builder {
       const auto& ds = line->routeDistances[k];
       for (std::size_t i = 0; i < ds.size(); ++i) {
         const CentreSample s = line->line.At(ds[i]);
-        const glm::vec3 p = s.position + s.right * line->road->aiLines[k] + s.up * kCarLift;
+        const glm::vec3 p = s.position + s.right * line->routeLanes[k][i] + s.up * kCarLift;
         Json w = ObjectJson(fmt::format("WP{:03d}", i), p);
         AddComponent(w, {{"type", "VXT_Waypoint"},
                          {"targetSpeed", TargetSpeed(line->line, line->zones, ds[i])},
@@ -878,10 +967,46 @@ class Builder {
                         {"CutSceneObj", "Waypoints/CutSceneObjects"}});
     AddChild(root, player);
     if (!routes_.empty()) AddChild(root, ai);
+    if (std::optional<Json> zones = BrakeZones()) AddChild(root, *zones);
     if (!race_list.empty()) AddChild(root, race);
     AddChild(root, overview);
     AddChild(root, cutscene);
     return root;
+  }
+
+  // Brake zones along each raced jump's approach and kicker, from the end of its run-up to the
+  // lip: a driver faster than the jump's speed there brakes (its waypoints lie too far apart for
+  // their own speeds to hold it). None reaches another road.
+  std::optional<Json> BrakeZones() const {
+    Json root = ObjectJson("AIBrakeZones", glm::vec3(0.f));
+    int index = 0;
+    for (const Line& l : lines_) {
+      if (l.road->aiLines.empty()) continue;
+      for (const SpeedWindow& z : l.zones) {
+        if (!z.gap) continue;
+        const float length = l.line.Ahead(z.start, z.lip) - 3;
+        for (float at = -5; at <= length; at += kBrakeZoneSpacing) {
+          const CentreSample s = l.line.At(z.start + at);
+          if (NearOtherRoad(l, s.position, kBrakeZoneRadius + 5)) continue;
+          Json o = ObjectJson(fmt::format("BrakeZone{:02d}", index++), s.position + s.up);
+          AddComponent(o, {{"type", "VXT_AIBrakeZone"},
+                           {"targetSpeed", z.target},
+                           {"distance", kBrakeZoneRadius}});
+          AddChild(root, o);
+        }
+      }
+    }
+    if (index == 0) return std::nullopt;
+    return root;
+  }
+
+  bool NearOtherRoad(const Line& own, const glm::vec3& p, float reach) const {
+    for (const Line& l : lines_) {
+      if (&l == &own) continue;
+      for (const CentreSample& s : l.line.samples())
+        if (glm::length(s.position - p) < reach + s.width / 2) return true;
+    }
+    return false;
   }
 
   int RouteIndex(const Line* line, std::size_t k) const {
@@ -1221,8 +1346,9 @@ class Builder {
     int index = 0;
     for (int step = 0; step <= span; step += kRespawnEvery) {
       int k = (first + step) % n;
-      // Never on a jump's run-up: back to the last checkpoint before it.
-      for (int back = 0; back < n && InJump(l, l.checkpoints[static_cast<std::size_t>(k)]); ++back)
+      // Never on a jump's run-up or a ramp: back to the last checkpoint before it.
+      for (int back = 0; back < n && NoRespawn(l, l.checkpoints[static_cast<std::size_t>(k)]);
+           ++back)
         k = (k - 1 + n) % n;
       const CentreSample s = l.line.At(l.checkpoints[static_cast<std::size_t>(k)]);
       Json o = ObjectJson(fmt::format("Respawn{:02d}", index++), s.position + s.up * kCarLift,

@@ -415,18 +415,10 @@ void VXT_CarControllerV3::StuckCheck(float dt) {
     if (resetTime > 3.f) {
       if (IsPlayer) {
         ResetTheCar(false);
-      } else if (VXT_WaypointDriver* driver = DriverOf(gameObject())) {
-        // An opponent goes back onto its route, facing the waypoint it heads for.
-        const glm::vec3 at = driver->LastWayPointPosition() + glm::vec3(0, 3, 0);
-        glm::quat rot = rb->Rotation();
-        if (auto next = driver->CurrentWaypoint()) {
-          glm::vec3 d = *next - at;
-          d.y = 0;
-          if (glm::length(d) > 1e-4f) rot = engine::Transform::LookRotation(glm::normalize(d));
-        }
-        rb->SetPosition(at);
-        rb->SetRotation(rot);
-        resetTime = 0;
+      } else if (DriverOf(gameObject())) {
+        // An opponent goes back onto its route by the same reset as its driver's un-sticking
+        // rule: on the road, standing still, counted.
+        ResetTheCar(true);
       } else {
         resetTime = 0;
       }

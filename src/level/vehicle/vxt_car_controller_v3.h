@@ -200,6 +200,8 @@ class VXT_CarControllerV3 : public engine::Component {
   void KillEngine();
   void KillOrStartEngine();
   void ResetTheCar(bool alongWaypoints);
+  // How often the car has been put back (every rule's reset counts, whoever asked for it).
+  int ResetCount() const { return reset_count_; }
   void Teleport(engine::Transform& target);
   void Give360Rotation(bool aroundUp, bool aroundForward);
   void SwitchToAirCam();
@@ -275,7 +277,10 @@ class VXT_CarControllerV3 : public engine::Component {
   void SetNitroBar(float fill);
   void BlowOut();
   void PlaceAfterReset();
+  // The reset particles, then StopMotion.
   void ZeroMotion();
+  // Engine speed, clutch and the body's motion to zero.
+  void StopMotion();
   void ContactSparkle(const engine::Collision& collision);
   engine::Routine EngineStartRoutine();
   engine::Routine GearChangeRoutine(int gear);
@@ -298,6 +303,7 @@ class VXT_CarControllerV3 : public engine::Component {
   bool nos_sources_created_ = false;
   bool scratching_ = false;
   bool valid_ = true;
+  int reset_count_ = 0;
   std::string load_error_;
   float sound_volume_ = 1, engine_volume_ = 1;
   void ReadAudioLevels();

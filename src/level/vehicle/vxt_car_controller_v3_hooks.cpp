@@ -15,6 +15,7 @@
 #include "level/vehicle/vxt_core.h"
 #include "level/vehicle/vxt_game_link.h"
 #include "level/vehicle/vxt_math.h"
+#include "level/vehicle/vxt_reset_spot.h"
 #include "level/vehicle/vxt_scene_manager.h"
 #include "level/vehicle/vxt_settings.h"
 #include "level/vehicle/vxt_ui_controller.h"
@@ -366,6 +367,10 @@ void VXT_CarControllerV3::SpeedEffects() {
 
 void VXT_CarControllerV3::ZeroMotion() {
   VXT_GameLink::Presentation().CarResetParticles();
+  StopMotion();
+}
+
+void VXT_CarControllerV3::StopMotion() {
   engineRPM = engineRPMRaw = 0;
   clutchInput = 0;
   if (engine::Rigidbody* rb = rigid_.Get()) {
@@ -378,13 +383,21 @@ void VXT_CarControllerV3::ResetTheCar(bool alongWaypoints) {
   VXT_LevelLink& level = VXT_GameLink::Level();
   engine::Rigidbody* rb = Rigid();
   level.ClearForcedFixedCamera();
+  ++reset_count_;
   if (alongWaypoints) {
     if (VXT_WaypointDriver* driver = DriverOf(gameObject()); driver && rb) {
-      const glm::vec3 at = driver->PreviousWaypoint().value_or(rb->Position()) + glm::vec3(0, 4, 0);
-      glm::quat rot = Upright(rb->Rotation());
-      if (auto next = driver->CurrentWaypoint()) rot = FaceTowards(at, *next, rot);
-      rb->SetPosition(at);
-      rb->SetRotation(rot);
+      std::vector<glm::vec3> others;
+      for (const VXT_CarControllerV3* car :
+           gameObject().world().FindObjectsOfType<VXT_CarControllerV3>())
+        if (car != this) others.push_back(car->transform().Position());
+      const VXT_Pose spot = VXT_ResetSpot::Choose(
+          driver->PreviousWaypoint().value_or(rb->Position()), driver->CurrentWaypoint(),
+          Upright(rb->Rotation()), others, &VXT_ResetSpot::SceneGround);
+      rb->SetPosition(spot.position);
+      rb->SetRotation(spot.rotation);
+      // The car stands still where it is put: the speed and spin it had (a fall, a slide into
+      // the barrier) would carry it straight off the road again.
+      StopMotion();
       // Put back facing its route, the car drives forwards: one reversing out of a wall keeps
       // its reverse gear otherwise (it shifts up only when rolling back slowly) and drives
       // backwards, away from the route.
