@@ -249,18 +249,37 @@ void GamePlayUiManager::OnWarningEnd() {
   SetActive(Warning, false);
 }
 
+// The result screen covers the level: the end toast would show through it, under its title.
 void GamePlayUiManager::OnLevelComplete() {
+  StopToastRoutine();
+  HideToast();
   SetActive(LevelCompletePanel, true);
 }
 
 void GamePlayUiManager::OnLevelFailed() {
+  StopToastRoutine();
+  HideToast();
   SetActive(LevelFailedPanel, true);
 }
 
 // Escape on a keyboard does what a tap on the pause button does, while the button is there.
 void GamePlayUiManager::Update() {
+  FollowControls();
   if (!engine::Input::GetKeyDown("escape") || !PauseButton) return;
   if (auto* button = PauseButton->GetComponent<engine::Button>()) button->Click();
+}
+
+void GamePlayUiManager::FollowControls() {
+  engine::GameObject* button = DriftBtn.Get();
+  if (!button) return;
+  const bool controls = LevelLink::ControlsShown();
+  if (!controls && button->ActiveSelf()) {
+    button->SetActive(false);
+    drift_button_put_away_ = true;
+  } else if (controls && drift_button_put_away_) {
+    button->SetActive(true);
+    drift_button_put_away_ = false;
+  }
 }
 
 void GamePlayUiManager::OpenPausePanel() {
