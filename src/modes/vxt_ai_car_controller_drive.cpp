@@ -267,6 +267,7 @@ void VXT_AICarController::Navigation(float dt) {
     steer.full_lock = car.steerAngle;
     n = ai_steering::Steer(steer);
   }
+  if (!reversingNow) n = std::clamp(n + LookAhead(wish, s), -1.f, 1.f);
   route_steer_ = n;
 
   // 7. Throttle and brake.
@@ -317,6 +318,12 @@ void VXT_AICarController::Navigation(float dt) {
       throttleInput = 0.f;
       brakeInput = std::max(brakeInput, Clamp01((s - kSharpTurnSpeed) / 40.f));
     }
+  }
+  // 7c. Something on the route ahead closing in: lift off, and brake when it fills the road.
+  if (!reversingNow && look_ahead_threat_ > kLiftThreat) {
+    throttleInput = std::min(throttleInput, 1.f - look_ahead_threat_);
+    if (look_ahead_blocked_ && look_ahead_threat_ > kBrakeThreat)
+      brakeInput = std::max(brakeInput, look_ahead_threat_);
   }
   // 8. Brake zone.
   if (VXT_AIBrakeZone* zone = targetBrake.Get())

@@ -469,7 +469,11 @@ def settings_panel():
         return button(name, name.upper(), x, 330, 300, 90, children=[
             image("Selected", 0, -50, 300, 8, (1, 0.92, 0.02, 1), active=False)])
 
-    option_tabs = obj("Tabs", [rect(0, 170, 1200, 80)], [
+    # A light strip under the option tabs: the unchosen tabs' dark violet labels read on it (on the
+    # panel's dark shade they could not be read).
+    option_tabs = obj("Tabs", [rect(0, 170, 1200, 80),
+                               {"type": "Image", "color": colour((0.82, 0.84, 0.92, 1)),
+                                "raycastTarget": False}], [
         button(n, "", -400 + i * 400, 0, 360, 80, children=[]) for i, n in enumerate(options)])
     # The option buttons' first child is their label; it takes the taps while the unchosen
     # buttons' own images are switched off.

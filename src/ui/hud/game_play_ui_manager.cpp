@@ -10,6 +10,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "ui/level_link.h"
+#include "ui/menus/settings_manager.h"
 
 REGISTER_COMPONENT(GamePlayUiManager)
 
@@ -262,10 +263,19 @@ void GamePlayUiManager::OnLevelFailed() {
   SetActive(LevelFailedPanel, true);
 }
 
-// Escape on a keyboard does what a tap on the pause button does, while the button is there.
+// Escape on a keyboard does what a tap on the pause button does, while the button is there; on
+// the pause panel it does what its Resume button does, so the key takes the player back.
 void GamePlayUiManager::Update() {
   FollowControls();
-  if (!engine::Input::GetKeyDown("escape") || !PauseButton) return;
+  if (!engine::Input::GetKeyDown("escape")) return;
+  if (engine::GameObject* panel = SettingsPanel.Get(); panel && panel->ActiveInHierarchy()) {
+    if (auto* settings = panel->GetComponent<SettingsManager>())
+      if (engine::Button* resume = settings->ResumeButton.Get();
+          resume && resume->gameObject().ActiveInHierarchy())
+        resume->Click();
+    return;
+  }
+  if (!PauseButton) return;
   if (auto* button = PauseButton->GetComponent<engine::Button>()) button->Click();
 }
 
