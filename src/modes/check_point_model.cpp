@@ -1,7 +1,7 @@
 #include "modes/check_point_model.h"
 
-#include "level/effects/particles_manager.h"
 #include "level/checkpoints/fake_drift.h"
+#include "level/effects/particles_manager.h"
 #include "level/game_play_manager.h"
 #include "level/mode_flow.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
