@@ -149,16 +149,36 @@ class VXT_AICarController : public engine::Component,
     raycastAngle = angle;
   }
   void SetCurrentWaypointIndex(int index) override { currentWaypointIndex = index; }
-  // How often the un-sticking rule has put the car back on its route.
-  // True while the car is well below its route: fallen off the road.
+  // True while the car is well below its route (fallen off the road) or far to its side.
   bool OffTheRoute() const;
   static constexpr float kFallenBelowRoute = 2.5f;
+  // ... or this far (m) to the side of it, below a crawl (km/h).
+  static constexpr float kStrayedFromRoute = 40.f;
+  static constexpr float kStrayedCrawl = 25.f;
   // Beyond this angle (radians) to its waypoint a car above this speed (km/h) slows to turn.
   static constexpr float kSharpTurnAngle = 0.9f;
   static constexpr float kSharpTurnSpeed = 40.f;
   // An obstacle ray's hit on a surface facing the car's up this closely (cosine, 45 degrees) is
   // floor the car drives onto.
   static constexpr float kFloorFacing = 0.7f;
+  // The brake a driver that does not mean to reverse gives a car that is not rolling forwards
+  // (the gearbox engages reverse above 0.9).
+  static constexpr float kBrakeShortOfReverse = 0.85f;
+  // A car held against a barrier or another car this long (s) backs off for `kBackOffTime`.
+  static constexpr float kPushingTime = 1.f;
+  static constexpr float kBackOffTime = 1.5f;
+  // The look ahead (see LookAhead): from this speed (km/h), this many seconds of closing in,
+  // at most this far (m), a ray each side this many degrees off, this high above the front axle.
+  static constexpr float kLookAheadFrom = 40.f;
+  static constexpr float kLookAheadTime = 1.5f;
+  static constexpr float kLookAheadReach = 70.f;
+  static constexpr float kLookAheadSpread = 7.f;
+  static constexpr float kLookAheadHeight = 0.5f;
+  // Above this share of the look ahead's threat the driver lifts off; above the second with
+  // both sides blocked it brakes.
+  static constexpr float kLiftThreat = 0.7f;
+  static constexpr float kBrakeThreat = 0.7f;
+  // How often the un-sticking rule has put the car back on its route.
   int Resets() const { return resets_; }
 
   // The route as the vehicle's reset sees it.
@@ -176,6 +196,10 @@ class VXT_AICarController : public engine::Component,
   void ObstacleRays();
   void Navigation(float dt);
   void StuckCheck(float dt);
+  void BackOff(float dt, bool running);
+  // The steering that takes the car past what stands on its route ahead at race speed (0 when
+  // nothing does); sets the threat it found.
+  float LookAhead(const glm::vec3& wish, float speed);
   void FeedController(float dt);
   void UpdateTargets(float dt);
   // Whether a collider of `g` or its children lies within `radius` of `here`, as an overlap
@@ -198,6 +222,9 @@ class VXT_AICarController : public engine::Component,
   bool autopilot_ = false;
   int resets_ = 0;
   int last_reset_index_ = -1;
+  float pushing_ = 0.f, backing_off_ = 0.f;
+  float look_ahead_threat_ = 0.f;
+  bool look_ahead_blocked_ = false;
   int waypoints_at_lap_ = 0;
   // Gear ratios before a catch-up nitro, given back when it ends.
   std::vector<float> nitro_ratios_;

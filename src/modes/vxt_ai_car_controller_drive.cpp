@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/vec2.hpp>
+
 #include "level/checkpoints/fake_drift.h"
 #include "level/game_play_manager.h"
 #include "level/layout/vxt_waypoint.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
+#include "modes/ai_steering.h"
 #include "modes/position_model.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/core/clock.h"
@@ -253,6 +256,18 @@ void VXT_AICarController::Navigation(float dt) {
     if (glm::length(to) > 1e-3f) wish = glm::normalize(to) * speed;
   }
   n = steer_from(wish);
+  {
+    const glm::vec3 aim = transform().InverseTransformDirection(wish);
+    const glm::vec3 travel = car.LocalVelocity();
+    ai_steering::SteerCase steer;
+    steer.snapped = n;
+    steer.aim_angle = std::atan2(aim.x, aim.z);
+    steer.slide_angle = travel.z > 5.f ? std::atan2(travel.x, travel.z) : 0.f;
+    steer.speed = s;
+    steer.full_lock = car.steerAngle;
+    n = ai_steering::Steer(steer);
+  }
+  if (!reversingNow) n = std::clamp(n + LookAhead(wish, s), -1.f, 1.f);
   route_steer_ = n;
 
   // 7. Throttle and brake.
@@ -303,6 +318,12 @@ void VXT_AICarController::Navigation(float dt) {
       throttleInput = 0.f;
       brakeInput = std::max(brakeInput, Clamp01((s - kSharpTurnSpeed) / 40.f));
     }
+  }
+  // 7c. Something on the route ahead closing in: lift off, and brake when it fills the road.
+  if (!reversingNow && look_ahead_threat_ > kLiftThreat) {
+    throttleInput = std::min(throttleInput, 1.f - look_ahead_threat_);
+    if (look_ahead_blocked_ && look_ahead_threat_ > kBrakeThreat)
+      brakeInput = std::max(brakeInput, look_ahead_threat_);
   }
   // 8. Brake zone.
   if (VXT_AIBrakeZone* zone = targetBrake.Get())
@@ -360,6 +381,7 @@ void VXT_AICarController::StuckCheck(float dt) {
   if (((s <= 5.f && car.LocalVelocity().z <= 1.f) || OffTheRoute()) && running &&
       level->GamePlayTimer > 3.f && !crawling && !held_back)
     resetTime += dt;
+  BackOff(dt, running && level->GamePlayTimer > 3.f);
   const bool race = level && (level->_OnGoingLevel.mode == Mode::Racing ||
                               level->_OnGoingLevel.mode == Mode::Elimination);
   // The scripted autopilot drives the player's car like an opponent, resets included.
@@ -391,6 +413,29 @@ void VXT_AICarController::StuckCheck(float dt) {
   }
 }
 
+void VXT_AICarController::BackOff(float dt, bool running) {
+  // A car pushing against a barrier or another car with its throttle open goes nowhere until the
+  // un-sticking rule puts it back: it backs off a little, its nose swinging toward its route,
+  // and drives on. The player's own driver (drift assist, cut-scenes) leaves that to the player.
+  if (IsPlayedBasedAiController && !autopilot_) return;
+  VXT_CarControllerV3& car = *CarController();
+  if (backing_off_ > 0.f) {
+    backing_off_ -= dt;
+    if (backing_off_ <= 0.f) reversingNow = false;
+    return;
+  }
+  // The car's own throttle: a catch-up nitro holds it open whatever the driver asks.
+  if (running && !reversingNow && car.direction == 1 && car.throttleInput > 0.5f && car.speed < 3.f)
+    pushing_ += dt;
+  else
+    pushing_ = 0.f;
+  if (pushing_ >= kPushingTime) {
+    pushing_ = 0.f;
+    backing_off_ = kBackOffTime;
+    reversingNow = true;
+  }
+}
+
 bool VXT_AICarController::OffTheRoute() const {
   // Fallen from the road: well below the stretch of route between the last waypoint and the
   // next. Off a raised road a car cannot climb back, however fast it goes on below.
@@ -401,18 +446,38 @@ bool VXT_AICarController::OffTheRoute() const {
   const float length2 = glm::dot(along, along);
   const float u =
       length2 > 1e-4f ? std::clamp(glm::dot(here - *from, along) / length2, 0.f, 1.f) : 0.f;
-  return here.y < (*from + along * u).y - kFallenBelowRoute;
+  const glm::vec3 nearest = *from + along * u;
+  if (here.y < nearest.y - kFallenBelowRoute) return true;
+  // Strayed far to the side and crawling: pushed off a flat road into sand or snow, where the
+  // tyres barely grip, a car crawls on along a boundary or a wall and never finds its way back.
+  const glm::vec2 aside(here.x - nearest.x, here.z - nearest.z);
+  const VXT_CarControllerV3* car = CarController();
+  return glm::length(aside) > kStrayedFromRoute && car && car->speed < kStrayedCrawl;
 }
 
 void VXT_AICarController::FeedController(float dt) {
   VXT_CarControllerV3& car = *CarController();
   const bool forward = car.direction == 1;
+  float throttle = forward ? throttleInput : brakeInput;
+  float brake = forward ? brakeInput : throttleInput;
+  if (!reversingNow) {
+    if (!forward) {
+      // In reverse gear without meaning to be (a spin, or the end of backing off): the driver's
+      // brake would be throttle backwards, and the gearbox shifts up only once the car rolls
+      // back slowly. Stop the car; the gearbox then puts it back in a forward gear.
+      throttle = 0.f;
+      brake = 1.f;
+    } else if (car.LocalVelocity().z < 1.f) {
+      // Full brake on a car not rolling forwards engages reverse: brake just short of it.
+      brake = std::min(brake, kBrakeShortOfReverse);
+    }
+  }
   if ((car.changingGear || car.cutGas) && !IsNosRunning) {
     car.throttleInput = 0.f;
   } else {
-    car.throttleInput = Clamp01(forward ? throttleInput : brakeInput);
+    car.throttleInput = Clamp01(throttle);
   }
-  car.brakeInput = Clamp01(forward ? brakeInput : throttleInput);
+  car.brakeInput = Clamp01(brake);
   if (smoothedSteer)
     car.steerInput += (steerInput - car.steerInput) * Clamp01(20.f * dt);
   else
@@ -420,5 +485,7 @@ void VXT_AICarController::FeedController(float dt) {
   car.handbrakeInput = handbrakeInput;
   // A catch-up burst holds the nitro on, and nitro holds the throttle open: the driver lets go of
   // it while it brakes for a bend or a jump, or it would fly off the road at full boost.
-  if (IsNosRunning) car.boostInput = brakeInput > 0.25f ? 0.f : 1.f;
+  // In reverse gear the boost would open the throttle backwards: the car would reverse ever
+  // faster while the driver brakes.
+  if (IsNosRunning) car.boostInput = brakeInput > 0.25f || !forward ? 0.f : 1.f;
 }

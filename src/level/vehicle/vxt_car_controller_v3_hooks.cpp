@@ -67,6 +67,15 @@ glm::quat FaceTowards(const glm::vec3& from, const glm::vec3& target, const glm:
   return engine::Transform::LookRotation(glm::normalize(d));
 }
 
+// Where the other cars of the world stand (a reset keeps clear of them).
+std::vector<glm::vec3> OtherCars(const VXT_CarControllerV3& self) {
+  std::vector<glm::vec3> others;
+  for (const VXT_CarControllerV3* car :
+       self.gameObject().world().FindObjectsOfType<VXT_CarControllerV3>())
+    if (car != &self) others.push_back(car->transform().Position());
+  return others;
+}
+
 // The car's heading, upright.
 glm::quat Upright(const glm::quat& q) {
   glm::vec3 f = q * glm::vec3(0, 0, 1);
@@ -386,13 +395,9 @@ void VXT_CarControllerV3::ResetTheCar(bool alongWaypoints) {
   ++reset_count_;
   if (alongWaypoints) {
     if (VXT_WaypointDriver* driver = DriverOf(gameObject()); driver && rb) {
-      std::vector<glm::vec3> others;
-      for (const VXT_CarControllerV3* car :
-           gameObject().world().FindObjectsOfType<VXT_CarControllerV3>())
-        if (car != this) others.push_back(car->transform().Position());
       const VXT_Pose spot = VXT_ResetSpot::Choose(
           driver->PreviousWaypoint().value_or(rb->Position()), driver->CurrentWaypoint(),
-          Upright(rb->Rotation()), others, &VXT_ResetSpot::SceneGround);
+          Upright(rb->Rotation()), OtherCars(*this), &VXT_ResetSpot::SceneGround);
       rb->SetPosition(spot.position);
       rb->SetRotation(spot.rotation);
       // The car stands still where it is put: the speed and spin it had (a fall, a slide into
@@ -430,6 +435,17 @@ void VXT_CarControllerV3::PlaceAfterReset() {
   if (IsCheckPointBasedCheckPoint) {
     rb->SetRotation(ResetRotation);
     rb->SetPosition(ResetPosition + glm::vec3(0, 0.3f, 0));
+    // On a race road the respawn pose may be taken by an opponent: the car stands a few car
+    // lengths back along the road instead of in it. (Stunt and air-borne resets return to
+    // portal and start poses that need not stand on anything.)
+    const int mode = SelectedMode();
+    if (mode == static_cast<int>(Mode::TimeTrail) || mode == static_cast<int>(Mode::Racing) ||
+        mode == static_cast<int>(Mode::Elimination) || mode == static_cast<int>(Mode::Chase)) {
+      const glm::vec3 ahead = ResetPosition + ResetRotation * glm::vec3(0, 0, 10);
+      rb->SetPosition(VXT_ResetSpot::Choose(ResetPosition, ahead, ResetRotation, OtherCars(*this),
+                                            &VXT_ResetSpot::SceneGround)
+                          .position);
+    }
     return;
   }
   const std::optional<glm::vec3> last = level.LastPassedWayPoint();

@@ -204,7 +204,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
           }
           continue;
         }
-        if (no_meshes) continue;
+        if (no_meshes) break;  // a cell lists its still objects first, its mesh leaves after
         MeshCast& c = mesh_casts_[entry.mesh];
         if (c.stamp != stamp_) {
           c.stamp = stamp_;

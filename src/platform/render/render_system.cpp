@@ -41,7 +41,7 @@ void Notify(Renderer& renderer, bool visible) {
   }
 }
 
-bool HasListener(const GameObject& object) {
+bool HasListenerOnObject(const GameObject& object) {
   for (const auto& c : object.Components())
     if (dynamic_cast<VisibilityListener*>(c.get())) return true;
   return false;
@@ -85,7 +85,7 @@ void RenderSystem::RefreshSlots() {
   // A destroyed or switched-off renderer has left the list by now, so every entry is live.
   slots_.clear();
   Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
-    if (listeners_only && !HasListener(r.gameObject())) return;
+    if (listeners_only && !HasListener(r)) return;
     Slot slot{&r, {}, 0, false, true};
     if (r.still_) {
       if (r.transform().PoseVersion() == r.still_version_ && r.gameObject().ActiveInHierarchy()) {
@@ -103,6 +103,17 @@ void RenderSystem::RefreshSlots() {
     if (!slots_[i].still) moving_.push_back(i);
   Regroup();
   seen_bits_.assign((slots_.size() + 63) / 64, 0);
+}
+
+bool RenderSystem::HasListener(Renderer& r) {
+  // The slots are laid out again most frames (renderers switch on and off), the components of
+  // an object seldom change.
+  const GameObject& object = r.gameObject();
+  if (r.listener_version_ != object.ComponentsVersion()) {
+    r.listener_version_ = object.ComponentsVersion();
+    r.has_listener_ = HasListenerOnObject(object);
+  }
+  return r.has_listener_;
 }
 
 void RenderSystem::Regroup() {

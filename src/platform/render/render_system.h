@@ -55,6 +55,8 @@ class RenderSystem : public System {
   void UpdateVisibility();
   // Rebuilds the slots when a renderer came or went, or anything a kept box depends on changed.
   void RefreshSlots();
+  // Whether a visibility listener sits on the renderer's object (kept on the renderer).
+  static bool HasListener(Renderer& r);
 
   // One per enabled renderer of the world, in enabling order. A still one (a mesh renderer whose
   // pose stayed put for a while; its transform is then watched) keeps its box and layer here, so

@@ -73,6 +73,10 @@ class Renderer : public Component {
   int still_frames_ = 0;
   bool still_ = false;
   void StopStill();
+  // The render system's answer to whether a visibility listener sits on this object, good while
+  // the object's component list stays at this version.
+  unsigned long long listener_version_ = ~0ull;
+  bool has_listener_ = false;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "ui/level_link.h"
+#include "ui/menus/settings_manager.h"
 
 REGISTER_COMPONENT(GamePlayUiManager)
 
@@ -249,18 +250,46 @@ void GamePlayUiManager::OnWarningEnd() {
   SetActive(Warning, false);
 }
 
+// The result screen covers the level: the end toast would show through it, under its title.
 void GamePlayUiManager::OnLevelComplete() {
+  StopToastRoutine();
+  HideToast();
   SetActive(LevelCompletePanel, true);
 }
 
 void GamePlayUiManager::OnLevelFailed() {
+  StopToastRoutine();
+  HideToast();
   SetActive(LevelFailedPanel, true);
 }
 
-// Escape on a keyboard does what a tap on the pause button does, while the button is there.
+// Escape on a keyboard does what a tap on the pause button does, while the button is there; on
+// the pause panel it does what its Resume button does, so the key takes the player back.
 void GamePlayUiManager::Update() {
-  if (!engine::Input::GetKeyDown("escape") || !PauseButton) return;
+  FollowControls();
+  if (!engine::Input::GetKeyDown("escape")) return;
+  if (engine::GameObject* panel = SettingsPanel.Get(); panel && panel->ActiveInHierarchy()) {
+    if (auto* settings = panel->GetComponent<SettingsManager>())
+      if (engine::Button* resume = settings->ResumeButton.Get();
+          resume && resume->gameObject().ActiveInHierarchy())
+        resume->Click();
+    return;
+  }
+  if (!PauseButton) return;
   if (auto* button = PauseButton->GetComponent<engine::Button>()) button->Click();
+}
+
+void GamePlayUiManager::FollowControls() {
+  engine::GameObject* button = DriftBtn.Get();
+  if (!button) return;
+  const bool controls = LevelLink::ControlsShown();
+  if (!controls && button->ActiveSelf()) {
+    button->SetActive(false);
+    drift_button_put_away_ = true;
+  } else if (controls && drift_button_put_away_) {
+    button->SetActive(true);
+    drift_button_put_away_ = false;
+  }
 }
 
 void GamePlayUiManager::OpenPausePanel() {

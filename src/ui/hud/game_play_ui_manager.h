@@ -112,6 +112,10 @@ class GamePlayUiManager : public engine::Component, public LevelHud {
   void StopToastRoutine();
   bool IsInstance() const { return instance.Peek() == this; }
 
+  // The drift button sits on this canvas, not the controls' one: it goes and comes back with them.
+  void FollowControls();
+
+  bool drift_button_put_away_ = false;
   engine::RoutineHandle toast_routine_;
   engine::RoutineHandle notification_routine_;
   engine::Ref<EventManager> hub_;

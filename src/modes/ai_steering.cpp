@@ -1,0 +1,26 @@
+#include "modes/ai_steering.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ai_steering {
+
+float SteerLimit(float speed) {
+  const float v = speed / 3.6f;
+  if (speed < kGripSteerFrom || v <= 0.f) return 1.f;
+  return std::clamp(kGripPerSteer / v, 0.f, 1.f);
+}
+
+float Steer(const SteerCase& c) {
+  if (c.speed < kGripSteerFrom) return c.snapped;
+  const float limit = SteerLimit(c.speed);
+  // Aim from where the car travels, not where it points: in a slide the wheels first follow the
+  // travel (steering into the slide), then turn toward the route.
+  const bool sliding = std::fabs(c.slide_angle) > kSlideAngle;
+  const float slide = sliding ? c.slide_angle : 0.f;
+  const float turn = std::clamp(kAimRate * (c.aim_angle - slide) / kYawPerSteer, -limit, limit);
+  const float full_lock = std::max(c.full_lock, 1.f) * 0.0174533f;
+  return std::clamp(slide / full_lock + turn, -1.f, 1.f);
+}
+
+}  // namespace ai_steering
