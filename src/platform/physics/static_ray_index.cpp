@@ -80,7 +80,7 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
     walk.process(proxy);
     return false;
   }
-  if (!meshes.WantsMesh(object)) return false;
+  if (!meshes.WantsObject(object)) return false;
   if (local_.stamp != stamp_) WorkOutLocalRay(t, from, to, slender);
   m.bvh->quantizeWithClamp(c.qmin, local_.lo, 0);
   m.bvh->quantizeWithClamp(c.qmax, local_.hi, 1);
@@ -161,6 +161,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
   for (std::size_t i = 0; i < moving_.size(); ++i)
     if (!box.Apart(moving_boxes_[i].lo, moving_boxes_[i].hi) &&
+        meshes.WantsObject(*static_cast<const btCollisionObject*>(moving_[i]->m_clientObject)) &&
         CrossesBox(moving_[i], from, box, walk))
       walk.process(moving_[i]);
 
