@@ -199,6 +199,9 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
         const int id = at->id;
         const Collider* collider = static_colliders_[id];
         if (!collider || (!triggers && collider->IsTrigger())) continue;  // dropped, or refused
+        // Off the query's layers: the walk would refuse it too.
+        if (!((static_cast<unsigned>(layer_mask) >> (collider->gameObject().Layer() & 31)) & 1u))
+          continue;
         if (one_cell) {
           if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
         } else {
