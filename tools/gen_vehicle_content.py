@@ -545,6 +545,11 @@ def canvas(root, stunts=False, tutorial=False):
     nitro = dict(IsToogle=True, IgnoreButtonUp=True, IsDoubleTapAllowed=True,
                  ButtonVersionThreshold=2, BtnType=1, Vibration=2)
     children = [
+        # The pedal's shadow, under it (a plain square drawn over it hid the pedal's face).
+        {"name": "DummyGasButton", "components": [rect(right, (-132, 162), (180, 220)),
+                                                   dict(image(0.0, 0.0, 0.0, 0.3,
+                                                              sprite="GasButton"),
+                                                        raycastTarget=False)]},
         button("GasButton", right, (-140, 170), (180, 220), IgnoreSenstivity=True, Vibration=1),
         button("BrakeButton", right, (-360, 140), (160, 160), IgnoreSenstivity=True,
                Vibration=1),
@@ -552,8 +557,6 @@ def canvas(root, stunts=False, tutorial=False):
         button("RightButton", left, (340, 150), (170, 170)),
         button("NOSButton", right, (-170, 420), (150, 150), **nitro),
         button("NOSButtonSteeringWheel", right, (-400, 360), (130, 130), **nitro),
-        {"name": "DummyGasButton", "components": [rect(right, (-140, 170), (180, 220)),
-                                                   dict(image(a=0.3), raycastTarget=False)]},
         {"name": "TiltIndication", "active": False,
          "components": [rect((0.5, 0.0), (0, 120), (260, 80)),
                         dict(image(a=0.4, sprite="TiltIndication"), raycastTarget=False)]},
@@ -571,7 +574,7 @@ def canvas(root, stunts=False, tutorial=False):
                                            raycastTarget=False)]}]},
     ]
     if not stunts:
-        children.insert(4, button("HandbrakeButton", right, (-560, 140), (150, 150),
+        children.insert(5, button("HandbrakeButton", right, (-560, 140), (150, 150),
                                   IgnoreSenstivity=True, Vibration=1))
     refs = {name: root + "/" + path for name, path in [
         ("gasButton", "GasButton"), ("brakeButton", "BrakeButton"), ("leftButton", "LeftButton"),

@@ -40,6 +40,11 @@ class LevelScreens {
   // A revive: game state running, level ongoing, fall counter back to -1, car shown, the
   // on-screen controls shown in full.
   virtual void ReviveLevel() = 0;
+  // The on-screen controls (pedals, steering, nitro): a result screen takes them away while it
+  // covers the level, so they neither show over it nor take its taps.
+  virtual void ShowControls(bool /*shown*/) {}
+  // Whether the on-screen controls are up (not during the intro, the end or a result screen).
+  virtual bool ControlsShown() const { return true; }
   // Arena revive of a wrecked car: health to `health`, control back and the engine started.
   virtual void RestorePlayerHealth(float health) = 0;
   // HUD buttons of the intro and the developer camera panel.

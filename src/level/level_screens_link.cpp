@@ -60,6 +60,16 @@ void LevelScreensLink::HidePlayerCar() {
 
 void LevelScreensLink::ReviveLevel() {
   level_.Revive();
+  ShowControls(true);  // the failed screen took them away
+}
+
+void LevelScreensLink::ShowControls(bool shown) {
+  if (engine::GameObject* controls = level_._VXTCanvas.Get()) controls->SetActive(shown);
+}
+
+bool LevelScreensLink::ControlsShown() const {
+  const engine::GameObject* controls = level_._VXTCanvas.Get();
+  return controls && controls->ActiveInHierarchy();
 }
 
 void LevelScreensLink::RestorePlayerHealth(float health) {

@@ -14,6 +14,8 @@ class LevelScreensLink : public LevelScreens {
   LevelFacts Facts() const override;
   void HidePlayerCar() override;
   void ReviveLevel() override;
+  void ShowControls(bool shown) override;
+  bool ControlsShown() const override;
   void RestorePlayerHealth(float health) override;
   void SkipCarCutScene() override;
   void SkipEnvironmentOverviewCutScene() override;

@@ -216,7 +216,9 @@ void VXT_Camera::ApplyFraming(const ChaseInput& in, float dt) {
 
 glm::vec3 VXT_Camera::Unoccluded(const glm::vec3& camera) const {
   const engine::Transform& car = cameraTarget.playerVehicle->transform();
-  const glm::vec3 from = car.Position();
+  // From the car's roof, not its pivot at the wheels' feet: on a ramp the pivot sits inside the
+  // ramp's box, the ray met the ramp's underside at once and the camera went into the car.
+  const glm::vec3 from = car.Position() + glm::vec3(0, 1, 0);
   const glm::vec3 to_camera = camera - from;
   const float distance = glm::length(to_camera);
   if (distance < 1e-4f) return camera;
@@ -226,6 +228,8 @@ glm::vec3 VXT_Camera::Unoccluded(const glm::vec3& camera) const {
   const engine::Transform* car_root = &cameraTarget.playerVehicle->gameObject().transform();
   for (const engine::RaycastHit& hit : hits) {
     if (!hit.collider || hit.collider->transform().IsChildOf(*car_root)) continue;
+    // A face turned away from the car is the far side of something the ray starts in.
+    if (glm::dot(hit.normal, to_camera) > 0) continue;
     glm::vec3 p = hit.point + 0.2f * hit.normal;
     CarProperties* props = CarProperties::_CarProperties.Get();
     if (props && props->IsSideWayCam) p.z -= 5.f;

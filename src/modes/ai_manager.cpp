@@ -20,6 +20,7 @@
 #include "modes/position_model.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/assets/component_registry.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
@@ -62,6 +63,47 @@ void AIManager::Subscribe(bool on) {
   hub_.Set(on, [this](EventManager& hub, bool on) {
     hub.OnGameStart.Bind(on, this, &AIManager::OnGameStart);
   });
+}
+
+bool AIManager::LeftToTheWatch(OffRouteWatch::Verdict verdict, bool held_back, bool stalled,
+                               bool driver_sees_fall) {
+  if (verdict == OffRouteWatch::Verdict::OnRoute) return false;
+  const bool drivers_rule_counts = !held_back && (stalled || driver_sees_fall);
+  return !drivers_rule_counts;
+}
+
+void AIManager::Update() {
+  GamePlayManager* level = GamePlayManager::Instance.Get();
+  if (!level || level->CurrentGameState != GameState::RUNNING ||
+      level->GamePlayTimer <= OffRouteWatch::kPutBackAfter)
+    return;
+  // The modes whose opponents the driver puts back on their route (a chase car reverses).
+  const Mode mode = level->_OnGoingLevel.mode;
+  if (mode != Mode::Racing && mode != Mode::Elimination) return;
+  watches_.resize(OpponentCars.size());
+  const float dt = engine::Time::deltaTime();
+  for (std::size_t i = 0; i < OpponentCars.size(); ++i) {
+    VXT_AICarController* driver = OpponentCars[i].Get();
+    VXT_CarControllerV3* car = driver ? driver->CarController() : nullptr;
+    if (!car) continue;
+    const bool driving = driver->Enabled() && car->Enabled() && car->engineRunning &&
+                         car->canControl &&
+                         driver->navigationMode == NavigationMode::FollowWaypoints &&
+                         !(driver->stopAfterLap && driver->lap >= driver->stopLap);
+    const std::optional<glm::vec3> from = driver->PreviousWaypoint(),
+                                   to = driver->CurrentWaypoint();
+    const OffRouteWatch::Verdict verdict =
+        driving && from && to ? OffRouteWatch::Judge(car->transform().Position(), *from, *to)
+                              : OffRouteWatch::Verdict::OnRoute;
+    const bool held_back =
+        !driver->IsPlayedBasedAiController && !driver->IsVisible && driver->ThrottleRuleApplies();
+    const bool stalled = car->speed <= 5.f && car->LocalVelocity().z <= 1.f;
+    const bool off = LeftToTheWatch(verdict, held_back, stalled, driver->OffTheRoute());
+    if (watches_[i].Step(off, dt, car->ResetCount())) {
+      car->ResetTheCar(true);
+      driver->resetTime = 0.f;
+    }
+  }
 }
 
 int AIManager::OpponentLimit(int wanted, int cars, int start_poses) {

@@ -10,6 +10,7 @@
 #include "data/hub_subscription.h"
 #include "data/level_model.h"
 #include "data/scene_instance.h"
+#include "level/checkpoints/off_route_watch.h"
 #include "level/layout/ai_way_point.h"
 #include "level/opponent_spawner.h"
 #include "platform/assets/fields.h"
@@ -39,6 +40,7 @@ class AIManager : public engine::Component, public OpponentSpawner {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void Update() override;
 
   void Initialize(const LevelModel& model);
   // The running level's record (the set-up's call by name).
@@ -49,6 +51,11 @@ class AIManager : public engine::Component, public OpponentSpawner {
 
   // The number of opponents the content allows (the rest are dropped with a logged error).
   static int OpponentLimit(int wanted, int cars, int start_poses);
+  // Whether an opponent off its route is left to the spawner's watch: the driver's un-sticking
+  // rule counts a stalled or fallen car itself, but spares one the rubber band holds back out of
+  // sight, and does not see a car driving about far to the side of its route.
+  static bool LeftToTheWatch(OffRouteWatch::Verdict verdict, bool held_back, bool stalled,
+                             bool driver_sees_fall);
 
  private:
   engine::Routine OnGameStartOperations();
@@ -59,4 +66,6 @@ class AIManager : public engine::Component, public OpponentSpawner {
   const DifficultyParameter& DifficultyRow(AIDifficulty difficulty) const;
   void Subscribe(bool on);
   HubSubscription hub_;
+  // One per opponent, in the order of OpponentCars.
+  std::vector<OffRouteWatch> watches_;
 };

@@ -1,7 +1,9 @@
 #include "modes/check_point_model.h"
 
-#include "level/effects/particles_manager.h"
+#include <glm/geometric.hpp>
+
 #include "level/checkpoints/fake_drift.h"
+#include "level/effects/particles_manager.h"
 #include "level/game_play_manager.h"
 #include "level/mode_flow.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
@@ -12,14 +14,22 @@
 
 REGISTER_COMPONENT(CheckPointModel)
 
+bool CheckPointModel::PassesAlong(glm::vec3 car_forward, glm::vec3 road_forward) {
+  car_forward.y = road_forward.y = 0.f;
+  if (glm::length(car_forward) < 1e-4f || glm::length(road_forward) < 1e-4f) return true;
+  return glm::dot(glm::normalize(car_forward), glm::normalize(road_forward)) > kAlongCosine;
+}
+
 void CheckPointModel::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& root = other.transform().Root()->gameObject();
   if (!other.gameObject().CompareTag("Player") && !root.CompareTag("Player")) return;
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (level && level->_CarController) {
     // Put back here, facing along the road as the volume does: the car's own heading when it
-    // crossed may be sideways or backwards (a spin, a car that came back for a missed turn).
+    // crossed may be a little sideways (a slide). A car crossing the volume across the road (a
+    // road crossing this one) or backwards has not passed it: the reset pose stays where it was.
     VXT_CarControllerV3& car = *level->_CarController;
+    if (!PassesAlong(car.transform().Forward(), transform().Forward())) return;
     car.ResetPosition = transform().Position();
     car.ResetRotation = transform().Rotation();
   }

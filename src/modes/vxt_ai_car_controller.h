@@ -167,6 +167,17 @@ class VXT_AICarController : public engine::Component,
   // A car held against a barrier or another car this long (s) backs off for `kBackOffTime`.
   static constexpr float kPushingTime = 1.f;
   static constexpr float kBackOffTime = 1.5f;
+  // The look ahead (see LookAhead): from this speed (km/h), this many seconds of closing in,
+  // at most this far (m), a ray each side this many degrees off, this high above the front axle.
+  static constexpr float kLookAheadFrom = 40.f;
+  static constexpr float kLookAheadTime = 1.5f;
+  static constexpr float kLookAheadReach = 70.f;
+  static constexpr float kLookAheadSpread = 7.f;
+  static constexpr float kLookAheadHeight = 0.5f;
+  // Above this share of the look ahead's threat the driver lifts off; above the second with
+  // both sides blocked it brakes.
+  static constexpr float kLiftThreat = 0.7f;
+  static constexpr float kBrakeThreat = 0.7f;
   // How often the un-sticking rule has put the car back on its route.
   int Resets() const { return resets_; }
 
@@ -186,6 +197,9 @@ class VXT_AICarController : public engine::Component,
   void Navigation(float dt);
   void StuckCheck(float dt);
   void BackOff(float dt, bool running);
+  // The steering that takes the car past what stands on its route ahead at race speed (0 when
+  // nothing does); sets the threat it found.
+  float LookAhead(const glm::vec3& wish, float speed);
   void FeedController(float dt);
   void UpdateTargets(float dt);
   // Whether a collider of `g` or its children lies within `radius` of `here`, as an overlap
@@ -209,6 +223,8 @@ class VXT_AICarController : public engine::Component,
   int resets_ = 0;
   int last_reset_index_ = -1;
   float pushing_ = 0.f, backing_off_ = 0.f;
+  float look_ahead_threat_ = 0.f;
+  bool look_ahead_blocked_ = false;
   int waypoints_at_lap_ = 0;
   // Gear ratios before a catch-up nitro, given back when it ends.
   std::vector<float> nitro_ratios_;

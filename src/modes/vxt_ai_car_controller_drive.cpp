@@ -267,6 +267,7 @@ void VXT_AICarController::Navigation(float dt) {
     steer.full_lock = car.steerAngle;
     n = ai_steering::Steer(steer);
   }
+  if (!reversingNow) n = std::clamp(n + LookAhead(wish, s), -1.f, 1.f);
   route_steer_ = n;
 
   // 7. Throttle and brake.
@@ -317,6 +318,12 @@ void VXT_AICarController::Navigation(float dt) {
       throttleInput = 0.f;
       brakeInput = std::max(brakeInput, Clamp01((s - kSharpTurnSpeed) / 40.f));
     }
+  }
+  // 7c. Something on the route ahead closing in: lift off, and brake when it fills the road.
+  if (!reversingNow && look_ahead_threat_ > kLiftThreat) {
+    throttleInput = std::min(throttleInput, 1.f - look_ahead_threat_);
+    if (look_ahead_blocked_ && look_ahead_threat_ > kBrakeThreat)
+      brakeInput = std::max(brakeInput, look_ahead_threat_);
   }
   // 8. Brake zone.
   if (VXT_AIBrakeZone* zone = targetBrake.Get())
@@ -417,8 +424,10 @@ void VXT_AICarController::BackOff(float dt, bool running) {
     if (backing_off_ <= 0.f) reversingNow = false;
     return;
   }
-  // The car's own throttle: a catch-up nitro holds it open whatever the driver asks.
-  if (running && !reversingNow && car.direction == 1 && car.throttleInput > 0.5f && car.speed < 3.f)
+  // The driver's throttle, or the car's own: a catch-up nitro holds it open whatever the driver
+  // asks, and the gearbox shifting down on the stuck car closes it for a moment.
+  const float throttle = std::max(throttleInput, car.throttleInput);
+  if (running && !reversingNow && car.direction == 1 && throttle > 0.5f && car.speed < 3.f)
     pushing_ += dt;
   else
     pushing_ = 0.f;

@@ -23,6 +23,13 @@ struct LevelLink {
   static void HidePlayerCar() {
     if (LevelScreens* level = LevelScreens::Get()) level->HidePlayerCar();
   }
+  static void ShowControls(bool shown) {
+    if (LevelScreens* level = LevelScreens::Get()) level->ShowControls(shown);
+  }
+  static bool ControlsShown() {
+    const LevelScreens* level = LevelScreens::Get();
+    return !level || level->ControlsShown();
+  }
   static void ReviveLevel() {
     if (LevelScreens* level = LevelScreens::Get()) level->ReviveLevel();
   }

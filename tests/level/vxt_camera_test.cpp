@@ -105,5 +105,28 @@ TEST(ChaseOcclusion, SolidSceneryBetweenCarAndCameraPullsTheCameraIn) {
   EXPECT_NEAR(cam->transform().Position().z, -2.55f, 1e-2);
 }
 
+// On a ramp the car's pivot (at its wheels' feet) lies under the ramp's deck: the deck is below
+// the car's roof and does not come between the car and its camera, which keeps its distance
+// instead of going into the car.
+TEST(ChaseOcclusion, ARampUnderTheCarLeavesTheCameraWhereItIs) {
+  engine::World world(1);
+  world.MakeCurrent();
+  engine::GameObject& car = world.CreateObject("Car");
+  car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+  car.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2, 1, 4));
+  auto* controller = car.AddComponent<VXT_CarControllerV3>();
+  engine::GameObject& ramp = world.CreateObject("Ramp");
+  ramp.transform().SetPosition(glm::vec3(0, 0.4f, -5));
+  ramp.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20, 0.2f, 12));
+  auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
+  cam->MinTpsDistance = cam->MaxTpsDistance = 8;
+  cam->MinTpsHeight = cam->MaxTpsHeight = 1.5f;
+  cam->SetTarget(controller);
+  cam->useOcclusion = true;
+  world.Frame(1.f / 60.f);
+  EXPECT_NEAR(cam->transform().Position().z, -8.f, 1e-3);
+  EXPECT_NEAR(cam->transform().Position().y, 1.5f, 1e-3);
+}
+
 }  // namespace
 }  // namespace stuntcar::test

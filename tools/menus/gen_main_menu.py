@@ -99,8 +99,11 @@ def main_menu_panel():
         button("GarageBtn", "GARAGE", 0, 0, on_click=[nav("OpenPanel", "GarageFromMainMenuButton")]),
         button("SettingsBtn", "SETTINGS", 0, -120, on_click=[nav("OpenPanel", "Settings")]),
         button("ExitBtn", "EXIT", 0, -240, on_click=[nav("OpenPanel", "ExitPanel")]),
-        text("Coins", "0", -700, 470, 300, 60),
-        text("Gems", "0", -350, 470, 300, 60),
+        # The balances, each beside its icon (bare numbers did not say what they count).
+        image("CoinsIcon", -830, 470, 56, 56, sprite="Coin"),
+        text("Coins", "0", -650, 470, 220, 60),
+        image("GemsIcon", -480, 470, 56, 56, sprite="Gem"),
+        text("Gems", "0", -300, 470, 220, 60),
         obj("Hints", [rect(0, -420, 1200, 80), {"type": "HintManager",
                                                "hintText": "Canvas/MainMenuPanel/Hints/HintText",
                                                "hints": ["Nitro gives a burst of speed: save it for the straights.",
@@ -145,7 +148,10 @@ def garage_panel():
     }
     return see_through("GaragePanel", [garage], [
         text("CarName", "", 0, 420, 800, 90, 64),
+        text("RankLabel", "RANK", -700, 350, 200, 40, 28),
         text("Rank", "0", -700, 300, 200, 60),
+        # The rank bar's track, so a short fill reads as a bar and not as a stray square.
+        image("RankTrack", -700, 250, 300, 20, (0.22, 0.24, 0.3, 1)),
         image("RankBar", -700, 250, 300, 20, (1, 0.8, 0, 1), fill=0),
         obj("Arrows", [rect(0, 0, 1920, 200)], [
             button("LeftBtn", "<", -850, 0, 120, 120),
@@ -187,7 +193,7 @@ def mode_panel():
                                                            sprite="Lock")])],
                               children=[
                                   text("LockDesc", "", 0, -60, 400, 50, 24, active=False),
-                                  image("AdBadge", 160, 95, 80, 60, (1, 0.6, 0, 1), active=False),
+                                  image("AdBadge", 160, 95, 64, 64, active=False, sprite="btn_ad"),
                                   image("Footer", 0, -115, 420, 40, WHITE, children=[
                                       text("FooterText", "0/0", 0, 0, 400, 40, 24)])]))
     texts = [""] * len(MODES)
@@ -469,7 +475,11 @@ def settings_panel():
         return button(name, name.upper(), x, 330, 300, 90, children=[
             image("Selected", 0, -50, 300, 8, (1, 0.92, 0.02, 1), active=False)])
 
-    option_tabs = obj("Tabs", [rect(0, 170, 1200, 80)], [
+    # A light strip under the option tabs: the unchosen tabs' dark violet labels read on it (on the
+    # panel's dark shade they could not be read).
+    option_tabs = obj("Tabs", [rect(0, 170, 1200, 80),
+                               {"type": "Image", "color": colour((0.82, 0.84, 0.92, 1)),
+                                "raycastTarget": False}], [
         button(n, "", -400 + i * 400, 0, 360, 80, children=[]) for i, n in enumerate(options)])
     # The option buttons' first child is their label; it takes the taps while the unchosen
     # buttons' own images are switched off.

@@ -10,6 +10,7 @@
 #include "level/effects/effects_manager.h"
 #include "level/layout/vxt_waypoint.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
+#include "level/vehicle/vxt_game_link.h"
 #include "level/vehicle/vxt_scene_manager.h"
 #include "level/vehicle/vxt_ui_controller.h"
 #include "level/vehicle/vxt_wheel_collider.h"
@@ -247,11 +248,42 @@ void FakeDrift::Update() {
   if (Instance.Peek() != this) return;
   if (engine::Input::GetKeyDown("z")) StartDrift();
   if (engine::Input::GetKeyUp("z")) StopDrift();
+  WatchRoute(engine::Time::deltaTime());
   if (!IsDrifting) return;
   if (CameraShake* shake = CameraShake::Instance.Get())
     if (VXT_CarControllerV3* car = CarController.Get())
       shake->ShakeCamera(car->speed * 2.f / 3.f, true);
   SwingStep(engine::Time::deltaTime());
+}
+
+void FakeDrift::WatchRoute(float dt) {
+  VXT_CarControllerV3* car = CarController.Get();
+  if (!car) return;
+  CheckpointLevel* level = CheckpointLevel::Current();
+  const Mode mode = level ? level->CheckpointMode() : Mode::Stunts;
+  // The modes that race along the checkpoints; stunt, arena and air-borne levels have their
+  // fall volumes, and their checkpoints mark no road to keep to.
+  const bool route_mode = mode == Mode::Racing || mode == Mode::Elimination ||
+                          mode == Mode::TimeTrail || mode == Mode::Chase || mode == Mode::Tutorial;
+  if (car->ResetCount() != resets_seen_) {
+    resets_seen_ = car->ResetCount();
+    route_from_ = car->transform().Position();
+  }
+  // Only a fall: a player astray in the sand drives back (the wrong-way warning shows the way),
+  // and the checkpoints ahead may lie on a branch of the road the player has not taken. Fallen
+  // means below the stretch toward every pending checkpoint.
+  bool off = false;
+  if (route_mode && LastPassedWayPoint && !CurrentWaypointToBePassed.empty() && car->canControl &&
+      level->CheckpointGameState() == GameState::RUNNING &&
+      VXT_GameLink::Level().GamePlayTimer() > OffRouteWatch::kPutBackAfter) {
+    off = true;
+    for (const auto& pending : CurrentWaypointToBePassed)
+      if (!pending ||
+          OffRouteWatch::Judge(car->transform().Position(), route_from_,
+                               pending->transform().Position()) != OffRouteWatch::Verdict::Fallen)
+        off = false;
+  }
+  if (route_watch_.Step(off, dt, car->ResetCount())) car->ResetTheCar(false);
 }
 
 void FakeDrift::SwingStep(float dt) {
@@ -280,7 +312,7 @@ void FakeDrift::SwingStep(float dt) {
 void FakeDrift::StartProgress(WayPointCheckPoint* start, const glm::vec3& start_position) {
   CurrentWaypointToBePassed.clear();
   LastPassedWayPoint.Clear();
-  LastPassedPosition = start_position;
+  LastPassedPosition = route_from_ = start_position;
   if (!start) return;
   CurrentWaypointToBePassed.emplace_back(start);
   LastPassedWayPoint = &start->gameObject();
@@ -297,6 +329,7 @@ bool FakeDrift::WayPointPassed(WayPointCheckPoint* check_point) {
     return false;
   LastPassedPosition = transform().Position();
   LastPassedWayPoint = &check_point->gameObject();
+  route_from_ = check_point->transform().Position();
   for (const auto& pending : CurrentWaypointToBePassed)
     if (pending)
       if (auto* marker = MarkerOf(*pending)) marker->SetEnabled(false);

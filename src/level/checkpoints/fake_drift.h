@@ -17,6 +17,7 @@
 #include "data/enumerations.h"
 #include "data/hub_subscription.h"
 #include "data/scene_instance.h"
+#include "level/checkpoints/off_route_watch.h"
 #include "level/checkpoints/way_point_check_point.h"
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
@@ -115,6 +116,9 @@ class FakeDrift : public engine::Component {
   void SetWheelBurnout(bool on);
   void SetDriftText(const char* text, const engine::Color& colour);
   void SwingStep(float dt);
+  // Puts the car back at the last checkpoint once it has fallen from its route or strayed far
+  // off it (the stuck check of the car sees neither: the car drives on, on all four wheels).
+  void WatchRoute(float dt);
   engine::Routine ReturnBody(glm::quat target, float duration);
   engine::Routine FadeVignette(engine::Image* image, float duration, bool fade_in);
 
@@ -125,4 +129,9 @@ class FakeDrift : public engine::Component {
   bool returning_ = false;
   HubSubscription hub_;
   bool button_bound_ = false;
+  OffRouteWatch route_watch_;
+  // Where the stretch the car is on starts: the last checkpoint passed, or where a reset put the
+  // car since (a respawn volume stands a few checkpoints back), or its start.
+  glm::vec3 route_from_{0.f};
+  int resets_seen_ = 0;
 };

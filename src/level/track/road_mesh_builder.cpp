@@ -17,6 +17,9 @@ namespace {
 constexpr float kKerbCurvature = 1.f / 150.f;  // bends tighter than this get kerbs
 constexpr float kLoopShell = 0.6f;             // thickness of a loop seen from outside
 constexpr float kNavMaxSlopeCos = 0.766f;      // 40 degrees
+// The top of the cap where a road runs out into the air (a jump's lip) is only drawn: a car
+// taking off drops its nose as the front wheels leave, and its underside caught the cap's edge.
+constexpr float kLipEdge = 0.3f;
 
 bool KerbOn(const CentreSample& s, const RoadDescription& road) {
   return road.kerbs && road.kerbWidth > 0 && s.solid && !s.loop &&
@@ -83,7 +86,7 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
   MeshWriter nav(base + "NavInput");
   Strip nav_strip(nav);
   MeshWriter kerb_a(base + "KerbA"), kerb_b(base + "KerbB"), walls(base + "Walls"),
-      sides(base + "Sides");
+      sides(base + "Sides"), lip_edges(base + "LipEdges");
   std::map<std::array<int, 3>, std::array<std::uint32_t, 6>> wall_vertices;
 
   const float kerb = road.kerbs ? road.kerbWidth : 0.f;
@@ -210,7 +213,16 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
     const glm::vec3 l = c.position - c.right * edge_of(c), r = c.position + c.right * edge_of(c);
     const auto bl = bottom_of(c, l), br = bottom_of(c, r);
     if (!bl || !br) continue;
-    sides.FlatQuad(l, r, *br, *bl, solid_after[k] ? -c.forward : c.forward);
+    if (solid_after[k]) {
+      sides.FlatQuad(l, r, *br, *bl, -c.forward);
+      continue;
+    }
+    const float depth = std::min(glm::length(*bl - l), glm::length(*br - r));
+    const float edge = std::min(kLipEdge, depth);
+    const glm::vec3 el = l + (*bl - l) * (edge / std::max(glm::length(*bl - l), 1e-3f));
+    const glm::vec3 er = r + (*br - r) * (edge / std::max(glm::length(*br - r), 1e-3f));
+    lip_edges.FlatQuad(l, r, er, el, c.forward);
+    if (depth > edge) sides.FlatQuad(el, er, *br, *bl, c.forward);
   }
 
   RoadMeshes out;
@@ -219,6 +231,7 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
   out.kerbB = kerb_b.Take();
   out.walls = walls.Take();
   out.sides = sides.Take();
+  out.lipEdges = lip_edges.Take();
   out.navInput = nav.Take();
   return out;
 }

@@ -18,7 +18,9 @@ struct RoadMeshes {
   std::vector<std::pair<RoadType, engine::Mesh>> surfaces;  // in RoadType order, non-empty only
   engine::Mesh kerbA, kerbB;                                // the two kerb colours
   engine::Mesh walls;
-  engine::Mesh sides;     // deck sides and underside, embankments, loop shells
+  engine::Mesh sides;  // deck sides and underside, embankments, loop shells
+  engine::Mesh
+      lipEdges;  // the top strip of a cap where the road runs out into the air: no collider
   engine::Mesh navInput;  // walkable surface triangles (no loops, nothing steeper than 40 deg)
 };
 

@@ -556,6 +556,10 @@ class Builder {
       if (solid) object["layer"] = kBarrierLayer;
       AddChild(parent, object);
     }
+    if (!m.lipEdges.indices.empty()) {
+      const std::string name = l.name + "LipEdge";
+      AddChild(parent, MeshObject(name, AddMesh(name, m.lipEdges), Material("Side"), false));
+    }
     if (!m.navInput.indices.empty()) out_.navInput.push_back(m.navInput);
     int ramp = 0;
     for (const FeatureDescription& f : l.road->features)
@@ -1225,7 +1229,11 @@ class Builder {
       end_props.push_back(root + "/FinishGate");
     }
 
-    // Opponents start at their route's waypoint nearest ahead of the grid's last row.
+    // Opponents start at their route's waypoint nearest ahead of the grid's front row: a grid
+    // ahead of the player otherwise had them turn round for a waypoint behind them.
+    const float front = d.grid == "ahead"
+                            ? c.Wrap(start + 25 + kGridRow * static_cast<float>(kGridSize / 2))
+                            : start;
     Json route_starts = Json::array(), forced = Json::array();
     int ai_start = 0;
     for (std::size_t r = 0; r < routes_.size(); ++r) {
@@ -1235,7 +1243,7 @@ class Builder {
         const auto& ds = l->routeDistances[routes_[r].second];
         float best = 1e9f;
         for (std::size_t i = 0; i < ds.size(); ++i) {
-          const float ahead = c.Ahead(start, ds[i]);
+          const float ahead = c.Ahead(front, ds[i]);
           if (ahead >= 0 && ahead < best) {
             best = ahead;
             at = static_cast<int>(i);

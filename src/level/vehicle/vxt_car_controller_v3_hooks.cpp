@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "data/economy_manager.h"
 #include "data/enumerations.h"
@@ -65,6 +66,15 @@ glm::quat FaceTowards(const glm::vec3& from, const glm::vec3& target, const glm:
   d.y = 0;
   if (glm::length(d) < 1e-4f) return fallback;
   return engine::Transform::LookRotation(glm::normalize(d));
+}
+
+// Where the other cars of the world stand (a reset keeps clear of them).
+std::vector<glm::vec3> OtherCars(const VXT_CarControllerV3& self) {
+  std::vector<glm::vec3> others;
+  for (const VXT_CarControllerV3* car :
+       self.gameObject().world().FindObjectsOfType<VXT_CarControllerV3>())
+    if (car != &self) others.push_back(car->transform().Position());
+  return others;
 }
 
 // The car's heading, upright.
@@ -386,13 +396,15 @@ void VXT_CarControllerV3::ResetTheCar(bool alongWaypoints) {
   ++reset_count_;
   if (alongWaypoints) {
     if (VXT_WaypointDriver* driver = DriverOf(gameObject()); driver && rb) {
-      std::vector<glm::vec3> others;
-      for (const VXT_CarControllerV3* car :
-           gameObject().world().FindObjectsOfType<VXT_CarControllerV3>())
-        if (car != this) others.push_back(car->transform().Position());
-      const VXT_Pose spot = VXT_ResetSpot::Choose(
-          driver->PreviousWaypoint().value_or(rb->Position()), driver->CurrentWaypoint(),
-          Upright(rb->Rotation()), others, &VXT_ResetSpot::SceneGround);
+      const glm::vec3 reached = driver->PreviousWaypoint().value_or(rb->Position());
+      std::optional<glm::vec3> toward = driver->CurrentWaypoint();
+      // Put back at the very waypoint it heads for (early in a race, before it has reached one),
+      // the car faces the way it was coming to it, not the way a pile-up turned it.
+      if (toward && glm::length(glm::vec2(toward->x - reached.x, toward->z - reached.z)) <
+                        VXT_ResetSpot::kSamePoint)
+        toward = reached + (reached - rb->Position());
+      const VXT_Pose spot = VXT_ResetSpot::Choose(reached, toward, Upright(rb->Rotation()),
+                                                  OtherCars(*this), VXT_ResetSpot::PhysicsScene());
       rb->SetPosition(spot.position);
       rb->SetRotation(spot.rotation);
       // The car stands still where it is put: the speed and spin it had (a fall, a slide into
@@ -430,6 +442,17 @@ void VXT_CarControllerV3::PlaceAfterReset() {
   if (IsCheckPointBasedCheckPoint) {
     rb->SetRotation(ResetRotation);
     rb->SetPosition(ResetPosition + glm::vec3(0, 0.3f, 0));
+    // On a race road the respawn pose may be taken by an opponent: the car stands a few car
+    // lengths back along the road instead of in it. (Stunt and air-borne resets return to
+    // portal and start poses that need not stand on anything.)
+    const int mode = SelectedMode();
+    if (mode == static_cast<int>(Mode::TimeTrail) || mode == static_cast<int>(Mode::Racing) ||
+        mode == static_cast<int>(Mode::Elimination) || mode == static_cast<int>(Mode::Chase)) {
+      const glm::vec3 ahead = ResetPosition + ResetRotation * glm::vec3(0, 0, 10);
+      rb->SetPosition(VXT_ResetSpot::Choose(ResetPosition, ahead, ResetRotation, OtherCars(*this),
+                                            VXT_ResetSpot::PhysicsScene())
+                          .position);
+    }
     return;
   }
   const std::optional<glm::vec3> last = level.LastPassedWayPoint();

@@ -591,11 +591,20 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
   tris.reserve(strips.size());
   for (const auto& [p, c] : strips) tris.push_back({p, c});
   const glm::vec3 right = camera.transform().Right(), up = camera.transform().Up();
+  const glm::vec3 forward = camera.transform().Forward();
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
     if (!ps->Enabled() || !ps->rendererEnabled) continue;
     if (!(camera.cullingMask & (1 << (ps->gameObject().Layer() & 31)))) continue;
-    for (const Particle& p : ps->particles())
-      ParticleDisc(p.position, right, up, p.startSize, ps->ColorOf(p), tris);
+    for (const Particle& p : ps->particles()) {
+      // A particle that flies into the lens (the exhaust flames, the smoke behind the car) fades
+      // out over its last metres before the camera instead of filling the screen with its colour.
+      const float depth = glm::dot(p.position - eye, forward);
+      const float fade = std::clamp((depth - 0.5f) / 2.f, 0.f, 1.f);
+      if (fade <= 0.f) continue;
+      Color c = ps->ColorOf(p);
+      c.a *= fade;
+      ParticleDisc(p.position, right, up, p.startSize, c, tris);
+    }
   }
   if (!tris.empty()) {
     SetFrameUniforms(unlit_, view_proj, eye);

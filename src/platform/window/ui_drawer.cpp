@@ -1,6 +1,7 @@
 #include "platform/window/ui_drawer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/mat4x4.hpp>
 
@@ -32,6 +33,7 @@ void UiDrawer::Draw(World& world) {
   });
   for (Canvas* c : canvases) {
     masks_.clear();
+    round_masks_.clear();
     DrawObject(c->gameObject());
   }
 }
@@ -46,7 +48,10 @@ void UiDrawer::DrawObject(GameObject& object) {
   }
   if (mask) {
     const engine::Rect r = ScreenRectOf(object);
+    const Image* graphic = object.GetComponent<Image>();
     masks_.push_back(r);
+    round_masks_.push_back(graphic && graphic->imageType == ImageType::Filled &&
+                           graphic->fillMethod == FillMethod::Radial360);
     batch_.PushClip(r);
   }
   // A copy, so nothing the walk touches can pull the list from under it.
@@ -54,6 +59,7 @@ void UiDrawer::DrawObject(GameObject& object) {
   for (Transform* child : children) DrawObject(child->gameObject());
   if (mask) {
     masks_.pop_back();
+    round_masks_.pop_back();
     batch_.PopClip();
   }
 }
@@ -80,6 +86,29 @@ void UiDrawer::DrawImage(Image& image) {
                                    {hx1, hy0, x1 - hx1, hy1 - hy0}};
     for (const engine::Rect& p : parts)
       if (p.width > 0 && p.height > 0) batch_.Rect(texture, p, color);
+    if (round_masks_.back() && hx1 > hx0 && hy1 > hy0) {
+      // Inside the hole's rectangle, the band between its oval and its edges: each slice runs
+      // from a point of the oval out to where the same ray meets the rectangle.
+      const glm::vec2 centre((hole.x + hole.width * 0.5f), (hole.y + hole.height * 0.5f));
+      const glm::vec2 half(hole.width * 0.5f, hole.height * 0.5f);
+      constexpr int kSlices = 64;  // a multiple of 8, so the rectangle's corners are slice ends
+      auto oval = [&](int i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kSlices;
+        return glm::vec2(std::cos(a), std::sin(a));
+      };
+      auto edge = [](glm::vec2 d) { return d / std::max(std::fabs(d.x), std::fabs(d.y)); };
+      const glm::vec2 uv[3] = {{0, 0}, {1, 0}, {1, 1}};
+      batch_.PushClip({hx0, hy0, hx1 - hx0, hy1 - hy0});
+      for (int i = 0; i < kSlices; ++i) {
+        const glm::vec2 d0 = oval(i), d1 = oval(i + 1);
+        const glm::vec2 e0 = centre + d0 * half, e1 = centre + d1 * half;
+        const glm::vec2 r0 = centre + edge(d0) * half, r1 = centre + edge(d1) * half;
+        const glm::vec2 a[3] = {e0, r0, r1}, b[3] = {e0, r1, e1};
+        batch_.Triangle(texture, Batch2D::Mode::Rgba, a, uv, color);
+        batch_.Triangle(texture, Batch2D::Mode::Rgba, b, uv, color);
+      }
+      batch_.PopClip();
+    }
     if (masks_.size() > 1) batch_.PopClip();
     batch_.PushClip(hole);
     return;

@@ -42,6 +42,9 @@ class UiDrawer {
   TextureCache& textures_;
   std::unique_ptr<FontAtlas> regular_, bold_;
   std::vector<engine::Rect> masks_;  // screen rectangles of the masks above the object drawn
+  // Whether each of those masks is round (its graphic a radial fill, such as a lesson's ring):
+  // a cut-out under it leaves an oval hole, not a square one.
+  std::vector<bool> round_masks_;
 };
 
 }  // namespace engine

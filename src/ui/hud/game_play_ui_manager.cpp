@@ -10,6 +10,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "ui/level_link.h"
+#include "ui/menus/settings_manager.h"
 
 REGISTER_COMPONENT(GamePlayUiManager)
 
@@ -141,15 +142,27 @@ engine::Routine GamePlayUiManager::StartShowToast(float Delay, bool ShowEffect) 
       img->transform().SetLocalScale(glm::vec3(0.f));
       engine::Tweens::Scale(img->gameObject(), 1.f, 0.7f).SetEase(engine::Ease::InOutElastic);
     }
+  if (engine::GameObject* prompt = ChasePromptText.Get(); prompt && prompt->ActiveSelf()) {
+    prompt->SetActive(false);
+    prompt_under_toast_ = true;
+  }
   SetActive(ToastObj, true);
   co_await engine::WaitSeconds(Delay);
   SetActive(ToastObj, false);
+  PromptBackFromUnderToast();
   toast_routine_ = {};
+}
+
+void GamePlayUiManager::PromptBackFromUnderToast() {
+  if (!prompt_under_toast_) return;
+  prompt_under_toast_ = false;
+  SetActive(ChasePromptText, true);
 }
 
 void GamePlayUiManager::StopToastRoutine() {
   if (toast_routine_) StopCoroutine(toast_routine_);
   toast_routine_ = {};
+  PromptBackFromUnderToast();
 }
 
 void GamePlayUiManager::ShowEndToast() {
@@ -250,17 +263,66 @@ void GamePlayUiManager::OnWarningEnd() {
 }
 
 void GamePlayUiManager::OnLevelComplete() {
+  CoverHud();
   SetActive(LevelCompletePanel, true);
 }
 
 void GamePlayUiManager::OnLevelFailed() {
+  CoverHud();
   SetActive(LevelFailedPanel, true);
 }
 
-// Escape on a keyboard does what a tap on the pause button does, while the button is there.
+void GamePlayUiManager::CoverHud() {
+  StopToastRoutine();
+  HideToast();
+  engine::GameObject* timer = TimerTxt ? &TimerTxt->gameObject() : nullptr;
+  for (engine::GameObject* o : {timer, PauseButton.Get(), PositionGameObj.Get(), ChasedCarObj.Get(),
+                                StatsNotificationObj.Get(), Warning.Get(), ChasePromptText.Get()})
+    if (o && o->ActiveSelf()) {
+      o->SetActive(false);
+      covered_.emplace_back(o);
+    }
+}
+
+void GamePlayUiManager::UncoverHudAfterRevive() {
+  if (covered_.empty()) return;
+  auto shown = [](const engine::Ref<engine::GameObject>& panel) {
+    return panel && panel->ActiveSelf();
+  };
+  if (shown(LevelCompletePanel) || shown(LevelFailedPanel)) return;
+  for (const auto& o : covered_)
+    if (o) o->SetActive(true);
+  covered_.clear();
+}
+
+// Escape on a keyboard does what a tap on the pause button does, while the button is there; on
+// the pause panel it does what its Resume button does, so the key takes the player back.
 void GamePlayUiManager::Update() {
-  if (!engine::Input::GetKeyDown("escape") || !PauseButton) return;
+  FollowControls();
+  UncoverHudAfterRevive();
+  if (!engine::Input::GetKeyDown("escape")) return;
+  if (engine::GameObject* panel = SettingsPanel.Get(); panel && panel->ActiveInHierarchy()) {
+    if (auto* settings = panel->GetComponent<SettingsManager>())
+      if (engine::Button* resume = settings->ResumeButton.Get();
+          resume && resume->gameObject().ActiveInHierarchy())
+        resume->Click();
+    return;
+  }
+  if (!PauseButton) return;
   if (auto* button = PauseButton->GetComponent<engine::Button>()) button->Click();
+}
+
+void GamePlayUiManager::FollowControls() {
+  engine::GameObject* button = DriftBtn.Get();
+  if (!button) return;
+  const bool controls = LevelLink::ControlsShown();
+  if (!controls && button->ActiveSelf()) {
+    button->SetActive(false);
+    drift_button_put_away_ = true;
+  } else if (controls && drift_button_put_away_) {
+    button->SetActive(true);
+    drift_button_put_away_ = false;
+  }
 }
 
 void GamePlayUiManager::OpenPausePanel() {

@@ -40,6 +40,7 @@ int GameComplete_UiManager::StarsWon(int stars, int prizePosition) {
 
 void GameComplete_UiManager::OnEnable() {
   LevelLink::HidePlayerCar();
+  LevelLink::ShowControls(false);
   LevelCompleteProperties& p = LevelCompleteAnimProperties;
   SetScale(PositionContainer.Get(), 0);
   SetScale(PositionTxtContainer.Get(), 0);

@@ -69,6 +69,7 @@ void GameFailed_UiManager::OnEnable() {
   countdown_ = {};
   if (engine::Text* t = FailureDescriptionTxt.Get()) t->SetText("");
   BindButtons();
+  LevelLink::ShowControls(false);
   engine::GameObject* rows = LevelCompleteAnimProperties.PropertyParent.Get();
   if (IsReviveLayout()) {
     SetActive(rows, false);
