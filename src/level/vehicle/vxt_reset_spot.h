@@ -32,9 +32,10 @@ class VXT_ResetSpot {
   static constexpr float kSideStep = 3.f;
   // Route points nearer than this (m, across the ground) give no direction to face.
   static constexpr float kSamePoint = 0.5f;
-  // Where the wheels stand (m along and across from the origin), and how far their road may lie
-  // from the road under the origin (m).
-  static constexpr float kWheelsAlong = 2.f, kWheelsAcross = 1.f, kLevel = 0.5f;
+  // The corners of the car's footprint (m along and across from the origin: the wheels, and a
+  // little past the body's sides, so a kerb or a barrier beside it shows), and how far the road
+  // under them may lie from the road under the origin (m).
+  static constexpr float kWheelsAlong = 2.f, kWheelsAcross = 1.3f, kLevel = 0.5f;
   // How far ahead of the nose the way must be clear (m).
   static constexpr float kClearAhead = 8.f;
 

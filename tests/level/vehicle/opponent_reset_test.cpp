@@ -52,6 +52,14 @@ TEST(OpponentResetTest, AResetCarStandsStillOnTheRoadAtItsLastWaypoint) {
   EXPECT_GT(rig.car->transform().Up().y, 0.99f);
   EXPECT_EQ(rig.car->ResetCount(), 2);
 
+  // With its engine off (wrecked, out of the race) it stays on its roof where it lies.
+  rig.car->KillEngine();
+  rig.body->SetPosition(glm::vec3(0, 0.8f, 0));
+  rig.body->SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1)));
+  rig.Frames(static_cast<int>(4.f / kStep));
+  EXPECT_EQ(rig.car->ResetCount(), 2);
+  EXPECT_LT(rig.body->Position().x, 50.f);
+
   // Early in a race the waypoint it goes back to is the one it heads for: it faces the way it
   // was coming to it (along +x here), not the way it stood turned in a pile-up (back along -x).
   auto* driver = rig.car->gameObject().GetComponent<RouteDriver>();
