@@ -11,6 +11,7 @@
 #include "data/user_prefs.h"
 #include "level/car_properties.h"
 #include "level/checkpoints/fake_drift.h"
+#include "level/checkpoints/off_route_watch.h"
 #include "level/game_play_manager.h"
 #include "level/layout/vxt_ai_waypoints_container.h"
 #include "level/layout/vxt_waypoint.h"
@@ -91,7 +92,10 @@ void FollowRecovery(Tracked& t, const VXT_CarControllerV3& car, const VXT_AICarC
     t.out.worst_reset_offset = std::max(t.out.worst_reset_offset, static_cast<double>(nearest));
   }
   if (!driver) return;
-  if (t.passed >= 0 && driver->totalWaypointPassed > t.passed && t.heading_for)
+  // A waypoint the driver counts from well beneath it (fallen from the road below a raised
+  // stretch) has not been reached: a reset there would put the car further on than it got.
+  if (t.passed >= 0 && driver->totalWaypointPassed > t.passed && t.heading_for &&
+      here.y >= t.heading_for->y - OffRouteWatch::kFallenBelow)
     t.reached = t.heading_for;
   t.passed = driver->totalWaypointPassed;
   t.heading_for = driver->CurrentWaypoint();

@@ -424,8 +424,10 @@ void VXT_AICarController::BackOff(float dt, bool running) {
     if (backing_off_ <= 0.f) reversingNow = false;
     return;
   }
-  // The car's own throttle: a catch-up nitro holds it open whatever the driver asks.
-  if (running && !reversingNow && car.direction == 1 && car.throttleInput > 0.5f && car.speed < 3.f)
+  // The driver's throttle, or the car's own: a catch-up nitro holds it open whatever the driver
+  // asks, and the gearbox shifting down on the stuck car closes it for a moment.
+  const float throttle = std::max(throttleInput, car.throttleInput);
+  if (running && !reversingNow && car.direction == 1 && throttle > 0.5f && car.speed < 3.f)
     pushing_ += dt;
   else
     pushing_ = 0.f;

@@ -150,6 +150,8 @@ def garage_panel():
         text("CarName", "", 0, 420, 800, 90, 64),
         text("RankLabel", "RANK", -700, 350, 200, 40, 28),
         text("Rank", "0", -700, 300, 200, 60),
+        # The rank bar's track, so a short fill reads as a bar and not as a stray square.
+        image("RankTrack", -700, 250, 300, 20, (0.22, 0.24, 0.3, 1)),
         image("RankBar", -700, 250, 300, 20, (1, 0.8, 0, 1), fill=0),
         obj("Arrows", [rect(0, 0, 1920, 200)], [
             button("LeftBtn", "<", -850, 0, 120, 120),
@@ -191,7 +193,7 @@ def mode_panel():
                                                            sprite="Lock")])],
                               children=[
                                   text("LockDesc", "", 0, -60, 400, 50, 24, active=False),
-                                  image("AdBadge", 160, 95, 80, 60, (1, 0.6, 0, 1), active=False),
+                                  image("AdBadge", 160, 95, 64, 64, active=False, sprite="btn_ad"),
                                   image("Footer", 0, -115, 420, 40, WHITE, children=[
                                       text("FooterText", "0/0", 0, 0, 400, 40, 24)])]))
     texts = [""] * len(MODES)

@@ -15,7 +15,9 @@ OffRouteWatch::Verdict OffRouteWatch::Judge(const glm::vec3& here, const glm::ve
   const glm::vec3 nearest = from + (to - from) * u;
   glm::vec3 across = here - nearest;
   across.y = 0.f;
-  if (glm::length(across) > kAstray) return Verdict::Astray;
+  // A stretch of no length (early in a race the waypoint reached last is taken to be the one
+  // ahead) says where the route is, not which way it runs: the grid may lie well behind it.
+  if (length2 >= kSamePoint * kSamePoint && glm::length(across) > kAstray) return Verdict::Astray;
   if (here.y < nearest.y - kFallenBelow) return Verdict::Fallen;
   return Verdict::OnRoute;
 }

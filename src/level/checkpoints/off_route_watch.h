@@ -17,6 +17,8 @@ class OffRouteWatch {
   // Farther than this (m, across the ground) from the stretch is astray: wide of any road and
   // its kerbs, or well back down the road behind its start (driving the wrong way).
   static constexpr float kAstray = 40.f;
+  // A stretch shorter than this (m, across the ground) judges only a fall.
+  static constexpr float kSamePoint = 1.f;
   // Seconds off the route before the car is put back.
   static constexpr float kPutBackAfter = 3.f;
 

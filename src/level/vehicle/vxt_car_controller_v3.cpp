@@ -415,9 +415,11 @@ void VXT_CarControllerV3::StuckCheck(float dt) {
     if (resetTime > 3.f) {
       if (IsPlayer) {
         ResetTheCar(false);
-      } else if (DriverOf(gameObject())) {
+      } else if (DriverOf(gameObject()) && engineRunning) {
         // An opponent goes back onto its route by the same reset as its driver's un-sticking
-        // rule: on the road, standing still, counted.
+        // rule: on the road, standing still, counted. One whose engine is off (wrecked, out of
+        // the race, home) stays where it lies: put back on the road it would only stand in the
+        // way there (a wreck is restored by its own timer).
         ResetTheCar(true);
       } else {
         resetTime = 0;

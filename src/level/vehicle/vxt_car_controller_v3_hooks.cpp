@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "data/economy_manager.h"
 #include "data/enumerations.h"
@@ -395,9 +396,15 @@ void VXT_CarControllerV3::ResetTheCar(bool alongWaypoints) {
   ++reset_count_;
   if (alongWaypoints) {
     if (VXT_WaypointDriver* driver = DriverOf(gameObject()); driver && rb) {
-      const VXT_Pose spot = VXT_ResetSpot::Choose(
-          driver->PreviousWaypoint().value_or(rb->Position()), driver->CurrentWaypoint(),
-          Upright(rb->Rotation()), OtherCars(*this), &VXT_ResetSpot::SceneGround);
+      const glm::vec3 reached = driver->PreviousWaypoint().value_or(rb->Position());
+      std::optional<glm::vec3> toward = driver->CurrentWaypoint();
+      // Put back at the very waypoint it heads for (early in a race, before it has reached one),
+      // the car faces the way it was coming to it, not the way a pile-up turned it.
+      if (toward && glm::length(glm::vec2(toward->x - reached.x, toward->z - reached.z)) <
+                        VXT_ResetSpot::kSamePoint)
+        toward = reached + (reached - rb->Position());
+      const VXT_Pose spot = VXT_ResetSpot::Choose(reached, toward, Upright(rb->Rotation()),
+                                                  OtherCars(*this), VXT_ResetSpot::PhysicsScene());
       rb->SetPosition(spot.position);
       rb->SetRotation(spot.rotation);
       // The car stands still where it is put: the speed and spin it had (a fall, a slide into
@@ -443,7 +450,7 @@ void VXT_CarControllerV3::PlaceAfterReset() {
         mode == static_cast<int>(Mode::Elimination) || mode == static_cast<int>(Mode::Chase)) {
       const glm::vec3 ahead = ResetPosition + ResetRotation * glm::vec3(0, 0, 10);
       rb->SetPosition(VXT_ResetSpot::Choose(ResetPosition, ahead, ResetRotation, OtherCars(*this),
-                                            &VXT_ResetSpot::SceneGround)
+                                            VXT_ResetSpot::PhysicsScene())
                           .position);
     }
     return;

@@ -124,7 +124,7 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
     }
   }
 
-  bool WantsMesh(const btCollisionObject& obj) override { return Wants(&obj); }
+  bool WantsObject(const btCollisionObject& obj) override { return Wants(&obj); }
 
   // An indexed mesh's triangles, as the mesh's own walks in TestShape would test them.
   void Triangles(const btCollisionObject& obj, const btVector3& a, const btVector3& b,

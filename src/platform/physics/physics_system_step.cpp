@@ -9,6 +9,7 @@ PhysicsSystem::Impl::Impl(PhysicsSystem* s) : self(s) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
   world.getDispatchInfo().m_allowedCcdPenetration = 0.f;
   physics_detail::StepCompoundAlgorithm::Register(dispatcher, config);
+  physics_detail::StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
   gContactAddedCallback = &CombineMaterials;
 }
 

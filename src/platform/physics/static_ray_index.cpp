@@ -80,7 +80,7 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
     walk.process(proxy);
     return false;
   }
-  if (!meshes.WantsMesh(object)) return false;
+  if (!meshes.WantsObject(object)) return false;
   if (local_.stamp != stamp_) WorkOutLocalRay(t, from, to, slender);
   m.bvh->quantizeWithClamp(c.qmin, local_.lo, 0);
   m.bvh->quantizeWithClamp(c.qmax, local_.hi, 1);
@@ -161,6 +161,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
   for (std::size_t i = 0; i < moving_.size(); ++i)
     if (!box.Apart(moving_boxes_[i].lo, moving_boxes_[i].hi) &&
+        meshes.WantsObject(*static_cast<const btCollisionObject*>(moving_[i]->m_clientObject)) &&
         CrossesBox(moving_[i], from, box, walk))
       walk.process(moving_[i]);
 
@@ -190,34 +191,49 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       grid_.NarrowToSegment(z, float(from.x()), float(from.z()), float(to.x()), float(to.z()),
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
+      const CellEntry* at = grid_.begin(x, z);
       const CellEntry* const end = grid_.end(x, z);
-      for (const CellEntry* at = grid_.begin(x, z); at != end; ++at) {
-        const CellEntry& entry = *at;
-        if (entry.mesh < 0) {
-          const int id = entry.id;
-          const Collider* collider = static_colliders_[id];
-          if (!collider || (!triggers && collider->IsTrigger())) continue;  // dropped, or refused
-          if (one_cell) {
-            if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
-          } else {
-            static_hits_.push_back(id);
-          }
+      // A cell lists its still objects first, then its mesh leaves, mesh by mesh (in the order
+      // the index was built from).
+      for (; at != end && at->mesh < 0; ++at) {
+        const int id = at->id;
+        const Collider* collider = static_colliders_[id];
+        if (!collider || (!triggers && collider->IsTrigger())) continue;  // dropped, or refused
+        // Off the query's layers: the walk would refuse it too.
+        if (!((static_cast<unsigned>(layer_mask) >> (collider->gameObject().Layer() & 31)) & 1u))
           continue;
+        if (one_cell) {
+          if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
+        } else {
+          static_hits_.push_back(id);
         }
-        if (no_meshes) break;  // a cell lists its still objects first, its mesh leaves after
-        MeshCast& c = mesh_casts_[entry.mesh];
+      }
+      if (no_meshes) continue;
+      while (at != end) {
+        const int mesh = at->mesh;
+        if (mesh < 0) break;  // (never: the still objects came first)
+        MeshCast& c = mesh_casts_[mesh];
         if (c.stamp != stamp_) {
           c.stamp = stamp_;
-          c.wanted = StartMesh(entry.mesh, from, to, box, slender, walk, meshes);
+          c.wanted = StartMesh(mesh, from, to, box, slender, walk, meshes);
           if (c.wanted) {
-            touched_meshes_.push_back(entry.mesh);
-            found_[entry.mesh].clear();
+            touched_meshes_.push_back(mesh);
+            found_[mesh].clear();
           }
         }
-        if (!c.wanted || !QuantizedOverlap(c.qmin, c.qmax, entry.qmin, entry.qmax)) continue;
-        if ((slender && entry.inside_ancestors) ||
-            LeafReached(meshes_[entry.mesh], c, entry, slender))
-          found_[entry.mesh].push_back(&leaves_[entry.id]);
+        if (!c.wanted) {
+          while (at != end && at->mesh == mesh) ++at;
+          continue;
+        }
+        const unsigned short qmin[3] = {c.qmin[0], c.qmin[1], c.qmin[2]};
+        const unsigned short qmax[3] = {c.qmax[0], c.qmax[1], c.qmax[2]};
+        std::vector<const Leaf*>& found = found_[mesh];
+        for (; at != end && at->mesh == mesh; ++at) {
+          const CellEntry& entry = *at;
+          if (!QuantizedOverlap(qmin, qmax, entry.qmin, entry.qmax)) continue;
+          if ((slender && entry.inside_ancestors) || LeafReached(meshes_[mesh], c, entry, slender))
+            found.push_back(&leaves_[entry.id]);
+        }
       }
     }
   }

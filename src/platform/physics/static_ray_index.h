@@ -40,8 +40,8 @@ class StaticRayIndex {
   // Receives a mesh's triangles for one ray.
   struct MeshVisitor {
     virtual ~MeshVisitor() = default;
-    // False when the ray's query passes this object over.
-    virtual bool WantsMesh(const btCollisionObject& object) = 0;
+    // False when the ray's query passes this object over (its walk would take nothing from it).
+    virtual bool WantsObject(const btCollisionObject& object) = 0;
     // The triangles the mesh's own walk would test, in its order. `from`/`to` are the ray in the
     // mesh's frame, worked out as that walk's caller does.
     virtual void Triangles(const btCollisionObject& object, const btVector3& from,
@@ -77,8 +77,9 @@ class StaticRayIndex {
   static bool Serves(const btVector3& from, const btVector3& to);
 
   // Hands every object whose broadphase box the ray crosses to `walk.process`, except indexed
-  // meshes, whose triangles near the ray go to `meshes`. `slender` picks which of the mesh's
-  // walks is followed: its box query (processAllTriangles) or its ray walk (performRaycast).
+  // meshes, whose triangles near the ray go to `meshes`, and moving objects `meshes` does not
+  // want (the ray's own car). `slender` picks which of the mesh's walks is followed: its box
+  // query (processAllTriangles) or its ray walk (performRaycast).
   // `triggers`: whether the query can hit triggers (still triggers are passed over unseen when
   // not, as the query would refuse them).
   // `layer_mask`: the query's layers (no indexed mesh outside them is looked at).

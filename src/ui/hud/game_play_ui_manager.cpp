@@ -142,15 +142,27 @@ engine::Routine GamePlayUiManager::StartShowToast(float Delay, bool ShowEffect) 
       img->transform().SetLocalScale(glm::vec3(0.f));
       engine::Tweens::Scale(img->gameObject(), 1.f, 0.7f).SetEase(engine::Ease::InOutElastic);
     }
+  if (engine::GameObject* prompt = ChasePromptText.Get(); prompt && prompt->ActiveSelf()) {
+    prompt->SetActive(false);
+    prompt_under_toast_ = true;
+  }
   SetActive(ToastObj, true);
   co_await engine::WaitSeconds(Delay);
   SetActive(ToastObj, false);
+  PromptBackFromUnderToast();
   toast_routine_ = {};
+}
+
+void GamePlayUiManager::PromptBackFromUnderToast() {
+  if (!prompt_under_toast_) return;
+  prompt_under_toast_ = false;
+  SetActive(ChasePromptText, true);
 }
 
 void GamePlayUiManager::StopToastRoutine() {
   if (toast_routine_) StopCoroutine(toast_routine_);
   toast_routine_ = {};
+  PromptBackFromUnderToast();
 }
 
 void GamePlayUiManager::ShowEndToast() {
@@ -250,23 +262,44 @@ void GamePlayUiManager::OnWarningEnd() {
   SetActive(Warning, false);
 }
 
-// The result screen covers the level: the end toast would show through it, under its title.
 void GamePlayUiManager::OnLevelComplete() {
-  StopToastRoutine();
-  HideToast();
+  CoverHud();
   SetActive(LevelCompletePanel, true);
 }
 
 void GamePlayUiManager::OnLevelFailed() {
+  CoverHud();
+  SetActive(LevelFailedPanel, true);
+}
+
+void GamePlayUiManager::CoverHud() {
   StopToastRoutine();
   HideToast();
-  SetActive(LevelFailedPanel, true);
+  engine::GameObject* timer = TimerTxt ? &TimerTxt->gameObject() : nullptr;
+  for (engine::GameObject* o : {timer, PauseButton.Get(), PositionGameObj.Get(), ChasedCarObj.Get(),
+                                StatsNotificationObj.Get(), Warning.Get(), ChasePromptText.Get()})
+    if (o && o->ActiveSelf()) {
+      o->SetActive(false);
+      covered_.emplace_back(o);
+    }
+}
+
+void GamePlayUiManager::UncoverHudAfterRevive() {
+  if (covered_.empty()) return;
+  auto shown = [](const engine::Ref<engine::GameObject>& panel) {
+    return panel && panel->ActiveSelf();
+  };
+  if (shown(LevelCompletePanel) || shown(LevelFailedPanel)) return;
+  for (const auto& o : covered_)
+    if (o) o->SetActive(true);
+  covered_.clear();
 }
 
 // Escape on a keyboard does what a tap on the pause button does, while the button is there; on
 // the pause panel it does what its Resume button does, so the key takes the player back.
 void GamePlayUiManager::Update() {
   FollowControls();
+  UncoverHudAfterRevive();
   if (!engine::Input::GetKeyDown("escape")) return;
   if (engine::GameObject* panel = SettingsPanel.Get(); panel && panel->ActiveInHierarchy()) {
     if (auto* settings = panel->GetComponent<SettingsManager>())

@@ -116,6 +116,15 @@ class GamePlayUiManager : public engine::Component, public LevelHud {
   void FollowControls();
 
   bool drift_button_put_away_ = false;
+  // While a result screen covers the level the read-outs under it are put away (they showed
+  // through its shade and under its title, and the pause button could still be tapped); a revive
+  // closes the screen and gives them back.
+  void CoverHud();
+  void UncoverHudAfterRevive();
+  std::vector<engine::Ref<engine::GameObject>> covered_;
+  // The chase prompt stands where the toast shows: it steps aside while a toast is up.
+  void PromptBackFromUnderToast();
+  bool prompt_under_toast_ = false;
   engine::RoutineHandle toast_routine_;
   engine::RoutineHandle notification_routine_;
   engine::Ref<EventManager> hub_;

@@ -44,11 +44,12 @@ TEST(OffRouteWatchTest, Judge) {
        from,
        to,
        Verdict::Astray},
-      {"a stretch of no length (the start checkpoint ahead of the grid)",
-       {0, 0.5f, -20},
+      {"a stretch of no length (the first waypoint, far ahead of the grid)",
+       {0, 0.5f, -60},
        {0, 0.5f, 0},
        {0, 0.5f, 0},
        Verdict::OnRoute},
+      {"a stretch of no length, fallen below it", {0, 0.5f, -5}, from, from, Verdict::Fallen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

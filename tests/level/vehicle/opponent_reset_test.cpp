@@ -1,6 +1,8 @@
 // Opponents reset along their driver's route: put back at the waypoint they reached last, on the
 // road, standing still and facing along the route, clear of the other cars; every reset counts.
 
+#include <cmath>
+
 #include <glm/gtc/constants.hpp>
 
 #include "level/vehicle/vxt_reset_spot.h"
@@ -11,9 +13,10 @@ namespace {
 
 class RouteDriver : public engine::Component, public VXT_WaypointDriver {
  public:
-  std::optional<glm::vec3> CurrentWaypoint() const override { return glm::vec3(100, 0.5f, 40); }
-  std::optional<glm::vec3> PreviousWaypoint() const override { return glm::vec3(100, 0.5f, 0); }
-  glm::vec3 LastWayPointPosition() const override { return glm::vec3(100, 0.5f, 0); }
+  glm::vec3 current{100, 0.5f, 40}, previous{100, 0.5f, 0};
+  std::optional<glm::vec3> CurrentWaypoint() const override { return current; }
+  std::optional<glm::vec3> PreviousWaypoint() const override { return previous; }
+  glm::vec3 LastWayPointPosition() const override { return previous; }
 };
 
 TEST(OpponentResetTest, AResetCarStandsStillOnTheRoadAtItsLastWaypoint) {
@@ -48,13 +51,34 @@ TEST(OpponentResetTest, AResetCarStandsStillOnTheRoadAtItsLastWaypoint) {
   EXPECT_LT(glm::distance(rig.body->Position(), glm::vec3(100, VXT_ResetSpot::kLift, 0)), 0.1f);
   EXPECT_GT(rig.car->transform().Up().y, 0.99f);
   EXPECT_EQ(rig.car->ResetCount(), 2);
+
+  // With its engine off (wrecked, out of the race) it stays on its roof where it lies.
+  rig.car->KillEngine();
+  rig.body->SetPosition(glm::vec3(0, 0.8f, 0));
+  rig.body->SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1)));
+  rig.Frames(static_cast<int>(4.f / kStep));
+  EXPECT_EQ(rig.car->ResetCount(), 2);
+  EXPECT_LT(rig.body->Position().x, 50.f);
+
+  // Early in a race the waypoint it goes back to is the one it heads for: it faces the way it
+  // was coming to it (along +x here), not the way it stood turned in a pile-up (back along -x).
+  auto* driver = rig.car->gameObject().GetComponent<RouteDriver>();
+  driver->previous = driver->current = glm::vec3(100, 0.5f, 40);
+  rig.body->SetPosition(glm::vec3(80, 0.5f, 40));
+  rig.body->SetRotation(glm::angleAxis(-glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+  rig.car->ResetTheCar(true);
+  EXPECT_LT(glm::distance(rig.body->Position(), glm::vec3(100, VXT_ResetSpot::kLift, 40)), 1e-3f);
+  EXPECT_NEAR(rig.car->transform().Forward().x, 1.f, 1e-4f);
 }
 
 // The road in these cases: flat at height 0, except a gap from z = -12 to z = -2 behind the
-// waypoint at the origin, and a raised road 8 m up.
+// waypoint at the origin; a post stands on the road at z = 50, across x = -1 to 1.
 std::optional<float> Road(const glm::vec3& at) {
   if (at.z > -12.f && at.z < -2.f) return std::nullopt;
   return 0.f;
+}
+bool Post(const glm::vec3& from, const glm::vec3& direction, float length) {
+  return std::fabs(from.x) < 1.5f && direction.z > 0.9f && from.z < 50.f && from.z + length > 50.f;
 }
 
 TEST(OpponentResetTest, TheResetSpot) {
@@ -90,14 +114,24 @@ TEST(OpponentResetTest, TheResetSpot) {
        {{0, 0.5f, 1}},
        true,
        {0, lift, -2 * back}},
-      {"taken everywhere: the roomiest spot",
+      {"taken everywhere: the roomiest spot (beside the farthest one back)",
        {0, 0.5f, 30},
        {{0, 0.5f, 30},
         {0, 0.5f, 30 - back},
         {0, 0.5f, 30 - 2 * back},
         {0, 0.5f, 30 - 3 * back - 4}},
        true,
-       {0, lift, 30 - 3 * back}},
+       {VXT_ResetSpot::kSideStep, lift, 30 - 3 * back}},
+      {"a post just ahead of the waypoint: beside it, across the road",
+       {0, 0.5f, 45},
+       {},
+       true,
+       {VXT_ResetSpot::kSideStep, lift, 45}},
+      {"its front wheels over the edge of a gap: back along the road, past the gap",
+       {0, 0.5f, -0.5f},
+       {},
+       true,
+       {0, lift, -0.5f - 2 * back}},
       {"no waypoint ahead: the car's own heading, upright", waypoint, {}, false, {0, lift, 0}},
   };
   for (const Case& c : cases) {
@@ -105,7 +139,8 @@ TEST(OpponentResetTest, TheResetSpot) {
     const std::optional<glm::vec3> toward =
         c.has_toward ? std::optional<glm::vec3>(ahead + glm::vec3(0, 0, c.reached.z))
                      : std::nullopt;
-    const VXT_Pose pose = VXT_ResetSpot::Choose(c.reached, toward, sideways, c.others, &Road);
+    const VXT_Pose pose =
+        VXT_ResetSpot::Choose(c.reached, toward, sideways, c.others, {&Road, &Post});
     EXPECT_LT(glm::distance(pose.position, c.expected), 1e-3f);
     const glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
     EXPECT_NEAR(forward.y, 0.f, 1e-4f);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/physics/step_box_triangle.h"
 #include "platform/physics/step_compound.h"
 #include "platform/physics/step_world.h"
 #include "platform/physics/tracked_broadphase.h"
@@ -22,6 +24,7 @@ struct Rig {
       broadphase.reset(bp);
       world = std::make_unique<StepWorld>(&dispatcher, bp, &solver, &config);
       StepCompoundAlgorithm::Register(dispatcher, config);
+      StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
     } else {
       broadphase = std::make_unique<btDbvtBroadphase>();
       world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver,
@@ -67,15 +70,45 @@ struct Rig {
     return raw;
   }
 
+  // A bumpy ground of triangles lying in the world frame, as the track's meshes do.
+  btCollisionObject* AddGround(int cells, float size) {
+    for (int z = 0; z <= cells; ++z)
+      for (int x = 0; x <= cells; ++x) {
+        const float px = float(x) * size - float(cells) * size * 0.5f;
+        const float pz = float(z) * size - float(cells) * size * 0.5f;
+        ground_vertices.insert(ground_vertices.end(),
+                               {px, 0.3f * std::sin(px * 0.7f) + 0.2f * std::cos(pz * 0.5f), pz});
+      }
+    for (int z = 0; z < cells; ++z)
+      for (int x = 0; x < cells; ++x) {
+        const int a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
+        ground_indices.insert(ground_indices.end(), {a, c, b, b, c, d});
+      }
+    ground_array = std::make_unique<btTriangleIndexVertexArray>(
+        int(ground_indices.size() / 3), ground_indices.data(), 3 * int(sizeof(int)),
+        int(ground_vertices.size() / 3), ground_vertices.data(), 3 * int(sizeof(float)));
+    shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(ground_array.get(), true));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shapes.back().get());
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    world->addCollisionObject(o.get());
+    objects.push_back(std::move(o));
+    return objects.back().get();
+  }
+
   void Remove(btCollisionObject* o) { world->removeCollisionObject(o); }
 
   btDefaultCollisionConfiguration config;
+  StepBoxTriangleAlgorithm::CreateFunc box_triangle;
   btCollisionDispatcher dispatcher{&config};
   std::unique_ptr<btBroadphaseInterface> broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<float> ground_vertices;
+  std::vector<int> ground_indices;
+  std::unique_ptr<btTriangleIndexVertexArray> ground_array;
 };
 
 void ExpectSame(const Rig& a, const Rig& b, int step) {
@@ -160,6 +193,78 @@ TEST(StepWorldTest, StepsExactlyAsBulletsOwnWorldWhileObjectsComeAndGoAndBodiesS
                !plain.world->getCollisionObjectArray()[i]->isStaticOrKinematicObject();
   }
   EXPECT_TRUE(slept) << "the scene should let some body fall asleep";
+}
+
+// Boxes dropped onto a bumpy mesh, tumbling and sliding down it, pushed by a sweeping body: the
+// mesh hands many triangles clear of a box to the pair test, which the narrowed world skips.
+TEST(StepWorldTest, BoxesOnAMeshStepExactlyAsBulletsOwnWorld) {
+  Rig plain(false), narrowed(true);
+  for (Rig* r : {&plain, &narrowed}) {
+    r->AddGround(16, 1.5f);
+    for (int i = 0; i < 8; ++i)
+      r->AddBody(btVector3(float(i % 4) * 2.2f - 3.3f, 1.5f + 0.7f * float(i), float(i / 4) * 2.5f),
+                 1.f + 0.25f * float(i), false);
+    r->AddBody(btVector3(-8.f, 0.6f, 1.f), 0.f, true);
+  }
+  for (int step = 0; step < 300; ++step) {
+    for (Rig* r : {&plain, &narrowed}) {
+      btRigidBody* k = btRigidBody::upcast(r->objects.back().get());
+      btTransform t = k->getWorldTransform();
+      t.setOrigin(t.getOrigin() + btVector3(0.06f, 0.f, 0.f));
+      k->setWorldTransform(t);
+      r->world->stepSimulation(1.f / 50.f, 0, 1.f / 50.f);
+    }
+    ExpectSame(plain, narrowed, step);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
+  const btBoxShape box(btVector3(1.f, 0.25f, 2.f));
+  const btVector3 half = box.getHalfExtentsWithoutMargin();
+  const btTransform turned(btQuaternion(btVector3(0, 1, 0), 0.6f), btVector3(5.f, 1.f, -3.f));
+  struct Case {
+    const char* what;
+    btTransform box_pose;
+    btVector3 a, b, c;  // in the box's frame
+    bool apart;
+  };
+  const float below = -half.y();
+  const Case cases[] = {
+      {"a floor well below",
+       turned,
+       {-5, below - 0.5f, -5},
+       {5, below - 0.5f, -5},
+       {0, below - 0.5f, 5},
+       true},
+      {"a floor within reach",
+       turned,
+       {-5, below - 0.1f, -5},
+       {5, below - 0.1f, -5},
+       {0, below - 0.1f, 5},
+       false},
+      {"a floor cutting the box", turned, {-5, 0.f, -5}, {5, 0.f, -5}, {0, 0.f, 5}, false},
+      {"beside the box along its turned side",
+       turned,
+       {half.x() + 0.5f, -1, -1},
+       {half.x() + 0.5f, 1, -1},
+       {half.x() + 0.6f, 0, 1},
+       true},
+      {"a steep wall off a corner, near only in the box's axes",
+       turned,
+       {half.x() + 0.05f, -1, half.z() + 0.05f},
+       {half.x() + 0.05f, 1, half.z() + 0.05f},
+       {half.x() + 1.f, 0, half.z() - 1.f},
+       false},
+      {"a sliver of no area far away", turned, {0, -9, 0}, {0, -9, 0}, {0, -9, 0}, true},
+  };
+  for (const Case& k : cases) {
+    btTriangleShape triangle(k.box_pose * k.a, k.box_pose * k.b, k.box_pose * k.c);
+    EXPECT_EQ(StepBoxTriangleAlgorithm::Apart(box, k.box_pose, triangle, btTransform::getIdentity(),
+                                              0.2f),
+              k.apart)
+        << k.what;
+  }
 }
 
 }  // namespace

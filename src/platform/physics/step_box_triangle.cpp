@@ -1,0 +1,84 @@
+#include "platform/physics/step_box_triangle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace engine::physics_detail {
+namespace {
+
+// Far beyond the rounding of either distance search (world coordinates of a few km).
+constexpr btScalar kSlack = 0.02f;
+
+}  // namespace
+
+void StepBoxTriangleAlgorithm::CreateFunc::Adopt(btCollisionAlgorithmCreateFunc* own) {
+  own_ = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(own);
+}
+
+btCollisionAlgorithm* StepBoxTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+  // Only a pair sharing its mesh's manifold (the one case it knows) gets this algorithm.
+  if (!ci.m_manifold) return own_->CreateCollisionAlgorithm(ci, body0, body1);
+  // The dispatcher's pool hands out blocks sized for Bullet's own algorithms.
+  static_assert(sizeof(StepBoxTriangleAlgorithm) == sizeof(btConvexConvexAlgorithm));
+  void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(StepBoxTriangleAlgorithm));
+  return new (mem) StepBoxTriangleAlgorithm(ci.m_manifold, ci, body0, body1, own_->m_pdSolver,
+                                            own_->m_numPerturbationIterations,
+                                            own_->m_minimumPointsPerturbationThreshold);
+}
+
+void StepBoxTriangleAlgorithm::Register(btCollisionDispatcher& dispatcher,
+                                        btDefaultCollisionConfiguration& config,
+                                        CreateFunc& create) {
+  create.Adopt(
+      config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
+  // Bullet's nudged extra searches (off by default) would need their own reasoning.
+  if (!create.own_ || create.own_->m_numPerturbationIterations != 0) return;
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &create);
+}
+
+void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                                const btCollisionObjectWrapper* body1,
+                                                const btDispatcherInfo& info,
+                                                btManifoldResult* result) {
+  const btCollisionShape* a = body0->getCollisionShape();
+  const btCollisionShape* b = body1->getCollisionShape();
+  btPersistentManifold* manifold = const_cast<btPersistentManifold*>(getManifold());
+  // Bullet's search reports a point only nearer than the manifold's threshold, measured past
+  // both margins; the point it finds is never nearer than the shapes themselves are.
+  if (a->getShapeType() == BOX_SHAPE_PROXYTYPE && b->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
+      manifold && result->getPersistentManifold() == manifold) {
+    const btScalar reach = a->getMargin() + b->getMargin() +
+                           manifold->getContactBreakingThreshold() +
+                           result->m_closestPointDistanceThreshold + kSlack;
+    if (Apart(*static_cast<const btBoxShape*>(a), body0->getWorldTransform(),
+              *static_cast<const btTriangleShape*>(b), body1->getWorldTransform(), reach))
+      return;
+  }
+  btConvexConvexAlgorithm::processCollision(body0, body1, info, result);
+}
+
+bool StepBoxTriangleAlgorithm::Apart(const btBoxShape& box, const btTransform& box_pose,
+                                     const btTriangleShape& triangle,
+                                     const btTransform& triangle_pose, btScalar reach) {
+  const btTransform to_box = box_pose.inverseTimes(triangle_pose);
+  const btVector3 p[3] = {to_box(triangle.m_vertices1[0]), to_box(triangle.m_vertices1[1]),
+                          to_box(triangle.m_vertices1[2])};
+  const btVector3& half = box.getHalfExtentsWithoutMargin();
+  for (int k = 0; k < 3; ++k) {
+    const btScalar lo = std::min({p[0][k], p[1][k], p[2][k]});
+    const btScalar hi = std::max({p[0][k], p[1][k], p[2][k]});
+    if (lo - half[k] > reach || -half[k] - hi > reach) return true;
+  }
+  btVector3 normal = (p[1] - p[0]).cross(p[2] - p[0]);
+  const btScalar length = normal.length();
+  if (!(length > btScalar(1e-6))) return false;
+  normal /= length;
+  const btScalar radius = half.x() * std::fabs(normal.x()) + half.y() * std::fabs(normal.y()) +
+                          half.z() * std::fabs(normal.z());
+  return std::fabs(normal.dot(p[0])) - radius > reach;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,51 @@
+#pragma once
+// Engine-internal: Bullet's convex pair algorithm for a box against one triangle of a mesh (a car
+// body over the track), with the triangles plainly out of reach passed over. A mesh hands every
+// triangle whose box meets the body's box to this pair test, and most lie well clear of the body
+// itself (its box grows as the body turns); Bullet still runs its distance search on each and
+// drops the point it finds, as farther than the contact threshold. A gap along one of the box's
+// axes or the triangle's normal bounds that distance from below, so a triangle farther than the
+// threshold by a wide margin gets no point from Bullet either: leaving it out changes nothing.
+// Every other triangle, and every other pair, goes through Bullet's own code.
+
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <btBulletCollisionCommon.h>
+
+namespace engine::physics_detail {
+
+class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
+ public:
+  using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
+
+  void processCollision(const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
+                        btManifoldResult* result) override;
+
+  // Makes this algorithm with the settings of the configuration's own (one per configuration).
+  class CreateFunc : public btCollisionAlgorithmCreateFunc {
+   public:
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
+
+   private:
+    friend class StepBoxTriangleAlgorithm;
+    void Adopt(btCollisionAlgorithmCreateFunc* own);
+    btConvexConvexAlgorithm::CreateFunc* own_ = nullptr;
+  };
+
+  // Puts this algorithm where the configuration gives Bullet's convex algorithm to a box against
+  // a triangle; `create` must outlive the dispatcher's use of it.
+  static void Register(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config,
+                       CreateFunc& create);
+
+  // Whether the box (its shape without the margin, at `box_pose`) and the triangle (at
+  // `triangle_pose`) lie farther apart than `reach` along one of the box's axes or the
+  // triangle's normal.
+  static bool Apart(const btBoxShape& box, const btTransform& box_pose,
+                    const btTriangleShape& triangle, const btTransform& triangle_pose,
+                    btScalar reach);
+};
+
+}  // namespace engine::physics_detail
