@@ -277,7 +277,8 @@ def environment(name, scene, route, emission, speed_lines, overview_start, traff
         "WayPointsData": "Waypoints/" + scene,
         "TrafficVehicleMinDistanceFromPlayer": traffic_min,
         "TrafficVehicleDestroyDistanceFromPlayer": 250,
-        "NavMeshPathDrawColour": route,
+        # See-through, so the road and its markings show under the guide line ahead of the car.
+        "NavMeshPathDrawColour": dict(route, a=0.55),
         "_EmissionNavMeshPathDrawColour": emission,
         "SpeedLinesColour": speed_lines,
         "TimeLineStartingTime": overview_start,

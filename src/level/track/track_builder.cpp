@@ -1114,6 +1114,21 @@ class Builder {
                        {"keys", keys}}})}};
   }
 
+  // The line distance of the ramp a car posed here would stand on or against, if any.
+  std::optional<float> RampUnder(const Line& l, float distance, float lateral) const {
+    constexpr float kCarHalfLength = 2.5f, kCarHalfWidth = 1.2f;
+    for (const SpeedWindow& z : l.zones) {
+      if (!z.ramp) continue;
+      const float foot = z.start + 40;  // the ramp's own start, where its window's approach ends
+      const float along = l.line.Ahead(l.line.Wrap(foot - kCarHalfLength), l.line.Wrap(distance));
+      const float length = l.line.Ahead(foot, z.lip) + 2 * kCarHalfLength;
+      if (along >= 0 && along <= length && lateral + kCarHalfWidth > z.left &&
+          lateral - kCarHalfWidth < z.right)
+        return l.line.Wrap(foot);
+    }
+    return std::nullopt;
+  }
+
   Json Pose(const std::string& name, const CentreLine& c, float distance, float lateral) {
     const CentreSample s = c.At(distance);
     return ObjectJson(name, s.position + s.right * lateral + s.up * kCarLift,
@@ -1190,7 +1205,13 @@ class Builder {
     Json o = ObjectJson(root, glm::vec3(0.f));
     const float lane = c.At(start).width / 4;
 
-    AddChild(o, Pose("PlayerStart", c, start, d.opponents > 0 ? -lane : 0));
+    const float player_lateral = d.opponents > 0 ? -lane : 0;
+    if (std::optional<float> ramp = RampUnder(*l, start, player_lateral)) {
+      Fail(error,
+           fmt::format("{}: the player's start stands on the ramp at {:.0f} m", where, *ramp));
+      return std::nullopt;
+    }
+    AddChild(o, Pose("PlayerStart", c, start, player_lateral));
     Json grid = ObjectJson("Opponents", glm::vec3(0.f));
     Json opponents = Json::array();
     for (int j = 1; j <= kGridSize; ++j) {
@@ -1201,6 +1222,11 @@ class Builder {
       if (!c.closed()) at = std::clamp(at, 1.f, c.length() - 1);
       if (j <= d.opponents && !c.Drivable(at)) {
         Fail(error, fmt::format("{}: opponent start {} is not on drivable road", where, j));
+        return std::nullopt;
+      }
+      if (std::optional<float> ramp = RampUnder(*l, at, lateral); ramp && j <= d.opponents) {
+        Fail(error,
+             fmt::format("{}: opponent start {} stands on the ramp at {:.0f} m", where, j, *ramp));
         return std::nullopt;
       }
       AddChild(grid, Pose(fmt::format("Opponent{}", j - 1), c, at, lateral));

@@ -51,7 +51,10 @@ class ParticleSystem : public Component {
   ParticleShapeModule shape;
   ParticleColorOverLifetimeModule colorOverLifetime;
   bool rendererEnabled = true;  // drawn at all (the emission goes on when false)
-  RECORD_FIELDS(main, emission, shape, colorOverLifetime, rendererEnabled)
+  // Drawn as a streak along its flight, this many metres long per metre a second of speed (speed
+  // lines, sparks); 0 draws each particle as a round puff.
+  float velocityStretch = 0.f;
+  RECORD_FIELDS(main, emission, shape, colorOverLifetime, rendererEnabled, velocityStretch)
 
   ParticleSystem();
 

@@ -246,6 +246,28 @@ void Ribbon(const std::vector<glm::vec3>& points, const glm::vec3& eye, Width wi
   }
 }
 
+// A particle as a streak along its flight, `length` metres behind it, as wide as the particle,
+// turned to the camera and fading out toward its tail.
+template <class Vertex>
+void ParticleStreak(const glm::vec3& head, const glm::vec3& velocity, float length, float size,
+                    const glm::vec3& eye, const Color& color, std::vector<Vertex>& out) {
+  const float speed = glm::length(velocity);
+  if (speed < 1e-4f || length <= 0.f) return;
+  const glm::vec3 tail = head - velocity / speed * length;
+  glm::vec3 side = glm::cross(velocity, eye - head);
+  const float side_length = glm::length(side);
+  if (side_length < 1e-6f) return;  // flying straight at the lens: nothing of it shows
+  side *= size * 0.5f / side_length;
+  Color faded = color;
+  faded.a = 0.f;
+  out.push_back({head - side, color});
+  out.push_back({head + side, color});
+  out.push_back({tail + side, faded});
+  out.push_back({head - side, color});
+  out.push_back({tail + side, faded});
+  out.push_back({tail - side, faded});
+}
+
 // A particle as a soft round puff facing the camera: full colour at its middle, fading to clear at
 // its rim, so smoke, sparks and bursts read as what they are rather than as flat squares.
 template <class Vertex>
@@ -603,7 +625,11 @@ void SceneDrawer::DrawCamera(World& world, Camera& camera, int width, int height
       if (fade <= 0.f) continue;
       Color c = ps->ColorOf(p);
       c.a *= fade;
-      ParticleDisc(p.position, right, up, p.startSize, c, tris);
+      if (ps->velocityStretch > 0.f)
+        ParticleStreak(p.position, p.velocity, glm::length(p.velocity) * ps->velocityStretch,
+                       p.startSize, eye, c, tris);
+      else
+        ParticleDisc(p.position, right, up, p.startSize, c, tris);
     }
   }
   if (!tris.empty()) {

@@ -212,6 +212,11 @@ TEST_F(TrackTool, DescriptionsThatCannotMakeATrackAreRefused) {
       {R"("surface": "Snow"}]}])",
        R"("surface": "Snow"}, {"type": "bank", "at": 120, "length": 60, "bank": 12}]}])",
        "roads[0].features[2]: the bank of 12 degrees leans out of its bend"},
+      // A car standing on a ramp's slope at the start cannot get going.
+      {R"("surface": "Snow"}]}])",
+       R"("surface": "Snow"}, {"type": "ramp", "at": 6, "length": 6, "height": 1, "width": 6,
+                                "offset": -3}]}])",
+       "layout \"Full\": the player's start stands on the ramp"},
   };
   for (const Case& c : cases) {
     std::string text = kDescription;
