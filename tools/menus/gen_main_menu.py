@@ -101,9 +101,9 @@ def main_menu_panel():
         button("ExitBtn", "EXIT", 0, -240, on_click=[nav("OpenPanel", "ExitPanel")]),
         # The balances, each beside its icon (bare numbers did not say what they count).
         image("CoinsIcon", -830, 470, 56, 56, sprite="Coin"),
-        text("Coins", "0", -650, 470, 220, 60),
-        image("GemsIcon", -480, 470, 56, 56, sprite="Gem"),
-        text("Gems", "0", -300, 470, 220, 60),
+        text("Coins", "0", -715, 470, 160, 60),
+        image("GemsIcon", -560, 470, 56, 56, sprite="Gem"),
+        text("Gems", "0", -445, 470, 160, 60),
         obj("Hints", [rect(0, -420, 1200, 80), {"type": "HintManager",
                                                "hintText": "Canvas/MainMenuPanel/Hints/HintText",
                                                "hints": ["Nitro gives a burst of speed: save it for the straights.",
