@@ -333,6 +333,10 @@ def paint_panel():
 def booster_panel():
     b = "Canvas/BoosterPanel/"
     cards = []
+    # Each card's picture: the blue nitro button for the starter nitro, the wheel for avoidance,
+    # a coin for the doubled prize, the red nitro button for the bigger tank.
+    pictures = {"NitroStarter": "NOSButtonBlue", "Avoidance": "SteeringWheel",
+                "DoubleCredits": "Coin", "ExtraTank": "NOSButtonRed"}
     for i, booster in enumerate(booster_data()):
         name = ["NitroStarter", "Avoidance", "DoubleCredits", "ExtraTank"][booster["Type"]]
         c = b + "Cards/" + name + "/"
@@ -344,21 +348,22 @@ def booster_panel():
         cards.append(obj(name, [rect(x, 40, 400, 560),
                                 {"type": "Image", "color": colour((0.15, 0.2, 0.45, 1)),
                                  "sprite": "booster_card"}, card], [
-            image("Icon", 0, 160, 160, 160, (1, 0.7, 0.2, 1)),
+            image("Icon", 0, 160, 160, 160, sprite=pictures[name]),
             text("Description", "", 0, 40, 380, 60, 32),
             text("Title", "", 0, -40, 380, 90, 22),
             text("RemainingTime", "", 0, -120, 380, 60, 26, active=False),
             obj("BuyBtn", [rect(0, -200, 300, 90), {"type": "Image", "color": colour((0.2, 0.6, 0.3, 1))},
                            {"type": "Button", "onClick": [call(c[:-1], "BoosterCard", "PurchaseBooster")]}], [
-                image("Icon", -110, 0, 50, 50, (1, 0.85, 0.1, 1)),
+                image("Icon", -110, 0, 50, 50),
                 obj("Price", [rect(30, 0, 220, 90), {"type": "Text", "text": "", "fontSize": 28,
                                                       "raycastTarget": True}])]),
         ]))
     names = [o["name"] for o in cards]
     manager = {"type": "BoosterSelection", "BoostersCards": [b + "Cards/" + n for n in names],
-               "BuySprites": ["btn_ad", "btn_gems", "btn_coins"],
+               "BuySprites": ["btn_ad", "Gem", "Coin"],
                "SelectedBooster": "booster_card_on", "NotSelectedBooster": "booster_card"}
-    return panel("BoosterPanel", [manager], [
+    # Opaque: the level selection behind it showed through the cards.
+    return panel("BoosterPanel", [manager], col=OPAQUE, children=[
         text("Title", "BOOSTERS", 0, 440, 800, 90, 56),
         obj("Cards", [rect(0, 0, 1920, 1080)], cards),
         button("BackBtn", "BACK", -780, -450, 240, 80, on_click=[nav("ClosePanel", "Boosters")]),
@@ -437,8 +442,11 @@ def settings_panel():
     # Each scheme: its name, the chosen mark (its second child, which the panel switches), the
     # button and a picture of what the player does.
     pictures = ["SchemeTilt", "SchemeTiltIcons", "SchemeButtons", "SchemeTap"]
+    # What the player reads for each scheme (the objects keep the schemes' own names).
+    shown = {"TILETOSTEER": "TILT, AUTO GAS", "TILTANDICONS": "TILT + PEDALS",
+             "ONSCREENCONTROLS": "STEERING WHEEL", "TAPTOSTEER": "TAP TO STEER"}
     controls = [obj(c, [rect(-450 + i * 300, -20, 260, 200)], [
-        text("Name", c, 0, 75, 260, 40, 22),
+        text("Name", shown[c], 0, 75, 260, 40, 22),
         image("Chosen", 0, -49, 150, 10, (0.2, 1, 0.2, 1), active=False),
         button("Button", "USE", 0, -75, 200, 50),
         image("Picture", 0, 5, 84, 84, sprite=pictures[i])]) for i, c in enumerate(CONTROLS)]
@@ -453,7 +461,7 @@ def settings_panel():
             obj("Fill", [fill_parent(), {"type": "Image", "color": colour(WHITE),
                                          "sprite": "SliderFill", "raycastTarget": False}]),
             image("Handle", 0, 0, 64, 64, sprite="SliderHandle"),
-            text("Label", name.upper(), -560, 0, 300, 40, 28)])
+            text("Label", name.replace("Slider", "").upper(), -560, 0, 300, 40, 28)])
 
     manager = {"type": "SettingsManager",
                "PanelsTabs": [s + "Sections/" + n for n in sections],
