@@ -130,8 +130,13 @@ def call(target, component, method):
     return {"target": target, "component": component, "method": method}
 
 
-def button(name, r, listeners):
-    return {"name": name, "components": [r, image(),
+# The menu's button blue: the screens' buttons read as buttons on their dark shade (the HUD's
+# translucent grey did not).
+BUTTON = {"type": "Image", "color": {"r": 0.2, "g": 0.3, "b": 0.7, "a": 1}}
+
+
+def button(name, r, listeners, look=None):
+    return {"name": name, "components": [r, dict(look or image()),
                                          {"type": "Button", "onClick": listeners}],
             "children": [text("Label", name.replace("Btn", ""), rect(w=200, h=80), 36)]}
 
@@ -183,9 +188,9 @@ def canvas():
         "children": [
             slider("MusicSlider", rect(0, 250, 600, 60), "OnMusicValChanged"),
             slider("SoundSlider", rect(0, 150, 600, 60), "OnSoundValChanged"),
-            button("ResumeBtn", rect(0, 0, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnResumePressed")]),
-            button("RetryBtn", rect(0, -140, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnRetryButtonPressed")]),
-            button("QuitBtn", rect(0, -280, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnQuitBtnPressed")])]}
+            button("ResumeBtn", rect(0, 0, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnResumePressed")], look=BUTTON),
+            button("RetryBtn", rect(0, -140, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnRetryButtonPressed")], look=BUTTON),
+            button("QuitBtn", rect(0, -280, 400, 110), [call(ui + "/PauseScreen", pause_type, "OnQuitBtnPressed")], look=BUTTON)]}
     over_type = "EndlessRacer::GameOverScreen"
     over = {"name": "GameOverScreen", "active": False, "components": [
         fill_parent(), image(alpha=0.9),
@@ -193,9 +198,9 @@ def canvas():
         "children": [
             text("Title", "GAME OVER", rect(0, 300, 800, 140), 96),
             text("DistanceText", "0.00 km", rect(0, 120, 600, 100), 72),
-            button("HomeBtn", rect(-450, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "HomeBtnClicked")]),
-            button("ReplayBtn", rect(0, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "ReplayClicked")]),
-            button("NextBtn", rect(450, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "NextBtnClicked")])]}
+            button("HomeBtn", rect(-450, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "HomeBtnClicked")], look=BUTTON),
+            button("ReplayBtn", rect(0, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "ReplayClicked")], look=BUTTON),
+            button("NextBtn", rect(450, -250, 360, 120), [call(ui + "/GameOverScreen", over_type, "NextBtnClicked")], look=BUTTON)]}
     countdown = {"name": "CountDownPanel", "active": False, "components": [rect(w=1920, h=1080)],
                  "children": [text("CountDownText", "", rect(0, 0, 600, 300), 160)]}
     return {"name": ui, "components": [

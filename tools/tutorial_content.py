@@ -8,10 +8,11 @@ LESSONS = [
      (-420, 300)),
     ("LeftButtonTutorialElement", "LeftButton", 0.2, "Tap LEFT to steer left", (420, 300)),
     ("RightButtonTutorialElement", "RightButton", 0.2, "Tap RIGHT to steer right", (420, 300)),
+    # The nitro hints stand as low as the others: higher up the banner's strip covered them.
     ("NitroButtonTutorialElement", "NOSButton", 0.3, "Tap NITRO for a burst of speed",
-     (-420, 460)),
+     (-420, 300)),
     ("DoubleNitroButtonTutorialElement", "NOSButton", 0.3, "Tap NITRO again for double nitro!",
-     (-420, 460)),
+     (-420, 300)),
 ]
 
 

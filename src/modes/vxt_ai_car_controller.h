@@ -235,6 +235,9 @@ class VXT_AICarController : public engine::Component,
   bool gate_aim_ = false;
   int resets_ = 0;
   int last_reset_index_ = -1;
+  float last_reset_time_ = -1e9f;
+  // A second reset at one waypoint within this many seconds skips to the next waypoint.
+  static constexpr float kQuickRepeatReset = 15.f;
   float pushing_ = 0.f, backing_off_ = 0.f;
   float look_ahead_threat_ = 0.f;
   bool look_ahead_blocked_ = false;

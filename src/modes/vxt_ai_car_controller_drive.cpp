@@ -236,7 +236,9 @@ void VXT_AICarController::Navigation(float dt) {
     if (!gate_aim_) aim(w);
   } else if (IsPlayedBasedAiController && drift)
     return;
-  if (d > 0.f && (d < w->radius || (!drift && PassedWaypoint(*w, here, d)))) {
+  // A car that fell beneath a raised stretch of road has not reached the waypoint above it.
+  const bool level_with = here.y >= w->transform().Position().y - kFallenBelowRoute;
+  if (d > 0.f && level_with && (d < w->radius || (!drift && PassedWaypoint(*w, here, d)))) {
     if (drift) {
       PlayerNextWayPoint = drift->GetCurrentWayPoint();
       if (PlayerNextWayPoint) w = PlayerNextWayPoint.Get();
@@ -399,9 +401,14 @@ void VXT_AICarController::StuckCheck(float dt) {
   const bool resets = !IsPlayedBasedAiController || autopilot_;
   if (resetTime >= 3.f && resets && car.engineRunning) {
     if (race || autopilot_ || PlayerRacePosition() > 0) {
-      // A car put back at the same waypoint again has found a spot it cannot drive out of
-      // (beached on a kerb, a pile-up at the waypoint): it goes back one waypoint further on.
-      if (currentWaypointIndex == last_reset_index_ && RouteLength() > 0) {
+      // A car put back at the same waypoint again soon after has found a spot it cannot drive
+      // out of (a pile-up at the waypoint): it goes back one waypoint further on. A repeat laps
+      // later is a new mishap and goes back to the waypoint passed, like any other.
+      const float now = level ? level->GamePlayTimer : 0.f;
+      const bool quick_repeat =
+          currentWaypointIndex == last_reset_index_ && now - last_reset_time_ < kQuickRepeatReset;
+      last_reset_time_ = now;
+      if (quick_repeat && RouteLength() > 0) {
         if (VXT_Waypoint* w = WaypointAt(currentWaypointIndex))
           LastWayPointPosition_ = w->transform().Position();
         currentWaypointIndex = (currentWaypointIndex + 1) % RouteLength();

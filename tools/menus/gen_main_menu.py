@@ -101,9 +101,9 @@ def main_menu_panel():
         button("ExitBtn", "EXIT", 0, -240, on_click=[nav("OpenPanel", "ExitPanel")]),
         # The balances, each beside its icon (bare numbers did not say what they count).
         image("CoinsIcon", -830, 470, 56, 56, sprite="Coin"),
-        text("Coins", "0", -650, 470, 220, 60),
-        image("GemsIcon", -480, 470, 56, 56, sprite="Gem"),
-        text("Gems", "0", -300, 470, 220, 60),
+        text("Coins", "0", -715, 470, 160, 60),
+        image("GemsIcon", -560, 470, 56, 56, sprite="Gem"),
+        text("Gems", "0", -445, 470, 160, 60),
         obj("Hints", [rect(0, -420, 1200, 80), {"type": "HintManager",
                                                "hintText": "Canvas/MainMenuPanel/Hints/HintText",
                                                "hints": ["Nitro gives a burst of speed: save it for the straights.",
@@ -442,8 +442,11 @@ def settings_panel():
     # Each scheme: its name, the chosen mark (its second child, which the panel switches), the
     # button and a picture of what the player does.
     pictures = ["SchemeTilt", "SchemeTiltIcons", "SchemeButtons", "SchemeTap"]
+    # What the player reads for each scheme (the objects keep the schemes' own names).
+    shown = {"TILETOSTEER": "TILT, AUTO GAS", "TILTANDICONS": "TILT + PEDALS",
+             "ONSCREENCONTROLS": "STEERING WHEEL", "TAPTOSTEER": "TAP TO STEER"}
     controls = [obj(c, [rect(-450 + i * 300, -20, 260, 200)], [
-        text("Name", c, 0, 75, 260, 40, 22),
+        text("Name", shown[c], 0, 75, 260, 40, 22),
         image("Chosen", 0, -49, 150, 10, (0.2, 1, 0.2, 1), active=False),
         button("Button", "USE", 0, -75, 200, 50),
         image("Picture", 0, 5, 84, 84, sprite=pictures[i])]) for i, c in enumerate(CONTROLS)]
@@ -458,7 +461,7 @@ def settings_panel():
             obj("Fill", [fill_parent(), {"type": "Image", "color": colour(WHITE),
                                          "sprite": "SliderFill", "raycastTarget": False}]),
             image("Handle", 0, 0, 64, 64, sprite="SliderHandle"),
-            text("Label", name.upper(), -560, 0, 300, 40, 28)])
+            text("Label", name.replace("Slider", "").upper(), -560, 0, 300, 40, 28)])
 
     manager = {"type": "SettingsManager",
                "PanelsTabs": [s + "Sections/" + n for n in sections],

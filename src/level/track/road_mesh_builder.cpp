@@ -159,13 +159,17 @@ RoadMeshes RoadMeshBuilder::Build(const CentreLine& line, const RoadDescription&
     const auto vb = sit->second.At(ib, b.position - b.right * hb, b.position + b.right * hb, b.up);
     wit->second.Quad(va[0], vb[0], vb[1], va[1], facing);
 
-    if (!KerbOn(a, road) && kerb > 0) {
+    if (kerb > 0) {
       // Where no kerb is drawn the road's own surface runs out to the sides, so no slot opens
-      // between the road's edge and its sides for a wheel to drop through.
+      // between the road's edge and its sides for a wheel to drop through. Under a kerb (only
+      // drawn, a few centimetres above) it does so too where a barrier marks a raised edge: a car
+      // running wide in a raised bend fell through the kerb to the ground.
       for (float side : {-1.f, 1.f})
-        wit->second.FlatQuad(a.position + a.right * (side * ha), b.position + b.right * (side * hb),
-                             b.position + b.right * (side * (hb + kerb)),
-                             a.position + a.right * (side * (ha + kerb)), facing);
+        if (!KerbOn(a, road) || (a.wallHeight > 0 && (side < 0 ? a.wallLeft : a.wallRight)))
+          wit->second.FlatQuad(a.position + a.right * (side * ha),
+                               b.position + b.right * (side * hb),
+                               b.position + b.right * (side * (hb + kerb)),
+                               a.position + a.right * (side * (ha + kerb)), facing);
     }
     if (KerbOn(a, road)) {
       MeshWriter& w = (kerb_index++ % 2 == 0) ? kerb_a : kerb_b;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/core/game_object.h"
 #include "platform/physics/bullet_state.h"
@@ -27,11 +30,23 @@ bool QuantizedOverlap(const unsigned short* amin, const unsigned short* amax,
 
 using RayBox = StaticRayIndex::RayBox;
 
+// RayBox::Apart's answer without a branch per axis: most boxes are told apart, on no axis in
+// particular.
+bool Apart(const RayBox& box, const btVector3& mn, const btVector3& mx) {
+#if defined(__SSE__)
+  const __m128 past = _mm_cmpgt_ps(_mm_loadu_ps(&mn.x()), _mm_loadu_ps(&box.hi.x()));
+  const __m128 short_of = _mm_cmplt_ps(_mm_loadu_ps(&mx.x()), _mm_loadu_ps(&box.lo.x()));
+  return (_mm_movemask_ps(_mm_or_ps(past, short_of)) & 7) != 0;  // x, y, z; not the pad lane
+#else
+  return box.Apart(mn, mx);
+#endif
+}
+
 // The broadphase's own test of a proxy's box against a ray (see RayRegions).
 bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from, const RayBox& box,
                 const btBroadphaseRayCallback& walk) {
   const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
-  if (!leaf || box.Apart(leaf->volume.Mins(), leaf->volume.Maxs())) return false;
+  if (!leaf || Apart(box, leaf->volume.Mins(), leaf->volume.Maxs())) return false;
   // A ray starting well inside the box (as in a track mesh's) passes the slab test for sure.
   if (box.Inside(leaf->volume.Mins(), leaf->volume.Maxs())) return true;
   const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
@@ -160,7 +175,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   const RayBox box(from, to);
   if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
   for (std::size_t i = 0; i < moving_.size(); ++i)
-    if (!box.Apart(moving_boxes_[i].lo, moving_boxes_[i].hi) &&
+    if (!Apart(box, moving_boxes_[i].lo, moving_boxes_[i].hi) &&
         meshes.WantsObject(*static_cast<const btCollisionObject*>(moving_[i]->m_clientObject)) &&
         CrossesBox(moving_[i], from, box, walk))
       walk.process(moving_[i]);

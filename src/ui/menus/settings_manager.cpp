@@ -39,6 +39,7 @@ const engine::Color kSelectedSection{1, 0.92156863f, 0.015686275f, 1};
 const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kOptionLabel{0x2B / 255.f, 0x02 / 255.f, 0x5B / 255.f, 1};
 constexpr float kSelectedOptionFont = 75, kOptionFont = 66;
+constexpr std::size_t kOptionSection = 2;  // the panel's sections: Resume, Restart, Option, Race
 
 // A tab button's parts are found by name, not by their order among its children: the label may
 // come before the selected mark. Without a child of that name the mark is the first child that is
@@ -134,7 +135,12 @@ void SettingsManager::OnEnable() {
   }
   if (engine::PrefsStore::Current().GetInt("Is_gdpr_consent_Withdraw", 0) == 1)
     Menu::SetActive(WithdrawConsentButton, false);
-  CurrentPanelIndex = 2;
+  // Resume, Restart and Race act on a running level; outside one their tabs are put away (the
+  // main menu's Restart or Quit covered the menu with a loading panel nothing ever took down).
+  for (std::size_t i = 0; i < PanelsBtns.size(); ++i)
+    if (engine::Button* button = PanelsBtns[i].Get(); button && i != kOptionSection)
+      button->gameObject().SetActive(in_level);
+  CurrentPanelIndex = kOptionSection;
   RefreshSections();
   RefreshOptions();
   if (in_level) Menu::DesignEvent("GamePlay:Settings:Clicked");

@@ -63,18 +63,21 @@ TEST_F(SettingsAndHintsTest, SectionsOpenOnOptionAndTheFirstTabDoesNothing) {
   OpenSettings();
   EXPECT_EQ(Settings().CurrentPanelIndex, 2);
   EXPECT_TRUE(Active("Canvas/SettingsPanel/Sections/Option"));
-  Tap("Canvas/SettingsPanel/Tabs/Resume");
+  // Outside a level only the Option tab shows: Resume, Restart and Race act on a running level
+  // (the menu's Restart left a loading panel up for good).
+  for (const char* tab : {"Resume", "Restart", "Race"})
+    EXPECT_FALSE(Active(std::string("Canvas/SettingsPanel/Tabs/") + tab)) << tab;
+  EXPECT_TRUE(Active("Canvas/SettingsPanel/Tabs/Option/Label"));
+  EXPECT_TRUE(Active("Canvas/SettingsPanel/Tabs/Option/Selected"));
+  Settings().OpenPanel(0);
   EXPECT_EQ(Settings().CurrentPanelIndex, 2);
-  Tap("Canvas/SettingsPanel/Tabs/Restart");
+  Settings().OpenPanel(1);
   EXPECT_EQ(Settings().CurrentPanelIndex, 1);
   EXPECT_TRUE(Active("Canvas/SettingsPanel/Sections/Restart"));
   EXPECT_FALSE(Active("Canvas/SettingsPanel/Sections/Option"));
   // Every tab keeps its label, whichever child comes first; only the open one shows its mark.
-  for (const char* tab : {"Resume", "Restart", "Option", "Race"}) {
-    const std::string path = std::string("Canvas/SettingsPanel/Tabs/") + tab;
-    EXPECT_TRUE(Active(path + "/Label")) << tab;
-    EXPECT_EQ(Active(path + "/Selected"), std::string(tab) == "Restart") << tab;
-  }
+  EXPECT_TRUE(Active("Canvas/SettingsPanel/Tabs/Option/Label"));
+  EXPECT_FALSE(Active("Canvas/SettingsPanel/Tabs/Option/Selected"));
 }
 
 TEST_F(SettingsAndHintsTest, RestartMarksTheWayBackToTheGarage) {
@@ -82,7 +85,7 @@ TEST_F(SettingsAndHintsTest, RestartMarksTheWayBackToTheGarage) {
   OpenSettings();
   bool restarted = false;
   Hub().OnGameRestartEvent.Add(&At(kSettings), [&] { restarted = true; });
-  Tap("Canvas/SettingsPanel/Tabs/Restart");
+  Settings().OpenPanel(1);
   Tap("Canvas/SettingsPanel/Sections/Restart/RestartBtn");
   EXPECT_TRUE(restarted);
   EXPECT_TRUE(ScriptableobjectManager::Keys().IsHomeButtonClicked);
