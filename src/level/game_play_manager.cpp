@@ -170,6 +170,29 @@ void GamePlayManager::NotePlayedSelection(const ScriptableobjectManager& data) {
         environment_ - data.EnvironmentScriptableObjectData->_EnvironmentsData.data());
 }
 
+// A level is built from its own environment's layouts. A stored environment that disagrees with
+// the level (the level index fell back to entry 0, or an older selection outlived a level change)
+// would look for the level's layout among another environment's, where it may not exist at all.
+bool GamePlayManager::PlayInLevelEnvironment(const ScriptableobjectManager& data,
+                                             EconomyManager& profile) {
+  const LevelModel* level = data.CurrentLevel();
+  const int own = level ? static_cast<int>(level->Environment) : -1;
+  const EnvironmentModel* own_environment = data.GetEnvironment(own);
+  if (!own_environment || own_environment == environment_) return true;
+  // Only a game with the level's own scene can move there (a test world has no build list).
+  engine::SceneManager* scenes = engine::SceneManager::Instance();
+  if (!scenes || scenes->BuildIndexOf(own_environment->SceneName) < 0) return true;
+  engine::Log::Warningf(
+      "GamePlayManager: the level belongs to environment {} ({}), not the stored {}; it is "
+      "played there",
+      own, own_environment->SceneName, profile.SelectedEnvironment());
+  profile.SetSelectedEnvironment(own);
+  environment_ = own_environment;
+  if (scenes->ActiveSceneName() == own_environment->SceneName) return true;
+  scenes->LoadScene(own_environment->SceneName);
+  return false;
+}
+
 VXT_Camera* GamePlayManager::ChaseCamera() const {
   if (VXT_Camera* set = PlayerCamera.Get()) return set;
   engine::World* world = engine::World::Current();
@@ -189,6 +212,7 @@ void GamePlayManager::Start() {
   GroundResetTimer = 0.f;
   mode_ = data->CurrentMode();
   environment_ = data->CurrentEnvironment();
+  if (!tutorial_ && layoutOverride.empty() && !PlayInLevelEnvironment(*data, *profile)) return;
   NotePlayedSelection(*data);
 
   Initialize();

@@ -34,6 +34,7 @@ class RoadTraffic;
 }  // namespace engine
 class LevelModel;
 class ScriptableobjectManager;
+class EconomyManager;
 class ModeModel;
 class EnvironmentModel;
 class StartingPointModel;
@@ -230,6 +231,7 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   bool game_started_ = false;
   bool decided_ = false;
   void NotePlayedSelection(const ScriptableobjectManager& data);
+  bool PlayInLevelEnvironment(const ScriptableobjectManager& data, EconomyManager& profile);
   int played_mode_ = 0, played_level_ = 0, played_environment_ = 0;
   bool setup_failed_ = false;
   bool start_routine_running_ = false;

@@ -178,6 +178,15 @@ class VXT_AICarController : public engine::Component,
   // both sides blocked it brakes.
   static constexpr float kLiftThreat = 0.7f;
   static constexpr float kBrakeThreat = 0.7f;
+  // The autopilot lines up for the next checkpoint's box from this far before it (m), when its
+  // route would cross the box's plane within `kGateSlack` of the box's side or outside it; it
+  // then heads `kGateInside` inside the side (the road's edge), `kGateBeyond` past the plane.
+  static constexpr float kGateReach = 60.f;
+  static constexpr float kGateAbove = 6.f;
+  static constexpr float kGateSlack = 0.f;
+  static constexpr float kGateInside = 8.f;
+  static constexpr float kGateBeyond = 10.f;
+  static constexpr float kGateReplan = 2.f;
   // How often the un-sticking rule has put the car back on its route.
   int Resets() const { return resets_; }
 
@@ -207,6 +216,9 @@ class VXT_AICarController : public engine::Component,
   static bool WithinReach(const engine::GameObject& g, const glm::vec3& here, float radius);
   void StopCar(bool kill_engine);
   bool PassedWaypoint(const VXT_Waypoint& w, const glm::vec3& here, float d) const;
+  // The autopilot's point to head for instead of `w` when the route would take the player's car
+  // past the box of the next checkpoint it must pass (see the checkpoints source).
+  bool CheckpointAim(const glm::vec3& here, const VXT_Waypoint& w, glm::vec3* aim) const;
   void CatchUpNitro(float dt, VXT_CarControllerV3& car);
   void ScaleGearRatios(float factor);
   VXT_Waypoint* WaypointAt(int index) const;
@@ -220,6 +232,7 @@ class VXT_AICarController : public engine::Component,
   glm::vec3 aimed_at_{1e9f};
   bool route_error_logged_ = false;
   bool autopilot_ = false;
+  bool gate_aim_ = false;
   int resets_ = 0;
   int last_reset_index_ = -1;
   float last_reset_time_ = -1e9f;

@@ -221,18 +221,20 @@ void VXT_AICarController::Navigation(float dt) {
 
   // 6. The agent's destination; an opponent moves on when inside the waypoint's radius.
   const bool on_mesh = agent && agent->isOnNavMesh();
-  auto aim = [&](VXT_Waypoint* target) {
-    if (!target || !on_mesh) return;
-    const glm::vec3 goal = target->transform().Position();
+  auto aim_at = [&](const glm::vec3& goal, float moved = 0.01f) {
+    if (!on_mesh) return;
     // Re-planning only when the goal moves (or the path was lost) keeps a step cheap.
-    if (!agent->hasPath() || glm::length(goal - aimed_at_) > 0.01f) {
+    if (!agent->hasPath() || glm::length(goal - aimed_at_) > moved) {
       agent->SetDestination(goal);
       aimed_at_ = goal;
     }
   };
-  if (on_mesh)
-    aim(w);
-  else if (IsPlayedBasedAiController && drift)
+  auto aim = [&](VXT_Waypoint* target) {
+    if (target) aim_at(target->transform().Position());
+  };
+  if (on_mesh) {
+    if (!gate_aim_) aim(w);
+  } else if (IsPlayedBasedAiController && drift)
     return;
   // A car that fell beneath a raised stretch of road has not reached the waypoint above it.
   const bool level_with = here.y >= w->transform().Position().y - kFallenBelowRoute;
@@ -249,10 +251,19 @@ void VXT_AICarController::Navigation(float dt) {
     aim(w);
     d = glm::length(w->transform().Position() - here);
   }
+  // Where the car heads: its waypoint, or the autopilot's way through a checkpoint box.
+  // The way through a box moves with the car: the agent re-plans once it has moved a little.
+  glm::vec3 heading_for = w->transform().Position();
+  const bool was_gate_aim = gate_aim_;
+  gate_aim_ = !drift && CheckpointAim(here, *w, &heading_for);
+  if (gate_aim_)
+    aim_at(heading_for, kGateReplan);
+  else if (was_gate_aim)
+    aim(w);
   // Off the mesh, or before the agent has a path, the car heads for the waypoint itself.
   glm::vec3 wish = agent && on_mesh && agent->hasPath() ? agent->desiredVelocity() : glm::vec3(0.f);
   if (glm::length(wish) < 1e-3f) {
-    glm::vec3 to = w->transform().Position() - here;
+    glm::vec3 to = heading_for - here;
     to.y = 0.f;
     const float speed = agent ? agent->speed : lowSpeedNavigatorspeed;
     if (glm::length(to) > 1e-3f) wish = glm::normalize(to) * speed;
@@ -312,7 +323,7 @@ void VXT_AICarController::Navigation(float dt) {
   // 7b. A waypoint well off to the side (or behind) is not reached by turning at full speed: the
   // car would circle it for good. Ease off until the turn brings it round ahead.
   if (!reversingNow) {
-    glm::vec3 to = w->transform().Position() - here;
+    glm::vec3 to = heading_for - here;
     to.y = 0.f;
     const glm::vec3 local = transform().InverseTransformDirection(to);
     const float off_angle = std::atan2(std::fabs(local.x), local.z);
