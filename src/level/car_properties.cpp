@@ -501,11 +501,12 @@ void CarProperties::WrongWayCheck(float dt) {
   if (drift->IsPreviousPathRestricted == DriftType::PreviousPathRestricted && ForwardRaycast) {
     const engine::Transform& ray = ForwardRaycast->transform();
     // Checkpoints are trigger volumes: the ray must see triggers.
-    const auto hits = engine::Physics::RaycastAll(ray.Position(), ray.Forward(), 50.f,
-                                                  1 << WayPointCheckPoint::kLayer,
-                                                  engine::QueryTriggerInteraction::Collide);
-    if (!hits.empty() && hits.front().collider) {
-      engine::GameObject& looked_at = hits.front().collider->gameObject();
+    engine::RaycastHit hit;
+    if (engine::Physics::RaycastFirst(ray.Position(), ray.Forward(), &hit, 50.f,
+                                      1 << WayPointCheckPoint::kLayer,
+                                      engine::QueryTriggerInteraction::Collide) &&
+        hit.collider) {
+      engine::GameObject& looked_at = hit.collider->gameObject();
       CurrentObj = looked_at;
       const auto* check_point = looked_at.GetComponent<WayPointCheckPoint>();
       if (!check_point) engine::Log::Error("NAME:" + looked_at.Name());

@@ -187,6 +187,8 @@ class VXT_AICarController : public engine::Component,
   static constexpr float kGateInside = 8.f;
   static constexpr float kGateBeyond = 10.f;
   static constexpr float kGateReplan = 2.f;
+  // At or below this speed (km/h), not rolling forwards, a car is stalled.
+  static constexpr float kStallSpeed = 5.f;
   // How often the un-sticking rule has put the car back on its route.
   int Resets() const { return resets_; }
 

@@ -16,14 +16,15 @@ InputState::InputState() {
   DefineAxis({"Vertical", {"w", "up"}, {"s", "down"}});
 }
 
+// Most frames nothing is held or changes (always so headless): the name is then not worked out.
 bool InputState::GetKey(std::string_view key) const {
-  return held_keys_.count(CanonicalKeyName(key)) > 0;
+  return !held_keys_.empty() && held_keys_.count(CanonicalKeyName(key)) > 0;
 }
 bool InputState::GetKeyDown(std::string_view key) const {
-  return down_keys_.count(CanonicalKeyName(key)) > 0;
+  return !down_keys_.empty() && down_keys_.count(CanonicalKeyName(key)) > 0;
 }
 bool InputState::GetKeyUp(std::string_view key) const {
-  return up_keys_.count(CanonicalKeyName(key)) > 0;
+  return !up_keys_.empty() && up_keys_.count(CanonicalKeyName(key)) > 0;
 }
 
 Touch InputState::GetTouch(int index) const {

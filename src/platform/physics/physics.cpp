@@ -32,6 +32,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
   return s->RaycastAll(origin, direction, max_distance, layer_mask, triggers);
 }
 
+bool Physics::RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                           float max_distance, int layer_mask, QueryTriggerInteraction triggers) {
+  PhysicsSystem* s = PhysicsSystem::Current();
+  return s && s->RaycastFirst(origin, direction, max_distance, layer_mask, triggers, hit);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layer_mask,
                                               QueryTriggerInteraction triggers) {
   PhysicsSystem* s = PhysicsSystem::Current();

@@ -30,6 +30,10 @@ class Physics {
       const glm::vec3& origin, const glm::vec3& direction, float max_distance = kInfinity,
       int layer_mask = kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // RaycastAll's first hit (ties between colliders go the same way) without collecting the rest.
+  static bool RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                           float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Colliders touching the sphere, in creation order.
   static std::vector<Collider*> OverlapSphere(
       const glm::vec3& center, float radius, int layer_mask = kAllLayers,

@@ -56,6 +56,8 @@ class PhysicsSystem : public System {
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                      float max_distance, int layer_mask,
                                      QueryTriggerInteraction triggers);
+  bool RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                    int layer_mask, QueryTriggerInteraction triggers, RaycastHit* hit);
   std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layer_mask,
                                        QueryTriggerInteraction triggers);
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

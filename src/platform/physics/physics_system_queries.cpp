@@ -47,6 +47,8 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
   bool triggers;
   const Rigidbody* ignore;
   bool all;
+  // (nearest only) equally near colliders decided as RaycastAll's order does, by instance id
+  bool ties_by_id = false;
   bool slender = false;  // (indexed meshes) the box query's triangles, else the ray walk's
   btVector3 from, to;
   struct Found {
@@ -74,11 +76,15 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
     if (!c || !impl->Accepts(*c, mask, triggers)) return;
     if (n.length2() > 0) n.normalize();
     if (!all) {
-      if (!has_closest || f < closest.fraction) {
+      if (!has_closest || f < closest.fraction ||
+          (ties_by_id && f == closest.fraction &&
+           c->InstanceId() < closest.collider->InstanceId())) {
         closest = {c, f, n, tri};
         has_closest = true;
       }
-      m_closestHitFraction = f;
+      // A hit as near as the best still comes through when the tie is decided by id.
+      m_closestHitFraction =
+          ties_by_id ? std::nextafter(closest.fraction, std::numeric_limits<float>::infinity()) : f;
       return;
     }
     auto it =
@@ -319,6 +325,25 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   float dist = 0;
   if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, false, q, dir,
                dist) ||
+      !q.has_closest)
+    return false;
+  if (hit) {
+    const auto& f = q.closest;
+    *hit = MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
+                   f.fraction * dist, f.triangle);
+  }
+  return true;
+}
+
+bool PhysicsSystem::RaycastFirst(const glm::vec3& origin, const glm::vec3& direction,
+                                 float max_distance, int layer_mask,
+                                 QueryTriggerInteraction triggers, RaycastHit* hit) {
+  RayQuery q;
+  q.ties_by_id = true;
+  glm::vec3 dir;
+  float dist = 0;
+  if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, nullptr, false, q,
+               dir, dist) ||
       !q.has_closest)
     return false;
   if (hit) {

@@ -97,6 +97,42 @@ TEST_F(QueryTest, RaycastAllGivesOneHitPerColliderNearestFirst) {
   EXPECT_TRUE(Physics::RaycastAll(glm::vec3(0.f, 5.f, 0.f), glm::vec3(0.f, 1.f, 0.f)).empty());
 }
 
+// Equally near colliders (boxes in one place, meshes laid on each other) come first as
+// RaycastAll orders them, whichever of them the walk meets first.
+TEST_F(QueryTest, RaycastFirstDecidesEquallyNearCollidersAsRaycastAllDoes) {
+  for (const char* kind : {"boxes", "meshes"}) {
+    SCOPED_TRACE(kind);
+    World w;
+    w.MakeCurrent();
+    for (const char* name : {"One", "Two", "Three"}) {
+      if (std::string(kind) == "boxes") {
+        // The walk meets moving bodies before still objects: the later ones are bodies.
+        if (std::string(name) == "One")
+          StaticBox(w, name, glm::vec3(0.f, 0.f, 5.f), glm::vec3(2.f));
+        else
+          BodyBox(w, name, glm::vec3(0.f, 0.f, 5.f), glm::vec3(2.f))
+              .GetComponent<Rigidbody>()
+              ->SetKinematic(true);
+      } else {
+        GameObject& road = w.CreateObject(name);
+        road.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
+      }
+    }
+    for (const glm::vec3& dir : {glm::vec3(0.f, 0.f, 1.f), glm::vec3(0.f, -1.f, 0.f)}) {
+      const glm::vec3 origin = dir.y < 0 ? glm::vec3(0.3f, 3.f, 0.2f) : glm::vec3(0.3f, 0.2f, 0.f);
+      const auto all = Physics::RaycastAll(origin, dir, 20.f);
+      RaycastHit first;
+      ASSERT_EQ(Physics::RaycastFirst(origin, dir, &first, 20.f), !all.empty());
+      if (all.empty()) continue;
+      ASSERT_GE(all.size(), 2u);
+      EXPECT_EQ(first.collider, all.front().collider);
+      EXPECT_EQ(first.distance, all.front().distance);
+      EXPECT_EQ(first.normal, all.front().normal);
+    }
+  }
+  world.MakeCurrent();
+}
+
 TEST_F(QueryTest, MeshRayHitsTheUpperFaceAndNotTheUnderside) {
   GameObject& road = world.CreateObject("Road");
   road.transform().SetPosition(glm::vec3(0.f, 1.f, 0.f));
@@ -250,6 +286,12 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
         ASSERT_EQ(all[0].size(), all[1].size()) << "ray " << i;
         for (std::size_t k = 0; k < all[0].size(); ++k)
           EXPECT_TRUE(same(all[0][k], all[1][k])) << "ray " << i << " hit " << k;
+        // The first of the list, asked for alone.
+        RaycastHit first;
+        ASSERT_EQ(Physics::RaycastFirst(origin, dir, &first, reach, mask, triggers),
+                  !all[0].empty())
+            << "ray " << i;
+        if (!all[0].empty()) EXPECT_TRUE(same(first, all[0].front())) << "ray " << i;
       }
     }
   };
