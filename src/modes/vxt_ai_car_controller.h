@@ -241,6 +241,8 @@ class VXT_AICarController : public engine::Component,
   // A second reset at one waypoint within this many seconds skips to the next waypoint.
   static constexpr float kQuickRepeatReset = 15.f;
   float pushing_ = 0.f, backing_off_ = 0.f;
+  // The autopilot's un-sticking count restarted by a back-off since it last got going.
+  bool backed_out_ = false;
   float look_ahead_threat_ = 0.f;
   bool look_ahead_blocked_ = false;
   int waypoints_at_lap_ = 0;

@@ -426,11 +426,16 @@ void VXT_AICarController::StuckCheck(float dt) {
     resetTime = 0.f;
   }
   // The autopilot backing off a barrier or a wreck is getting out, not stuck (the player's own
-  // count of a stall stops there too): it gets its full time again to drive on.
-  if (autopilot_ && backing_off_ > 0.f && s > kStallSpeed && !OffTheRoute()) resetTime = 0.f;
+  // count of a stall stops there too): it gets its full time again to drive on, once: a car that
+  // backs off again before it got going has found a spot it cannot drive out of.
+  if (autopilot_ && backing_off_ > 0.f && s > kStallSpeed && !OffTheRoute() && !backed_out_) {
+    resetTime = 0.f;
+    backed_out_ = true;
+  }
   if (s >= 25.f && !OffTheRoute()) {
     reversingNow = false;
     resetTime = 0.f;
+    backed_out_ = false;
   }
 }
 
