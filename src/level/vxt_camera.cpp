@@ -38,6 +38,15 @@ bool InTutorial() {
 glm::quat Yaw(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
 }
+// The compass heading of a pose's forward, in degrees. Read from the forward over the ground, so
+// a car pitched past upright in the air or on its roof keeps its heading (the Euler yaw of such a
+// pose jumps by 180 degrees).
+float HeadingOf(const glm::quat& rotation, float fallback) {
+  const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+  if (forward.x * forward.x + forward.z * forward.z < 1e-6f) return fallback;
+  return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
 glm::quat Pitch(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
 }
@@ -243,16 +252,41 @@ float VXT_Camera::RotationDamping(int gear) const {
   return TPSRotationDamping + low_gears * (cameraMode == CameraMode::WRECKAGE ? 0.15f : 0.25f);
 }
 
+// The fixed view of a jump or a camera zone stays where the chase left it and turns to watch
+// the car; a car that flies further than the leash drags the camera after it, so the view never
+// loses the car while it is in the air.
+void VXT_Camera::FixedView(float dt) {
+  const glm::vec3 car = cameraTarget.playerVehicle->transform().Position() + glm::vec3(0, 0.5f, 0);
+  engine::Transform& rig = transform();
+  glm::vec3 position = rig.Position();
+  const float leash = std::max(MaxTpsDistance + 2.f, 4.f) * 2.f;
+  const glm::vec3 to_camera = position - car;
+  const float distance = glm::length(to_camera);
+  if (distance > leash) {
+    position = car + to_camera * (leash / distance);
+    rig.SetPosition(position);
+  }
+  const glm::vec3 look = car - position;
+  if (glm::length(look) < 1e-3f) return;
+  const glm::quat watch = engine::Transform::LookRotation(glm::normalize(look));
+  // A quick turn: the car's speed across the view in the air is large.
+  rig.SetRotation(glm::slerp(rig.Rotation(), watch, Clamp01(12.f * dt)));
+}
+
 void VXT_Camera::LateUpdate() {
   rotationAppliedThisFrame = false;
   if (!cameraTarget.playerVehicle) return;
+  if (cameraMode == CameraMode::FIXED) {
+    FixedView(engine::Time::deltaTime());
+    return;
+  }
   if (cameraMode != CameraMode::TPS && cameraMode != CameraMode::WRECKAGE) return;
   const float dt = engine::Time::deltaTime();
   const ChaseInput in = ReadTarget();
   ApplyFraming(in, dt);
 
   const engine::Transform& car = cameraTarget.playerVehicle->transform();
-  float yaw = car.EulerAngles().y + TPSYaw;
+  float yaw = HeadingOf(car.Rotation(), car.EulerAngles().y) + TPSYaw;
   if ((lookBackNow && DelayTimer <= 0) || (cameraMode == CameraMode::WRECKAGE && ForceLookBack))
     yaw += 180.f;
   CarProperties* props = CarProperties::_CarProperties.Get();
@@ -271,8 +305,16 @@ void VXT_Camera::LateUpdate() {
     DampingTimer += dt;
   } else {
     const float damping = RotationDamping(in.gear);
-    rig.SetRotation(glm::slerp(rig.Rotation(), chase_rotation, Clamp01(damping * 10.f * dt)));
-    rig.SetPosition(useOcclusion ? Unoccluded(chase_position) : chase_position);
+    const glm::quat turned =
+        glm::slerp(rig.Rotation(), chase_rotation, Clamp01(damping * 10.f * dt));
+    rig.SetRotation(turned);
+    // The camera stands behind the car along the way it looks now, not the way it is still
+    // turning to: while the turn lags (a slow-motion jump, a spin in the air) the car stays in
+    // the middle of the view instead of sliding out of it.
+    const glm::quat view_yaw = Yaw(HeadingOf(turned, yaw));
+    const glm::vec3 behind = car.Position() + view_yaw * glm::vec3(0, 0, -TPSDistance) +
+                             glm::vec3(0, TPSHeight, 0) + turned * TPSOffset;
+    rig.SetPosition(useOcclusion ? Unoccluded(behind) : behind);
   }
   rotationAppliedThisFrame = true;
   if (engine::Camera* cam = MainCamera()) cam->fieldOfView = targetFieldOfView;

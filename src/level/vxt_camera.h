@@ -98,6 +98,8 @@ class VXT_Camera : public engine::Component {
 
   // One chase step's framing rules: field of view, distance and height from the car's state.
   void ApplyFraming(const ChaseInput& in, float dt);
+  // The jump's and camera zones' fixed view: stays put, watches the car, follows on a leash.
+  void FixedView(float dt);
   // The rotation damping of a chase or wreck step in this gear.
   float RotationDamping(int gear) const;
 

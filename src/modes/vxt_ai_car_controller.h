@@ -187,6 +187,8 @@ class VXT_AICarController : public engine::Component,
   static constexpr float kGateInside = 8.f;
   static constexpr float kGateBeyond = 10.f;
   static constexpr float kGateReplan = 2.f;
+  // At or below this speed (km/h), not rolling forwards, a car is stalled.
+  static constexpr float kStallSpeed = 5.f;
   // How often the un-sticking rule has put the car back on its route.
   int Resets() const { return resets_; }
 
@@ -239,6 +241,8 @@ class VXT_AICarController : public engine::Component,
   // A second reset at one waypoint within this many seconds skips to the next waypoint.
   static constexpr float kQuickRepeatReset = 15.f;
   float pushing_ = 0.f, backing_off_ = 0.f;
+  // The autopilot's un-sticking count restarted by a back-off since it last got going.
+  bool backed_out_ = false;
   float look_ahead_threat_ = 0.f;
   bool look_ahead_blocked_ = false;
   int waypoints_at_lap_ = 0;

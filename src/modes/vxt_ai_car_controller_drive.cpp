@@ -391,7 +391,7 @@ void VXT_AICarController::StuckCheck(float dt) {
   // sight); a seen opponent, or the player's own car, stuck while the player runs 3rd to 5th
   // would never be put back.
   const bool held_back = !IsPlayedBasedAiController && !IsVisible && ThrottleRuleApplies();
-  if (((s <= 5.f && car.LocalVelocity().z <= 1.f) || OffTheRoute()) && running &&
+  if (((s <= kStallSpeed && car.LocalVelocity().z <= 1.f) || OffTheRoute()) && running &&
       level->GamePlayTimer > 3.f && !crawling && !held_back)
     resetTime += dt;
   BackOff(dt, running && level->GamePlayTimer > 3.f);
@@ -425,9 +425,17 @@ void VXT_AICarController::StuckCheck(float dt) {
     reversingNow = false;
     resetTime = 0.f;
   }
+  // The autopilot backing off a barrier or a wreck is getting out, not stuck (the player's own
+  // count of a stall stops there too): it gets its full time again to drive on, once: a car that
+  // backs off again before it got going has found a spot it cannot drive out of.
+  if (autopilot_ && backing_off_ > 0.f && s > kStallSpeed && !OffTheRoute() && !backed_out_) {
+    resetTime = 0.f;
+    backed_out_ = true;
+  }
   if (s >= 25.f && !OffTheRoute()) {
     reversingNow = false;
     resetTime = 0.f;
+    backed_out_ = false;
   }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vxt_camera.h"
 #include "platform/core/world.h"
@@ -126,6 +129,78 @@ TEST(ChaseOcclusion, ARampUnderTheCarLeavesTheCameraWhereItIs) {
   world.Frame(1.f / 60.f);
   EXPECT_NEAR(cam->transform().Position().z, -8.f, 1e-3);
   EXPECT_NEAR(cam->transform().Position().y, 1.5f, 1e-3);
+}
+
+// A jump turns the camera to its fixed view: the camera stays put while the car is near, turns
+// to keep the car in the middle of the view, and is dragged after a car that flies far off.
+TEST(ChaseFixedView, TheCarStaysInViewThroughAJump) {
+  engine::World world(1);
+  world.MakeCurrent();
+  engine::GameObject& car = world.CreateObject("Car");
+  car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+  auto* controller = car.AddComponent<VXT_CarControllerV3>();
+  auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
+  cam->MinTpsDistance = cam->MaxTpsDistance = 8;
+  cam->MinTpsHeight = cam->MaxTpsHeight = 2;
+  cam->SetTarget(controller);
+  world.Frame(1.f / 60.f);
+  const glm::vec3 chase = cam->transform().Position();
+  cam->cameraMode = CameraMode::FIXED;
+  // The flight: 3 s forward at 30 m/s and up to 12 m high.
+  for (int i = 1; i <= 180; ++i) {
+    const float t = i / 60.f;
+    car.transform().SetPosition(glm::vec3(0, 16 * t - 5.3f * t * t, 30 * t));
+    world.Frame(1.f / 60.f);
+    const glm::vec3 to_car =
+        car.transform().Position() + glm::vec3(0, 0.5f, 0) - cam->transform().Position();
+    const glm::vec3 forward = cam->transform().Rotation() * glm::vec3(0, 0, 1);
+    const float off_axis =
+        glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to_car), forward), -1.f, 1.f)));
+    ASSERT_LT(off_axis, 20.f) << "at " << t << " s";
+    ASSERT_LE(glm::length(to_car), 20.5f) << "at " << t << " s";
+    if (i == 6) EXPECT_EQ(cam->transform().Position(), chase);  // near: stays put
+  }
+}
+
+// While the camera's turn lags behind the car (slow motion on a jump holds the frame time near
+// zero) or the car tumbles nose over in the air, the car stays in the middle of the view.
+TEST(ChaseFollow, TheCarStaysInViewWhileTheTurnLagsOrTheCarTumbles) {
+  engine::World world(1);
+  world.MakeCurrent();
+  engine::GameObject& car = world.CreateObject("Car");
+  car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+  auto* controller = car.AddComponent<VXT_CarControllerV3>();
+  auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
+  cam->MinTpsDistance = cam->MaxTpsDistance = 8;
+  cam->MinTpsHeight = cam->MaxTpsHeight = 2;
+  cam->SetTarget(controller);
+  world.Frame(1.f / 60.f);
+  auto off_axis = [&] {
+    const glm::vec3 to_car = car.transform().Position() - cam->transform().Position();
+    const glm::vec3 forward = cam->transform().Rotation() * glm::vec3(0, 0, 1);
+    return glm::degrees(
+        std::acos(std::clamp(glm::dot(glm::normalize(to_car), forward), -1.f, 1.f)));
+  };
+  struct Case {
+    const char* what;
+    glm::vec3 euler;
+    float frame;
+  };
+  const Case cases[] = {
+      {"a quarter turn in slow motion", {0, 90, 0}, 0.0005f},
+      {"nose over past upright", {120, 0, 0}, 1.f / 60.f},
+      {"on its roof", {0, 0, 180}, 1.f / 60.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    car.transform().SetRotation(engine::Transform::QuatFromEuler(c.euler));
+    for (int i = 0; i < 5; ++i) {
+      world.Frame(c.frame);
+      EXPECT_LT(off_axis(), 20.f);
+    }
+    car.transform().SetRotation(glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 120; ++i) world.Frame(1.f / 60.f);
+  }
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ namespace {
 
 const engine::Color kPendingMarker{0.f, 1.f, 0.f, 0.4f};
 
-engine::MeshRenderer* MarkerOf(WayPointCheckPoint& check_point) {
-  return check_point.gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+// Every piece of the checkpoint's gate (its line across the road, posts and bar).
+std::vector<engine::MeshRenderer*> MarkerOf(WayPointCheckPoint& check_point) {
+  return check_point.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
 }
 
 // The length of the body's return to straight after a drift.
@@ -332,11 +333,11 @@ bool FakeDrift::WayPointPassed(WayPointCheckPoint* check_point) {
   route_from_ = check_point->transform().Position();
   for (const auto& pending : CurrentWaypointToBePassed)
     if (pending)
-      if (auto* marker = MarkerOf(*pending)) marker->SetEnabled(false);
+      for (engine::MeshRenderer* marker : MarkerOf(*pending)) marker->SetEnabled(false);
   CurrentWaypointToBePassed = check_point->NextPossibleCheckPoint;
   for (const auto& next : CurrentWaypointToBePassed) {
     if (!next) continue;
-    if (auto* marker = MarkerOf(*next))
+    for (engine::MeshRenderer* marker : MarkerOf(*next))
       if (auto material = marker->material()) material->SetColor("_Color", kPendingMarker);
   }
   ++WayPointsPassed;

@@ -889,13 +889,28 @@ class Builder {
                      {"NextPossibleCheckPoint", next},
                      {"RoadType", static_cast<int>(s.surface)},
                      {"Type", 0}});
-    Json marker = ObjectJson("Marker", glm::vec3(0, 0.04f, 0));
-    marker["scale"] = Vec3(glm::vec3(s.width * 0.5f, 0.04f, 1.5f));
-    AddComponent(marker, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
-    AddComponent(marker, {{"type", "MeshRenderer"},
-                          {"sharedMaterials", Json::array({Material("Checkpoint")})}});
-    AddChild(o, marker);
+    AddChild(o, CheckpointGate(s.width + 2 * (l.road->kerbs ? l.road->kerbWidth : 0)));
     return o;
+  }
+
+  // What the player sees of a checkpoint: a line across the whole road under a gate of two posts
+  // at its edges and a bar over it (the drift assist colours and hides every piece together).
+  Json CheckpointGate(float road) {
+    const std::string mat = Material("Checkpoint");
+    auto Shape = [&mat](const char* name, const glm::vec3& at, const glm::vec3& scale) {
+      Json piece = ObjectJson(name, at);
+      piece["scale"] = Vec3(scale);
+      AddComponent(piece, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
+      AddComponent(piece, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({mat})}});
+      return piece;
+    };
+    const float post_x = road / 2 + 0.3f;
+    Json gate = ObjectJson("Marker", glm::vec3(0.f));
+    AddChild(gate, Shape("Line", {0, 0.04f, 0}, {road, 0.04f, 1.2f}));
+    AddChild(gate, Shape("PostLeft", {-post_x, 2.6f, 0}, {0.35f, 5.2f, 0.35f}));
+    AddChild(gate, Shape("PostRight", {post_x, 2.6f, 0}, {0.35f, 5.2f, 0.35f}));
+    AddChild(gate, Shape("Bar", {0, 5.35f, 0}, {2 * post_x + 0.35f, 0.5f, 0.35f}));
+    return gate;
   }
 
   Json Waypoints() {

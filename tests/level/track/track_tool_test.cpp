@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "level/finish/finish_point.h"
 #include "level/layout/starting_point_model.h"
@@ -19,6 +20,7 @@
 #include "platform/nav/nav_mesh_data.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_file.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/traffic/road_traffic.h"
 #include "platform/traffic/traffic_lane.h"
 
@@ -108,6 +110,30 @@ TEST_F(TrackTool, BuiltLayoutsLoadStandOnTheRoadAndReachTheirEnd) {
   }
   EXPECT_EQ(stuntcar::test::WalkLayout(world, "Levels/Mini/Full", "Waypoints/Mini"), "");
   EXPECT_EQ(stuntcar::test::WalkLayout(world, "Levels/Mini/Level2", "Waypoints/Mini"), "");
+}
+
+// A checkpoint reads as a gate over its road: a line across the whole 12 m width between two
+// posts at the edges, under a bar.
+TEST_F(TrackTool, CheckpointGatesSpanTheirRoad) {
+  std::string error;
+  std::optional<track::BuiltTrack> built = Build(kDescription, &error);
+  ASSERT_TRUE(built) << error;
+  Write(*built);
+  engine::GameObject* waypoints = engine::Instantiate("Waypoints/Mini");
+  ASSERT_NE(waypoints, nullptr);
+  engine::GameObject* gate = world.Find("Waypoints/PlayerWayPoint/CP0000/Marker", true);
+  ASSERT_NE(gate, nullptr);
+  std::map<std::string, glm::vec3> pieces;
+  for (int i = 0; i < gate->transform().ChildCount(); ++i) {
+    const engine::Transform* piece = gate->transform().Child(i);
+    pieces[piece->gameObject().Name()] = piece->LocalPosition();
+    if (piece->gameObject().Name() == "Line") EXPECT_GE(piece->LocalScale().x, 12.f);
+    EXPECT_NE(piece->gameObject().GetComponent<engine::MeshRenderer>(), nullptr);
+  }
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_GE(pieces["PostRight"].x, 6.f);
+  EXPECT_LE(pieces["PostLeft"].x, -6.f);
+  EXPECT_GT(pieces["Bar"].y, 4.5f);
 }
 
 // Markers and stunt spots stand where the level's rules need them: a finish line near the end of
