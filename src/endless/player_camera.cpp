@@ -1,6 +1,7 @@
 #include "endless/player_camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "endless/player_controller.h"
@@ -77,10 +78,18 @@ void PlayerCamera::LateUpdate() {
       if (!dead_seen_) {
         dead_seen_ = true;
         _deadTime = now;
+        glide_left_ = kGameOverGlide;
       }
       if (now - _deadTime <= 10.f) {
+        // The camera rolls on from its last step but slows to a stop within a metre and a half: at
+        // the run's speed its last step for 10 s carried it hundreds of metres past the wreck,
+        // and the game-over screen stood over an empty road.
+        const float dt = engine::Time::deltaTime();
+        const float step =
+            std::min(std::max(currentT, 0.f) * std::exp(-kGameOverGlideDecay * dt), glide_left_);
+        glide_left_ -= step;
         glm::vec3 p = transform().Position();
-        p.z += std::max(currentT, 0.f);
+        p.z += step;
         transform().SetPosition(p);
       }
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // The endless run's follow camera: glides in from a fixed start pose, then sits above and behind
-// the car looking down, shakes on demand, and drifts on for 10 s after game over.
+// the car looking down, shakes on demand, and after game over rolls on a few metres to a stop
+// with the wreck still in view.
 
 #include <glm/vec3.hpp>
 
@@ -42,6 +43,10 @@ class PlayerCamera : public engine::Component {
   float maxShakeAmount = 0.25f;
   float shakeSpeed = 1;
   float _deadTime = 0;
+  // How far the camera rolls on past the crash, and how fast its roll dies away (per second).
+  static constexpr float kGameOverGlide = 1.5f;
+  static constexpr float kGameOverGlideDecay = 4.f;
+  float glide_left_ = 0;
   engine::Ref<engine::GameObject> mirrors;
   RECORD_FIELDS(targetFieldOfView, topFOV, tpsFOV, fpsFOV, playerCar, distance, height, rotation,
                 maxShakeAmount, shakeSpeed, mirrors)

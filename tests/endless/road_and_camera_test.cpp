@@ -7,6 +7,7 @@
 #include "endless/environment_manager.h"
 #include "endless/player_camera.h"
 #include "endless_fixture.h"
+#include "platform/render/camera.h"
 
 namespace stuntcar::test {
 namespace {
@@ -80,20 +81,26 @@ TEST_F(FollowCameraTest, AShakeIsNotLengthenedByASecondRequest) {
   EXPECT_FALSE(Cam()._shakeCamera);
 }
 
-TEST_F(FollowCameraTest, DriftsOnForTenSecondsAfterGameOver) {
+// After game over the camera rolls on from its last step but comes to a stop a metre and a half
+// further, with the wrecked car still in its view (its last step for 10 s carried it hundreds of
+// metres on, over an empty road).
+TEST_F(FollowCameraTest, RollsToAStopWithTheWreckInViewAfterGameOver) {
   Seconds(10);
   Player().gameover = true;
   Runner().StopMovement();
   Frames(1);
-  const float step = Cam().currentT;
-  ASSERT_GT(step, 0.f);
+  ASSERT_GT(Cam().currentT, 0.f);
   const float z0 = At("Main Camera").transform().Position().z;
-  Seconds(5);
-  EXPECT_NEAR(At("Main Camera").transform().Position().z - z0, step * 300, step * 2);
-  Seconds(6);
+  Seconds(3);
   const float z1 = At("Main Camera").transform().Position().z;
-  Seconds(2);
+  EXPECT_GT(z1 - z0, 0.1f);
+  EXPECT_LE(z1 - z0, 1.5f);
+  Seconds(9);
   EXPECT_EQ(At("Main Camera").transform().Position().z, z1);
+  const engine::Transform& cam = At("Main Camera").transform();
+  const glm::vec3 to_car = glm::normalize(At("Player").transform().Position() - cam.Position());
+  const float off_axis = glm::degrees(std::acos(glm::dot(to_car, cam.Forward())));
+  EXPECT_LT(off_axis, 0.5f * Get<engine::Camera>("Main Camera").fieldOfView);
 }
 
 }  // namespace
