@@ -221,6 +221,10 @@ class VXT_AICarController : public engine::Component,
   // The autopilot's point to head for instead of `w` when the route would take the player's car
   // past the box of the next checkpoint it must pass (see the checkpoints source).
   bool CheckpointAim(const glm::vec3& here, const VXT_Waypoint& w, glm::vec3* aim) const;
+  // Whether the player's car crossed the plane of the next checkpoint's box beside the box this
+  // step (knocked wide too late to line up): the lap would stall until the car came round again.
+  bool MissedCheckpoint(const glm::vec3& here);
+  void BackBeforeCheckpoint(VXT_CarControllerV3& car);
   void CatchUpNitro(float dt, VXT_CarControllerV3& car);
   void ScaleGearRatios(float factor);
   VXT_Waypoint* WaypointAt(int index) const;
@@ -235,13 +239,16 @@ class VXT_AICarController : public engine::Component,
   bool route_error_logged_ = false;
   bool autopilot_ = false;
   bool gate_aim_ = false;
+  // The checkpoint the autopilot heads for and where along its road the car was last step.
+  engine::Ref<engine::GameObject> gate_watched_;
+  float gate_watched_along_ = 0.f;
   int resets_ = 0;
   int last_reset_index_ = -1;
   float last_reset_time_ = -1e9f;
   // A second reset at one waypoint within this many seconds skips to the next waypoint.
   static constexpr float kQuickRepeatReset = 15.f;
   float pushing_ = 0.f, backing_off_ = 0.f;
-  // The autopilot's un-sticking count restarted by a back-off since it last got going.
+  // The un-sticking count restarted by a back-off since the car last got going.
   bool backed_out_ = false;
   float look_ahead_threat_ = 0.f;
   bool look_ahead_blocked_ = false;

@@ -8,6 +8,7 @@
 
 #include "level/checkpoints/fake_drift.h"
 #include "level/layout/vxt_waypoint.h"
+#include "level/vehicle/vxt_car_controller_v3.h"
 #include "modes/vxt_ai_car_controller.h"
 #include "platform/core/transform.h"
 #include "platform/physics/box_collider.h"
@@ -48,4 +49,38 @@ bool VXT_AICarController::CheckpointAim(const glm::vec3& here, const VXT_Waypoin
     return true;
   }
   return false;
+}
+
+bool VXT_AICarController::MissedCheckpoint(const glm::vec3& here) {
+  FakeDrift* drift = autopilot_ ? FakeDrift::Instance.Get() : nullptr;
+  WayPointCheckPoint* pending = drift && !drift->CurrentWaypointToBePassed.empty()
+                                    ? drift->CurrentWaypointToBePassed.front().Get()
+                                    : nullptr;
+  const auto* box = pending ? pending->gameObject().GetComponent<engine::BoxCollider>() : nullptr;
+  if (!box) {
+    gate_watched_.Clear();
+    return false;
+  }
+  const glm::vec3 car = pending->transform().InverseTransformPoint(here) - box->Center();
+  const glm::vec3 half = box->Size() * 0.5f;
+  const bool watched = gate_watched_.Get() == &pending->gameObject();
+  const float before = gate_watched_along_;
+  gate_watched_ = &pending->gameObject();
+  gate_watched_along_ = car.z;
+  // Across the box's plane this step, beside the box on its road.
+  return watched && before < 0.f && car.z >= 0.f && std::fabs(car.x) > half.x &&
+         std::fabs(car.x) < half.x + kGateReach && std::fabs(car.y) < half.y + kGateAbove;
+}
+
+void VXT_AICarController::BackBeforeCheckpoint(VXT_CarControllerV3& car) {
+  // Put back at the last checkpoint passed, like a player who respawns there; from there the car
+  // lines up for the box it missed.
+  if (FakeDrift* drift = FakeDrift::Instance.Get())
+    if (engine::GameObject* last = drift->LastPassedWayPoint.Get())
+      LastWayPointPosition_ = last->transform().Position();
+  car.ResetTheCar(true);
+  ++resets_;
+  resetTime = 0.f;
+  aimed_at_ = glm::vec3(1e9f);
+  gate_watched_.Clear();
 }

@@ -260,6 +260,10 @@ void VXT_AICarController::Navigation(float dt) {
     aim_at(heading_for, kGateReplan);
   else if (was_gate_aim)
     aim(w);
+  if (!drift && MissedCheckpoint(here)) {
+    BackBeforeCheckpoint(car);
+    return;
+  }
   // Off the mesh, or before the agent has a path, the car heads for the waypoint itself.
   glm::vec3 wish = agent && on_mesh && agent->hasPath() ? agent->desiredVelocity() : glm::vec3(0.f);
   if (glm::length(wish) < 1e-3f) {
@@ -425,10 +429,11 @@ void VXT_AICarController::StuckCheck(float dt) {
     reversingNow = false;
     resetTime = 0.f;
   }
-  // The autopilot backing off a barrier or a wreck is getting out, not stuck (the player's own
-  // count of a stall stops there too): it gets its full time again to drive on, once: a car that
-  // backs off again before it got going has found a spot it cannot drive out of.
-  if (autopilot_ && backing_off_ > 0.f && s > kStallSpeed && !OffTheRoute() && !backed_out_) {
+  // A car backing off a barrier or a wreck above walking pace is getting out, not stuck: it gets
+  // its full time again to drive on (the back-off used to end in a reset every time, the count
+  // running on while the car reversed out). Once only: a car that backs off again before it got
+  // going has found a spot it cannot drive out of.
+  if (backing_off_ > 0.f && s > kStallSpeed && !OffTheRoute() && !backed_out_) {
     resetTime = 0.f;
     backed_out_ = true;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and the components it owns.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,6 +100,20 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   unsigned long long components_version_ = 0;
+  // GetComponent's last answers (found or not), good while the component list is unchanged:
+  // the game asks the same objects for the same types every frame.
+  struct ComponentLookup {
+    const void* type = nullptr;
+    unsigned long long version = 0;
+    void* found = nullptr;
+  };
+  template <class T>
+  static const void* LookupKey() {
+    static const char key = 0;
+    return &key;
+  }
+  mutable std::array<ComponentLookup, 4> lookups_{};
+  mutable unsigned char next_lookup_ = 0;
 };
 
 }  // namespace engine

@@ -12,9 +12,18 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const void* key = LookupKey<T>();
+  for (const ComponentLookup& l : lookups_)
+    if (l.type == key && l.version == components_version_) return static_cast<T*>(l.found);
+  T* found = nullptr;
   for (const auto& c : components_)
-    if (T* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+    if (T* t = dynamic_cast<T*>(c.get())) {
+      found = t;
+      break;
+    }
+  lookups_[next_lookup_++ % lookups_.size()] = {key, components_version_,
+                                                const_cast<void*>(static_cast<const void*>(found))};
+  return found;
 }
 
 template <class T>
