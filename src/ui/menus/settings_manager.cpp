@@ -140,10 +140,27 @@ void SettingsManager::OnEnable() {
   for (std::size_t i = 0; i < PanelsBtns.size(); ++i)
     if (engine::Button* button = PanelsBtns[i].Get(); button && i != kOptionSection)
       button->gameObject().SetActive(in_level);
+  FrameForPlace(in_level);
   CurrentPanelIndex = kOptionSection;
   RefreshSections();
   RefreshOptions();
   if (in_level) Menu::DesignEvent("GamePlay:Settings:Clicked");
+}
+
+// Over a paused level the panel's shade lets the level show faintly; over the main menu it is
+// opaque (the menu's title and buttons read through it), and its one tab stands in the middle.
+void SettingsManager::FrameForPlace(bool in_level) {
+  if (auto* backdrop = gameObject().GetComponent<engine::Image>()) {
+    if (level_shade_ < 0) level_shade_ = backdrop->Alpha();
+    backdrop->SetAlpha(in_level ? level_shade_ : 1.f);
+  }
+  if (kOptionSection >= PanelsBtns.size() || !PanelsBtns[kOptionSection]) return;
+  auto* tab = PanelsBtns[kOptionSection]->gameObject().GetComponent<engine::RectTransform>();
+  if (!tab) return;
+  if (!option_tab_at_) option_tab_at_ = tab->anchoredPosition;
+  glm::vec2 at = *option_tab_at_;
+  if (!in_level) at.x = 0;
+  tab->SetAnchoredPosition(at);
 }
 
 void SettingsManager::OnDisable() {

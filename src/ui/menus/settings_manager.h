@@ -5,7 +5,10 @@
 // the profile and announced through the live event hub, so listeners that subscribe later hear
 // them too.
 
+#include <optional>
 #include <string>
+
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -73,5 +76,8 @@ class SettingsManager : public engine::Component {
   void RaiseRestart();
   void RaiseResume();
   void OnSenstivitySlider(float value);
+  void FrameForPlace(bool in_level);
   bool started_ = false;
+  float level_shade_ = -1;  // the backdrop's authored alpha, kept for the pause panel
+  std::optional<glm::vec2> option_tab_at_;
 };

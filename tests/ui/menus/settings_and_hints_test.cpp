@@ -1,6 +1,8 @@
 // The settings panel in the main menu (the pause panel's use is tested with the level) and the
 // rotating hints.
 
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "ui/menus/hint_manager.h"
 #include "ui/menus/menu_fixture.h"
@@ -69,6 +71,11 @@ TEST_F(SettingsAndHintsTest, SectionsOpenOnOptionAndTheFirstTabDoesNothing) {
     EXPECT_FALSE(Active(std::string("Canvas/SettingsPanel/Tabs/") + tab)) << tab;
   EXPECT_TRUE(Active("Canvas/SettingsPanel/Tabs/Option/Label"));
   EXPECT_TRUE(Active("Canvas/SettingsPanel/Tabs/Option/Selected"));
+  // Over the menu the panel is opaque (the menu's title and buttons read through its shade) and
+  // the lone tab stands in the middle.
+  EXPECT_FLOAT_EQ(Get<engine::Image>(kSettings).Alpha(), 1.f);
+  EXPECT_FLOAT_EQ(Get<engine::RectTransform>("Canvas/SettingsPanel/Tabs/Option").anchoredPosition.x,
+                  0.f);
   Settings().OpenPanel(0);
   EXPECT_EQ(Settings().CurrentPanelIndex, 2);
   Settings().OpenPanel(1);
