@@ -70,6 +70,10 @@ class GameKeys {
                 BoosterAdsWatchKey, TrafficStartingLevel, MinimapCameraFOV, TutorialCar,
                 EditerTestingCar, ShwTuningLevelsPlayedCount)
 
+  // Run time only, not part of the record: what the main menu tells the player after a level
+  // could not be built and play came back to the menu (empty when nothing failed).
+  std::string LevelLoadFailure;
+
   // Checks what the types cannot: key names not empty and distinct, a known control scheme,
   // tuning steps and indices that cannot be negative. `car_count` bounds the car indices.
   bool Validate(std::string* error) const;

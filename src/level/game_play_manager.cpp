@@ -300,6 +300,8 @@ void GamePlayManager::LeaveForMainMenu(const std::string& error) {
   setup_failed_ = true;
   engine::Log::Error("Error in Init Car:" + error);
   if (GAManager* ga = GAManager::Instance()) ga->NewErrorEvent("Init Car: " + error);
+  ScriptableobjectManager::Keys().LevelLoadFailure =
+      "That level could not be loaded; nothing was lost.";
   // Running on a half-built level would fail later in stranger ways: go back to the menu.
   if (engine::SceneManager* scenes = engine::SceneManager::Instance()) {
     engine::Time::SetTimeScale(1.f);

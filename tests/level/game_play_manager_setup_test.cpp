@@ -117,6 +117,10 @@ TEST_P(BrokenSetupTest, LogsReportsAndReturnsToTheMainMenu) {
   for (const std::string& e : Events()) reported = reported || e.rfind("DebugError:", 0) == 0;
   EXPECT_TRUE(reported);
   EXPECT_EQ(world().GetSystem<engine::SceneManager>()->ActiveSceneName(), "MainMenu");
+  // The menu tells the player why they are back.
+  std::string& notice = ScriptableobjectManager::Keys().LevelLoadFailure;
+  EXPECT_EQ(notice, "That level could not be loaded; nothing was lost.");
+  notice.clear();
   // Nothing of the half-built level runs on.
   EXPECT_EQ(GamePlayManager::Instance.Get(), nullptr);
   EXPECT_FALSE(HasEvent("GamePlay:GameMode:TimeTrail"));

@@ -1,5 +1,6 @@
 #include "ui/menus/hint_manager.h"
 
+#include "data/scriptableobject_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
@@ -11,11 +12,19 @@ REGISTER_COMPONENT(HintManager)
 
 void HintManager::Start() {
   engine::PrefsStore& prefs = engine::PrefsStore::Current();
+  // A level that could not be built sent the player back here: say so first, in place of a hint,
+  // for a whole hint interval.
+  std::string& failure = ScriptableobjectManager::Keys().LevelLoadFailure;
+  lastHintChangeTime = engine::Time::time();
+  if (!failure.empty()) {
+    if (hintText) hintText->SetText(failure);
+    failure.clear();
+    return;
+  }
   if (prefs.GetInt("IsFirstTime", 1) == 1) {
     prefs.SetInt("IsFirstTime", 0);
     gameObject().SetActive(false);
   }
-  lastHintChangeTime = engine::Time::time();
   ShowHint();
 }
 

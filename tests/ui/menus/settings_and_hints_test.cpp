@@ -1,6 +1,7 @@
 // The settings panel in the main menu (the pause panel's use is tested with the level) and the
 // rotating hints.
 
+#include "data/scriptableobject_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -111,6 +112,19 @@ TEST_F(SettingsAndHintsTest, HintsHideOnTheFirstRunAndRotateAfter) {
   hints.hints = {"only one"};
   Seconds(3.5f);
   EXPECT_EQ(TextAt("Canvas/MainMenuPanel/Hints/HintText"), "only one");
+}
+
+// Back from a level that could not be built, the menu says so in the hints' place (even on the
+// first run, when the hints are otherwise put away), once.
+TEST_F(SettingsAndHintsTest, ALevelThatCouldNotLoadIsToldInTheHintsPlace) {
+  ScriptableobjectManager::Keys().LevelLoadFailure = "That level could not be loaded.";
+  OpenMenu();
+  ASSERT_TRUE(Active("Canvas/MainMenuPanel/Hints"));
+  EXPECT_EQ(TextAt("Canvas/MainMenuPanel/Hints/HintText"), "That level could not be loaded.");
+  EXPECT_EQ(ScriptableobjectManager::Keys().LevelLoadFailure, "");
+  Relaunch();
+  OpenMenu();
+  EXPECT_NE(TextAt("Canvas/MainMenuPanel/Hints/HintText"), "That level could not be loaded.");
 }
 
 }  // namespace
