@@ -298,17 +298,25 @@ TEST_F(LevelComplete, RetryWithoutAnAdsManagerRestartsAtOnce) {
 }
 
 TEST_F(LevelComplete, HomeMovesTheSelectionOnWithinTheModeAndGoesToTheMenu) {
+  // The selection moves on with the next level's environment (racing level 5 lies in the desert);
+  // on a mode's last level it stays as it was, environment and all.
   struct Case {
     int mode, selected, after;
+    EnvironmentType environment;
   };
-  for (Case c : {Case{1, 3, 4}, {1, 14, 14}, {5, 0, 0}}) {
+  for (Case c : {Case{1, 3, 4, EnvironmentType::Desert},
+                 {1, 14, 14, EnvironmentType::NightBeach},
+                 {5, 0, 0, EnvironmentType::NightBeach}}) {
     ASSERT_TRUE(Scenes().LoadSceneNow("Desert"));
     Profile().SetSelectedMode(c.mode);
     Profile().SetSelectedLevel(c.selected);
+    Profile().SetSelectedEnvironment(static_cast<int>(EnvironmentType::NightBeach));
     ScriptableobjectManager::Keys().IsHomeButtonClicked = false;
     Complete();
     Tap(kScreen + "Home");
     EXPECT_EQ(Profile().SelectedLevel(), c.after) << c.mode << " " << c.selected;
+    EXPECT_EQ(Profile().SelectedEnvironment(), static_cast<int>(c.environment))
+        << c.mode << " " << c.selected;
     EXPECT_TRUE(ScriptableobjectManager::Keys().IsHomeButtonClicked);
     EXPECT_EQ(ads.back(), "interstitial HomeBtnOperation");
     Frames(1);

@@ -233,7 +233,14 @@ void GameComplete_UiManager::HomeBtnOperation() {
     // Past the last level of the mode the selection stays on the last one.
     const int next = profile->SelectedLevel() + 1;
     const int count = data ? data->GetTotalLevels(profile->SelectedMode()) : 0;
-    if (next < count) profile->SetSelectedLevel(next);
+    if (next < count) {
+      profile->SetSelectedLevel(next);
+      // The selection stays whole: the next level with its own environment, as Next keeps it
+      // (the menu's level information showed another environment's map for it, and its play
+      // button loaded that environment's scene).
+      if (const LevelModel* level = data->GetLevel(profile->SelectedMode(), next))
+        profile->SetSelectedEnvironment(static_cast<int>(level->Environment));
+    }
   }
   ScriptableobjectManager::Keys().IsHomeButtonClicked = true;
   if (IsTutorial && !UserPrefs::ShowNarration && profile)
