@@ -894,23 +894,43 @@ class Builder {
   }
 
   // What the player sees of a checkpoint: a line across the whole road under a gate of two posts
-  // at its edges and a bar over it (the drift assist colours and hides every piece together).
+  // at its edges and a bar over it. The pieces are one mesh, shared by every gate of a width, so
+  // a gate costs the scene one object, as a plain marker did.
   Json CheckpointGate(float road) {
-    const std::string mat = Material("Checkpoint");
-    auto Shape = [&mat](const char* name, const glm::vec3& at, const glm::vec3& scale) {
-      Json piece = ObjectJson(name, at);
-      piece["scale"] = Vec3(scale);
-      AddComponent(piece, {{"type", "MeshFilter"}, {"sharedMesh", "Cube"}});
-      AddComponent(piece, {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({mat})}});
-      return piece;
-    };
-    const float post_x = road / 2 + 0.3f;
-    Json gate = ObjectJson("Marker", glm::vec3(0.f));
-    AddChild(gate, Shape("Line", {0, 0.04f, 0}, {road, 0.04f, 1.2f}));
-    AddChild(gate, Shape("PostLeft", {-post_x, 2.6f, 0}, {0.35f, 5.2f, 0.35f}));
-    AddChild(gate, Shape("PostRight", {post_x, 2.6f, 0}, {0.35f, 5.2f, 0.35f}));
-    AddChild(gate, Shape("Bar", {0, 5.35f, 0}, {2 * post_x + 0.35f, 0.5f, 0.35f}));
-    return gate;
+    const std::string name = fmt::format("CheckpointGate{}", static_cast<int>(road * 100 + 0.5f));
+    auto [mesh, added] = gate_meshes_.try_emplace(name);
+    if (added) {
+      MeshWriter w(name);
+      const float post_x = road / 2 + 0.3f;
+      Box(w, {0, 0.04f, 0}, {road, 0.04f, 1.2f});
+      Box(w, {-post_x, 2.6f, 0}, {0.35f, 5.2f, 0.35f});
+      Box(w, {post_x, 2.6f, 0}, {0.35f, 5.2f, 0.35f});
+      Box(w, {0, 5.35f, 0}, {2 * post_x + 0.35f, 0.5f, 0.35f});
+      mesh->second = AddMesh(name, w.Take());
+    }
+    return MeshObject("Marker", mesh->second, Material("Checkpoint"), false);
+  }
+
+  // A box of `size` about `centre`, its faces flat-shaded.
+  static void Box(MeshWriter& w, const glm::vec3& centre, const glm::vec3& size) {
+    const glm::vec3 h = size * 0.5f;
+    auto corner = [&](float x, float y, float z) { return centre + glm::vec3(x, y, z) * h; };
+    for (int axis = 0; axis < 3; ++axis)
+      for (float side : {-1.f, 1.f}) {
+        glm::vec3 n(0.f);
+        n[axis] = side;
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        glm::vec3 q[4];
+        const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+          glm::vec3 c(0.f);
+          c[axis] = side;
+          c[u] = su[k];
+          c[v] = sv[k];
+          q[k] = corner(c.x, c.y, c.z);
+        }
+        w.FlatQuad(q[0], q[1], q[2], q[3], n);
+      }
   }
 
   Json Waypoints() {
@@ -1616,6 +1636,7 @@ class Builder {
   std::vector<Line> lines_;
   std::vector<std::pair<Line*, std::size_t>> routes_;
   std::set<std::string> materials_;
+  std::map<std::string, std::string> gate_meshes_;  // gate mesh name -> its resource
   Json ramps_ = Json::array();  // the environment roads' ramps, for the scene's ramp set
   std::string marker_error_;
 };

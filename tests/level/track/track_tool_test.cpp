@@ -123,17 +123,18 @@ TEST_F(TrackTool, CheckpointGatesSpanTheirRoad) {
   ASSERT_NE(waypoints, nullptr);
   engine::GameObject* gate = world.Find("Waypoints/PlayerWayPoint/CP0000/Marker", true);
   ASSERT_NE(gate, nullptr);
-  std::map<std::string, glm::vec3> pieces;
-  for (int i = 0; i < gate->transform().ChildCount(); ++i) {
-    const engine::Transform* piece = gate->transform().Child(i);
-    pieces[piece->gameObject().Name()] = piece->LocalPosition();
-    if (piece->gameObject().Name() == "Line") EXPECT_GE(piece->LocalScale().x, 12.f);
-    EXPECT_NE(piece->gameObject().GetComponent<engine::MeshRenderer>(), nullptr);
-  }
-  ASSERT_EQ(pieces.size(), 4u);
-  EXPECT_GE(pieces["PostRight"].x, 6.f);
-  EXPECT_LE(pieces["PostLeft"].x, -6.f);
-  EXPECT_GT(pieces["Bar"].y, 4.5f);
+  // One renderer for the whole gate: the line across the road, the posts outside its edges and
+  // the bar over it (the road is 12 m wide).
+  auto* renderer = gate->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  engine::SharedMesh mesh = renderer->mesh();
+  ASSERT_TRUE(mesh);
+  const engine::Bounds b = mesh->ComputeBounds();
+  EXPECT_GE(b.max.x, 6.f);
+  EXPECT_LE(b.min.x, -6.f);
+  EXPECT_LT(b.min.y, 0.05f);
+  EXPECT_GT(b.max.y, 5.f);
+  EXPECT_EQ(gate->transform().ChildCount(), 0);
 }
 
 // Markers and stunt spots stand where the level's rules need them: a finish line near the end of
