@@ -85,21 +85,31 @@ TEST_F(ChaseFraming, NitroWidensOnceThenNarrowsWithinTheBand) {
   EXPECT_FLOAT_EQ(cam->targetFieldOfView, 40.f);
 }
 
-TEST(ChaseOcclusion, SolidSceneryBetweenCarAndCameraPullsTheCameraIn) {
-  engine::World world(1);
-  world.MakeCurrent();
-  engine::GameObject& car = world.CreateObject("Car");
-  car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
-  // The car's own collider is ignored.
-  car.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2, 1, 4));
-  auto* controller = car.AddComponent<VXT_CarControllerV3>();
+// A car without gravity and its chase camera at a fixed distance and height, for the occlusion
+// and in-flight cases.
+class ChaseRig : public ::testing::Test {
+ protected:
+  // `body`: the car has its own box collider (which the camera's rays must ignore).
+  VXT_Camera* Rig(float height, bool body = false) {
+    car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    if (body) car.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2, 1, 4));
+    auto* controller = car.AddComponent<VXT_CarControllerV3>();
+    cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
+    cam->MinTpsDistance = cam->MaxTpsDistance = 8;
+    cam->MinTpsHeight = cam->MaxTpsHeight = height;
+    cam->SetTarget(controller);
+    return cam;
+  }
+  engine::World world{1};
+  engine::GameObject& car = (world.MakeCurrent(), world.CreateObject("Car"));
+  VXT_Camera* cam = nullptr;
+};
+
+TEST_F(ChaseRig, SolidSceneryBetweenCarAndCameraPullsTheCameraIn) {
+  Rig(1, /*body=*/true);
   engine::GameObject& wall = world.CreateObject("Wall");
   wall.transform().SetPosition(glm::vec3(0, 1, -3));
   wall.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20, 20, 0.5f));
-  auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
-  cam->MinTpsDistance = cam->MaxTpsDistance = 8;
-  cam->MinTpsHeight = cam->MaxTpsHeight = 1;
-  cam->SetTarget(controller);
   world.Frame(1.f / 60.f);
   EXPECT_NEAR(cam->transform().Position().z, -8.f, 1e-3);
   cam->useOcclusion = true;
@@ -111,20 +121,11 @@ TEST(ChaseOcclusion, SolidSceneryBetweenCarAndCameraPullsTheCameraIn) {
 // On a ramp the car's pivot (at its wheels' feet) lies under the ramp's deck: the deck is below
 // the car's roof and does not come between the car and its camera, which keeps its distance
 // instead of going into the car.
-TEST(ChaseOcclusion, ARampUnderTheCarLeavesTheCameraWhereItIs) {
-  engine::World world(1);
-  world.MakeCurrent();
-  engine::GameObject& car = world.CreateObject("Car");
-  car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
-  car.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2, 1, 4));
-  auto* controller = car.AddComponent<VXT_CarControllerV3>();
+TEST_F(ChaseRig, ARampUnderTheCarLeavesTheCameraWhereItIs) {
+  Rig(1.5f, /*body=*/true);
   engine::GameObject& ramp = world.CreateObject("Ramp");
   ramp.transform().SetPosition(glm::vec3(0, 0.4f, -5));
   ramp.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20, 0.2f, 12));
-  auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
-  cam->MinTpsDistance = cam->MaxTpsDistance = 8;
-  cam->MinTpsHeight = cam->MaxTpsHeight = 1.5f;
-  cam->SetTarget(controller);
   cam->useOcclusion = true;
   world.Frame(1.f / 60.f);
   EXPECT_NEAR(cam->transform().Position().z, -8.f, 1e-3);
@@ -133,16 +134,8 @@ TEST(ChaseOcclusion, ARampUnderTheCarLeavesTheCameraWhereItIs) {
 
 // A jump turns the camera to its fixed view: the camera stays put while the car is near, turns
 // to keep the car in the middle of the view, and is dragged after a car that flies far off.
-TEST(ChaseFixedView, TheCarStaysInViewThroughAJump) {
-  engine::World world(1);
-  world.MakeCurrent();
-  engine::GameObject& car = world.CreateObject("Car");
-  car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
-  auto* controller = car.AddComponent<VXT_CarControllerV3>();
-  auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
-  cam->MinTpsDistance = cam->MaxTpsDistance = 8;
-  cam->MinTpsHeight = cam->MaxTpsHeight = 2;
-  cam->SetTarget(controller);
+TEST_F(ChaseRig, TheFixedViewKeepsTheCarInViewThroughAJump) {
+  Rig(2);
   world.Frame(1.f / 60.f);
   const glm::vec3 chase = cam->transform().Position();
   cam->cameraMode = CameraMode::FIXED;
@@ -164,16 +157,8 @@ TEST(ChaseFixedView, TheCarStaysInViewThroughAJump) {
 
 // While the camera's turn lags behind the car (slow motion on a jump holds the frame time near
 // zero) or the car tumbles nose over in the air, the car stays in the middle of the view.
-TEST(ChaseFollow, TheCarStaysInViewWhileTheTurnLagsOrTheCarTumbles) {
-  engine::World world(1);
-  world.MakeCurrent();
-  engine::GameObject& car = world.CreateObject("Car");
-  car.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
-  auto* controller = car.AddComponent<VXT_CarControllerV3>();
-  auto* cam = world.CreateObject("Rig").AddComponent<VXT_Camera>();
-  cam->MinTpsDistance = cam->MaxTpsDistance = 8;
-  cam->MinTpsHeight = cam->MaxTpsHeight = 2;
-  cam->SetTarget(controller);
+TEST_F(ChaseRig, TheCarStaysInViewWhileTheTurnLagsOrTheCarTumbles) {
+  Rig(2);
   world.Frame(1.f / 60.f);
   auto off_axis = [&] {
     const glm::vec3 to_car = car.transform().Position() - cam->transform().Position();
