@@ -1,6 +1,6 @@
 // A respawn volume moves the player's reset pose only when the car passes it along its road: a
-// car on a road crossing this one, or one driving back over it the wrong way, would be put back on the wrong road
-// or facing the wrong way.
+// car on a road crossing this one, or one driving back over it the wrong way, would be put back on
+// the wrong road or facing the wrong way.
 
 #include <gtest/gtest.h>
 

@@ -145,6 +145,7 @@ inline glm::vec3 PreVelocityAt(const Collider& c, const glm::vec3& point) {
 using physics_detail::ColliderAt;
 using physics_detail::CombineMaterials;
 using physics_detail::ContactEvent;
+using physics_detail::ContactPhase;
 using physics_detail::kContactOffset;
 using physics_detail::kMinMass;
 using physics_detail::kSleepAngular;
@@ -156,7 +157,6 @@ using physics_detail::Pair;
 using physics_detail::PairContact;
 using physics_detail::PairKey;
 using physics_detail::PreVelocityAt;
-using physics_detail::ContactPhase;
 using physics_detail::Receivers;
 using physics_detail::Slender;
 
