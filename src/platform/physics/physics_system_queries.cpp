@@ -315,15 +315,15 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   return true;
 }
 
-}  // namespace
-
-bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
-                            int layer_mask, QueryTriggerInteraction triggers, RaycastHit* hit,
-                            const Rigidbody* ignore) {
+// The closest hit of a ray; `ties_by_id` decides equally near colliders as RaycastAll lists them.
+bool ClosestHit(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
+                float max_distance, int layer_mask, QueryTriggerInteraction triggers,
+                const Rigidbody* ignore, bool ties_by_id, RaycastHit* hit) {
   RayQuery q;
+  q.ties_by_id = ties_by_id;
   glm::vec3 dir;
   float dist = 0;
-  if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, false, q, dir,
+  if (!CastRay(impl, origin, direction, max_distance, layer_mask, triggers, ignore, false, q, dir,
                dist) ||
       !q.has_closest)
     return false;
@@ -335,23 +335,20 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   return true;
 }
 
+}  // namespace
+
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                            int layer_mask, QueryTriggerInteraction triggers, RaycastHit* hit,
+                            const Rigidbody* ignore) {
+  return ClosestHit(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, false,
+                    hit);
+}
+
 bool PhysicsSystem::RaycastFirst(const glm::vec3& origin, const glm::vec3& direction,
                                  float max_distance, int layer_mask,
                                  QueryTriggerInteraction triggers, RaycastHit* hit) {
-  RayQuery q;
-  q.ties_by_id = true;
-  glm::vec3 dir;
-  float dist = 0;
-  if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, nullptr, false, q,
-               dir, dist) ||
-      !q.has_closest)
-    return false;
-  if (hit) {
-    const auto& f = q.closest;
-    *hit = MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
-                   f.fraction * dist, f.triangle);
-  }
-  return true;
+  return ClosestHit(*impl_, origin, direction, max_distance, layer_mask, triggers, nullptr, true,
+                    hit);
 }
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin,

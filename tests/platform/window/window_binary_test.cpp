@@ -250,8 +250,9 @@ TEST(WindowBinary, TheFirstRunsScreensShowInTheWindow) {
   std::map<std::string, Picture> shots = KeptShots(work, "first-run-", order, 640);
   const char* previous = nullptr;
   for (const char* name : order) {
-    if (previous)
+    if (previous) {
       EXPECT_GT(DifferentShare(shots[previous], shots[name]), 0.05) << name << " same as before";
+    }
     previous = name;
   }
   EXPECT_EQ(Events(work / "window.jsonl"), Events(work / "headless.jsonl"));

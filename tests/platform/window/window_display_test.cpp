@@ -17,16 +17,6 @@
 #include <iterator>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "platform/assets/scene_builder.h"
 #include "platform/automation/script_command.h"
 #include "platform/core/settings.h"
@@ -47,6 +37,7 @@
 #include "platform/window/overlay_layout.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_host.h"
+#include "platform/window/window_pictures.h"
 
 namespace engine {
 namespace {
@@ -104,33 +95,12 @@ const char* kScene = R"([
         "alignment": 3, "color": {"r": 0, "g": 0, "b": 0, "a": 1}}]}]}
 ])";
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;  // top row first, as the file holds it
-  // At x from the left, y from the bottom (the engine's screen convention).
-  const unsigned char* At(int x, int y) const {
-    return &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
-  }
-  bool Near(int x, int y, int r, int g, int b, int tolerance = 40) const {
-    const unsigned char* p = At(x, y);
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-           std::abs(p[2] - b) <= tolerance;
-  }
-  std::string Describe(int x, int y) const {
-    const unsigned char* p = At(x, y);
-    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
-  }
-};
+using stuntcar::test::Artefact;
+using stuntcar::test::HaveXvfb;
+using stuntcar::test::Picture;
 
 Picture Load(const fs::path& file) {
-  Picture pic;
-  int n = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &pic.width, &pic.height, &n, 4);
-  if (data) {
-    pic.rgba.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 4);
-    stbi_image_free(data);
-  }
-  return pic;
+  return stuntcar::test::LoadPng(file);
 }
 
 void DrawAndShoot(const fs::path& file) {
@@ -191,13 +161,6 @@ bool UnderDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-// Kept after the run (beside the test program) for people to look at.
-fs::path Artefact(const std::string& name) {
-  const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "window-artefacts";
-  fs::create_directories(dir);
-  return dir / name;
-}
-
 enum class Where { Here, InChild, NoDisplay };
 
 // Without a display the current test runs again in a child process under xvfb-run; its failures
@@ -206,8 +169,7 @@ enum class Where { Here, InChild, NoDisplay };
 // the pictures come from the same software GL everywhere.
 Where RunUnderDisplay() {
   if (std::getenv("STUNTCAR_WINDOW_TEST_CHILD")) return Where::Here;
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    return UnderDisplay() ? Where::Here : Where::NoDisplay;
+  if (!HaveXvfb()) return UnderDisplay() ? Where::Here : Where::NoDisplay;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(info->test_suite_name()) + "." + info->name();
   const fs::path log = Artefact(std::string(info->name()) + ".log");

@@ -26,7 +26,20 @@ namespace {
 
 struct Picture {
   int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
+  std::vector<unsigned char> rgb;  // top row first, as the file holds it
+  // At x from the left, y from the bottom (the engine's screen convention).
+  const unsigned char* At(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(height - 1 - y) * width + x) * 3];
+  }
+  bool Near(int x, int y, int r, int g, int b, int tolerance = 40) const {
+    const unsigned char* p = At(x, y);
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+  }
+  std::string Describe(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  }
 };
 
 Picture LoadPng(const std::filesystem::path& file) {
@@ -40,7 +53,7 @@ Picture LoadPng(const std::filesystem::path& file) {
 }
 
 // The share of pixels taken by the commonest colour.
-double CommonestShare(const Picture& p) {
+[[maybe_unused]] double CommonestShare(const Picture& p) {
   std::map<int, int> counts;
   int best = 0;
   for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
@@ -49,7 +62,7 @@ double CommonestShare(const Picture& p) {
 }
 
 // The share of pixels that differ clearly (by more than 32 in a channel) between two pictures.
-double DifferentShare(const Picture& a, const Picture& b) {
+[[maybe_unused]] double DifferentShare(const Picture& a, const Picture& b) {
   if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
   int differ = 0;
   for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3)
