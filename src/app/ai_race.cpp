@@ -1,6 +1,7 @@
 #include "app/ai_race.h"
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,18 @@ double AiRaceResult::MicrosecondsPerCarStep() const {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+
+// FNV-1a over the exact bits of what it is given.
+struct EndState {
+  std::uint64_t value = 1469598103934665603ull;
+  void AddBytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(long long v) { AddBytes(&v, sizeof v); }
+  void Add(const glm::vec3& v) { AddBytes(&v, sizeof v); }
+  void Add(const glm::quat& q) { AddBytes(&q, sizeof q); }
+};
 // At or below this, and not moving forwards, a car counts as stalled (km/h).
 constexpr float kStallSpeed = 5.f;
 
@@ -306,14 +319,21 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
       result.physics_steps = world->clock().fixedStepCount() - steps_start;
       result.game_seconds = world->clock().time() - start;
       result.finished = all_done;
+      EndState end_state;
+      end_state.Add(result.physics_steps);
       for (Tracked& t : cars) {
-        if (VXT_CarControllerV3* c = t.car.Get()) t.out.resets = c->ResetCount();
+        if (VXT_CarControllerV3* c = t.car.Get()) {
+          t.out.resets = c->ResetCount();
+          end_state.Add(c->transform().Position());
+          end_state.Add(c->transform().Rotation());
+        }
         if (PositionModel* p = t.progress.Get()) {
           t.out.laps = p->Lap();
           if (t.out.finish_time < 0) t.out.position = p->Position();
         }
         result.cars.push_back(t.out);
       }
+      result.end_state = end_state.value;
     }
     ScriptableobjectManager::Keys().IsRestartButtonClicked = false;
     world.reset();

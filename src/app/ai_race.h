@@ -55,6 +55,9 @@ struct AiRaceResult {
   std::vector<AiRaceCar> cars;      // the player first
   double decided_at = -1;           // game seconds until the player's level was decided
   std::vector<AiRaceStart> starts;  // the player first
+  // Every car's last pose, bit for bit, folded into one number: two builds that race alike to the
+  // last rounding give the same (the race lines' tenths hide a drift).
+  std::uint64_t end_state = 0;
 
   double SimulatedPerWallSecond() const;
   double MicrosecondsPerCarStep() const;

@@ -48,6 +48,7 @@ void PrintRaceLines(const AiRaceResult& r, const char* environment, int laps, st
     out << fmt::format(
         "  {:<8} laps {} position {} finish {:.1f} s longest stall {:.1f} s resets {}\n", c.name,
         c.laps, c.position, c.finish_time, c.longest_stall, c.resets);
+  out << fmt::format("  end state {:016x}\n", r.end_state);
 }
 
 int RunRaceBench(const CommandLine& line, std::ostream& out, std::ostream& err) {
