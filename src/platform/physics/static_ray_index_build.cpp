@@ -141,7 +141,8 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   local_.stamp = 0;  // what the last cast worked out is for the old index
   mesh_casts_.assign(meshes_.size(), MeshCast{});
   found_.assign(meshes_.size(), {});
-  grid_.Build(boxes, kCell, kMostCells, kMostCells, [](int i) { return i; }, [](int) {});
+  grid_.Build(
+      boxes, kCell, kMostCells, kMostCells, [](int i) { return i; }, [](int) {});
 
   // Each cell's lists, from the boxes it holds: statics, then mesh leaves in tree order.
   stills_.clear();
@@ -175,7 +176,8 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
           run.qmin[k] = std::min(run.qmin[k], leaf.qmin[k]);
           run.qmax[k] = std::max(run.qmax[k], leaf.qmax[k]);
         }
-        block_leaves_[block_leaves_.size() - 8 + lane] = index * 2 + (leaf.inside_ancestors ? 1 : 0);
+        block_leaves_[block_leaves_.size() - 8 + lane] =
+            index * 2 + (leaf.inside_ancestors ? 1 : 0);
       }
       runs_.push_back(run);
     }
