@@ -35,6 +35,7 @@ class StaticRayIndex {
     int ancestors = -1;  // else: into ancestors_, a count then node indices
     btVector3 lo, hi;    // the box, unquantized
     btVector3 v[3];      // the vertices the mesh's tree walks hand to a triangle callback
+    btVector3 n;         // (v[1] - v[0]).cross(v[2] - v[0]), as a triangle test works it out
   };
 
   // Receives a mesh's triangles for one ray.

@@ -278,6 +278,7 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
       ancestors_.resize(ancestors_before);
       return false;
     }
+    leaf.n = (leaf.v[1] - leaf.v[0]).cross(leaf.v[2] - leaf.v[0]);
     leaves_.push_back(leaf);
     leaf_mesh_.push_back(static_cast<short>(mesh_id));
   }
