@@ -100,17 +100,42 @@ void StaticRayIndex::CopyMovingBoxes() {
   // proxies made or dropped); a proxy without a leaf gets a box apart from every ray.
   moving_boxes_current_ = true;
   moving_boxes_changes_ = broadphase_.Changes();
-  moving_boxes_.resize(moving_.size());
-  for (std::size_t i = 0; i < moving_.size(); ++i) {
-    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(moving_[i])->leaf;
-    if (leaf) {
-      moving_boxes_[i] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-    } else {
-      const btScalar inf = std::numeric_limits<btScalar>::infinity();
-      moving_boxes_[i] = {btVector3(inf, inf, inf), btVector3(-inf, -inf, -inf)};
+  moving_boxes_.assign((moving_.size() + 3) / 4, BoxBlock{});
+  const btScalar inf = std::numeric_limits<btScalar>::infinity();
+  for (std::size_t i = 0; i < moving_boxes_.size() * 4; ++i) {
+    const btDbvtNode* leaf =
+        i < moving_.size() ? static_cast<const btDbvtProxy*>(moving_[i])->leaf : nullptr;
+    const btVector3 lo = leaf ? leaf->volume.Mins() : btVector3(inf, inf, inf);
+    const btVector3 hi = leaf ? leaf->volume.Maxs() : btVector3(-inf, -inf, -inf);
+    for (int k = 0; k < 3; ++k) {
+      moving_boxes_[i / 4].v[k][i % 4] = lo[k];
+      moving_boxes_[i / 4].v[3 + k][i % 4] = hi[k];
     }
   }
 }
+
+namespace {
+
+// The lanes of a block whose boxes RayBox::Apart does not tell apart from the ray's.
+unsigned NotApart(const StaticRayIndex::RayBox& box, const float (&v)[6][4]) {
+#if defined(__SSE__)
+  __m128 apart = _mm_setzero_ps();
+  for (int k = 0; k < 3; ++k) {
+    apart = _mm_or_ps(apart, _mm_cmpgt_ps(_mm_load_ps(v[k]), _mm_set1_ps(box.hi[k])));
+    apart = _mm_or_ps(apart, _mm_cmplt_ps(_mm_load_ps(v[3 + k]), _mm_set1_ps(box.lo[k])));
+  }
+  return ~static_cast<unsigned>(_mm_movemask_ps(apart)) & 0xfu;
+#else
+  unsigned lanes = 0;
+  for (int lane = 0; lane < 4; ++lane)
+    if (!box.Apart(btVector3(v[0][lane], v[1][lane], v[2][lane]),
+                   btVector3(v[3][lane], v[4][lane], v[5][lane])))
+      lanes |= 1u << lane;
+  return lanes;
+#endif
+}
+
+}  // namespace
 
 bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3& to,
                                const RayBox& box, bool slender, btBroadphaseRayCallback& walk,
@@ -287,11 +312,13 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   }
   const RayBox box(from, to);
   if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
-  for (std::size_t i = 0; i < moving_.size(); ++i)
-    if (!Apart(box, moving_boxes_[i].lo, moving_boxes_[i].hi) &&
-        meshes.WantsObject(*static_cast<const btCollisionObject*>(moving_[i]->m_clientObject)) &&
-        CrossesBox(moving_[i], from, box, walk))
-      walk.process(moving_[i]);
+  for (std::size_t b = 0; b < moving_boxes_.size(); ++b)
+    for (unsigned lanes = NotApart(box, moving_boxes_[b].v); lanes != 0; lanes &= lanes - 1) {
+      btBroadphaseProxy* proxy = moving_[b * 4 + std::countr_zero(lanes)];
+      if (meshes.WantsObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
+          CrossesBox(proxy, from, box, walk))
+        walk.process(proxy);
+    }
 
   if (grid_.Empty()) return;
   const Grid::Cells cells =

@@ -159,10 +159,12 @@ class StaticRayIndex {
   std::vector<btBroadphaseProxy*> moving_;  // tested by every cast
   // Their tree leaves' boxes, copied while the broadphase stays unchanged (one copy serves the
   // many casts between two steps), so the far ones are told apart without visiting the leaves.
-  struct Box {
-    btVector3 lo, hi;
+  // Four boxes at a time: minima on x, y, z, then maxima, a lane per box (the lanes past the
+  // last box hold boxes apart from every ray).
+  struct alignas(16) BoxBlock {
+    float v[6][4];
   };
-  std::vector<Box> moving_boxes_;
+  std::vector<BoxBlock> moving_boxes_;
   unsigned long long moving_boxes_changes_ = 0;
   bool moving_boxes_current_ = false;
   void CopyMovingBoxes();
