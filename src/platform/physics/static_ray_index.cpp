@@ -116,24 +116,42 @@ void StaticRayIndex::CopyMovingBoxes() {
 
 namespace {
 
-// The lanes of a block whose boxes RayBox::Apart does not tell apart from the ray's.
-unsigned NotApart(const StaticRayIndex::RayBox& box, const float (&v)[6][4]) {
+// Tells blocks of boxes apart from a ray's box, as RayBox::Apart does one at a time.
+class BlockTest {
+ public:
+  explicit BlockTest(const StaticRayIndex::RayBox& box) : box_(box) {
 #if defined(__SSE__)
-  __m128 apart = _mm_setzero_ps();
-  for (int k = 0; k < 3; ++k) {
-    apart = _mm_or_ps(apart, _mm_cmpgt_ps(_mm_load_ps(v[k]), _mm_set1_ps(box.hi[k])));
-    apart = _mm_or_ps(apart, _mm_cmplt_ps(_mm_load_ps(v[3 + k]), _mm_set1_ps(box.lo[k])));
-  }
-  return ~static_cast<unsigned>(_mm_movemask_ps(apart)) & 0xfu;
-#else
-  unsigned lanes = 0;
-  for (int lane = 0; lane < 4; ++lane)
-    if (!box.Apart(btVector3(v[0][lane], v[1][lane], v[2][lane]),
-                   btVector3(v[3][lane], v[4][lane], v[5][lane])))
-      lanes |= 1u << lane;
-  return lanes;
+    for (int k = 0; k < 3; ++k) {
+      lo_[k] = _mm_set1_ps(box.lo[k]);
+      hi_[k] = _mm_set1_ps(box.hi[k]);
+    }
 #endif
-}
+  }
+  // The lanes whose boxes are not apart from the ray's.
+  unsigned NotApart(const float (&v)[6][4]) const {
+#if defined(__SSE__)
+    __m128 apart = _mm_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+      apart = _mm_or_ps(apart, _mm_cmpgt_ps(_mm_load_ps(v[k]), hi_[k]));
+      apart = _mm_or_ps(apart, _mm_cmplt_ps(_mm_load_ps(v[3 + k]), lo_[k]));
+    }
+    return ~static_cast<unsigned>(_mm_movemask_ps(apart)) & 0xfu;
+#else
+    unsigned lanes = 0;
+    for (int lane = 0; lane < 4; ++lane)
+      if (!box_.Apart(btVector3(v[0][lane], v[1][lane], v[2][lane]),
+                      btVector3(v[3][lane], v[4][lane], v[5][lane])))
+        lanes |= 1u << lane;
+    return lanes;
+#endif
+  }
+
+ private:
+  const StaticRayIndex::RayBox& box_;
+#if defined(__SSE__)
+  __m128 lo_[3], hi_[3];
+#endif
+};
 
 }  // namespace
 
@@ -312,8 +330,9 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   }
   const RayBox box(from, to);
   if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
+  const BlockTest blocks(box);
   for (std::size_t b = 0; b < moving_boxes_.size(); ++b)
-    for (unsigned lanes = NotApart(box, moving_boxes_[b].v); lanes != 0; lanes &= lanes - 1) {
+    for (unsigned lanes = blocks.NotApart(moving_boxes_[b].v); lanes != 0; lanes &= lanes - 1) {
       btBroadphaseProxy* proxy = moving_[b * 4 + std::countr_zero(lanes)];
       if (meshes.WantsObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
           CrossesBox(proxy, from, box, walk))
@@ -383,7 +402,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     }
   }
   if (!one_cell) {
-    std::sort(static_hits_.begin(), static_hits_.end());
+    if (!std::is_sorted(static_hits_.begin(), static_hits_.end()))
+      std::sort(static_hits_.begin(), static_hits_.end());
     static_hits_.erase(std::unique(static_hits_.begin(), static_hits_.end()), static_hits_.end());
     for (int id : static_hits_)
       if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
@@ -394,7 +414,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     // The tree order (leaves are kept in it, so by address), which decides between equally near
     // triangles.
     if (!one_cell) {
-      std::sort(found.begin(), found.end());
+      // (Most come from one cell, in order already.)
+      if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
       found.erase(std::unique(found.begin(), found.end()), found.end());
     }
     meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.data(), found.size());
