@@ -30,9 +30,10 @@ float Sign(float v) {
   return v < 0.f ? -1.f : 1.f;
 }
 
-glm::vec3 Yawed(const glm::quat& rotation, float degrees) {
+// The forward axis turned `degrees` about the up axis.
+glm::vec3 YawedForward(float degrees) {
   const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f));
-  return rotation * (turn * glm::vec3(0.f, 0.f, 1.f));
+  return turn * glm::vec3(0.f, 0.f, 1.f);
 }
 
 bool IsPartOf(const engine::Transform* t, const engine::GameObject& root) {
@@ -64,16 +65,22 @@ void VXT_AICarController::ObstacleRays() {
   const float a = raycastAngle;
   const float third = std::trunc(a / 3.f);
   const float angles[] = {0.f, third, a, -a, -third};
+  // The fan in the car's own frame, worked out again only when its angle changes.
+  if (!(fan_angle_ == a)) {
+    fan_angle_ = a;
+    for (int i = 0; i < 5; ++i) fan_[i] = YawedForward(angles[i]);
+  }
   const glm::vec3 origin = RayOrigin();
   const glm::quat rotation = transform().Rotation();
   const glm::vec3 up = transform().Up();
   const engine::GameObject& self = transform().Root()->gameObject();
   rayInput = 0.f;
   raycasting = false;
-  for (float angle : angles) {
+  for (int i = 0; i < 5; ++i) {
+    const float angle = angles[i];
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, Yawed(rotation, angle), &hit, raycastLength,
-                                  obstacleLayers, engine::QueryTriggerInteraction::Ignore))
+    if (!engine::Physics::Raycast(origin, rotation * fan_[i], &hit, raycastLength, obstacleLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
       continue;
     if (!hit.transform || IsPartOf(hit.transform, self)) continue;
     // Road, ground, a kicker or a bank ahead is floor to drive on, not something to steer round:
