@@ -395,7 +395,9 @@ void VXT_AICarController::StuckCheck(float dt) {
   // sight); a seen opponent, or the player's own car, stuck while the player runs 3rd to 5th
   // would never be put back.
   const bool held_back = !IsPlayedBasedAiController && !IsVisible && ThrottleRuleApplies();
-  if (((s <= kStallSpeed && car.LocalVelocity().z <= 1.f) || OffTheRoute()) && running &&
+  // Where the car stands against its route, worked out again only when a reset moves it.
+  bool off_route = OffTheRoute();
+  if (((s <= kStallSpeed && car.LocalVelocity().z <= 1.f) || off_route) && running &&
       level->GamePlayTimer > 3.f && !crawling && !held_back)
     resetTime += dt;
   BackOff(dt, running && level->GamePlayTimer > 3.f);
@@ -421,6 +423,7 @@ void VXT_AICarController::StuckCheck(float dt) {
       car.ResetTheCar(true);
       ++resets_;
       aimed_at_ = glm::vec3(1e9f);
+      off_route = OffTheRoute();
     } else if (level && level->_OnGoingLevel.mode == Mode::Chase) {
       reversingNow = true;
     }
@@ -433,11 +436,11 @@ void VXT_AICarController::StuckCheck(float dt) {
   // its full time again to drive on (the back-off used to end in a reset every time, the count
   // running on while the car reversed out). Once only: a car that backs off again before it got
   // going has found a spot it cannot drive out of.
-  if (backing_off_ > 0.f && s > kStallSpeed && !OffTheRoute() && !backed_out_) {
+  if (backing_off_ > 0.f && s > kStallSpeed && !off_route && !backed_out_) {
     resetTime = 0.f;
     backed_out_ = true;
   }
-  if (s >= 25.f && !OffTheRoute()) {
+  if (s >= 25.f && !off_route) {
     reversingNow = false;
     resetTime = 0.f;
     backed_out_ = false;

@@ -3,9 +3,12 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -135,8 +138,8 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
   r.hi += btVector3(0, 0, 0);
 }
 
-bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const CellEntry& entry,
-                                 bool slender) const {
+bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, int index,
+                                 bool inside_ancestors, bool slender) const {
   // The ray walk's slab test on a node's box (the box query has none).
   auto crossed = [&](const btVector3& lo, const btVector3& hi) {
     if (slender) return true;
@@ -145,9 +148,9 @@ bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const Cell
     return btRayAabb2(local_.from, local_.inverse, local_.sign, bounds, param, 0.0f,
                       local_.lambda_max);
   };
-  const Leaf& leaf = leaves_[entry.id];
+  const Leaf& leaf = leaves_[index];
   if (!crossed(leaf.lo, leaf.hi)) return false;
-  if (entry.inside_ancestors) return true;
+  if (inside_ancestors) return true;
   const auto& nodes = mesh.bvh->getQuantizedNodeArray();
   const int n = ancestors_[leaf.ancestors];
   for (int k = 1; k <= n; ++k) {
@@ -158,6 +161,46 @@ bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, const Cell
       return false;
   }
   return true;
+}
+
+void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
+                             std::vector<const Leaf*>& found) const {
+  const Mesh& mesh = meshes_[run.mesh];
+  const LeafBlock* block = blocks_.data() + run.first_block;
+  const int* leaves = block_leaves_.data() + std::size_t(run.first_block) * 8;
+#if defined(__SSE2__)
+  // Unsigned a > b exactly when a - b, saturated at zero, is not zero.
+  const __m128i ray_min[3] = {_mm_set1_epi16(short(c.qmin[0])), _mm_set1_epi16(short(c.qmin[1])),
+                              _mm_set1_epi16(short(c.qmin[2]))};
+  const __m128i ray_max[3] = {_mm_set1_epi16(short(c.qmax[0])), _mm_set1_epi16(short(c.qmax[1])),
+                              _mm_set1_epi16(short(c.qmax[2]))};
+#endif
+  for (int left = run.count; left > 0; left -= 8, ++block, leaves += 8) {
+    // The lanes whose boxes meet the ray's, as QuantizedOverlap tells them.
+    unsigned meet = left >= 8 ? 0xffu : (1u << left) - 1;
+#if defined(__SSE2__)
+    const auto* q = reinterpret_cast<const __m128i*>(block->q);
+    __m128i apart = _mm_setzero_si128();
+    for (int k = 0; k < 3; ++k) {
+      apart = _mm_or_si128(apart, _mm_subs_epu16(ray_min[k], _mm_load_si128(q + 3 + k)));
+      apart = _mm_or_si128(apart, _mm_subs_epu16(_mm_load_si128(q + k), ray_max[k]));
+    }
+    const __m128i overlap = _mm_cmpeq_epi16(apart, _mm_setzero_si128());
+    meet &= static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(overlap, overlap)));
+#else
+    for (int lane = 0; lane < 8; ++lane) {
+      const unsigned short lo[3] = {block->q[0][lane], block->q[1][lane], block->q[2][lane]};
+      const unsigned short hi[3] = {block->q[3][lane], block->q[4][lane], block->q[5][lane]};
+      if (!QuantizedOverlap(c.qmin, c.qmax, lo, hi)) meet &= ~(1u << lane);
+    }
+#endif
+    for (; meet != 0; meet &= meet - 1) {
+      const int leaf = leaves[std::countr_zero(meet)];
+      const bool inside = (leaf & 1) != 0;
+      if ((slender && inside) || LeafReached(mesh, c, leaf >> 1, inside, slender))
+        found.push_back(&leaves_[leaf >> 1]);
+    }
+  }
 }
 
 void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
@@ -206,12 +249,13 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       grid_.NarrowToSegment(z, float(from.x()), float(from.z()), float(to.x()), float(to.z()),
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
-      const CellEntry* at = grid_.begin(x, z);
-      const CellEntry* const end = grid_.end(x, z);
-      // A cell lists its still objects first, then its mesh leaves, mesh by mesh (in the order
-      // the index was built from).
-      for (; at != end && at->mesh < 0; ++at) {
-        const int id = at->id;
+      const int cell = grid_.Cell(x, z);
+      const StillEntry* const stills_end = stills_.data() + cell_stills_[cell + 1];
+      for (const StillEntry* still = stills_.data() + cell_stills_[cell]; still != stills_end;
+           ++still) {
+        // Its box, taken wide, apart from the ray's: CrossesBox would refuse it.
+        if (Apart(box, still->lo, still->hi)) continue;
+        const int id = still->id;
         const Collider* collider = static_colliders_[id];
         if (!collider || (!triggers && collider->IsTrigger())) continue;  // dropped, or refused
         // Off the query's layers: the walk would refuse it too.
@@ -224,9 +268,9 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
         }
       }
       if (no_meshes) continue;
-      while (at != end) {
-        const int mesh = at->mesh;
-        if (mesh < 0) break;  // (never: the still objects came first)
+      const Run* const runs_end = runs_.data() + cell_runs_[cell + 1];
+      for (const Run* run = runs_.data() + cell_runs_[cell]; run != runs_end; ++run) {
+        const int mesh = run->mesh;
         MeshCast& c = mesh_casts_[mesh];
         if (c.stamp != stamp_) {
           c.stamp = stamp_;
@@ -236,19 +280,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
             found_[mesh].clear();
           }
         }
-        if (!c.wanted) {
-          while (at != end && at->mesh == mesh) ++at;
-          continue;
-        }
-        const unsigned short qmin[3] = {c.qmin[0], c.qmin[1], c.qmin[2]};
-        const unsigned short qmax[3] = {c.qmax[0], c.qmax[1], c.qmax[2]};
-        std::vector<const Leaf*>& found = found_[mesh];
-        for (; at != end && at->mesh == mesh; ++at) {
-          const CellEntry& entry = *at;
-          if (!QuantizedOverlap(qmin, qmax, entry.qmin, entry.qmax)) continue;
-          if ((slender && entry.inside_ancestors) || LeafReached(meshes_[mesh], c, entry, slender))
-            found.push_back(&leaves_[entry.id]);
-        }
+        if (c.wanted && QuantizedOverlap(c.qmin, c.qmax, run->qmin, run->qmax))
+          ScanRun(*run, c, slender, found_[mesh]);
       }
     }
   }

@@ -87,6 +87,16 @@ class StaticRayIndex {
             bool triggers, int layer_mask, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
 
  private:
+  // Eight leaves' quantized boxes: minima on x, y, z, then maxima, a lane per leaf.
+  struct alignas(16) LeafBlock {
+    unsigned short q[6][8];
+  };
+  // A cell's leaves of one mesh.
+  struct Run {
+    unsigned short qmin[3], qmax[3];  // around all of them: a ray missing it skips the run
+    short mesh;
+    int first_block, count;
+  };
   struct Mesh {
     btCollisionObject* object;
     btQuantizedBvh* bvh;
@@ -126,17 +136,13 @@ class StaticRayIndex {
              const btVector3& hi) const;
   bool StartMesh(int mesh, const btVector3& from, const btVector3& to, const RayBox& box,
                  bool slender, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
-  // One id in a cell; a leaf's box and mesh ride along, so the cells' scan reads one array.
-  struct CellEntry {
-    unsigned short qmin[3], qmax[3];
-    short mesh;  // -1 for a still object
-    bool inside_ancestors;
-    int id;  // the still object's index, or the leaf's
-  };
   // Past the leaf's quantized box (which the caller tests): its slab test on a ray walk, and
   // its ancestors where its box is not inside theirs.
-  bool LeafReached(const Mesh& mesh, const MeshCast& cast, const CellEntry& entry,
+  bool LeafReached(const Mesh& mesh, const MeshCast& cast, int leaf, bool inside_ancestors,
                    bool slender) const;
+  // The leaves of one run that the ray's quantized box meets and its walk reaches, in order.
+  void ScanRun(const Run& run, const MeshCast& cast, bool slender,
+               std::vector<const Leaf*>& found) const;
   void WorkOutLocalRay(const btTransform& pose, const btVector3& from, const btVector3& to,
                        bool slender);
 
@@ -167,8 +173,22 @@ class StaticRayIndex {
   std::vector<MeshCast> mesh_casts_;
   LocalRay local_;
 
-  using Grid = XzGrid<CellEntry>;
+  // The cells, each listing its still objects, then its mesh leaves in runs: one run per mesh
+  // met there (meshes in the order the index was built from), its leaves in tree order. The grid
+  // itself holds the number of each box it was laid out from; the lists are made from it.
+  using Grid = XzGrid<int>;
   Grid grid_;
+  struct StillEntry {
+    btVector3 lo, hi;  // the broadphase box with the slack the grid was laid out with
+    int id;
+  };
+  std::vector<StillEntry> stills_;
+  std::vector<Run> runs_;
+  std::vector<int> cell_stills_, cell_runs_;  // by cell, where its list starts (one past: the end)
+  // The runs' leaves eight by eight, their quantized boxes laid out for testing eight at once;
+  // each block's leaves as `index * 2 + inside_ancestors`.
+  std::vector<LeafBlock> blocks_;
+  std::vector<int> block_leaves_;
 
   // Scratch of a cast.
   unsigned stamp_ = 0;                           // the cast, as the meshes met in it remember

@@ -141,23 +141,49 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   local_.stamp = 0;  // what the last cast worked out is for the old index
   mesh_casts_.assign(meshes_.size(), MeshCast{});
   found_.assign(meshes_.size(), {});
-  auto entry = [&](int i) {
-    CellEntry e{};
-    if (i < statics) {
-      e.mesh = -1;
-      e.id = i;
-      return e;
+  grid_.Build(
+      boxes, kCell, kMostCells, kMostCells, [](int i) { return i; }, [](int) {});
+
+  // Each cell's lists, from the boxes it holds: statics, then mesh leaves in tree order.
+  stills_.clear();
+  runs_.clear();
+  blocks_.clear();
+  block_leaves_.clear();
+  const int cells = grid_.CellCount();
+  cell_stills_.assign(cells + 1, 0);
+  cell_runs_.assign(cells + 1, 0);
+  for (int cell = 0; cell < cells; ++cell) {
+    cell_stills_[cell] = static_cast<int>(stills_.size());
+    cell_runs_[cell] = static_cast<int>(runs_.size());
+    const int* at = grid_.begin(cell);
+    const int* const end = grid_.end(cell);
+    for (; at != end && *at < statics; ++at)
+      stills_.push_back({statics_[*at]->m_aabbMin - slack, statics_[*at]->m_aabbMax + slack, *at});
+    while (at != end) {
+      const short mesh = leaf_mesh_[*at - statics];
+      Run run{{0xffff, 0xffff, 0xffff}, {0, 0, 0}, mesh, static_cast<int>(blocks_.size()), 0};
+      for (; at != end && leaf_mesh_[*at - statics] == mesh; ++at, ++run.count) {
+        const int index = *at - statics;
+        const Leaf& leaf = leaves_[index];
+        const int lane = run.count % 8;
+        if (lane == 0) {
+          blocks_.emplace_back();
+          block_leaves_.resize(block_leaves_.size() + 8, 0);
+        }
+        for (int k = 0; k < 3; ++k) {
+          blocks_.back().q[k][lane] = leaf.qmin[k];
+          blocks_.back().q[3 + k][lane] = leaf.qmax[k];
+          run.qmin[k] = std::min(run.qmin[k], leaf.qmin[k]);
+          run.qmax[k] = std::max(run.qmax[k], leaf.qmax[k]);
+        }
+        block_leaves_[block_leaves_.size() - 8 + lane] =
+            index * 2 + (leaf.inside_ancestors ? 1 : 0);
+      }
+      runs_.push_back(run);
     }
-    const int leaf = i - statics;
-    std::copy(leaves_[leaf].qmin, leaves_[leaf].qmin + 3, e.qmin);
-    std::copy(leaves_[leaf].qmax, leaves_[leaf].qmax + 3, e.qmax);
-    e.mesh = leaf_mesh_[leaf];
-    e.inside_ancestors = leaves_[leaf].inside_ancestors;
-    e.id = leaf;
-    return e;
-  };
-  // Each cell lists statics, then mesh leaves in tree order.
-  grid_.Build(boxes, kCell, kMostCells, kMostCells, entry, [](int) {});
+  }
+  cell_stills_[cells] = static_cast<int>(stills_.size());
+  cell_runs_[cells] = static_cast<int>(runs_.size());
 }
 
 bool StaticRayIndex::IndexMesh(btCollisionObject& object) {

@@ -110,6 +110,12 @@ class XzGrid {
     x1 = std::min(x1, CellOf(std::max(xa, xb) + pad, x0_, nx_));
   }
 
+  // Cells by number, [0, CellCount()): a user keeping its own per-cell data indexes it so.
+  int CellCount() const { return nx_ * nz_; }
+  int Cell(int x, int z) const { return z * nx_ + x; }
+  const Item* begin(int cell) const { return items_.data() + start_[cell]; }
+  const Item* end(int cell) const { return items_.data() + start_[cell + 1]; }
+
   const Item* begin(int x, int z) const { return items_.data() + start_[z * nx_ + x]; }
   const Item* end(int x, int z) const { return items_.data() + start_[z * nx_ + x + 1]; }
 

@@ -263,12 +263,19 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
     SCOPED_TRACE(stage);
     Physics::SyncTransforms();  // the changes reach the physics, as after a step
     for (int i = 0; i < 400; ++i) {
-      const glm::vec3 origin(24.f * next() - 12.f, 0.7f + next(), 24.f * next() - 12.f);
+      glm::vec3 origin(24.f * next() - 12.f, 0.7f + next(), 24.f * next() - 12.f);
       // Wheel rays straight down, feelers across the road a little downhill, long looks ahead.
       const float yaw = 6.2831853f * next();
-      const glm::vec3 dir =
+      glm::vec3 dir =
           i % 3 == 0 ? glm::vec3(0.f, -1.f, 0.f) : glm::vec3(std::cos(yaw), -0.08f, std::sin(yaw));
       const float reach = i % 3 == 0 ? 1.5f : i % 3 == 1 ? 15.f : 50.f;
+      // Some start on the road's vertex lines: rays down onto shared edges and corners, and
+      // level rays along an edge line, meeting many leaves on the borders of their boxes.
+      if (i % 4 == 1) {
+        origin.x = 2.5f * std::round(origin.x / 2.5f);
+        origin.z = 2.5f * std::round(origin.z / 2.5f);
+        if (i % 3 != 0) dir = i % 8 == 1 ? glm::vec3(1.f, 0.f, 0.f) : glm::vec3(0.f, -0.02f, -1.f);
+      }
       for (auto [triggers, mask] : {std::pair{QueryTriggerInteraction::Ignore, -1},
                                     std::pair{QueryTriggerInteraction::Collide, -1},
                                     std::pair{QueryTriggerInteraction::Collide, 1 << kGates}}) {
