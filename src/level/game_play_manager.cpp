@@ -199,6 +199,16 @@ VXT_Camera* GamePlayManager::ChaseCamera() const {
   return world ? world->FindObjectOfType<VXT_Camera>(true) : nullptr;
 }
 
+RaceProgress* GamePlayManager::PlayerRaceProgress() const {
+  engine::Component* c = _positionModel.Get();
+  if (!c) return nullptr;
+  if (c->InstanceId() != progress_of_) {
+    progress_of_ = c->InstanceId();
+    progress_ = dynamic_cast<RaceProgress*>(c);
+  }
+  return progress_;
+}
+
 void GamePlayManager::Start() {
   if (Instance.Peek() != this) return;
   ScriptableobjectManager* data = ScriptableobjectManager::instance.Get();

@@ -8,6 +8,7 @@
 // reached through typed links registered in the World; the mode components are added by their
 // registered names. A missing peer is skipped.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ class WayPointsManager;
 class VXT_Camera;
 class TimeManager;
 class VXT_CarControllerV3;
+class RaceProgress;
 class CarCustomization;
 
 enum class AlarmState { NoAlarm = 0, WrongPathAlarm = 1 };
@@ -182,6 +184,9 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   bool GameStarted() const { return game_started_; }
   // True once the level is decided (complete or failed).
   bool LevelDecided() const { return decided_; }
+  // The race progress of the player's car (`_positionModel` in racing and elimination), or
+  // nullptr. The drivers ask several times per car and step: the cast is made once per component.
+  RaceProgress* PlayerRaceProgress() const;
   // The set-up stopped on an error and the level is being left.
   bool SetupFailed() const { return setup_failed_; }
 
@@ -236,4 +241,6 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   bool setup_failed_ = false;
   bool start_routine_running_ = false;
   bool camera_adjusted_ = false;
+  mutable std::uint64_t progress_of_ = 0;  // the instance `progress_` was cast from
+  mutable RaceProgress* progress_ = nullptr;
 };

@@ -29,10 +29,12 @@ LevelFacts LevelScreensLink::Facts() const {
   f.DoubleCreditsActive = BoosterManager::IsBoosterActive(BoosterType::DoubleCredits);
   if (CarProperties* car = CarProperties::_CarProperties.Get()) f.PlayerHealth = car->HealthAmount;
   // Racing and elimination: the player's place among the cars still in the race.
-  if (auto* progress = dynamic_cast<RaceProgress*>(level->_positionModel.Get()))
-    f.PlayerPosition = progress->Position();
+  if (RaceProgress* progress = level->PlayerRaceProgress()) f.PlayerPosition = progress->Position();
   if (RaceStandings* race = RaceStandings::Get()) f.RaceCarCount = race->RaceCarCount();
-  if (ChaseStandings* chase = ChaseStandings::Get()) f.TotalCarsChased = chase->CarsChased();
+  // Only a chase keeps the chase count: elsewhere asking for it would search the whole world for
+  // an implementer on every call.
+  if (a.mode == Mode::Chase)
+    if (ChaseStandings* chase = ChaseStandings::Get()) f.TotalCarsChased = chase->CarsChased();
   return f;
 }
 

@@ -95,10 +95,14 @@ void AIManager::Update() {
     const OffRouteWatch::Verdict verdict =
         driving && from && to ? OffRouteWatch::Judge(car->transform().Position(), *from, *to)
                               : OffRouteWatch::Verdict::OnRoute;
-    const bool held_back =
-        !driver->IsPlayedBasedAiController && !driver->IsVisible && driver->ThrottleRuleApplies();
-    const bool stalled = car->speed <= 5.f && car->LocalVelocity().z <= 1.f;
-    const bool off = LeftToTheWatch(verdict, held_back, stalled, driver->OffTheRoute());
+    // A car on its route (nearly always) needs none of what the driver's own rule sees.
+    bool off = false;
+    if (verdict != OffRouteWatch::Verdict::OnRoute) {
+      const bool held_back =
+          !driver->IsPlayedBasedAiController && !driver->IsVisible && driver->ThrottleRuleApplies();
+      const bool stalled = car->speed <= 5.f && car->LocalVelocity().z <= 1.f;
+      off = LeftToTheWatch(verdict, held_back, stalled, driver->OffTheRoute());
+    }
     if (watches_[i].Step(off, dt, car->ResetCount())) {
       car->ResetTheCar(true);
       driver->resetTime = 0.f;

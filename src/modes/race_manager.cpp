@@ -10,6 +10,7 @@
 #include "level/layout/way_points_manager.h"
 #include "level/level_hud.h"
 #include "level/mode_flow.h"
+#include "level/race_progress.h"
 #include "modes/race_collider.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/dev_mode.h"
@@ -168,8 +169,7 @@ int RaceManager::PlayerPosition() const {
     if (car && car->IsPlayer) return car->Position();
   GamePlayManager* level = ModeFlow::Level();
   if (level)
-    if (auto* own = dynamic_cast<PositionModel*>(level->_positionModel.Get()))
-      return own->Position();
+    if (RaceProgress* own = level->PlayerRaceProgress()) return own->Position();
   return -1;
 }
 

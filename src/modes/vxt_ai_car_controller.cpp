@@ -10,6 +10,7 @@
 #include "level/game_play_manager.h"
 #include "level/layout/vxt_waypoint.h"
 #include "level/layout/way_points_manager.h"
+#include "level/race_progress.h"
 #include "level/vehicle/vxt_car_controller_v3.h"
 #include "level/vehicle/vxt_wheel_collider.h"
 #include "modes/position_model.h"
@@ -49,11 +50,11 @@ const std::vector<engine::Ref<VXT_AIBrakeZone>>& VXT_AIBrakeZone::Live() {
 bool VXT_AICarController::WithinReach(const engine::GameObject& g, const glm::vec3& here,
                                       float radius) {
   const bool triggers = engine::Physics::queriesHitTriggers();
-  for (engine::Collider* c : g.GetComponentsInChildren<engine::Collider>()) {
-    if (!c->Enabled() || (c->IsTrigger() && !triggers)) continue;
-    if (glm::length(c->ClosestPoint(here) - here) <= radius) return true;
-  }
-  return false;
+  // Stops at the first collider in reach: no list of a whole car's colliders every refresh.
+  return g.AnyComponentInChildren<engine::Collider>([&](engine::Collider* c) {
+    if (!c->Enabled() || (c->IsTrigger() && !triggers)) return false;
+    return glm::length(c->ClosestPoint(here) - here) <= radius;
+  });
 }
 
 int VXT_AICarController::BrakeThresholdForPosition(int position) {
@@ -199,7 +200,7 @@ void VXT_AICarController::Eliminated() {
 int VXT_AICarController::PlayerRacePosition() const {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level) return -1;
-  auto* progress = dynamic_cast<PositionModel*>(level->_positionModel.Get());
+  RaceProgress* progress = level->PlayerRaceProgress();
   return progress ? progress->Position() : -1;
 }
 

@@ -250,6 +250,9 @@ class VXT_AICarController : public engine::Component,
   float pushing_ = 0.f, backing_off_ = 0.f;
   // The un-sticking count restarted by a back-off since the car last got going.
   bool backed_out_ = false;
+  // The obstacle rays' directions in the car's frame for the angle `fan_angle_`.
+  float fan_angle_ = -1e9f;
+  glm::vec3 fan_[5];
   float look_ahead_threat_ = 0.f;
   bool look_ahead_blocked_ = false;
   int waypoints_at_lap_ = 0;

@@ -30,9 +30,10 @@ float Sign(float v) {
   return v < 0.f ? -1.f : 1.f;
 }
 
-glm::vec3 Yawed(const glm::quat& rotation, float degrees) {
+// The forward axis turned `degrees` about the up axis.
+glm::vec3 YawedForward(float degrees) {
   const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f));
-  return rotation * (turn * glm::vec3(0.f, 0.f, 1.f));
+  return turn * glm::vec3(0.f, 0.f, 1.f);
 }
 
 bool IsPartOf(const engine::Transform* t, const engine::GameObject& root) {
@@ -64,16 +65,22 @@ void VXT_AICarController::ObstacleRays() {
   const float a = raycastAngle;
   const float third = std::trunc(a / 3.f);
   const float angles[] = {0.f, third, a, -a, -third};
+  // The fan in the car's own frame, worked out again only when its angle changes.
+  if (!(fan_angle_ == a)) {
+    fan_angle_ = a;
+    for (int i = 0; i < 5; ++i) fan_[i] = YawedForward(angles[i]);
+  }
   const glm::vec3 origin = RayOrigin();
   const glm::quat rotation = transform().Rotation();
   const glm::vec3 up = transform().Up();
   const engine::GameObject& self = transform().Root()->gameObject();
   rayInput = 0.f;
   raycasting = false;
-  for (float angle : angles) {
+  for (int i = 0; i < 5; ++i) {
+    const float angle = angles[i];
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, Yawed(rotation, angle), &hit, raycastLength,
-                                  obstacleLayers, engine::QueryTriggerInteraction::Ignore))
+    if (!engine::Physics::Raycast(origin, rotation * fan_[i], &hit, raycastLength, obstacleLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
       continue;
     if (!hit.transform || IsPartOf(hit.transform, self)) continue;
     // Road, ground, a kicker or a bank ahead is floor to drive on, not something to steer round:
@@ -395,7 +402,9 @@ void VXT_AICarController::StuckCheck(float dt) {
   // sight); a seen opponent, or the player's own car, stuck while the player runs 3rd to 5th
   // would never be put back.
   const bool held_back = !IsPlayedBasedAiController && !IsVisible && ThrottleRuleApplies();
-  if (((s <= kStallSpeed && car.LocalVelocity().z <= 1.f) || OffTheRoute()) && running &&
+  // Where the car stands against its route, worked out again only when a reset moves it.
+  bool off_route = OffTheRoute();
+  if (((s <= kStallSpeed && car.LocalVelocity().z <= 1.f) || off_route) && running &&
       level->GamePlayTimer > 3.f && !crawling && !held_back)
     resetTime += dt;
   BackOff(dt, running && level->GamePlayTimer > 3.f);
@@ -421,6 +430,7 @@ void VXT_AICarController::StuckCheck(float dt) {
       car.ResetTheCar(true);
       ++resets_;
       aimed_at_ = glm::vec3(1e9f);
+      off_route = OffTheRoute();
     } else if (level && level->_OnGoingLevel.mode == Mode::Chase) {
       reversingNow = true;
     }
@@ -433,11 +443,11 @@ void VXT_AICarController::StuckCheck(float dt) {
   // its full time again to drive on (the back-off used to end in a reset every time, the count
   // running on while the car reversed out). Once only: a car that backs off again before it got
   // going has found a spot it cannot drive out of.
-  if (backing_off_ > 0.f && s > kStallSpeed && !OffTheRoute() && !backed_out_) {
+  if (backing_off_ > 0.f && s > kStallSpeed && !off_route && !backed_out_) {
     resetTime = 0.f;
     backed_out_ = true;
   }
-  if (s >= 25.f && !OffTheRoute()) {
+  if (s >= 25.f && !off_route) {
     reversingNow = false;
     resetTime = 0.f;
     backed_out_ = false;

@@ -168,7 +168,10 @@ void ParticlesManager::OnParticlesColourChange(ParticleType Type, engine::Color 
 void ParticlesManager::OnCarCollision(const engine::Collision& collision) {
   if (!IsPlayersCar()) return;
   engine::World& world = gameObject().world();
-  if (VXT_MobileButtons* controls = world.FindObjectOfType<VXT_MobileButtons>()) {
+  VXT_MobileButtons* controls = controls_.Get();
+  if (!controls || !controls->gameObject().ActiveInHierarchy())
+    controls_ = controls = world.FindObjectOfType<VXT_MobileButtons>();
+  if (controls) {
     // A new knock starts from the rest place: the last jolt is ended and undone first, so
     // knocks in a row never walk the buttons off their places.
     if (engine::GameObject* last = jolted_.Get(); last && jolting_) {

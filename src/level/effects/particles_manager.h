@@ -29,6 +29,8 @@ namespace engine {
 struct Collision;
 }
 
+class VXT_MobileButtons;
+
 class ParticlesManager : public engine::Component, public CarParticlesLink {
   INVOKABLE(ParticlesManager, OnNitroStart, OnNiroStop, OnDriftStart, OnDriftStop, StuntPassed,
             PlayPortalOutParticles, PlayCarResetParticles)
@@ -97,6 +99,8 @@ class ParticlesManager : public engine::Component, public CarParticlesLink {
   engine::RoutineHandle jolt_;
   bool jolting_ = false;
   engine::Ref<engine::GameObject> jolted_;
+  // The on-screen controls last found: a car scraping along a wall knocks every step.
+  engine::Ref<VXT_MobileButtons> controls_;
   glm::vec3 buttons_rest_{0.f};
   engine::Random jolt_random_;
 };

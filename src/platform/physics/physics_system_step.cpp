@@ -1,6 +1,8 @@
 // The physics system's stepping: shapes, singles and bodies, sync, wheels, integration.
 
 #include "platform/physics/physics_system_impl.h"
+#include "platform/physics/step_box_mesh.h"
+#include "platform/physics/step_mesh_shape.h"
 
 namespace engine {
 
@@ -10,6 +12,7 @@ PhysicsSystem::Impl::Impl(PhysicsSystem* s) : self(s) {
   world.getDispatchInfo().m_allowedCcdPenetration = 0.f;
   physics_detail::StepCompoundAlgorithm::Register(dispatcher, config);
   physics_detail::StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
+  physics_detail::StepBoxMeshAlgorithm::Register(dispatcher, config, box_triangle);
   gContactAddedCallback = &CombineMaterials;
 }
 
@@ -86,7 +89,7 @@ std::unique_ptr<btCollisionShape> PhysicsSystem::Impl::BuildShape(Collider& c, C
       s.mesh_array = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(s.mesh_indices.size() / 3), s.mesh_indices.data(), 3 * int(sizeof(int)),
           vcount, s.mesh_vertices.data(), 3 * int(sizeof(btScalar)));
-      auto mesh = std::make_unique<btBvhTriangleMeshShape>(s.mesh_array.get(), true);
+      auto mesh = std::make_unique<physics_detail::StepMeshShape>(s.mesh_array.get());
       // Without this a body sliding over the seam of two triangles (where a ramp's slope
       // changes) can meet the seam as a wall facing backwards, and stop dead.
       s.triangle_info = std::make_unique<btTriangleInfoMap>();

@@ -16,6 +16,11 @@ void StepBoxTriangleAlgorithm::CreateFunc::Adopt(btCollisionAlgorithmCreateFunc*
   own_ = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(own);
 }
 
+bool StepBoxTriangleAlgorithm::CreateFunc::Active() const {
+  // Bullet's nudged extra searches (off by default) would need their own reasoning.
+  return own_ && own_->m_numPerturbationIterations == 0;
+}
+
 btCollisionAlgorithm* StepBoxTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
@@ -34,8 +39,7 @@ void StepBoxTriangleAlgorithm::Register(btCollisionDispatcher& dispatcher,
                                         CreateFunc& create) {
   create.Adopt(
       config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
-  // Bullet's nudged extra searches (off by default) would need their own reasoning.
-  if (!create.own_ || create.own_->m_numPerturbationIterations != 0) return;
+  if (!create.Active()) return;
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &create);
 }
 
@@ -49,15 +53,22 @@ void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
   // Bullet's search reports a point only nearer than the manifold's threshold, measured past
   // both margins; the point it finds is never nearer than the shapes themselves are.
   if (a->getShapeType() == BOX_SHAPE_PROXYTYPE && b->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
-      manifold && result->getPersistentManifold() == manifold) {
-    const btScalar reach = a->getMargin() + b->getMargin() +
-                           manifold->getContactBreakingThreshold() +
-                           result->m_closestPointDistanceThreshold + kSlack;
-    if (Apart(*static_cast<const btBoxShape*>(a), body0->getWorldTransform(),
-              *static_cast<const btTriangleShape*>(b), body1->getWorldTransform(), reach))
-      return;
-  }
+      manifold && result->getPersistentManifold() == manifold &&
+      OutOfReach(body0, body1, *manifold, *result))
+    return;
   btConvexConvexAlgorithm::processCollision(body0, body1, info, result);
+}
+
+bool StepBoxTriangleAlgorithm::OutOfReach(const btCollisionObjectWrapper* box,
+                                          const btCollisionObjectWrapper* triangle,
+                                          const btPersistentManifold& manifold,
+                                          const btManifoldResult& result) {
+  const btCollisionShape* a = box->getCollisionShape();
+  const btCollisionShape* b = triangle->getCollisionShape();
+  const btScalar reach = a->getMargin() + b->getMargin() + manifold.getContactBreakingThreshold() +
+                         result.m_closestPointDistanceThreshold + kSlack;
+  return Apart(*static_cast<const btBoxShape*>(a), box->getWorldTransform(),
+               *static_cast<const btTriangleShape*>(b), triangle->getWorldTransform(), reach);
 }
 
 bool StepBoxTriangleAlgorithm::Apart(const btBoxShape& box, const btTransform& box_pose,

@@ -29,6 +29,9 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
                                                    const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override;
 
+    // Whether the configuration's own algorithm was adopted (and so this one registered).
+    bool Active() const;
+
    private:
     friend class StepBoxTriangleAlgorithm;
     void Adopt(btCollisionAlgorithmCreateFunc* own);
@@ -39,6 +42,12 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
   // a triangle; `create` must outlive the dispatcher's use of it.
   static void Register(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config,
                        CreateFunc& create);
+
+  // Whether a box-triangle pair on `manifold` (the one `result` is filling) lies out of the reach
+  // of Bullet's search: the test this algorithm passes a triangle over by.
+  static bool OutOfReach(const btCollisionObjectWrapper* box,
+                         const btCollisionObjectWrapper* triangle,
+                         const btPersistentManifold& manifold, const btManifoldResult& result);
 
   // Whether the box (its shape without the margin, at `box_pose`) and the triangle (at
   // `triangle_pose`) lie farther apart than `reach` along one of the box's axes or the

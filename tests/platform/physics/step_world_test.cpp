@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/step_box_mesh.h"
 #include "platform/physics/step_box_triangle.h"
 #include "platform/physics/step_compound.h"
+#include "platform/physics/step_mesh_shape.h"
 #include "platform/physics/step_world.h"
 #include "platform/physics/tracked_broadphase.h"
 
@@ -18,13 +20,14 @@ namespace {
 
 // One world with its parts, plain or narrowed.
 struct Rig {
-  explicit Rig(bool narrowed) {
+  explicit Rig(bool narrowed) : narrowed(narrowed) {
     if (narrowed) {
       auto* bp = new TrackedBroadphase();
       broadphase.reset(bp);
       world = std::make_unique<StepWorld>(&dispatcher, bp, &solver, &config);
       StepCompoundAlgorithm::Register(dispatcher, config);
       StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
+      StepBoxMeshAlgorithm::Register(dispatcher, config, box_triangle);
     } else {
       broadphase = std::make_unique<btDbvtBroadphase>();
       world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver,
@@ -70,8 +73,10 @@ struct Rig {
     return raw;
   }
 
-  // A bumpy ground of triangles lying in the world frame, as the track's meshes do.
-  btCollisionObject* AddGround(int cells, float size) {
+  // A bumpy ground of triangles, lying in the world frame as the track's meshes do unless given a
+  // pose; the narrowed world's is one of ours, with its leaf grid.
+  btCollisionObject* AddGround(int cells, float size,
+                               const btTransform& pose = btTransform::getIdentity()) {
     for (int z = 0; z <= cells; ++z)
       for (int x = 0; x <= cells; ++x) {
         const float px = float(x) * size - float(cells) * size * 0.5f;
@@ -87,10 +92,14 @@ struct Rig {
     ground_array = std::make_unique<btTriangleIndexVertexArray>(
         int(ground_indices.size() / 3), ground_indices.data(), 3 * int(sizeof(int)),
         int(ground_vertices.size() / 3), ground_vertices.data(), 3 * int(sizeof(float)));
-    shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(ground_array.get(), true));
+    if (narrowed)
+      shapes.push_back(std::make_unique<StepMeshShape>(ground_array.get()));
+    else
+      shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(ground_array.get(), true));
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shapes.back().get());
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    o->setWorldTransform(pose);
     world->addCollisionObject(o.get());
     objects.push_back(std::move(o));
     return objects.back().get();
@@ -98,6 +107,7 @@ struct Rig {
 
   void Remove(btCollisionObject* o) { world->removeCollisionObject(o); }
 
+  bool narrowed;
   btDefaultCollisionConfiguration config;
   StepBoxTriangleAlgorithm::CreateFunc box_triangle;
   btCollisionDispatcher dispatcher{&config};
@@ -196,26 +206,95 @@ TEST(StepWorldTest, StepsExactlyAsBulletsOwnWorldWhileObjectsComeAndGoAndBodiesS
 }
 
 // Boxes dropped onto a bumpy mesh, tumbling and sliding down it, pushed by a sweeping body: the
-// mesh hands many triangles clear of a box to the pair test, which the narrowed world skips.
+// mesh hands many triangles clear of a box to the pair test, which the narrowed world skips, and
+// finds them in its leaf grid. Once with the mesh in the world frame, once turned and moved.
 TEST(StepWorldTest, BoxesOnAMeshStepExactlyAsBulletsOwnWorld) {
-  Rig plain(false), narrowed(true);
-  for (Rig* r : {&plain, &narrowed}) {
-    r->AddGround(16, 1.5f);
-    for (int i = 0; i < 8; ++i)
-      r->AddBody(btVector3(float(i % 4) * 2.2f - 3.3f, 1.5f + 0.7f * float(i), float(i / 4) * 2.5f),
-                 1.f + 0.25f * float(i), false);
-    r->AddBody(btVector3(-8.f, 0.6f, 1.f), 0.f, true);
-  }
-  for (int step = 0; step < 300; ++step) {
+  const btTransform poses[] = {
+      btTransform::getIdentity(),
+      btTransform(btQuaternion(btVector3(0.1f, 1.f, 0.05f).normalized(), 0.4f),
+                  btVector3(0.7f, -0.2f, 1.3f))};
+  for (const btTransform& pose : poses) {
+    Rig plain(false), narrowed(true);
     for (Rig* r : {&plain, &narrowed}) {
-      btRigidBody* k = btRigidBody::upcast(r->objects.back().get());
-      btTransform t = k->getWorldTransform();
-      t.setOrigin(t.getOrigin() + btVector3(0.06f, 0.f, 0.f));
-      k->setWorldTransform(t);
-      r->world->stepSimulation(1.f / 50.f, 0, 1.f / 50.f);
+      r->AddGround(16, 1.5f, pose);
+      for (int i = 0; i < 8; ++i)
+        r->AddBody(
+            btVector3(float(i % 4) * 2.2f - 3.3f, 1.5f + 0.7f * float(i), float(i / 4) * 2.5f),
+            1.f + 0.25f * float(i), false);
+      r->AddBody(btVector3(-8.f, 0.6f, 1.f), 0.f, true);
     }
-    ExpectSame(plain, narrowed, step);
-    if (::testing::Test::HasFailure()) return;
+    for (int step = 0; step < 300; ++step) {
+      for (Rig* r : {&plain, &narrowed}) {
+        btRigidBody* k = btRigidBody::upcast(r->objects.back().get());
+        btTransform t = k->getWorldTransform();
+        t.setOrigin(t.getOrigin() + btVector3(0.06f, 0.f, 0.f));
+        k->setWorldTransform(t);
+        r->world->stepSimulation(1.f / 50.f, 0, 1.f / 50.f);
+      }
+      ExpectSame(plain, narrowed, step);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// Collects what a mesh's own box walk hands to a triangle callback.
+struct Collect : btTriangleCallback {
+  void processTriangle(btVector3* v, int part, int triangle) override {
+    got.push_back({{v[0], v[1], v[2]}, part, triangle});
+  }
+  std::vector<StepMeshShape::Leaf> got;
+};
+
+TEST(StepMeshShapeTest, FindsTheTrianglesOfTheTreesOwnWalkInItsOrder) {
+  // A bumpy grid of small triangles with two long slivers across it (each in many cells).
+  std::vector<float> vertices;
+  std::vector<int> indices;
+  const int n = 24;
+  for (int z = 0; z <= n; ++z)
+    for (int x = 0; x <= n; ++x)
+      vertices.insert(vertices.end(), {float(x) * 2.f - 24.f,
+                                       0.4f * std::sin(float(x) * 0.9f) * std::cos(float(z) * 0.7f),
+                                       float(z) * 2.f - 24.f});
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      const int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+      indices.insert(indices.end(), {a, c, b, b, c, d});
+    }
+  const int corner = 0, far = (n + 1) * (n + 1) - 1, side = n;
+  indices.insert(indices.end(), {corner, far, side, side, far, corner + n * (n + 1)});
+  btTriangleIndexVertexArray array(int(indices.size() / 3), indices.data(), 3 * int(sizeof(int)),
+                                   int(vertices.size() / 3), vertices.data(),
+                                   3 * int(sizeof(float)));
+  StepMeshShape mesh(&array);
+  ASSERT_EQ(StepMeshShape::Of(&mesh), &mesh);
+  ASSERT_TRUE(mesh.Served());
+
+  struct Case {
+    const char* what;
+    btVector3 lo, hi;
+  };
+  const Case cases[] = {
+      {"a car-sized box on the ground", {-3.1f, -0.3f, 4.2f}, {1.7f, 0.6f, 8.9f}},
+      {"a box across four cells", {-9.f, -0.5f, -9.f}, {1.f, 0.5f, 1.f}},
+      {"a box above the ground: only the slivers' boxes reach it",
+       {2.f, 0.45f, 2.f},
+       {4.f, 1.f, 4.f}},
+      {"a box well above everything", {-5.f, 3.f, -5.f}, {5.f, 4.f, 5.f}},
+      {"a box past the mesh's edge, clamped onto it", {30.f, -1.f, -3.f}, {40.f, 1.f, 3.f}},
+      {"a box covering the whole mesh", {-50.f, -5.f, -50.f}, {50.f, 5.f, 50.f}},
+      {"a thin box on a cell border", {-0.01f, -1.f, 7.99f}, {0.01f, 1.f, 8.01f}},
+  };
+  for (const Case& k : cases) {
+    Collect walk;
+    mesh.processAllTriangles(&walk, k.lo, k.hi);
+    std::vector<StepMeshShape::Leaf> grid;
+    mesh.ForEachLeaf(k.lo, k.hi, [&](const StepMeshShape::Leaf& l) { grid.push_back(l); });
+    ASSERT_EQ(grid.size(), walk.got.size()) << k.what;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+      EXPECT_EQ(grid[i].part, walk.got[i].part) << k.what << " #" << i;
+      EXPECT_EQ(grid[i].triangle, walk.got[i].triangle) << k.what << " #" << i;
+      EXPECT_EQ(0, std::memcmp(grid[i].v, walk.got[i].v, sizeof(grid[i].v))) << k.what << " #" << i;
+    }
   }
 }
 
