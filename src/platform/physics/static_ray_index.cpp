@@ -174,9 +174,33 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
     return false;
   }
   if (local_.stamp != stamp_) WorkOutLocalRay(t, from, to, slender);
-  m.bvh->quantizeWithClamp(c.qmin, local_.lo, 0);
-  m.bvh->quantizeWithClamp(c.qmax, local_.hi, 1);
+  Quantize(m, local_.lo, local_.hi, c.qmin, c.qmax);
   return true;
+}
+
+void StaticRayIndex::Quantize(const Mesh& m, const btVector3& lo, const btVector3& hi,
+                              unsigned short* qmin, unsigned short* qmax) {
+#if defined(__SSE2__)
+  // quantizeWithClamp's steps on both corners at once: clamped into the tree's box, scaled, cut
+  // to integers (a zero's sign, which the clamp may flip, is lost in the cut).
+  const __m128 tree_min = _mm_loadu_ps(&m.tree_min.x()), tree_max = _mm_loadu_ps(&m.tree_max.x());
+  const __m128 scale = _mm_loadu_ps(&m.tree_scale.x());
+  auto scaled = [&](const btVector3& p) {
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(&p.x()), tree_min), tree_max);
+    return _mm_mul_ps(_mm_sub_ps(clamped, tree_min), scale);
+  };
+  alignas(16) int low[4], high[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(low), _mm_cvttps_epi32(scaled(lo)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(high),
+                  _mm_cvttps_epi32(_mm_add_ps(scaled(hi), _mm_set1_ps(1.f))));
+  for (int k = 0; k < 3; ++k) {
+    qmin[k] = static_cast<unsigned short>(static_cast<unsigned short>(low[k]) & 0xfffe);
+    qmax[k] = static_cast<unsigned short>(static_cast<unsigned short>(high[k]) | 1);
+  }
+#else
+  m.bvh->quantizeWithClamp(qmin, lo, 0);
+  m.bvh->quantizeWithClamp(qmax, hi, 1);
+#endif
 }
 
 void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from,

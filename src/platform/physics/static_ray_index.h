@@ -106,7 +106,12 @@ class StaticRayIndex {
     btCollisionObject* object;
     btQuantizedBvh* bvh;
     int first_leaf, leaf_count;
+    // The tree's quantization (its box and scale), for quantizing a ray as the tree does.
+    btVector3 tree_min, tree_max, tree_scale;
   };
+  // The ray's box quantized as the mesh's tree quantizes a query box (quantizeWithClamp).
+  static void Quantize(const Mesh& mesh, const btVector3& lo, const btVector3& hi,
+                       unsigned short* qmin, unsigned short* qmax);
   // Per mesh during one cast.
   struct MeshCast {
     unsigned stamp = 0;

@@ -34,6 +34,19 @@ bool Finite(const btBroadphaseProxy& p) {
   return true;
 }
 
+// The tree's quantization, which it keeps to itself.
+struct TreeQuantization : btQuantizedBvh {
+  static const btVector3& Min(const btQuantizedBvh& t) {
+    return t.*(&TreeQuantization::m_bvhAabbMin);
+  }
+  static const btVector3& Max(const btQuantizedBvh& t) {
+    return t.*(&TreeQuantization::m_bvhAabbMax);
+  }
+  static const btVector3& Scale(const btQuantizedBvh& t) {
+    return t.*(&TreeQuantization::m_bvhQuantization);
+  }
+};
+
 }  // namespace
 
 bool StaticRayIndex::TakeChanges() {
@@ -208,7 +221,13 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
   const btStridingMeshInterface* mesh_data = mesh->getMeshInterface();
   const btVector3& scaling = mesh_data->getScaling();
 
-  Mesh m{&object, bvh, static_cast<int>(leaves_.size()), 0};
+  Mesh m{&object,
+         bvh,
+         static_cast<int>(leaves_.size()),
+         0,
+         TreeQuantization::Min(*bvh),
+         TreeQuantization::Max(*bvh),
+         TreeQuantization::Scale(*bvh)};
   const std::size_t ancestors_before = ancestors_.size();
   const int mesh_id = static_cast<int>(meshes_.size());
   // The walks visit nodes in array order, skipping a subtree whose box fails: a leaf is reached
