@@ -203,14 +203,56 @@ void StaticRayIndex::Quantize(const Mesh& m, const btVector3& lo, const btVector
 #endif
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The pose is the identity to the bit (no -0 in it), as the indexed meshes' are.
+bool ExactIdentity(const btTransform& t) {
+  const btMatrix3x3& b = t.getBasis();
+  auto row = [](const btVector3& v, __m128i expected) {
+    return _mm_cmpeq_epi32(_mm_castps_si128(_mm_loadu_ps(&v.x())), expected);
+  };
+  constexpr int kOne = 0x3f800000;  // 1.f
+  const __m128i same = _mm_and_si128(_mm_and_si128(row(b[0], _mm_setr_epi32(kOne, 0, 0, 0)),
+                                                   row(b[1], _mm_setr_epi32(0, kOne, 0, 0))),
+                                     _mm_and_si128(row(b[2], _mm_setr_epi32(0, 0, kOne, 0)),
+                                                   row(t.getOrigin(), _mm_setzero_si128())));
+  return (_mm_movemask_ps(_mm_castsi128_ps(same)) & 7) == 7;
+}
+
+// What the identity's inverse (or invXform) makes of a point: the point itself, but for a zero
+// coordinate, which comes out of a sum of products with the others and so stays -0 only when
+// all three are negative or -0.
+btVector3 ThroughIdentity(const btVector3& v) {
+  const __m128 p = _mm_loadu_ps(&v.x());
+  if ((_mm_movemask_ps(p) & 7) == 7) return v;
+  alignas(16) float r[4];
+  _mm_store_ps(r, _mm_andnot_ps(_mm_cmpeq_ps(p, _mm_setzero_ps()), p));
+  return btVector3(r[0], r[1], r[2]);
+}
+#endif
+
+}  // namespace
+
 void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from,
                                      const btVector3& to, bool slender) {
   LocalRay& r = local_;
   r.stamp = stamp_;
+#if defined(__SSE2__)
+  const bool identity = ExactIdentity(t);
+  if (identity) {
+    r.from = ThroughIdentity(from);
+    r.to = ThroughIdentity(to);
+  }
+#else
+  const bool identity = false;
+#endif
   if (slender) {
     // As the caller of the box query works the ray into the mesh's frame.
-    r.from = t.invXform(from);
-    r.to = t.invXform(to);
+    if (!identity) {
+      r.from = t.invXform(from);
+      r.to = t.invXform(to);
+    }
     r.lo = r.from;
     r.hi = r.from;
     r.lo.setMin(r.to);
@@ -218,9 +260,11 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
     return;
   }
   // As a ray test of one object does, and then the tree's ray walk.
-  const btTransform inverse = t.inverse();
-  r.from = inverse * from;
-  r.to = inverse * to;
+  if (!identity) {
+    const btTransform inverse = t.inverse();
+    r.from = inverse * from;
+    r.to = inverse * to;
+  }
   btVector3 direction = r.to - r.from;
   direction.normalize();
   r.lambda_max = direction.dot(r.to - r.from);
