@@ -434,9 +434,10 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
       const int cell = grid_.Cell(x, z);
-      const StillEntry* const stills_end = stills_.data() + cell_stills_[cell + 1];
-      for (const StillEntry* still = stills_.data() + cell_stills_[cell]; still != stills_end;
-           ++still) {
+      const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
+      const std::vector<int>& starts = triggers ? cell_stills_ : cell_solid_stills_;
+      const StillEntry* const stills_end = listed + starts[cell + 1];
+      for (const StillEntry* still = listed + starts[cell]; still != stills_end; ++still) {
         // Its box, taken wide, apart from the ray's: CrossesBox would refuse it.
         if (Apart(box, still->lo, still->hi)) continue;
         const int id = still->id;

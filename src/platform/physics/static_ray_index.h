@@ -192,6 +192,10 @@ class StaticRayIndex {
     int id;
   };
   std::vector<StillEntry> stills_;
+  // The same lists without the triggers, for the queries that refuse them: a still collider
+  // turned into a trigger or back is built anew, and so leaves the index.
+  std::vector<StillEntry> solid_stills_;
+  std::vector<int> cell_solid_stills_;
   std::vector<Run> runs_;
   std::vector<int> cell_stills_, cell_runs_;  // by cell, where its list starts (one past: the end)
   // The runs' leaves eight by eight, their quantized boxes laid out for testing eight at once;
