@@ -197,12 +197,17 @@ class VXT_AICarController : public engine::Component,
   std::optional<glm::vec3> PreviousWaypoint() const override;
   glm::vec3 LastWayPointPosition() const override { return LastWayPointPosition_; }
 
-  VXT_CarControllerV3* CarController() const;
+  // The car's vehicle controller (looked up once, then kept): asked for many times a step.
+  VXT_CarControllerV3* CarController() const {
+    if (VXT_CarControllerV3* car = car_.Get()) return car;
+    return FindCarController();
+  }
   // The threshold and the throttle rule of this step (tests read them).
   int BrakeThreshold();
   bool ThrottleRuleApplies() const;
 
  private:
+  VXT_CarControllerV3* FindCarController() const;
   void CreateNavigator(float speed, float turn_and_accel);
   void ObstacleRays();
   void Navigation(float dt);

@@ -183,8 +183,7 @@ void VXT_AICarController::Navigation(float dt) {
   engine::NavMeshAgent* agent = navigator.Get();
 
   // 1. Route steering from the agent's wish, in the car's frame.
-  auto steer_from = [&](const glm::vec3& wish) {
-    const glm::vec3 local = transform().InverseTransformDirection(wish);
+  auto steer_from = [](const glm::vec3& local) {
     float n = std::clamp(local.x, -1.f, 1.f);
     if (n > 0.4f) n = 1.f;
     if (n < -0.4f) n = -1.f;
@@ -279,13 +278,13 @@ void VXT_AICarController::Navigation(float dt) {
     const float speed = agent ? agent->speed : lowSpeedNavigatorspeed;
     if (glm::length(to) > 1e-3f) wish = glm::normalize(to) * speed;
   }
-  n = steer_from(wish);
+  const glm::vec3 local_wish = transform().InverseTransformDirection(wish);
+  n = steer_from(local_wish);
   {
-    const glm::vec3 aim = transform().InverseTransformDirection(wish);
     const glm::vec3 travel = car.LocalVelocity();
     ai_steering::SteerCase steer;
     steer.snapped = n;
-    steer.aim_angle = std::atan2(aim.x, aim.z);
+    steer.aim_angle = std::atan2(local_wish.x, local_wish.z);
     steer.slide_angle = travel.z > 5.f ? std::atan2(travel.x, travel.z) : 0.f;
     steer.speed = s;
     steer.full_lock = car.steerAngle;
