@@ -270,23 +270,33 @@ void VXT_CarControllerV3::AntiRollBars() {
   VXT_WheelCollider* w[4];
   for (int i = 0; i < 4; ++i) w[i] = wheels_[i].Get();
   if (!rb || !w[0] || !w[1] || !w[2] || !w[3]) return;
-  auto push = [rb](VXT_WheelCollider* wheel, float force) {
-    if (!wheel->PhysicsGrounded() || force == 0.f) return;
-    rb->AddForceAtPosition(wheel->transform().Up() * force, wheel->transform().Position());
+  // Each wheel is pushed twice; its mount is looked up once.
+  struct Mount {
+    glm::vec3 up{0.f}, at{0.f};
+    bool known = false;
+  } mounts[4];
+  auto push = [&](int i, float force) {
+    if (!w[i]->PhysicsGrounded() || force == 0.f) return;
+    Mount& m = mounts[i];
+    if (!m.known) {
+      const engine::Transform& t = w[i]->transform();
+      m = {t.Up(), t.Position(), true};
+    }
+    rb->AddForceAtPosition(m.up * force, m.at);
   };
   const float t[4] = {w[0]->Travel(), w[1]->Travel(), w[2]->Travel(), w[3]->Travel()};
   const float front = (t[0] - t[1]) * antiRollFrontHorizontal;
-  push(w[0], -front);
-  push(w[1], front);
+  push(0, -front);
+  push(1, front);
   const float rear = (t[2] - t[3]) * antiRollRearHorizontal;
-  push(w[2], -rear);
-  push(w[3], rear);
+  push(2, -rear);
+  push(3, rear);
   const float left = (t[0] - t[2]) * antiRollVertical;
-  push(w[0], -left);
-  push(w[2], left);
+  push(0, -left);
+  push(2, left);
   const float right = (t[1] - t[3]) * antiRollVertical;
-  push(w[1], -right);
-  push(w[3], right);
+  push(1, -right);
+  push(3, right);
 }
 
 void VXT_CarControllerV3::GroundCheck() {
@@ -348,7 +358,7 @@ void VXT_CarControllerV3::SteerHelper(float dt) {
       glm::vec3(0, s * a * steerHelperAngularVelStrength * std::clamp(fwd, -10.f, 10.f) / 1000.f,
                 0),
       engine::ForceMode::VelocityChange);
-  const float yaw = transform().EulerAngles().y;
+  const float yaw = transform().Yaw();
   const float delta = vxt::DeltaAngle(oldRotation, yaw);
   if (std::fabs(delta) < 10.f) {
     const glm::quat turn =

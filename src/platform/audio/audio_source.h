@@ -60,6 +60,10 @@ class AudioSource : public Component {
 
   // Audio system side.
   bool HasVoices() const { return main_.has_value() || !one_shots_.empty(); }
+  // How many voices CollectVoices would list.
+  std::size_t VoiceCount() const {
+    return (main_ && main_->clip == clip ? 1 : 0) + one_shots_.size();
+  }
   // Moves playback on by `seconds` of real time; ends finished voices.
   void Advance(float seconds);
   // Appends this source's voices with the per-source gains the system worked out.

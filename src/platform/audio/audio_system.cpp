@@ -80,28 +80,34 @@ void AudioSystem::LateFrame() {
   for (const auto& b : backends_) detail = detail || b->WantsVoiceDetail();
   const AudioListener* listener = detail ? AudioListener::Active(world_) : nullptr;
   voices_.clear();
+  std::size_t sounding = 0;
   std::erase_if(tracked_, [&](const Ref<AudioSource>& r) {
     AudioSource* source = r.Get();
     if (!source || !source->HasVoices()) return true;
     const bool held = listener_paused_ && !source->ignoreListenerPause;
     source->Advance(held ? 0.f : dt);
     if (!source->HasVoices()) return true;
-    const std::size_t first = voices_.size();
-    if (detail) {
-      float left = 1, right = 1;
-      Spatialise(*source, listener, left, right);
-      const float gain = source->EffectiveVolume() * listener_volume_;
-      const GameObject& object = source->gameObject();
-      source->CollectVoices(gain * left, gain * right, CutoffOn<AudioLowPassFilter>(object),
-                            CutoffOn<AudioHighPassFilter>(object), voices_);
-    } else {
-      source->CollectVoices(1, 1, 0, 0, voices_);
+    if (!detail) {
+      sounding += source->VoiceCount();
+      return false;
     }
+    const std::size_t first = voices_.size();
+    float left = 1, right = 1;
+    Spatialise(*source, listener, left, right);
+    const float gain = source->EffectiveVolume() * listener_volume_;
+    const GameObject& object = source->gameObject();
+    source->CollectVoices(gain * left, gain * right, CutoffOn<AudioLowPassFilter>(object),
+                          CutoffOn<AudioHighPassFilter>(object), voices_);
     if (held)
       for (std::size_t i = first; i < voices_.size(); ++i) voices_[i].paused = true;
     return false;
   });
-  for (const auto& b : backends_) b->Submit(voices_);
+  for (const auto& b : backends_) {
+    if (detail)
+      b->Submit(voices_);
+    else
+      b->Count(sounding);
+  }
 }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ class AudioSystem : public System {
   void SetListenerPaused(bool paused) { listener_paused_ = paused; }
 
   // The voices handed to the backends by the last frame. When every backend only counts them
-  // (headless) their gains and filters are left at 1 and off, unless `SetVoiceDetail(true)`.
+  // (headless) none are listed, only counted, unless `SetVoiceDetail(true)`.
   std::span<const VoiceState> Voices() const { return voices_; }
   void SetVoiceDetail(bool always) { always_detail_ = always; }
 

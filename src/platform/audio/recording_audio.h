@@ -21,6 +21,7 @@ class RecordingAudio : public AudioBackend {
   void OnEvent(const AudioEvent& event) override;
   void Submit(std::span<const VoiceState> voices) override;
   bool WantsVoiceDetail() const override { return false; }
+  void Count(std::size_t sounding) override { sounding_ = sounding; }
 
   const std::vector<AudioEvent>& Events() const { return events_; }
   // Plays and one-shots, optionally of one source (by object path), oldest first.

@@ -56,21 +56,31 @@ glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
   return qy * qx * qz;
 }
 
+namespace {
+
+// R = Ry * Rx * Rz; glm matrices are indexed [column][row].
+float PitchSine(const glm::mat3& m) {
+  return std::clamp(-m[2][1], -1.f, 1.f);
+}
+
+float YawOf(const glm::mat3& m, float sx) {
+  // Gimbal lock: the roll is folded into the yaw.
+  return std::abs(sx) < 0.99999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+}
+
+}  // namespace
+
 glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {
-  // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  const float m12 = m[2][1], m02 = m[2][0], m22 = m[2][2], m10 = m[0][1], m11 = m[1][1];
-  const float sx = std::clamp(-m12, -1.f, 1.f);
-  float x = std::asin(sx), y, z;
-  if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(m02, m22);
-    z = std::atan2(m10, m11);
-  } else {
-    // Gimbal lock: fold the roll into the yaw.
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.f;
-  }
+  const float sx = PitchSine(m);
+  const float x = std::asin(sx), y = YawOf(m, sx);
+  const float z = std::abs(sx) < 0.99999f ? std::atan2(m[0][1], m[1][1]) : 0.f;
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+float Transform::YawFromQuat(const glm::quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  return Wrap360(glm::degrees(YawOf(m, PitchSine(m))));
 }
 
 glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
@@ -210,14 +220,21 @@ void Transform::Recompute() const {
   const glm::mat4& local = local_matrix_;
   if (parent_) {
     world_matrix_ = Multiply(parent_->LocalToWorld(), local);
-    world_rotation_ = glm::normalize(parent_->Rotation() * local_rotation_);
+    rotation_current_ = false;
   } else {
     world_matrix_ = local;
     world_rotation_ = local_rotation_;
+    rotation_current_ = true;
   }
   world_position_ = glm::vec3(world_matrix_[3]);
   dirty_ = false;
   ++pose_version_;
+}
+
+void Transform::RecomputeRotation() const {
+  // Clean, so the parent is clean too and still where it was when the matrix was worked out.
+  world_rotation_ = glm::normalize(parent_->Rotation() * local_rotation_);
+  rotation_current_ = true;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -248,12 +265,12 @@ void Transform::SetPosition(const glm::vec3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 void Transform::SetRotation(const glm::quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  SetLocalRotation(parent_ ? parent_->InverseRotation() * q : q);
 }
 void Transform::SetPose(const glm::vec3& p, const glm::quat& q) {
   if (parent_) {
     local_position_ = parent_->InverseTransformPoint(p);
-    local_rotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * q);
+    local_rotation_ = glm::normalize(parent_->InverseRotation() * q);
   } else {
     local_position_ = p;
     local_rotation_ = glm::normalize(q);

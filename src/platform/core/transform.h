@@ -55,6 +55,7 @@ class Transform {
   }
   glm::quat Rotation() const {
     Update();
+    if (!rotation_current_) RecomputeRotation();
     return world_rotation_;
   }
   glm::vec3 LossyScale() const;
@@ -62,6 +63,7 @@ class Transform {
   void SetRotation(const glm::quat& q);
   void SetPose(const glm::vec3& p, const glm::quat& q);
   glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+  float Yaw() const { return YawFromQuat(Rotation()); }
   void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -97,8 +99,15 @@ class Transform {
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-  glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
-    return glm::inverse(Rotation()) * d;
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return InverseRotation() * d; }
+  // The inverse of Rotation(), kept until the pose is worked out again: a car asks for its local
+  // velocity several times a step.
+  const glm::quat& InverseRotation() const {
+    if (inverse_rotation_version_ != PoseVersion()) {
+      world_inverse_rotation_ = glm::inverse(Rotation());
+      inverse_rotation_version_ = pose_version_;
+    }
+    return world_inverse_rotation_;
   }
 
   void Translate(const glm::vec3& delta, Space space = Space::Self);
@@ -108,6 +117,8 @@ class Transform {
   // Euler conversions in the engine's Z-X-Y order, degrees, results in 0..360.
   static glm::quat QuatFromEuler(const glm::vec3& degrees);
   static glm::vec3 EulerFromQuat(const glm::quat& q);
+  // EulerFromQuat(q).y, without working out the other two.
+  static float YawFromQuat(const glm::quat& q);
   static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
  private:
@@ -121,6 +132,9 @@ class Transform {
     if (dirty_) Recompute();
   }
   void Recompute() const;
+  // A child's world rotation waits until something asks for it: most children carried by a
+  // moving parent (meshes, colliders, effects) are only asked where they are.
+  void RecomputeRotation() const;
   void DetachFromParent();
 
   GameObject* owner_;
@@ -141,6 +155,9 @@ class Transform {
   mutable glm::mat4 world_inverse_{1.f};
   mutable glm::vec3 world_position_{0.f};
   mutable glm::quat world_rotation_{1.f, 0.f, 0.f, 0.f};
+  mutable bool rotation_current_ = true;
+  mutable unsigned long long inverse_rotation_version_ = ~0ull;
+  mutable glm::quat world_inverse_rotation_{1.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace engine

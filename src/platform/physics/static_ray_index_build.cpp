@@ -148,6 +148,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   stills_.clear();
   runs_.clear();
   blocks_.clear();
+  block_boxes_.clear();
   block_leaves_.clear();
   const int cells = grid_.CellCount();
   cell_stills_.assign(cells + 1, 0);
@@ -157,8 +158,10 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     cell_runs_[cell] = static_cast<int>(runs_.size());
     const int* at = grid_.begin(cell);
     const int* const end = grid_.end(cell);
-    for (; at != end && *at < statics; ++at)
-      stills_.push_back({statics_[*at]->m_aabbMin - slack, statics_[*at]->m_aabbMax + slack, *at});
+    for (; at != end && *at < statics; ++at) {
+      const btVector3 lo = statics_[*at]->m_aabbMin - slack, hi = statics_[*at]->m_aabbMax + slack;
+      stills_.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, *at});
+    }
     while (at != end) {
       const short mesh = leaf_mesh_[*at - statics];
       Run run{{0xffff, 0xffff, 0xffff}, {0, 0, 0}, mesh, static_cast<int>(blocks_.size()), 0};
@@ -168,11 +171,14 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
         const int lane = run.count % 8;
         if (lane == 0) {
           blocks_.emplace_back();
+          block_boxes_.emplace_back();
           block_leaves_.resize(block_leaves_.size() + 8, 0);
         }
         for (int k = 0; k < 3; ++k) {
           blocks_.back().q[k][lane] = leaf.qmin[k];
           blocks_.back().q[3 + k][lane] = leaf.qmax[k];
+          block_boxes_.back().v[k][lane] = leaf.lo[k];
+          block_boxes_.back().v[3 + k][lane] = leaf.hi[k];
           run.qmin[k] = std::min(run.qmin[k], leaf.qmin[k]);
           run.qmax[k] = std::max(run.qmax[k], leaf.qmax[k]);
         }
@@ -272,6 +278,7 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
       ancestors_.resize(ancestors_before);
       return false;
     }
+    leaf.n = (leaf.v[1] - leaf.v[0]).cross(leaf.v[2] - leaf.v[0]);
     leaves_.push_back(leaf);
     leaf_mesh_.push_back(static_cast<short>(mesh_id));
   }

@@ -25,6 +25,11 @@ float Sign(float x) {
   return x > 0.f ? 1.f : (x < 0.f ? -1.f : 0.f);
 }
 
+// fmod(degrees, 360), which is the angle itself inside one turn: the call is only paid past it.
+float WrapTurn(float degrees) {
+  return std::fabs(degrees) < 360.f ? degrees : std::fmod(degrees, 360.f);
+}
+
 }  // namespace
 
 void WheelCollider::OnEnable() {
@@ -123,7 +128,7 @@ void WheelCollider::SpinFree(float dt) {
   const float inertia = std::max(0.5f * mass * radius * radius, 1e-3f);
   omega_ += (motorTorque - wheelDampingRate * omega_) * dt / inertia;
   ApplyBrake(omega_, std::max(brakeTorque, 0.f) * dt / inertia);
-  spin_angle_ = std::fmod(spin_angle_ + glm::degrees(omega_ * dt), 360.f);
+  spin_angle_ = WrapTurn(spin_angle_ + glm::degrees(omega_ * dt));
 }
 
 void WheelCollider::ApplyForces(float dt, int grounded_wheels) {
@@ -202,7 +207,7 @@ void WheelCollider::ApplyForces(float dt, int grounded_wheels) {
     omega_ = 0.f;
   else if (leftover > 0.f)
     ApplyBrake(omega_, leftover);
-  spin_angle_ = std::fmod(spin_angle_ + glm::degrees(omega_ * dt), 360.f);
+  spin_angle_ = WrapTurn(spin_angle_ + glm::degrees(omega_ * dt));
 
   hit_.forwardDir = fwd;
   hit_.sidewaysDir = side;

@@ -41,9 +41,14 @@ constexpr float kObstacleRadius = 2.3f;  // the player car or a halted vehicle, 
 
 std::vector<TrafficVehicle*> RoadTraffic::ActiveVehicles() const {
   std::vector<TrafficVehicle*> out;
-  for (const Ref<TrafficVehicle>& r : vehicles_)
-    if (r && r->gameObject().ActiveSelf()) out.push_back(r.Get());
+  CollectActive(out);
   return out;
+}
+
+void RoadTraffic::CollectActive(std::vector<TrafficVehicle*>& out) const {
+  out.clear();
+  for (const Ref<TrafficVehicle>& r : vehicles_)
+    if (TrafficVehicle* v = r.Get(); v && v->gameObject().ActiveSelf()) out.push_back(v);
 }
 
 int RoadTraffic::ParkedCount() const {
@@ -294,7 +299,13 @@ void RoadTraffic::Drive(TrafficVehicle& v, const std::vector<TrafficVehicle*>& a
   const glm::vec3& b = lane->Waypoint(lane->SegmentEnd(v.segment_));
   const float len = glm::distance(a, b);
   const glm::vec3 p = len > 1e-5f ? a + (b - a) * (v.along_ / len) : a;
-  v.transform().SetPose(p, Facing(a, b));
+  if (!v.facing_known_ || a != v.facing_from_ || b != v.facing_to_) {
+    v.facing_ = Facing(a, b);
+    v.facing_from_ = a;
+    v.facing_to_ = b;
+    v.facing_known_ = true;
+  }
+  v.transform().SetPose(p, v.facing_);
 }
 
 void RoadTraffic::Update() {
@@ -307,7 +318,8 @@ void RoadTraffic::Update() {
   }
   warned_no_player_ = false;
   const float dt = Time::deltaTime();
-  std::vector<TrafficVehicle*> active = ActiveVehicles();
+  std::vector<TrafficVehicle*>& active = active_;  // kept between frames: no allocation
+  CollectActive(active);
   for (TrafficVehicle* v : active) Drive(*v, active, dt);
 
   const glm::vec3 from = player->transform().Position();

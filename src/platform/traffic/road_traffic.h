@@ -79,6 +79,7 @@ class RoadTraffic : public Component {
 
  private:
   void CollectLanes();
+  void CollectActive(std::vector<TrafficVehicle*>& out) const;
   bool InView(const glm::vec3& p) const;
   bool Behind(const glm::vec3& p) const;
   bool TrySpawn();
@@ -90,6 +91,7 @@ class RoadTraffic : public Component {
 
   std::vector<Ref<TrafficLane>> lanes_;
   std::vector<Ref<TrafficVehicle>> vehicles_;  // every vehicle made here, parked ones included
+  std::vector<TrafficVehicle*> active_;        // this frame's placed vehicles
   std::vector<TrafficSpawnPoint> used_;        // oldest first
   std::vector<std::string> bad_templates_;
   Ref<GameObject> container_;

@@ -13,6 +13,9 @@
 
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -76,6 +79,10 @@ class TrafficVehicle : public Component {
   bool finished_ = false;  // reached the end of a lane that goes nowhere
   bool fading_ = false;
   float fade_ = 0.f;
+  // The facing along the segment last driven, kept while the vehicle stays on it.
+  glm::vec3 facing_from_{0.f}, facing_to_{0.f};
+  glm::quat facing_{1.f, 0.f, 0.f, 0.f};
+  bool facing_known_ = false;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ class AudioSourceTest : public ::testing::Test {
     world.MakeCurrent();
     system = &world.AddSystem(std::make_unique<AudioSystem>(world));
     system->AddBackend(recording);
+    system->SetVoiceDetail(true);  // these tests read the voice list, which counting skips
   }
   // `path` "A/B" makes B under A.
   AudioSource& NewSource(std::string path, AudioClipPtr clip) {
@@ -229,6 +230,20 @@ TEST_F(AudioSourceTest, NoClipPlaysNothingAnEmptyClipIsRecordedButSilent) {
   EXPECT_EQ(recording->Plays()[0].clip, "missing");
   Frames(1);
   EXPECT_TRUE(system->Voices().empty());
+}
+
+TEST_F(AudioSourceTest, HeadlessTheVoicesAreOnlyCounted) {
+  system->SetVoiceDetail(false);
+  AudioSource& s = NewSource("Effects", ConstantClip(0.1f, 1.f, 1000, "paint"));
+  s.loop = true;
+  s.Play();
+  s.PlayOneShot(ConstantClip(0.1f, 2.f), 1);
+  Frames(1);
+  EXPECT_EQ(recording->SoundingVoices(), 2u);
+  EXPECT_TRUE(system->Voices().empty());
+  s.clip = ConstantClip(0.1f, 1.f, 1000, "tick");  // the old clip's voice no longer counts
+  Frames(1);
+  EXPECT_EQ(recording->SoundingVoices(), 1u);
 }
 
 TEST_F(AudioSourceTest, DestroyedSourceLeavesNoVoice) {
