@@ -336,6 +336,19 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
        {half.x() + 1.f, 0, half.z() - 1.f},
        false},
       {"a sliver of no area far away", turned, {0, -9, 0}, {0, -9, 0}, {0, -9, 0}, true},
+      // Off the box's edge along z: apart only across that edge and the triangle's near one.
+      {"past a box edge, apart across the edges",
+       turned,
+       {half.x() + 1.f, half.y() - 0.4f, 0},
+       {half.x() - 0.4f, half.y() + 1.f, 0},
+       {half.x() + 1.f, half.y() + 1.f, 1},
+       true},
+      {"at a box edge, near across the edges",
+       turned,
+       {half.x() + 1.f, half.y() - 0.9f, 0},
+       {half.x() - 0.9f, half.y() + 1.f, 0},
+       {half.x() + 1.f, half.y() + 1.f, 1},
+       false},
   };
   for (const Case& k : cases) {
     btTriangleShape triangle(k.box_pose * k.a, k.box_pose * k.b, k.box_pose * k.c);
