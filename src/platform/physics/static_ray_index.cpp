@@ -429,7 +429,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     // box covers away from the segment hold nothing it could take; the box query of a slender
     // ray takes all its box meets.
     int x0 = cells.x0, x1 = cells.x1;
-    if (!slender && !one_cell)
+    if (!slender && x0 < x1)  // (a single column has nothing to narrow)
       grid_.NarrowToSegment(z, float(from.x()), float(from.z()), float(to.x()), float(to.z()),
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
