@@ -245,7 +245,7 @@ struct Collect : btTriangleCallback {
   std::vector<StepMeshShape::Leaf> got;
 };
 
-TEST(StepMeshShapeTest, FindsTheTrianglesOfTheTreesOwnWalkInItsOrder) {
+TEST(StepMeshShapeTest, FindsTheTrianglesOfTheTreesOwnWalkInItsOrderAndKeepsItsBox) {
   // A bumpy grid of small triangles with two long slivers across it (each in many cells).
   std::vector<float> vertices;
   std::vector<int> indices;
@@ -284,6 +284,18 @@ TEST(StepMeshShapeTest, FindsTheTrianglesOfTheTreesOwnWalkInItsOrder) {
       {"a box covering the whole mesh", {-50.f, -5.f, -50.f}, {50.f, 5.f, 50.f}},
       {"a thin box on a cell border", {-0.01f, -1.f, 7.99f}, {0.01f, 1.f, 8.01f}},
   };
+  // Its box as Bullet works it out, also when the pose it is asked for changes and comes back.
+  const btTransform poses[] = {
+      btTransform::getIdentity(),
+      btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(3, 1, -2)),
+      btTransform::getIdentity()};
+  for (const btTransform& pose : poses) {
+    btVector3 kept_min, kept_max, min, max;
+    mesh.WorldAabb(pose, kept_min, kept_max);
+    mesh.btBvhTriangleMeshShape::getAabb(pose, min, max);
+    EXPECT_EQ(kept_min, min);
+    EXPECT_EQ(kept_max, max);
+  }
   for (const Case& k : cases) {
     Collect walk;
     mesh.processAllTriangles(&walk, k.lo, k.hi);
