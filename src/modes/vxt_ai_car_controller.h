@@ -255,6 +255,8 @@ class VXT_AICarController : public engine::Component,
   float pushing_ = 0.f, backing_off_ = 0.f;
   // The un-sticking count restarted by a back-off since the car last got going.
   bool backed_out_ = false;
+  // Where this step's rays start, while the rays and the navigation run.
+  std::optional<glm::vec3> step_origin_;
   // The obstacle rays' directions in the car's frame for the angle `fan_angle_`.
   float fan_angle_ = -1e9f;
   glm::vec3 fan_[5];

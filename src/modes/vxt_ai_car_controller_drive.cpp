@@ -45,6 +45,7 @@ bool IsPartOf(const engine::Transform* t, const engine::GameObject& root) {
 }  // namespace
 
 glm::vec3 VXT_AICarController::RayOrigin() const {
+  if (step_origin_) return *step_origin_;
   glm::vec3 base = transform().Position();
   if (IsPlayedBasedAiController)
     if (FakeDrift* drift = FakeDrift::Instance.Get()) base = drift->transform().Position();
@@ -55,8 +56,12 @@ void VXT_AICarController::FixedUpdate() {
   VXT_CarControllerV3* car = CarController();
   if (!car || !car->canControl) return;
   const float dt = engine::Time::fixedDeltaTime();
+  // The obstacle rays and the look ahead start at one point: nothing moves the car between them.
+  step_origin_.reset();  // (left set by a step that failed half-way)
+  step_origin_ = RayOrigin();
   if (useRaycasts) ObstacleRays();
   Navigation(dt);
+  step_origin_.reset();
   StuckCheck(dt);
   FeedController(dt);
 }

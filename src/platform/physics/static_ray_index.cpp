@@ -174,19 +174,85 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
     return false;
   }
   if (local_.stamp != stamp_) WorkOutLocalRay(t, from, to, slender);
-  m.bvh->quantizeWithClamp(c.qmin, local_.lo, 0);
-  m.bvh->quantizeWithClamp(c.qmax, local_.hi, 1);
+  Quantize(m, local_.lo, local_.hi, c.qmin, c.qmax);
   return true;
 }
+
+void StaticRayIndex::Quantize(const Mesh& m, const btVector3& lo, const btVector3& hi,
+                              unsigned short* qmin, unsigned short* qmax) {
+#if defined(__SSE2__)
+  // quantizeWithClamp's steps on both corners at once: clamped into the tree's box, scaled, cut
+  // to integers (a zero's sign, which the clamp may flip, is lost in the cut).
+  const __m128 tree_min = _mm_loadu_ps(&m.tree_min.x()), tree_max = _mm_loadu_ps(&m.tree_max.x());
+  const __m128 scale = _mm_loadu_ps(&m.tree_scale.x());
+  auto scaled = [&](const btVector3& p) {
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(&p.x()), tree_min), tree_max);
+    return _mm_mul_ps(_mm_sub_ps(clamped, tree_min), scale);
+  };
+  alignas(16) int low[4], high[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(low), _mm_cvttps_epi32(scaled(lo)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(high),
+                  _mm_cvttps_epi32(_mm_add_ps(scaled(hi), _mm_set1_ps(1.f))));
+  for (int k = 0; k < 3; ++k) {
+    qmin[k] = static_cast<unsigned short>(static_cast<unsigned short>(low[k]) & 0xfffe);
+    qmax[k] = static_cast<unsigned short>(static_cast<unsigned short>(high[k]) | 1);
+  }
+#else
+  m.bvh->quantizeWithClamp(qmin, lo, 0);
+  m.bvh->quantizeWithClamp(qmax, hi, 1);
+#endif
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The pose is the identity to the bit (no -0 in it), as the indexed meshes' are.
+bool ExactIdentity(const btTransform& t) {
+  const btMatrix3x3& b = t.getBasis();
+  auto row = [](const btVector3& v, __m128i expected) {
+    return _mm_cmpeq_epi32(_mm_castps_si128(_mm_loadu_ps(&v.x())), expected);
+  };
+  constexpr int kOne = 0x3f800000;  // 1.f
+  const __m128i same = _mm_and_si128(_mm_and_si128(row(b[0], _mm_setr_epi32(kOne, 0, 0, 0)),
+                                                   row(b[1], _mm_setr_epi32(0, kOne, 0, 0))),
+                                     _mm_and_si128(row(b[2], _mm_setr_epi32(0, 0, kOne, 0)),
+                                                   row(t.getOrigin(), _mm_setzero_si128())));
+  return (_mm_movemask_ps(_mm_castsi128_ps(same)) & 7) == 7;
+}
+
+// What the identity's inverse (or invXform) makes of a point: the point itself, but for a zero
+// coordinate, which comes out of a sum of products with the others and so stays -0 only when
+// all three are negative or -0.
+btVector3 ThroughIdentity(const btVector3& v) {
+  const __m128 p = _mm_loadu_ps(&v.x());
+  if ((_mm_movemask_ps(p) & 7) == 7) return v;
+  alignas(16) float r[4];
+  _mm_store_ps(r, _mm_andnot_ps(_mm_cmpeq_ps(p, _mm_setzero_ps()), p));
+  return btVector3(r[0], r[1], r[2]);
+}
+#endif
+
+}  // namespace
 
 void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from,
                                      const btVector3& to, bool slender) {
   LocalRay& r = local_;
   r.stamp = stamp_;
+#if defined(__SSE2__)
+  const bool identity = ExactIdentity(t);
+  if (identity) {
+    r.from = ThroughIdentity(from);
+    r.to = ThroughIdentity(to);
+  }
+#else
+  const bool identity = false;
+#endif
   if (slender) {
     // As the caller of the box query works the ray into the mesh's frame.
-    r.from = t.invXform(from);
-    r.to = t.invXform(to);
+    if (!identity) {
+      r.from = t.invXform(from);
+      r.to = t.invXform(to);
+    }
     r.lo = r.from;
     r.hi = r.from;
     r.lo.setMin(r.to);
@@ -194,9 +260,11 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
     return;
   }
   // As a ray test of one object does, and then the tree's ray walk.
-  const btTransform inverse = t.inverse();
-  r.from = inverse * from;
-  r.to = inverse * to;
+  if (!identity) {
+    const btTransform inverse = t.inverse();
+    r.from = inverse * from;
+    r.to = inverse * to;
+  }
   btVector3 direction = r.to - r.from;
   direction.normalize();
   r.lambda_max = direction.dot(r.to - r.from);
@@ -366,9 +434,10 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
       const int cell = grid_.Cell(x, z);
-      const StillEntry* const stills_end = stills_.data() + cell_stills_[cell + 1];
-      for (const StillEntry* still = stills_.data() + cell_stills_[cell]; still != stills_end;
-           ++still) {
+      const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
+      const std::vector<int>& starts = triggers ? cell_stills_ : cell_solid_stills_;
+      const StillEntry* const stills_end = listed + starts[cell + 1];
+      for (const StillEntry* still = listed + starts[cell]; still != stills_end; ++still) {
         // Its box, taken wide, apart from the ray's: CrossesBox would refuse it.
         if (Apart(box, still->lo, still->hi)) continue;
         const int id = still->id;

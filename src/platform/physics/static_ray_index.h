@@ -106,7 +106,12 @@ class StaticRayIndex {
     btCollisionObject* object;
     btQuantizedBvh* bvh;
     int first_leaf, leaf_count;
+    // The tree's quantization (its box and scale), for quantizing a ray as the tree does.
+    btVector3 tree_min, tree_max, tree_scale;
   };
+  // The ray's box quantized as the mesh's tree quantizes a query box (quantizeWithClamp).
+  static void Quantize(const Mesh& mesh, const btVector3& lo, const btVector3& hi,
+                       unsigned short* qmin, unsigned short* qmax);
   // Per mesh during one cast.
   struct MeshCast {
     unsigned stamp = 0;
@@ -187,6 +192,10 @@ class StaticRayIndex {
     int id;
   };
   std::vector<StillEntry> stills_;
+  // The same lists without the triggers, for the queries that refuse them: a still collider
+  // turned into a trigger or back is built anew, and so leaves the index.
+  std::vector<StillEntry> solid_stills_;
+  std::vector<int> cell_solid_stills_;
   std::vector<Run> runs_;
   std::vector<int> cell_stills_, cell_runs_;  // by cell, where its list starts (one past: the end)
   // The runs' leaves eight by eight, their quantized boxes laid out for testing eight at once;
