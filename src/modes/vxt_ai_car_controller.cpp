@@ -75,8 +75,7 @@ float VXT_AICarController::ThrottleLimitForPosition(int position) {
   }
 }
 
-VXT_CarControllerV3* VXT_AICarController::CarController() const {
-  if (VXT_CarControllerV3* car = car_.Get()) return car;
+VXT_CarControllerV3* VXT_AICarController::FindCarController() const {
   auto* found = gameObject().GetComponentInParent<VXT_CarControllerV3>();
   if (!found) found = gameObject().GetComponentInChildren<VXT_CarControllerV3>(true);
   const_cast<VXT_AICarController*>(this)->car_ = found;

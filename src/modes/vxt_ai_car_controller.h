@@ -197,12 +197,17 @@ class VXT_AICarController : public engine::Component,
   std::optional<glm::vec3> PreviousWaypoint() const override;
   glm::vec3 LastWayPointPosition() const override { return LastWayPointPosition_; }
 
-  VXT_CarControllerV3* CarController() const;
+  // The car's vehicle controller (looked up once, then kept): asked for many times a step.
+  VXT_CarControllerV3* CarController() const {
+    if (VXT_CarControllerV3* car = car_.Get()) return car;
+    return FindCarController();
+  }
   // The threshold and the throttle rule of this step (tests read them).
   int BrakeThreshold();
   bool ThrottleRuleApplies() const;
 
  private:
+  VXT_CarControllerV3* FindCarController() const;
   void CreateNavigator(float speed, float turn_and_accel);
   void ObstacleRays();
   void Navigation(float dt);
@@ -250,6 +255,11 @@ class VXT_AICarController : public engine::Component,
   float pushing_ = 0.f, backing_off_ = 0.f;
   // The un-sticking count restarted by a back-off since the car last got going.
   bool backed_out_ = false;
+  // Where this step's rays start, while the rays and the navigation run.
+  std::optional<glm::vec3> step_origin_;
+  // The obstacle rays' directions in the car's frame for the angle `fan_angle_`.
+  float fan_angle_ = -1e9f;
+  glm::vec3 fan_[5];
   float look_ahead_threat_ = 0.f;
   bool look_ahead_blocked_ = false;
   int waypoints_at_lap_ = 0;

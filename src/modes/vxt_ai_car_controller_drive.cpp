@@ -30,9 +30,10 @@ float Sign(float v) {
   return v < 0.f ? -1.f : 1.f;
 }
 
-glm::vec3 Yawed(const glm::quat& rotation, float degrees) {
+// The forward axis turned `degrees` about the up axis.
+glm::vec3 YawedForward(float degrees) {
   const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f));
-  return rotation * (turn * glm::vec3(0.f, 0.f, 1.f));
+  return turn * glm::vec3(0.f, 0.f, 1.f);
 }
 
 bool IsPartOf(const engine::Transform* t, const engine::GameObject& root) {
@@ -44,6 +45,7 @@ bool IsPartOf(const engine::Transform* t, const engine::GameObject& root) {
 }  // namespace
 
 glm::vec3 VXT_AICarController::RayOrigin() const {
+  if (step_origin_) return *step_origin_;
   glm::vec3 base = transform().Position();
   if (IsPlayedBasedAiController)
     if (FakeDrift* drift = FakeDrift::Instance.Get()) base = drift->transform().Position();
@@ -54,8 +56,12 @@ void VXT_AICarController::FixedUpdate() {
   VXT_CarControllerV3* car = CarController();
   if (!car || !car->canControl) return;
   const float dt = engine::Time::fixedDeltaTime();
+  // The obstacle rays and the look ahead start at one point: nothing moves the car between them.
+  step_origin_.reset();  // (left set by a step that failed half-way)
+  step_origin_ = RayOrigin();
   if (useRaycasts) ObstacleRays();
   Navigation(dt);
+  step_origin_.reset();
   StuckCheck(dt);
   FeedController(dt);
 }
@@ -64,16 +70,22 @@ void VXT_AICarController::ObstacleRays() {
   const float a = raycastAngle;
   const float third = std::trunc(a / 3.f);
   const float angles[] = {0.f, third, a, -a, -third};
+  // The fan in the car's own frame, worked out again only when its angle changes.
+  if (!(fan_angle_ == a)) {
+    fan_angle_ = a;
+    for (int i = 0; i < 5; ++i) fan_[i] = YawedForward(angles[i]);
+  }
   const glm::vec3 origin = RayOrigin();
   const glm::quat rotation = transform().Rotation();
   const glm::vec3 up = transform().Up();
   const engine::GameObject& self = transform().Root()->gameObject();
   rayInput = 0.f;
   raycasting = false;
-  for (float angle : angles) {
+  for (int i = 0; i < 5; ++i) {
+    const float angle = angles[i];
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, Yawed(rotation, angle), &hit, raycastLength,
-                                  obstacleLayers, engine::QueryTriggerInteraction::Ignore))
+    if (!engine::Physics::Raycast(origin, rotation * fan_[i], &hit, raycastLength, obstacleLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
       continue;
     if (!hit.transform || IsPartOf(hit.transform, self)) continue;
     // Road, ground, a kicker or a bank ahead is floor to drive on, not something to steer round:
@@ -176,8 +188,7 @@ void VXT_AICarController::Navigation(float dt) {
   engine::NavMeshAgent* agent = navigator.Get();
 
   // 1. Route steering from the agent's wish, in the car's frame.
-  auto steer_from = [&](const glm::vec3& wish) {
-    const glm::vec3 local = transform().InverseTransformDirection(wish);
+  auto steer_from = [](const glm::vec3& local) {
     float n = std::clamp(local.x, -1.f, 1.f);
     if (n > 0.4f) n = 1.f;
     if (n < -0.4f) n = -1.f;
@@ -272,13 +283,13 @@ void VXT_AICarController::Navigation(float dt) {
     const float speed = agent ? agent->speed : lowSpeedNavigatorspeed;
     if (glm::length(to) > 1e-3f) wish = glm::normalize(to) * speed;
   }
-  n = steer_from(wish);
+  const glm::vec3 local_wish = transform().InverseTransformDirection(wish);
+  n = steer_from(local_wish);
   {
-    const glm::vec3 aim = transform().InverseTransformDirection(wish);
     const glm::vec3 travel = car.LocalVelocity();
     ai_steering::SteerCase steer;
     steer.snapped = n;
-    steer.aim_angle = std::atan2(aim.x, aim.z);
+    steer.aim_angle = std::atan2(local_wish.x, local_wish.z);
     steer.slide_angle = travel.z > 5.f ? std::atan2(travel.x, travel.z) : 0.f;
     steer.speed = s;
     steer.full_lock = car.steerAngle;

@@ -176,6 +176,23 @@ TEST_F(RaceLevelTest, ProgressCountsGatesInOrderWrapsAndFreezesAtTheLastLap) {
   EXPECT_NE(p.Position(), 1);
 }
 
+TEST_F(RaceLevelTest, ThePlayersRaceProgressFollowsTheLevelsReference) {
+  // The drivers read the player's place many times a step through a kept cast: it must follow
+  // the reference when it is set again, emptied, or its component destroyed.
+  BuildRace(Mode::Racing);
+  GamePlayManager& level = Level();
+  EXPECT_EQ(level.PlayerRaceProgress(), PlayerProgress());
+  PositionModel* other = Progress("AICAR1");
+  level._positionModel = other;
+  EXPECT_EQ(level.PlayerRaceProgress(), other);
+  level._positionModel = Race();  // a component that keeps no race progress
+  EXPECT_EQ(level.PlayerRaceProgress(), nullptr);
+  level._positionModel = other;
+  other->gameObject().world().Destroy(*other);
+  Frames(1);
+  EXPECT_EQ(level.PlayerRaceProgress(), nullptr);
+}
+
 TEST_F(RaceLevelTest, ThePlayersPositionChangesAreAnnouncedOnceAfterTheLastOfABurst) {
   BuildRace(Mode::Racing);
   int announced = 0;
@@ -283,7 +300,7 @@ TEST_F(RaceLevelTest, DriversFindThePlayerAndTheBrakeZonesWithinTheirReach) {
   // Well above the road, out of every car's way.
   VXT_AIBrakeZone* near = zone("Near", at + glm::vec3(0, 40, 80));
   zone("Far", at + glm::vec3(0, 40, 900));  // past the 600 m detector
-  Run(2.5f);  // a refresh at least once a second of driving
+  Run(2.5f);                                // a refresh at least once a second of driving
   EXPECT_EQ(driver.targetChase.Get(), Level()._Car.Get());
   ASSERT_EQ(driver.brakeZones.size(), 1u);
   EXPECT_EQ(driver.targetBrake.Get(), near);

@@ -140,10 +140,8 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
     btVector3 tri[3];
     if (slender) {
       physics_detail::TriangleRay tr(a, b, m_closestHitFraction);
-      for (std::size_t i = 0; i < count; ++i) {
-        std::copy(leaves[i]->v, leaves[i]->v + 3, tri);
-        tr.processTriangle(tri, leaves[i]->part, leaves[i]->triangle);
-      }
+      for (std::size_t i = 0; i < count; ++i)
+        tr.Test(leaves[i]->v, leaves[i]->n, leaves[i]->triangle);
       if (tr.triangle >= 0) Report(&obj, -1, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
       return;
     }

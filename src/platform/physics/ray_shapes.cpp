@@ -99,8 +99,11 @@ RayShapeResult RayCapsule(btScalar r, btScalar half, int axis, const btVector3& 
 }  // namespace
 
 void TriangleRay::processTriangle(btVector3* t, int, int index) {
-  const btVector3 d = to - from;
-  const btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+  Test(t, (t[1] - t[0]).cross(t[2] - t[0]), index);
+}
+
+void TriangleRay::Test(const btVector3* t, const btVector3& n, int index) {
+  const btVector3& d = along;
   const btScalar dn = d.dot(n);
   if (dn >= 0) return;  // parallel, or seen from behind
   const btScalar f = (t[0] - from).dot(n) / dn;

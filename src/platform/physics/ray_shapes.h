@@ -18,9 +18,12 @@ RayShapeResult RayPrimitive(const btCollisionShape& shape, const btVector3& from
 // Segment against triangles (front faces only), keeping the nearest hit below `best`.
 struct TriangleRay : btTriangleCallback {
   TriangleRay(const btVector3& a, const btVector3& b, btScalar limit)
-      : from(a), to(b), best(limit) {}
+      : from(a), to(b), along(b - a), best(limit) {}
   void processTriangle(btVector3* triangle, int part, int index) override;
+  // The same test, the triangle's `(t[1] - t[0]).cross(t[2] - t[0])` worked out beforehand.
+  void Test(const btVector3* t, const btVector3& n, int index);
   btVector3 from, to;
+  btVector3 along;  // to - from
   btScalar best;
   btVector3 normal{0, 0, 0};
   int triangle = -1;

@@ -45,6 +45,18 @@ bool Apart(const RayBox& box, const btVector3& mn, const btVector3& mx) {
 #endif
 }
 
+// The same for a box kept as three floats and three floats (the lanes read past each are left
+// out).
+bool Apart(const RayBox& box, const float* mn, const float* mx) {
+#if defined(__SSE__)
+  const __m128 past = _mm_cmpgt_ps(_mm_loadu_ps(mn), _mm_loadu_ps(&box.hi.x()));
+  const __m128 short_of = _mm_cmplt_ps(_mm_loadu_ps(mx), _mm_loadu_ps(&box.lo.x()));
+  return (_mm_movemask_ps(_mm_or_ps(past, short_of)) & 7) != 0;
+#else
+  return box.Apart(btVector3(mn[0], mn[1], mn[2]), btVector3(mx[0], mx[1], mx[2]));
+#endif
+}
+
 // The broadphase's own test of a proxy's box against a ray (see RayRegions).
 bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from, const RayBox& box,
                 const btBroadphaseRayCallback& walk) {
@@ -60,6 +72,24 @@ bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from, const Ray
 
 }  // namespace
 
+bool StaticRayIndex::InWorldFrame(const btTransform& pose) {
+  const btMatrix3x3& b = pose.getBasis();
+  const btVector3& o = pose.getOrigin();
+#if defined(__SSE__)
+  // The same compares as below, a row at a time (-0 counting as 0, as there).
+  const __m128 rows =
+      _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(&b[0].x()), _mm_setr_ps(1, 0, 0, 0)),
+                            _mm_cmpeq_ps(_mm_loadu_ps(&b[1].x()), _mm_setr_ps(0, 1, 0, 0))),
+                 _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(&b[2].x()), _mm_setr_ps(0, 0, 1, 0)),
+                            _mm_cmpeq_ps(_mm_loadu_ps(&o.x()), _mm_setzero_ps())));
+  return (_mm_movemask_ps(rows) & 7) == 7;
+#else
+  return b[0].x() == 1 && b[1].y() == 1 && b[2].z() == 1 && b[0].y() == 0 && b[0].z() == 0 &&
+         b[1].x() == 0 && b[1].z() == 0 && b[2].x() == 0 && b[2].y() == 0 && o.x() == 0 &&
+         o.y() == 0 && o.z() == 0;
+#endif
+}
+
 bool StaticRayIndex::Serves(const btVector3& from, const btVector3& to) {
   const btVector3 extent = (to - from).absolute();
   return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
@@ -70,17 +100,60 @@ void StaticRayIndex::CopyMovingBoxes() {
   // proxies made or dropped); a proxy without a leaf gets a box apart from every ray.
   moving_boxes_current_ = true;
   moving_boxes_changes_ = broadphase_.Changes();
-  moving_boxes_.resize(moving_.size());
-  for (std::size_t i = 0; i < moving_.size(); ++i) {
-    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(moving_[i])->leaf;
-    if (leaf) {
-      moving_boxes_[i] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-    } else {
-      const btScalar inf = std::numeric_limits<btScalar>::infinity();
-      moving_boxes_[i] = {btVector3(inf, inf, inf), btVector3(-inf, -inf, -inf)};
+  moving_boxes_.assign((moving_.size() + 3) / 4, BoxBlock{});
+  const btScalar inf = std::numeric_limits<btScalar>::infinity();
+  for (std::size_t i = 0; i < moving_boxes_.size() * 4; ++i) {
+    const btDbvtNode* leaf =
+        i < moving_.size() ? static_cast<const btDbvtProxy*>(moving_[i])->leaf : nullptr;
+    const btVector3 lo = leaf ? leaf->volume.Mins() : btVector3(inf, inf, inf);
+    const btVector3 hi = leaf ? leaf->volume.Maxs() : btVector3(-inf, -inf, -inf);
+    for (int k = 0; k < 3; ++k) {
+      moving_boxes_[i / 4].v[k][i % 4] = lo[k];
+      moving_boxes_[i / 4].v[3 + k][i % 4] = hi[k];
     }
   }
 }
+
+namespace {
+
+// Tells blocks of boxes apart from a ray's box, as RayBox::Apart does one at a time.
+class BlockTest {
+ public:
+  explicit BlockTest(const StaticRayIndex::RayBox& box) : box_(box) {
+#if defined(__SSE__)
+    for (int k = 0; k < 3; ++k) {
+      lo_[k] = _mm_set1_ps(box.lo[k]);
+      hi_[k] = _mm_set1_ps(box.hi[k]);
+    }
+#endif
+  }
+  // The lanes whose boxes are not apart from the ray's.
+  unsigned NotApart(const float (&v)[6][4]) const {
+#if defined(__SSE__)
+    __m128 apart = _mm_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+      apart = _mm_or_ps(apart, _mm_cmpgt_ps(_mm_load_ps(v[k]), hi_[k]));
+      apart = _mm_or_ps(apart, _mm_cmplt_ps(_mm_load_ps(v[3 + k]), lo_[k]));
+    }
+    return ~static_cast<unsigned>(_mm_movemask_ps(apart)) & 0xfu;
+#else
+    unsigned lanes = 0;
+    for (int lane = 0; lane < 4; ++lane)
+      if (!box_.Apart(btVector3(v[0][lane], v[1][lane], v[2][lane]),
+                      btVector3(v[3][lane], v[4][lane], v[5][lane])))
+        lanes |= 1u << lane;
+    return lanes;
+#endif
+  }
+
+ private:
+  const StaticRayIndex::RayBox& box_;
+#if defined(__SSE__)
+  __m128 lo_[3], hi_[3];
+#endif
+};
+
+}  // namespace
 
 bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3& to,
                                const RayBox& box, bool slender, btBroadphaseRayCallback& walk,
@@ -88,6 +161,8 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
   const Mesh& m = meshes_[mesh];
   MeshCast& c = mesh_casts_[mesh];
   btCollisionObject& object = *m.object;
+  // The query passing the mesh over, the walk would take nothing from it.
+  if (!meshes.WantsObject(object)) return false;
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!CrossesBox(proxy, from, box, walk)) return false;
   const btTransform& t = object.getWorldTransform();
@@ -98,21 +173,86 @@ bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3&
     walk.process(proxy);
     return false;
   }
-  if (!meshes.WantsObject(object)) return false;
   if (local_.stamp != stamp_) WorkOutLocalRay(t, from, to, slender);
-  m.bvh->quantizeWithClamp(c.qmin, local_.lo, 0);
-  m.bvh->quantizeWithClamp(c.qmax, local_.hi, 1);
+  Quantize(m, local_.lo, local_.hi, c.qmin, c.qmax);
   return true;
 }
+
+void StaticRayIndex::Quantize(const Mesh& m, const btVector3& lo, const btVector3& hi,
+                              unsigned short* qmin, unsigned short* qmax) {
+#if defined(__SSE2__)
+  // quantizeWithClamp's steps on both corners at once: clamped into the tree's box, scaled, cut
+  // to integers (a zero's sign, which the clamp may flip, is lost in the cut).
+  const __m128 tree_min = _mm_loadu_ps(&m.tree_min.x()), tree_max = _mm_loadu_ps(&m.tree_max.x());
+  const __m128 scale = _mm_loadu_ps(&m.tree_scale.x());
+  auto scaled = [&](const btVector3& p) {
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(&p.x()), tree_min), tree_max);
+    return _mm_mul_ps(_mm_sub_ps(clamped, tree_min), scale);
+  };
+  alignas(16) int low[4], high[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(low), _mm_cvttps_epi32(scaled(lo)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(high),
+                  _mm_cvttps_epi32(_mm_add_ps(scaled(hi), _mm_set1_ps(1.f))));
+  for (int k = 0; k < 3; ++k) {
+    qmin[k] = static_cast<unsigned short>(static_cast<unsigned short>(low[k]) & 0xfffe);
+    qmax[k] = static_cast<unsigned short>(static_cast<unsigned short>(high[k]) | 1);
+  }
+#else
+  m.bvh->quantizeWithClamp(qmin, lo, 0);
+  m.bvh->quantizeWithClamp(qmax, hi, 1);
+#endif
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The pose is the identity to the bit (no -0 in it), as the indexed meshes' are.
+bool ExactIdentity(const btTransform& t) {
+  const btMatrix3x3& b = t.getBasis();
+  auto row = [](const btVector3& v, __m128i expected) {
+    return _mm_cmpeq_epi32(_mm_castps_si128(_mm_loadu_ps(&v.x())), expected);
+  };
+  constexpr int kOne = 0x3f800000;  // 1.f
+  const __m128i same = _mm_and_si128(_mm_and_si128(row(b[0], _mm_setr_epi32(kOne, 0, 0, 0)),
+                                                   row(b[1], _mm_setr_epi32(0, kOne, 0, 0))),
+                                     _mm_and_si128(row(b[2], _mm_setr_epi32(0, 0, kOne, 0)),
+                                                   row(t.getOrigin(), _mm_setzero_si128())));
+  return (_mm_movemask_ps(_mm_castsi128_ps(same)) & 7) == 7;
+}
+
+// What the identity's inverse (or invXform) makes of a point: the point itself, but for a zero
+// coordinate, which comes out of a sum of products with the others and so stays -0 only when
+// all three are negative or -0.
+btVector3 ThroughIdentity(const btVector3& v) {
+  const __m128 p = _mm_loadu_ps(&v.x());
+  if ((_mm_movemask_ps(p) & 7) == 7) return v;
+  alignas(16) float r[4];
+  _mm_store_ps(r, _mm_andnot_ps(_mm_cmpeq_ps(p, _mm_setzero_ps()), p));
+  return btVector3(r[0], r[1], r[2]);
+}
+#endif
+
+}  // namespace
 
 void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from,
                                      const btVector3& to, bool slender) {
   LocalRay& r = local_;
   r.stamp = stamp_;
+#if defined(__SSE2__)
+  const bool identity = ExactIdentity(t);
+  if (identity) {
+    r.from = ThroughIdentity(from);
+    r.to = ThroughIdentity(to);
+  }
+#else
+  const bool identity = false;
+#endif
   if (slender) {
     // As the caller of the box query works the ray into the mesh's frame.
-    r.from = t.invXform(from);
-    r.to = t.invXform(to);
+    if (!identity) {
+      r.from = t.invXform(from);
+      r.to = t.invXform(to);
+    }
     r.lo = r.from;
     r.hi = r.from;
     r.lo.setMin(r.to);
@@ -120,9 +260,11 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
     return;
   }
   // As a ray test of one object does, and then the tree's ray walk.
-  const btTransform inverse = t.inverse();
-  r.from = inverse * from;
-  r.to = inverse * to;
+  if (!identity) {
+    const btTransform inverse = t.inverse();
+    r.from = inverse * from;
+    r.to = inverse * to;
+  }
   btVector3 direction = r.to - r.from;
   direction.normalize();
   r.lambda_max = direction.dot(r.to - r.from);
@@ -138,26 +280,63 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
   r.hi += btVector3(0, 0, 0);
 }
 
-bool StaticRayIndex::LeafReached(const Mesh& mesh, const MeshCast& c, int index,
-                                 bool inside_ancestors, bool slender) const {
-  // The ray walk's slab test on a node's box (the box query has none).
-  auto crossed = [&](const btVector3& lo, const btVector3& hi) {
-    if (slender) return true;
-    const btVector3 bounds[2] = {lo, hi};
-    btScalar param = 1.0;
-    return btRayAabb2(local_.from, local_.inverse, local_.sign, bounds, param, 0.0f,
-                      local_.lambda_max);
-  };
+bool StaticRayIndex::Crossed(const btVector3& lo, const btVector3& hi) const {
+  const btVector3 bounds[2] = {lo, hi};
+  btScalar param = 1.0;
+  return btRayAabb2(local_.from, local_.inverse, local_.sign, bounds, param, 0.0f,
+                    local_.lambda_max);
+}
+
+unsigned StaticRayIndex::Crossed(const LeafBoxes& boxes, unsigned meet) const {
+#if defined(__SSE__)
+  // btRayAabb2's steps, four leaves at a time: the same operations on the same numbers (a
+  // minimum taken where it takes one, so even the signs of zeros agree where they matter).
+  const LocalRay& r = local_;
+  unsigned crossed = 0;
+  for (int half = 0; half < 8; half += 4) {
+    if (((meet >> half) & 0xfu) == 0) continue;
+    __m128 near[3], far[3];
+    for (int k = 0; k < 3; ++k) {
+      const __m128 from = _mm_set1_ps(r.from[k]), inverse = _mm_set1_ps(r.inverse[k]);
+      const __m128 lo = _mm_load_ps(boxes.v[k] + half), hi = _mm_load_ps(boxes.v[3 + k] + half);
+      near[k] = _mm_mul_ps(_mm_sub_ps(r.sign[k] ? hi : lo, from), inverse);
+      far[k] = _mm_mul_ps(_mm_sub_ps(r.sign[k] ? lo : hi, from), inverse);
+    }
+    __m128 tmin = near[0], tmax = far[0], miss = _mm_setzero_ps();
+    for (int k = 1; k < 3; ++k) {
+      miss = _mm_or_ps(miss, _mm_or_ps(_mm_cmpgt_ps(tmin, far[k]), _mm_cmpgt_ps(near[k], tmax)));
+      const __m128 later = _mm_cmpgt_ps(near[k], tmin), sooner = _mm_cmplt_ps(far[k], tmax);
+      tmin = _mm_or_ps(_mm_and_ps(later, near[k]), _mm_andnot_ps(later, tmin));
+      tmax = _mm_or_ps(_mm_and_ps(sooner, far[k]), _mm_andnot_ps(sooner, tmax));
+    }
+    const __m128 within = _mm_and_ps(_mm_cmplt_ps(tmin, _mm_set1_ps(r.lambda_max)),
+                                     _mm_cmpgt_ps(tmax, _mm_setzero_ps()));
+    crossed |= static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(miss, within))) << half;
+  }
+  return meet & crossed;
+#else
+  for (unsigned lanes = meet; lanes != 0; lanes &= lanes - 1) {
+    const int lane = std::countr_zero(lanes);
+    const btVector3 lo(boxes.v[0][lane], boxes.v[1][lane], boxes.v[2][lane]);
+    const btVector3 hi(boxes.v[3][lane], boxes.v[4][lane], boxes.v[5][lane]);
+    if (!Crossed(lo, hi)) meet &= ~(1u << lane);
+  }
+  return meet;
+#endif
+}
+
+bool StaticRayIndex::AncestorsReached(const Mesh& mesh, const MeshCast& c, int index,
+                                      bool slender) const {
   const Leaf& leaf = leaves_[index];
-  if (!crossed(leaf.lo, leaf.hi)) return false;
-  if (inside_ancestors) return true;
   const auto& nodes = mesh.bvh->getQuantizedNodeArray();
   const int n = ancestors_[leaf.ancestors];
   for (int k = 1; k <= n; ++k) {
     const btQuantizedBvhNode& node = nodes[ancestors_[leaf.ancestors + k]];
-    if (!QuantizedOverlap(c.qmin, c.qmax, node.m_quantizedAabbMin, node.m_quantizedAabbMax) ||
-        !crossed(mesh.bvh->unQuantize(node.m_quantizedAabbMin),
-                 mesh.bvh->unQuantize(node.m_quantizedAabbMax)))
+    if (!QuantizedOverlap(c.qmin, c.qmax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
+      return false;
+    // The box query has no slab test.
+    if (!slender && !Crossed(mesh.bvh->unQuantize(node.m_quantizedAabbMin),
+                             mesh.bvh->unQuantize(node.m_quantizedAabbMax)))
       return false;
   }
   return true;
@@ -167,6 +346,7 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
                              std::vector<const Leaf*>& found) const {
   const Mesh& mesh = meshes_[run.mesh];
   const LeafBlock* block = blocks_.data() + run.first_block;
+  const LeafBoxes* boxes = block_boxes_.data() + run.first_block;
   const int* leaves = block_leaves_.data() + std::size_t(run.first_block) * 8;
 #if defined(__SSE2__)
   // Unsigned a > b exactly when a - b, saturated at zero, is not zero.
@@ -175,7 +355,7 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
   const __m128i ray_max[3] = {_mm_set1_epi16(short(c.qmax[0])), _mm_set1_epi16(short(c.qmax[1])),
                               _mm_set1_epi16(short(c.qmax[2]))};
 #endif
-  for (int left = run.count; left > 0; left -= 8, ++block, leaves += 8) {
+  for (int left = run.count; left > 0; left -= 8, ++block, ++boxes, leaves += 8) {
     // The lanes whose boxes meet the ray's, as QuantizedOverlap tells them.
     unsigned meet = left >= 8 ? 0xffu : (1u << left) - 1;
 #if defined(__SSE2__)
@@ -194,10 +374,11 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
       if (!QuantizedOverlap(c.qmin, c.qmax, lo, hi)) meet &= ~(1u << lane);
     }
 #endif
+    // A ray walk's slab test on the leaves' own boxes (the box query has none).
+    if (!slender && meet != 0) meet = Crossed(*boxes, meet);
     for (; meet != 0; meet &= meet - 1) {
       const int leaf = leaves[std::countr_zero(meet)];
-      const bool inside = (leaf & 1) != 0;
-      if ((slender && inside) || LeafReached(mesh, c, leaf >> 1, inside, slender))
+      if ((leaf & 1) != 0 || AncestorsReached(mesh, c, leaf >> 1, slender))
         found.push_back(&leaves_[leaf >> 1]);
     }
   }
@@ -217,11 +398,14 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   }
   const RayBox box(from, to);
   if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
-  for (std::size_t i = 0; i < moving_.size(); ++i)
-    if (!Apart(box, moving_boxes_[i].lo, moving_boxes_[i].hi) &&
-        meshes.WantsObject(*static_cast<const btCollisionObject*>(moving_[i]->m_clientObject)) &&
-        CrossesBox(moving_[i], from, box, walk))
-      walk.process(moving_[i]);
+  const BlockTest blocks(box);
+  for (std::size_t b = 0; b < moving_boxes_.size(); ++b)
+    for (unsigned lanes = blocks.NotApart(moving_boxes_[b].v); lanes != 0; lanes &= lanes - 1) {
+      btBroadphaseProxy* proxy = moving_[b * 4 + std::countr_zero(lanes)];
+      if (meshes.WantsObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
+          CrossesBox(proxy, from, box, walk))
+        walk.process(proxy);
+    }
 
   if (grid_.Empty()) return;
   const Grid::Cells cells =
@@ -250,9 +434,10 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
       const int cell = grid_.Cell(x, z);
-      const StillEntry* const stills_end = stills_.data() + cell_stills_[cell + 1];
-      for (const StillEntry* still = stills_.data() + cell_stills_[cell]; still != stills_end;
-           ++still) {
+      const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
+      const std::vector<int>& starts = triggers ? cell_stills_ : cell_solid_stills_;
+      const StillEntry* const stills_end = listed + starts[cell + 1];
+      for (const StillEntry* still = listed + starts[cell]; still != stills_end; ++still) {
         // Its box, taken wide, apart from the ray's: CrossesBox would refuse it.
         if (Apart(box, still->lo, still->hi)) continue;
         const int id = still->id;
@@ -286,7 +471,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     }
   }
   if (!one_cell) {
-    std::sort(static_hits_.begin(), static_hits_.end());
+    if (!std::is_sorted(static_hits_.begin(), static_hits_.end()))
+      std::sort(static_hits_.begin(), static_hits_.end());
     static_hits_.erase(std::unique(static_hits_.begin(), static_hits_.end()), static_hits_.end());
     for (int id : static_hits_)
       if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
@@ -297,7 +483,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     // The tree order (leaves are kept in it, so by address), which decides between equally near
     // triangles.
     if (!one_cell) {
-      std::sort(found.begin(), found.end());
+      // (Most come from one cell, in order already.)
+      if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
       found.erase(std::unique(found.begin(), found.end()), found.end());
     }
     meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.data(), found.size());

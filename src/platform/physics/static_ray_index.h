@@ -35,6 +35,7 @@ class StaticRayIndex {
     int ancestors = -1;  // else: into ancestors_, a count then node indices
     btVector3 lo, hi;    // the box, unquantized
     btVector3 v[3];      // the vertices the mesh's tree walks hand to a triangle callback
+    btVector3 n;         // (v[1] - v[0]).cross(v[2] - v[0]), as a triangle test works it out
   };
 
   // Receives a mesh's triangles for one ray.
@@ -91,6 +92,10 @@ class StaticRayIndex {
   struct alignas(16) LeafBlock {
     unsigned short q[6][8];
   };
+  // The same leaves' boxes unquantized, for the ray walk's slab test.
+  struct alignas(16) LeafBoxes {
+    float v[6][8];
+  };
   // A cell's leaves of one mesh.
   struct Run {
     unsigned short qmin[3], qmax[3];  // around all of them: a ray missing it skips the run
@@ -101,7 +106,12 @@ class StaticRayIndex {
     btCollisionObject* object;
     btQuantizedBvh* bvh;
     int first_leaf, leaf_count;
+    // The tree's quantization (its box and scale), for quantizing a ray as the tree does.
+    btVector3 tree_min, tree_max, tree_scale;
   };
+  // The ray's box quantized as the mesh's tree quantizes a query box (quantizeWithClamp).
+  static void Quantize(const Mesh& mesh, const btVector3& lo, const btVector3& hi,
+                       unsigned short* qmin, unsigned short* qmax);
   // Per mesh during one cast.
   struct MeshCast {
     unsigned stamp = 0;
@@ -125,21 +135,18 @@ class StaticRayIndex {
   void RefreshMoving(btCollisionWorld& world);
   bool IndexMesh(btCollisionObject& object);
   // Only meshes lying in the world frame (as the track's do) are indexed leaf by leaf.
-  static bool InWorldFrame(const btTransform& pose) {
-    const btMatrix3x3& b = pose.getBasis();
-    const btVector3& o = pose.getOrigin();
-    return b[0].x() == 1 && b[1].y() == 1 && b[2].z() == 1 && b[0].y() == 0 && b[0].z() == 0 &&
-           b[1].x() == 0 && b[1].z() == 0 && b[2].x() == 0 && b[2].y() == 0 && o.x() == 0 &&
-           o.y() == 0 && o.z() == 0;
-  }
+  static bool InWorldFrame(const btTransform& pose);
   void Place(std::vector<std::pair<int, int>>& cells, int id, const btVector3& lo,
              const btVector3& hi) const;
   bool StartMesh(int mesh, const btVector3& from, const btVector3& to, const RayBox& box,
                  bool slender, btBroadphaseRayCallback& walk, MeshVisitor& meshes);
-  // Past the leaf's quantized box (which the caller tests): its slab test on a ray walk, and
-  // its ancestors where its box is not inside theirs.
-  bool LeafReached(const Mesh& mesh, const MeshCast& cast, int leaf, bool inside_ancestors,
-                   bool slender) const;
+  // Past the leaf's own box (which the caller tests): its ancestors where its box is not inside
+  // theirs, as the walks test them.
+  bool AncestorsReached(const Mesh& mesh, const MeshCast& cast, int leaf, bool slender) const;
+  // The ray walk's slab test on a node's box.
+  bool Crossed(const btVector3& lo, const btVector3& hi) const;
+  // The lanes of `meet` whose leaves' boxes pass the ray walk's slab test.
+  unsigned Crossed(const LeafBoxes& boxes, unsigned meet) const;
   // The leaves of one run that the ray's quantized box meets and its walk reaches, in order.
   void ScanRun(const Run& run, const MeshCast& cast, bool slender,
                std::vector<const Leaf*>& found) const;
@@ -157,10 +164,12 @@ class StaticRayIndex {
   std::vector<btBroadphaseProxy*> moving_;  // tested by every cast
   // Their tree leaves' boxes, copied while the broadphase stays unchanged (one copy serves the
   // many casts between two steps), so the far ones are told apart without visiting the leaves.
-  struct Box {
-    btVector3 lo, hi;
+  // Four boxes at a time: minima on x, y, z, then maxima, a lane per box (the lanes past the
+  // last box hold boxes apart from every ray).
+  struct alignas(16) BoxBlock {
+    float v[6][4];
   };
-  std::vector<Box> moving_boxes_;
+  std::vector<BoxBlock> moving_boxes_;
   unsigned long long moving_boxes_changes_ = 0;
   bool moving_boxes_current_ = false;
   void CopyMovingBoxes();
@@ -179,15 +188,20 @@ class StaticRayIndex {
   using Grid = XzGrid<int>;
   Grid grid_;
   struct StillEntry {
-    btVector3 lo, hi;  // the broadphase box with the slack the grid was laid out with
+    float lo[3], hi[3];  // the broadphase box with the slack the grid was laid out with
     int id;
   };
   std::vector<StillEntry> stills_;
+  // The same lists without the triggers, for the queries that refuse them: a still collider
+  // turned into a trigger or back is built anew, and so leaves the index.
+  std::vector<StillEntry> solid_stills_;
+  std::vector<int> cell_solid_stills_;
   std::vector<Run> runs_;
   std::vector<int> cell_stills_, cell_runs_;  // by cell, where its list starts (one past: the end)
   // The runs' leaves eight by eight, their quantized boxes laid out for testing eight at once;
   // each block's leaves as `index * 2 + inside_ancestors`.
   std::vector<LeafBlock> blocks_;
+  std::vector<LeafBoxes> block_boxes_;
   std::vector<int> block_leaves_;
 
   // Scratch of a cast.

@@ -34,6 +34,19 @@ bool Finite(const btBroadphaseProxy& p) {
   return true;
 }
 
+// The tree's quantization, which it keeps to itself.
+struct TreeQuantization : btQuantizedBvh {
+  static const btVector3& Min(const btQuantizedBvh& t) {
+    return t.*(&TreeQuantization::m_bvhAabbMin);
+  }
+  static const btVector3& Max(const btQuantizedBvh& t) {
+    return t.*(&TreeQuantization::m_bvhAabbMax);
+  }
+  static const btVector3& Scale(const btQuantizedBvh& t) {
+    return t.*(&TreeQuantization::m_bvhQuantization);
+  }
+};
+
 }  // namespace
 
 bool StaticRayIndex::TakeChanges() {
@@ -146,19 +159,26 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
 
   // Each cell's lists, from the boxes it holds: statics, then mesh leaves in tree order.
   stills_.clear();
+  solid_stills_.clear();
   runs_.clear();
   blocks_.clear();
+  block_boxes_.clear();
   block_leaves_.clear();
   const int cells = grid_.CellCount();
   cell_stills_.assign(cells + 1, 0);
+  cell_solid_stills_.assign(cells + 1, 0);
   cell_runs_.assign(cells + 1, 0);
   for (int cell = 0; cell < cells; ++cell) {
     cell_stills_[cell] = static_cast<int>(stills_.size());
+    cell_solid_stills_[cell] = static_cast<int>(solid_stills_.size());
     cell_runs_[cell] = static_cast<int>(runs_.size());
     const int* at = grid_.begin(cell);
     const int* const end = grid_.end(cell);
-    for (; at != end && *at < statics; ++at)
-      stills_.push_back({statics_[*at]->m_aabbMin - slack, statics_[*at]->m_aabbMax + slack, *at});
+    for (; at != end && *at < statics; ++at) {
+      const btVector3 lo = statics_[*at]->m_aabbMin - slack, hi = statics_[*at]->m_aabbMax + slack;
+      stills_.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, *at});
+      if (!static_colliders_[*at]->IsTrigger()) solid_stills_.push_back(stills_.back());
+    }
     while (at != end) {
       const short mesh = leaf_mesh_[*at - statics];
       Run run{{0xffff, 0xffff, 0xffff}, {0, 0, 0}, mesh, static_cast<int>(blocks_.size()), 0};
@@ -168,11 +188,14 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
         const int lane = run.count % 8;
         if (lane == 0) {
           blocks_.emplace_back();
+          block_boxes_.emplace_back();
           block_leaves_.resize(block_leaves_.size() + 8, 0);
         }
         for (int k = 0; k < 3; ++k) {
           blocks_.back().q[k][lane] = leaf.qmin[k];
           blocks_.back().q[3 + k][lane] = leaf.qmax[k];
+          block_boxes_.back().v[k][lane] = leaf.lo[k];
+          block_boxes_.back().v[3 + k][lane] = leaf.hi[k];
           run.qmin[k] = std::min(run.qmin[k], leaf.qmin[k]);
           run.qmax[k] = std::max(run.qmax[k], leaf.qmax[k]);
         }
@@ -183,6 +206,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     }
   }
   cell_stills_[cells] = static_cast<int>(stills_.size());
+  cell_solid_stills_[cells] = static_cast<int>(solid_stills_.size());
   cell_runs_[cells] = static_cast<int>(runs_.size());
 }
 
@@ -202,7 +226,13 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
   const btStridingMeshInterface* mesh_data = mesh->getMeshInterface();
   const btVector3& scaling = mesh_data->getScaling();
 
-  Mesh m{&object, bvh, static_cast<int>(leaves_.size()), 0};
+  Mesh m{&object,
+         bvh,
+         static_cast<int>(leaves_.size()),
+         0,
+         TreeQuantization::Min(*bvh),
+         TreeQuantization::Max(*bvh),
+         TreeQuantization::Scale(*bvh)};
   const std::size_t ancestors_before = ancestors_.size();
   const int mesh_id = static_cast<int>(meshes_.size());
   // The walks visit nodes in array order, skipping a subtree whose box fails: a leaf is reached
@@ -272,6 +302,7 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
       ancestors_.resize(ancestors_before);
       return false;
     }
+    leaf.n = (leaf.v[1] - leaf.v[0]).cross(leaf.v[2] - leaf.v[0]);
     leaves_.push_back(leaf);
     leaf_mesh_.push_back(static_cast<short>(mesh_id));
   }

@@ -89,7 +89,25 @@ bool StepBoxTriangleAlgorithm::Apart(const btBoxShape& box, const btTransform& b
   normal /= length;
   const btScalar radius = half.x() * std::fabs(normal.x()) + half.y() * std::fabs(normal.y()) +
                           half.z() * std::fabs(normal.z());
-  return std::fabs(normal.dot(p[0])) - radius > reach;
+  if (std::fabs(normal.dot(p[0])) - radius > reach) return true;
+  // The crosses of the box's axes with the triangle's edges (a box edge passing a triangle edge).
+  for (int j = 0; j < 3; ++j) {
+    const btVector3 edge = p[(j + 1) % 3] - p[j];
+    for (int k = 0; k < 3; ++k) {
+      btVector3 axis(0, 0, 0);  // unit_k x edge
+      axis[(k + 1) % 3] = -edge[(k + 2) % 3];
+      axis[(k + 2) % 3] = edge[(k + 1) % 3];
+      const btScalar length2 = axis.length2();
+      if (!(length2 > btScalar(1e-8))) continue;
+      const btScalar a = axis.dot(p[0]), b = axis.dot(p[1]), c = axis.dot(p[2]);
+      const btScalar lo = std::min({a, b, c}), hi = std::max({a, b, c});
+      const btScalar box_radius = half.x() * std::fabs(axis.x()) + half.y() * std::fabs(axis.y()) +
+                                  half.z() * std::fabs(axis.z());
+      const btScalar gap = std::max(lo - box_radius, -box_radius - hi);
+      if (gap > 0 && gap * gap > reach * reach * length2) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace engine::physics_detail

@@ -4,9 +4,10 @@
 // triangle whose box meets the body's box to this pair test, and most lie well clear of the body
 // itself (its box grows as the body turns); Bullet still runs its distance search on each and
 // drops the point it finds, as farther than the contact threshold. A gap along one of the box's
-// axes or the triangle's normal bounds that distance from below, so a triangle farther than the
-// threshold by a wide margin gets no point from Bullet either: leaving it out changes nothing.
-// Every other triangle, and every other pair, goes through Bullet's own code.
+// axes, the triangle's normal or the cross of a box axis with a triangle edge bounds that distance
+// from below, so a triangle farther than the threshold by a wide margin gets no point from Bullet
+// either: leaving it out changes nothing. Every other triangle, and every other pair, goes through
+// Bullet's own code.
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>

@@ -49,6 +49,7 @@ class XzGrid {
     } else {
       while (std::ceil(wx / cell + 1) * std::ceil(wz / cell + 1) > float(most_cells)) cell *= 2;
       inverse_cell_ = 1 / cell;
+      cell_ = cell;
       nx_ = static_cast<int>(wx / cell) + 1;
       nz_ = static_cast<int>(wz / cell) + 1;
     }
@@ -91,7 +92,7 @@ class XzGrid {
   void NarrowToSegment(int z, float ax, float az, float bx, float bz, float pad, int& x0,
                        int& x1) const {
     if (inverse_cell_ <= 0) return;  // one cell
-    const float cell = 1 / inverse_cell_;
+    const float cell = cell_;
     // The row's z range, the edge rows reaching past the grid.
     const float inf = std::numeric_limits<float>::infinity();
     const float lo = z > 0 ? z0_ + float(z) * cell - pad : -inf;
@@ -99,7 +100,9 @@ class XzGrid {
     float t0 = 0, t1 = 1;
     const float dz = bz - az;
     if (dz != 0) {
-      float ta = (lo - az) / dz, tb = (hi - az) / dz;
+      // (By the reciprocal: its rounding is far inside the pad.)
+      const float inverse_dz = 1 / dz;
+      float ta = (lo - az) * inverse_dz, tb = (hi - az) * inverse_dz;
       if (ta > tb) std::swap(ta, tb);
       t0 = std::max(t0, ta);
       t1 = std::min(t1, tb);
@@ -127,7 +130,7 @@ class XzGrid {
     return c >= float(n - 1) ? n - 1 : static_cast<int>(c);
   }
 
-  float x0_ = 0, z0_ = 0, inverse_cell_ = 1;
+  float x0_ = 0, z0_ = 0, inverse_cell_ = 1, cell_ = 1;
   int nx_ = 0, nz_ = 0;
   std::vector<int> start_;
   std::vector<Item> items_;

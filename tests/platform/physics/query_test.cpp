@@ -248,9 +248,9 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
   GameObject& wall = StaticBox(world, "Wall", glm::vec3(6.f, 1.f, 0.f), glm::vec3(1.f, 2.f, 20.f));
   constexpr int kGates = 3;  // a layer of its own, as the checkpoints have
-  StaticBox(world, "Gate", glm::vec3(0.f, 1.f, 8.f), glm::vec3(20.f, 2.f, 1.f), kGates)
-      .GetComponent<BoxCollider>()
-      ->SetTrigger(true);
+  GameObject& gate =
+      StaticBox(world, "Gate", glm::vec3(0.f, 1.f, 8.f), glm::vec3(20.f, 2.f, 1.f), kGates);
+  gate.GetComponent<BoxCollider>()->SetTrigger(true);
   BodyBox(world, "Car", glm::vec3(-4.f, 0.8f, -3.f), glm::vec3(1.8f, 0.6f, 4.f))
       .GetComponent<Rigidbody>()
       ->SetKinematic(true);
@@ -307,6 +307,10 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   kerb.SetActive(false);
   StaticBox(world, "Crate", glm::vec3(3.f, 0.8f, 3.f), glm::vec3(1.f));
   compare("wall moved, kerb off, crate added");
+  // Queries refusing triggers skip the still triggers unseen: the change must reach them.
+  gate.GetComponent<BoxCollider>()->SetTrigger(false);
+  wall.GetComponent<BoxCollider>()->SetTrigger(true);
+  compare("gate made solid, wall a trigger");
   // Turned half round, the road is no longer in the world frame the index keeps meshes in.
   road.transform().SetRotation(glm::quat(0.f, 0.f, 1.f, 0.f));
   compare("road turned in place");

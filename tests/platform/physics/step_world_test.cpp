@@ -245,7 +245,7 @@ struct Collect : btTriangleCallback {
   std::vector<StepMeshShape::Leaf> got;
 };
 
-TEST(StepMeshShapeTest, FindsTheTrianglesOfTheTreesOwnWalkInItsOrder) {
+TEST(StepMeshShapeTest, FindsTheTrianglesOfTheTreesOwnWalkInItsOrderAndKeepsItsBox) {
   // A bumpy grid of small triangles with two long slivers across it (each in many cells).
   std::vector<float> vertices;
   std::vector<int> indices;
@@ -284,6 +284,18 @@ TEST(StepMeshShapeTest, FindsTheTrianglesOfTheTreesOwnWalkInItsOrder) {
       {"a box covering the whole mesh", {-50.f, -5.f, -50.f}, {50.f, 5.f, 50.f}},
       {"a thin box on a cell border", {-0.01f, -1.f, 7.99f}, {0.01f, 1.f, 8.01f}},
   };
+  // Its box as Bullet works it out, also when the pose it is asked for changes and comes back.
+  const btTransform poses[] = {
+      btTransform::getIdentity(),
+      btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(3, 1, -2)),
+      btTransform::getIdentity()};
+  for (const btTransform& pose : poses) {
+    btVector3 kept_min, kept_max, min, max;
+    mesh.WorldAabb(pose, kept_min, kept_max);
+    mesh.btBvhTriangleMeshShape::getAabb(pose, min, max);
+    EXPECT_EQ(kept_min, min);
+    EXPECT_EQ(kept_max, max);
+  }
   for (const Case& k : cases) {
     Collect walk;
     mesh.processAllTriangles(&walk, k.lo, k.hi);
@@ -336,6 +348,19 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
        {half.x() + 1.f, 0, half.z() - 1.f},
        false},
       {"a sliver of no area far away", turned, {0, -9, 0}, {0, -9, 0}, {0, -9, 0}, true},
+      // Off the box's edge along z: apart only across that edge and the triangle's near one.
+      {"past a box edge, apart across the edges",
+       turned,
+       {half.x() + 1.f, half.y() - 0.4f, 0},
+       {half.x() - 0.4f, half.y() + 1.f, 0},
+       {half.x() + 1.f, half.y() + 1.f, 1},
+       true},
+      {"at a box edge, near across the edges",
+       turned,
+       {half.x() + 1.f, half.y() - 0.9f, 0},
+       {half.x() - 0.9f, half.y() + 1.f, 0},
+       {half.x() + 1.f, half.y() + 1.f, 1},
+       false},
   };
   for (const Case& k : cases) {
     btTriangleShape triangle(k.box_pose * k.a, k.box_pose * k.b, k.box_pose * k.c);
