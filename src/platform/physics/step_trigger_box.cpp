@@ -51,14 +51,22 @@ void StepTriggerBoxAlgorithm::processCollision(const btCollisionObjectWrapper* b
   }
   btPersistentManifold* manifold = manifolds[0];
   result->setPersistentManifold(manifold);
-  manifold->clearManifold();
   const auto* a = static_cast<const btBoxShape*>(body0->getCollisionShape());
   const auto* b = static_cast<const btBoxShape*>(body1->getCollisionShape());
   const btTransform& ta = body0->getWorldTransform();
   const btTransform& tb = body1->getWorldTransform();
   btScalar depth;
-  if (!Overlap(a->getHalfExtentsWithMargin(), ta, b->getHalfExtentsWithMargin(), tb, depth)) return;
-  // One point, between the centres, says the two touch.
+  if (!Overlap(a->getHalfExtentsWithMargin(), ta, b->getHalfExtentsWithMargin(), tb, depth)) {
+    manifold->clearManifold();
+    return;
+  }
+  // One point, between the centres, says the two touch; one kept from the last step only needs
+  // its distance set again (the manifold's refresh may have moved it).
+  if (manifold->getNumContacts() == 1) {
+    manifold->getContactPoint(0).m_distance1 = -depth;
+    return;
+  }
+  manifold->clearManifold();
   btVector3 normal = ta.getOrigin() - tb.getOrigin();
   normal = normal.length2() > btScalar(1e-12) ? normal.normalized() : btVector3(0, 1, 0);
   result->addContactPoint(normal, (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5), -depth);
