@@ -26,7 +26,10 @@ const std::string& Component::Name() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (game_object_) game_object_->world().OnComponentEnabledChanged(*this);
+  if (game_object_) {
+    game_object_->world().OnEligibilityChanged();
+    game_object_->world().OnComponentEnabledChanged(*this);
+  }
 }
 
 bool Component::IsActiveAndEnabled() const {

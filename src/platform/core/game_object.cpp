@@ -29,6 +29,7 @@ void GameObject::RefreshActive() {
   const bool now = active_self_ && (!parent || parent->gameObject().active_in_hierarchy_);
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  world_->OnEligibilityChanged();
   world_->OnActiveChanged(*this);
   for (Transform* child : transform_.Children()) child->gameObject().RefreshActive();
 }

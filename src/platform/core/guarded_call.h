@@ -11,9 +11,10 @@
 
 namespace engine {
 
-// Runs `f`; false when it threw (logged).
+// Runs `f`; false when it threw (logged). Always inlined: the world's phase walks call it for
+// every component, and as a call of its own it cost more than the walk.
 template <class F>
-bool GuardedCall(const Component& c, std::string_view hook, F&& f) {
+[[gnu::always_inline]] inline bool GuardedCall(const Component& c, std::string_view hook, F&& f) {
   try {
     f();
     return true;

@@ -36,7 +36,7 @@ bool ByOrder(const Component* a, const Component* b) {
 
 // Game code that throws is logged and skipped, as the engine does; the frame goes on.
 template <class F>
-void Guarded(const Component& c, std::string_view hook, F&& f) {
+[[gnu::always_inline]] inline void Guarded(const Component& c, std::string_view hook, F&& f) {
   GuardedCall(c, hook, std::forward<F>(f));
 }
 
@@ -291,6 +291,7 @@ void World::RunStarts() {
     for (Component* c : queue) {
       if (c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) continue;
       c->started_ = true;
+      OnEligibilityChanged();
       Guarded(*c, "Start", [&] { c->Start(); });
     }
   }
@@ -298,26 +299,44 @@ void World::RunStarts() {
 
 void World::MergePending() {
   if (pending_phase_.empty()) return;
+  OnEligibilityChanged();
   auto insert = [](std::vector<Component*>& list, Component* c) {
     list.insert(std::upper_bound(list.begin(), list.end(), c, ByOrder), c);
   };
   for (Component* c : pending_phase_) {
     if (c->destroyed_) continue;
-    if (c->phases_ & Component::kFixedUpdate) insert(fixed_list_, c);
-    if (c->phases_ & Component::kUpdate) insert(update_list_, c);
-    if (c->phases_ & Component::kLateUpdate) insert(late_list_, c);
+    if (c->phases_ & Component::kFixedUpdate) insert(fixed_list_.all, c);
+    if (c->phases_ & Component::kUpdate) insert(update_list_.all, c);
+    if (c->phases_ & Component::kLateUpdate) insert(late_list_.all, c);
   }
   pending_phase_.clear();
 }
 
 template <class F>
-void World::RunPhase(std::vector<Component*>& list, F&& call) {
+void World::RunPhase(PhaseList& phase, F&& call) {
   MergePending();
   // New components wait in pending_phase_, so the list does not change while it is walked.
-  for (size_t i = 0; i < list.size(); ++i) {
+  const std::vector<Component*>& list = phase.all;
+  if (phase.epoch != eligibility_epoch_) {
+    phase.eligible.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (Eligible(list[i])) phase.eligible.push_back(static_cast<std::uint32_t>(i));
+    phase.epoch = eligibility_epoch_;
+  }
+  // While no hook changes what is eligible, the entries between two eligible ones stay out.
+  size_t next = 0;  // the first entry not yet looked at
+  for (const std::uint32_t i : phase.eligible) {
+    if (phase.epoch != eligibility_epoch_) break;
+    next = i + 1;
     Component* c = list[i];
     if (Eligible(c)) call(c);
   }
+  // A hook did change it: the rest of the walk looks at every entry, as it comes.
+  if (phase.epoch != eligibility_epoch_)
+    for (size_t i = next; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (Eligible(c)) call(c);
+    }
 }
 
 void World::Frame(float unscaled_delta) {
@@ -392,6 +411,7 @@ void World::DestroyComponentNow(Component& c) {
   StopRoutinesOf(c);
   if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   c.destroyed_ = true;
+  OnEligibilityChanged();
   c.Kill();
   flushed_components_.push_back(&c);
 }
@@ -453,9 +473,10 @@ void World::FlushDestroys() {
   auto dead = [](const Component* c) { return c->destroyed_; };
   std::erase_if(components_, dead_component);
   std::erase_if(pending_phase_, dead);
-  std::erase_if(fixed_list_, dead_component);
-  std::erase_if(update_list_, dead_component);
-  std::erase_if(late_list_, dead_component);
+  std::erase_if(fixed_list_.all, dead_component);
+  std::erase_if(update_list_.all, dead_component);
+  std::erase_if(late_list_.all, dead_component);
+  OnEligibilityChanged();
   std::erase_if(start_queue_, dead);
   std::erase_if(delayed_, [](const DelayedCall& d) { return d.owner_life.expired(); });
   std::erase_if(build_queue_, [](const GameObject* g) { return !g->IsAlive(); });

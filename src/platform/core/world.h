@@ -114,8 +114,19 @@ class World {
   void OnComponentEnabledChanged(Component& c);
   void OnRootChanged(GameObject& object, bool is_root);
   void OnTagChanged(GameObject& object, const std::string& old_tag);
+  // Something a phase walk tests changed: an object's activity in the hierarchy, a component's
+  // enabled, started or destroyed state, or a phase list itself.
+  void OnEligibilityChanged() { ++eligibility_epoch_; }
 
  private:
+  // A phase's components in call order, and which of them were eligible when the world's
+  // eligibility last changed: most frames change nothing, and a walk then skips the inactive
+  // ones (pooled effects, parked traffic) without looking at them.
+  struct PhaseList {
+    std::vector<Component*> all;
+    std::vector<std::uint32_t> eligible;  // indices into `all`
+    std::uint64_t epoch = ~0ull;
+  };
   struct RoutineEntry {
     std::uint64_t id;
     Component* owner;
@@ -141,7 +152,7 @@ class World {
   void RunStarts();
   void MergePending();
   template <class F>
-  void RunPhase(std::vector<Component*>& list, F&& call);
+  void RunPhase(PhaseList& phase, F&& call);
   void RunRoutines(WaitKind only);
   bool ResumeRoutine(RoutineEntry& e);
   void RunDelayedCalls();
@@ -174,7 +185,8 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order, all live components
   std::vector<Component*> pending_phase_;
-  std::vector<Component*> fixed_list_, update_list_, late_list_;
+  PhaseList fixed_list_, update_list_, late_list_;
+  std::uint64_t eligibility_epoch_ = 0;
   std::vector<Component*> start_queue_;
   std::vector<GameObject*> build_queue_;
   std::vector<Object*> destroy_queue_;

@@ -82,6 +82,7 @@ struct BodyState {
   glm::vec3 laid_out_com{0.f};
   glm::vec3 pos{0.f};  // last object pose written or pushed
   glm::quat rot{1.f, 0.f, 0.f, 0.f};
+  unsigned long long synced_version = ~0ull;      // the object's pose version when last synced
   glm::vec3 pre_velocity{0.f}, pre_angular{0.f};  // at the start of the step
   bool move_position = false, move_rotation = false;
   glm::vec3 move_target_pos{0.f};

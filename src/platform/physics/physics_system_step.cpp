@@ -3,6 +3,7 @@
 #include "platform/physics/physics_system_impl.h"
 #include "platform/physics/step_box_mesh.h"
 #include "platform/physics/step_mesh_shape.h"
+#include "platform/physics/step_trigger_box.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ PhysicsSystem::Impl::Impl(PhysicsSystem* s) : self(s) {
   physics_detail::StepCompoundAlgorithm::Register(dispatcher, config);
   physics_detail::StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
   physics_detail::StepBoxMeshAlgorithm::Register(dispatcher, config, box_triangle);
+  physics_detail::StepTriggerBoxAlgorithm::Register(dispatcher, config);
   gContactAddedCallback = &CombineMaterials;
 }
 
@@ -416,6 +418,10 @@ void PhysicsSystem::Impl::SyncBody(Rigidbody& rb) {
     s.owner.layer = rb.gameObject().Layer();
     Refilter(s.rb.get());
   }
+  // Most syncs find the body where the last one left it (several queries sync in a frame).
+  if (!s.move_position && !s.move_rotation && t.PoseVersion() == s.synced_version &&
+      rb.CenterOfMass() == s.laid_out_com)
+    return;
   bool kinematic_move = false;
   if (s.move_position || s.move_rotation) {
     const glm::vec3 p = s.move_position ? s.move_target_pos : t.Position();
@@ -460,6 +466,7 @@ void PhysicsSystem::Impl::SyncBody(Rigidbody& rb) {
     s.rot = q;
     world.updateSingleAabb(s.rb.get());
   }
+  s.synced_version = t.PoseVersion();
 }
 
 // False when the shape must be rebuilt (the caller does it after the walk).

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "platform/physics/step_mesh_shape.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -23,6 +25,14 @@ struct StepCreateFunc : btCollisionAlgorithmCreateFunc {
 btManifoldArray& ManifoldScratch() {
   static btManifoldArray array;
   return array;
+}
+
+// The other shape's box in the world; a track mesh keeps its own.
+void OtherAabb(const btCollisionObjectWrapper* other, btVector3& aabb_min, btVector3& aabb_max) {
+  if (const StepMeshShape* mesh = StepMeshShape::Of(other->getCollisionShape()))
+    mesh->WorldAabb(other->getWorldTransform(), aabb_min, aabb_max);
+  else
+    other->getCollisionShape()->getAabb(other->getWorldTransform(), aabb_min, aabb_max);
 }
 
 }  // namespace
@@ -140,7 +150,7 @@ bool StepCompoundAlgorithm::ProcessChild(const btCollisionObjectWrapper* compoun
   min0 -= extend;
   max0 += extend;
   btVector3 min1, max1;
-  other_wrap->getCollisionShape()->getAabb(other_wrap->getWorldTransform(), min1, max1);
+  OtherAabb(other_wrap, min1, max1);
   if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return false;
 
   btCollisionObjectWrapper child_wrap(compound_wrap, child, compound_wrap->getCollisionObject(),
@@ -175,7 +185,7 @@ bool StepCompoundAlgorithm::ChildMeets(const btCollisionObjectWrapper* compound_
   const btTransform child_world = org * compound->getChildTransform(index);
   btVector3 min0, max0, min1, max1;
   compound->getChildShape(index)->getAabb(child_world, min0, max0);
-  other_wrap->getCollisionShape()->getAabb(other_wrap->getWorldTransform(), min1, max1);
+  OtherAabb(other_wrap, min1, max1);
   return TestAabbAgainstAabb2(min0, max0, min1, max1);
 }
 

@@ -18,6 +18,23 @@ StepMeshShape::StepMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshS
   setUserPointer(this);
 }
 
+void StepMeshShape::WorldAabb(const btTransform& pose, btVector3& aabb_min,
+                              btVector3& aabb_max) const {
+  const btMatrix3x3& b = pose.getBasis();
+  const btMatrix3x3& k = aabb_pose_.getBasis();
+  const bool same = aabb_kept_ && aabb_margin_ == getMargin() &&
+                    pose.getOrigin() == aabb_pose_.getOrigin() && b[0] == k[0] && b[1] == k[1] &&
+                    b[2] == k[2];
+  if (!same) {
+    btBvhTriangleMeshShape::getAabb(pose, aabb_min_, aabb_max_);
+    aabb_pose_ = pose;
+    aabb_margin_ = getMargin();
+    aabb_kept_ = true;
+  }
+  aabb_min = aabb_min_;
+  aabb_max = aabb_max_;
+}
+
 bool StepMeshShape::LayOutOnce() const {
   state_ = LayOut() ? 1 : -1;
   return state_ > 0;

@@ -39,6 +39,10 @@ class StepMeshShape : public btBvhTriangleMeshShape {
                : nullptr;
   }
 
+  // The mesh's box at `pose` (getAabb), kept from the last pose it was asked for: a still mesh is
+  // asked for the same one by every body near it, every step.
+  void WorldAabb(const btTransform& pose, btVector3& aabb_min, btVector3& aabb_max) const;
+
   // Whether ForEachLeaf serves this mesh (lays the grid out on the first call).
   bool Served() const { return state_ > 0 || (state_ == 0 && LayOutOnce()); }
 
@@ -63,7 +67,7 @@ class StepMeshShape : public btBvhTriangleMeshShape {
           if (meets(*e)) found_.push_back(e->leaf);
     for (const Entry& e : big_)
       if (meets(e)) found_.push_back(e.leaf);
-    if (!one_cell) InTreeOrder();
+    if (!one_cell && found_.size() > 1) InTreeOrder();
     for (const int leaf : found_) visit(leaves_[leaf]);
   }
 
@@ -78,6 +82,10 @@ class StepMeshShape : public btBvhTriangleMeshShape {
   void InTreeOrder() const;
 
   btQuantizedBvh* bvh_ = nullptr;
+  mutable bool aabb_kept_ = false;
+  mutable btTransform aabb_pose_;
+  mutable btScalar aabb_margin_ = 0;
+  mutable btVector3 aabb_min_, aabb_max_;
   mutable int state_ = 0;  // 0 not laid out yet, 1 served, -1 refused
   mutable std::vector<Leaf> leaves_;
   mutable XzGrid<Entry> grid_;

@@ -138,9 +138,12 @@ void WheelCollider::ApplyForces(float dt, int grounded_wheels) {
     return;
   }
   const glm::vec3 n = hit_.normal;
-  const glm::vec3 wheel_forward =
-      transform().Rotation() *
-      (glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1));
+  if (steerAngle != steered_angle_) {  // most steps steer as the last one did
+    steered_angle_ = steerAngle;
+    steered_forward_ =
+        glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);
+  }
+  const glm::vec3 wheel_forward = transform().Rotation() * steered_forward_;
   glm::vec3 fwd = wheel_forward - n * glm::dot(wheel_forward, n);
   if (glm::dot(fwd, fwd) < 1e-12f) fwd = glm::cross(transform().Right(), n);
   fwd = glm::normalize(fwd);

@@ -86,6 +86,9 @@ class WheelCollider : public Component {
   glm::vec3 up_{0.f, 1.f, 0.f};
   glm::vec3 ground_velocity_{0.f};
   Rigidbody* ground_body_ = nullptr;  // this step only
+  // The wheel's forward in the body frame for steered_angle_ (a NaN angle is worked out anew).
+  float steered_angle_ = 0.f;
+  glm::vec3 steered_forward_{0.f, 0.f, 1.f};
 };
 
 }  // namespace engine

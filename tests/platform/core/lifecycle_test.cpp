@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,44 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndStopOnDeactivation) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable"}));
   world.Frame(0.001f);
   EXPECT_TRUE(Take().empty());
+}
+
+// Runs `act` from its Update, before the components made after it.
+class Switcher : public Component {
+ public:
+  std::function<void()> act;
+  void Update() override {
+    if (act) act();
+  }
+};
+
+TEST_F(LifecycleTest, AHookSwitchingLaterComponentsTakesEffectInTheSameWalk) {
+  GameObject& g = world.CreateObject("A");
+  auto* switcher = g.AddComponent<Switcher>();
+  auto* b = g.AddComponent<Tracer>("b");
+  auto* c = g.AddComponent<Tracer>("c");
+  GameObject& other = world.CreateObject("D");
+  other.AddComponent<Tracer>("d");
+  world.Frame(0.001f);  // all started
+  c->SetEnabled(false);
+  other.SetActive(false);
+  world.Frame(0.001f);  // walks that leave c and d out
+  Take();
+
+  switcher->act = [&] {
+    b->SetEnabled(false);
+    c->SetEnabled(true);
+  };
+  world.Frame(0.001f);
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"b.OnDisable", "c.OnEnable", "c.Update", "c.LateUpdate"}));
+  switcher->act = [&] { other.SetActive(true); };
+  world.Frame(0.001f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"d.OnEnable", "c.Update", "d.Update", "c.LateUpdate",
+                                              "d.LateUpdate"}));
+  switcher->act = [&] { other.SetActive(false); };
+  world.Frame(0.001f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"d.OnDisable", "c.Update", "c.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, TreeBuildRunsAwakeAfterTheWholeTreeExists) {

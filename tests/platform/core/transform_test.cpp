@@ -21,10 +21,13 @@ TEST(TransformTest, EulerAnglesRoundTripInZxyOrderWithin0To360) {
   const Case cases[] = {
       {{0, 0, 0}, {0, 0, 0}},           {{30, 45, 60}, {30, 45, 60}}, {{-30, 0, 0}, {330, 0, 0}},
       {{0, -90, 0}, {0, 270, 0}},       {{10, 370, 0}, {10, 10, 0}},  {{0, 180, 0}, {0, 180, 0}},
-      {{45, 200, 300}, {45, 200, 300}},
+      {{45, 200, 300}, {45, 200, 300}}, {{90, 30, 20}, {90, 10, 0}},  // gimbal lock
   };
-  for (const Case& c : cases)
-    ExpectNear(Transform::EulerFromQuat(Transform::QuatFromEuler(c.in)), c.out);
+  for (const Case& c : cases) {
+    const glm::quat q = Transform::QuatFromEuler(c.in);
+    ExpectNear(Transform::EulerFromQuat(q), c.out);
+    EXPECT_EQ(Transform::YawFromQuat(q), Transform::EulerFromQuat(q).y) << "the same bits";
+  }
 }
 
 TEST(TransformTest, RotationOrderIsZThenXThenY) {
@@ -111,6 +114,10 @@ TEST(TransformTest, KeptInverseFollowsEveryMove) {
     EXPECT_EQ(t.InverseTransformPoint(p),
               glm::vec3(glm::inverse(t.LocalToWorld()) * glm::vec4(p, 1.f)))
         << when;
+    EXPECT_EQ(t.Rotation(), t.Parent() ? glm::normalize(t.Parent()->Rotation() * t.LocalRotation())
+                                       : t.LocalRotation())
+        << when;
+    EXPECT_EQ(t.InverseTransformDirection(p), glm::inverse(t.Rotation()) * p) << when;
   };
   expect_plain("fresh");
   parent.transform().SetLocalPosition({4, 0, 0});
