@@ -253,15 +253,27 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
   // when it and all its ancestors pass. Ancestors are found from the subtree ranges.
   std::vector<int> chain;  // ancestors of node i, outermost first
   std::vector<int> ends;   // where each chain entry's subtree ends
+  // Per chain entry, the box every ancestor down to it holds (their boxes' overlap).
+  struct Common {
+    unsigned short lo[3], hi[3];
+  };
+  std::vector<Common> common;
   for (int i = 0; i < count; ++i) {
     while (!ends.empty() && i >= ends.back()) {
       ends.pop_back();
       chain.pop_back();
+      common.pop_back();
     }
     const btQuantizedBvhNode& node = nodes[i];
     if (!node.isLeafNode()) {
+      Common c = common.empty() ? Common{{0, 0, 0}, {0xffff, 0xffff, 0xffff}} : common.back();
+      for (int k = 0; k < 3; ++k) {
+        c.lo[k] = std::max(c.lo[k], node.m_quantizedAabbMin[k]);
+        c.hi[k] = std::min(c.hi[k], node.m_quantizedAabbMax[k]);
+      }
       chain.push_back(i);
       ends.push_back(i + node.getEscapeIndex());
+      common.push_back(c);
       continue;
     }
     Leaf leaf;
@@ -271,11 +283,11 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
     leaf.triangle = node.getTriangleIndex();
     leaf.lo = bvh->unQuantize(leaf.qmin);
     leaf.hi = bvh->unQuantize(leaf.qmax);
+    // Inside every ancestor's box exactly when inside their overlap.
     leaf.inside_ancestors = true;
-    for (int a : chain)
+    if (!common.empty())
       for (int k = 0; k < 3; ++k)
-        if (nodes[a].m_quantizedAabbMin[k] > leaf.qmin[k] ||
-            nodes[a].m_quantizedAabbMax[k] < leaf.qmax[k])
+        if (common.back().lo[k] > leaf.qmin[k] || common.back().hi[k] < leaf.qmax[k])
           leaf.inside_ancestors = false;
     if (!leaf.inside_ancestors) {
       leaf.ancestors = static_cast<int>(ancestors_.size());
