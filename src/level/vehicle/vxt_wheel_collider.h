@@ -76,8 +76,14 @@ class VXT_WheelCollider : public engine::Component {
   // Fraction of the suspension travel left (1 fully extended, also in the air).
   float Travel() const;
   // Left of the car's centre line (the car's local x below 0); ahead of its middle.
-  bool IsLeft() const;
-  bool IsFront() const;
+  bool IsLeft() const {
+    if (!placed_) PlaceOnCar();
+    return left_;
+  }
+  bool IsFront() const {
+    if (!placed_) PlaceOnCar();
+    return front_;
+  }
 
   // Physics step, from the car: slips, ground material and grip.
   void WheelStep(VXT_CarControllerV3& car, float dt);
