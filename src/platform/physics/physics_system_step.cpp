@@ -3,6 +3,7 @@
 #include "platform/physics/physics_system_impl.h"
 #include "platform/physics/step_box_mesh.h"
 #include "platform/physics/step_mesh_shape.h"
+#include "platform/physics/step_trigger_box.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ PhysicsSystem::Impl::Impl(PhysicsSystem* s) : self(s) {
   physics_detail::StepCompoundAlgorithm::Register(dispatcher, config);
   physics_detail::StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
   physics_detail::StepBoxMeshAlgorithm::Register(dispatcher, config, box_triangle);
+  physics_detail::StepTriggerBoxAlgorithm::Register(dispatcher, config);
   gContactAddedCallback = &CombineMaterials;
 }
 

@@ -416,6 +416,18 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   // An id in several of the cells comes up once per cell: the lists are sorted and made unique
   // below (testing one twice would find nothing new).
   const bool one_cell = cells.x0 == cells.x1 && cells.z0 == cells.z1;
+  // A still object the query can take, by its box (taken wide: apart from the ray's, CrossesBox
+  // would refuse it), and then by the query's filter, as the walk would refuse it.
+  auto takes = [&](const StillEntry& still) {
+    if (Apart(box, still.lo, still.hi)) return false;
+    const Collider* collider = static_colliders_[still.id];
+    if (!collider || (!triggers && collider->IsTrigger())) return false;  // dropped, or refused
+    return ((static_cast<unsigned>(layer_mask) >> (collider->gameObject().Layer() & 31)) & 1u) != 0;
+  };
+  // The wide ones join the cells' in order of id, the order a cell lists them in.
+  for (const StillEntry& still : wide_stills_)
+    if (takes(still)) static_hits_.push_back(still.id);
+  const std::size_t wide_hits = static_hits_.size();
   // A query off every mesh's layer (checked again on the live layers, which a sync may not have
   // brought over yet) passes their leaves over.
   bool no_meshes = (static_cast<unsigned>(layer_mask) & mesh_layers_) == 0;
@@ -429,7 +441,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     // box covers away from the segment hold nothing it could take; the box query of a slender
     // ray takes all its box meets.
     int x0 = cells.x0, x1 = cells.x1;
-    if (!slender && !one_cell)
+    if (!slender && x0 < x1)  // (a single column has nothing to narrow)
       grid_.NarrowToSegment(z, float(from.x()), float(from.z()), float(to.x()), float(to.z()),
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
@@ -437,20 +449,15 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
       const std::vector<int>& starts = triggers ? cell_stills_ : cell_solid_stills_;
       const StillEntry* const stills_end = listed + starts[cell + 1];
-      for (const StillEntry* still = listed + starts[cell]; still != stills_end; ++still) {
-        // Its box, taken wide, apart from the ray's: CrossesBox would refuse it.
-        if (Apart(box, still->lo, still->hi)) continue;
-        const int id = still->id;
-        const Collider* collider = static_colliders_[id];
-        if (!collider || (!triggers && collider->IsTrigger())) continue;  // dropped, or refused
-        // Off the query's layers: the walk would refuse it too.
-        if (!((static_cast<unsigned>(layer_mask) >> (collider->gameObject().Layer() & 31)) & 1u))
-          continue;
-        if (one_cell) {
+      for (const StillEntry* still = listed + starts[cell]; still != stills_end; ++still)
+        if (takes(*still)) static_hits_.push_back(still->id);
+      if (one_cell) {
+        // The cell's, in the order it lists them, merged with the wide ones.
+        if (wide_hits != 0 && wide_hits != static_hits_.size())
+          std::inplace_merge(static_hits_.begin(), static_hits_.begin() + wide_hits,
+                             static_hits_.end());
+        for (int id : static_hits_)
           if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
-        } else {
-          static_hits_.push_back(id);
-        }
       }
       if (no_meshes) continue;
       const Run* const runs_end = runs_.data() + cell_runs_[cell + 1];

@@ -196,6 +196,7 @@ class StaticRayIndex {
   // turned into a trigger or back is built anew, and so leaves the index.
   std::vector<StillEntry> solid_stills_;
   std::vector<int> cell_solid_stills_;
+  std::vector<StillEntry> wide_stills_;  // in no cell's list: tested once a cast, by id
   std::vector<Run> runs_;
   std::vector<int> cell_stills_, cell_runs_;  // by cell, where its list starts (one past: the end)
   // The runs' leaves eight by eight, their quantized boxes laid out for testing eight at once;

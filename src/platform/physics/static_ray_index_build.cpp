@@ -16,6 +16,8 @@ namespace {
 
 constexpr btScalar kCell = 8.f;
 constexpr long long kMostCells = 1 << 18;
+// A still object over more cells than this is listed apart from the cells.
+constexpr long long kWideCells = 64;
 // A still object's broadphase box may be the proxy's box widened by the tree's margin.
 constexpr btScalar kBoxSlack = 0.5f;
 
@@ -164,6 +166,17 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   blocks_.clear();
   block_boxes_.clear();
   block_leaves_.clear();
+  // Still objects spreading over many cells (the ground under the whole track) are listed once,
+  // not in every cell.
+  wide_stills_.clear();
+  std::vector<char> wide(statics, 0);
+  for (int i = 0; i < statics; ++i) {
+    const Grid::Cells c = grid_.Range(boxes[i]);
+    if (static_cast<long long>(c.x1 - c.x0 + 1) * (c.z1 - c.z0 + 1) <= kWideCells) continue;
+    wide[i] = 1;
+    const btVector3 lo = statics_[i]->m_aabbMin - slack, hi = statics_[i]->m_aabbMax + slack;
+    wide_stills_.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, i});
+  }
   const int cells = grid_.CellCount();
   cell_stills_.assign(cells + 1, 0);
   cell_solid_stills_.assign(cells + 1, 0);
@@ -175,6 +188,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     const int* at = grid_.begin(cell);
     const int* const end = grid_.end(cell);
     for (; at != end && *at < statics; ++at) {
+      if (wide[*at]) continue;
       const btVector3 lo = statics_[*at]->m_aabbMin - slack, hi = statics_[*at]->m_aabbMax + slack;
       stills_.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, *at});
       if (!static_colliders_[*at]->IsTrigger()) solid_stills_.push_back(stills_.back());

@@ -247,6 +247,8 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   kerb.transform().SetPosition(glm::vec3(0.f, 0.3f, 0.f));  // not in the world frame
   kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
   GameObject& wall = StaticBox(world, "Wall", glm::vec3(6.f, 1.f, 0.f), glm::vec3(1.f, 2.f, 20.f));
+  // Under it all, over more cells than any one cell's list should carry.
+  StaticBox(world, "Ground", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(400.f, 1.f, 400.f));
   constexpr int kGates = 3;  // a layer of its own, as the checkpoints have
   GameObject& gate =
       StaticBox(world, "Gate", glm::vec3(0.f, 1.f, 8.f), glm::vec3(20.f, 2.f, 1.f), kGates);

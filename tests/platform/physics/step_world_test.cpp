@@ -1,6 +1,7 @@
 // The narrowed step world against Bullet's own: the same scene stepped in both must end every
 // step in the same state, bit for bit, also after objects come and go and bodies fall asleep.
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "platform/physics/step_box_triangle.h"
 #include "platform/physics/step_compound.h"
 #include "platform/physics/step_mesh_shape.h"
+#include "platform/physics/step_trigger_box.h"
 #include "platform/physics/step_world.h"
 #include "platform/physics/tracked_broadphase.h"
 
@@ -369,6 +371,91 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
               k.apart)
         << k.what;
   }
+}
+
+// Whether Bullet's own box-box test finds the boxes touching (a point at or below zero distance).
+bool BulletFindsTouching(const btBoxShape& a, const btTransform& ta, const btBoxShape& b,
+                         const btTransform& tb) {
+  struct Result : btDiscreteCollisionDetectorInterface::Result {
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+      touching |= depth <= 0;
+    }
+    bool touching = false;
+  } result;
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_transformA = ta;
+  input.m_transformB = tb;
+  btBoxBoxDetector(&a, &b).getClosestPoints(input, result, nullptr);
+  return result.touching;
+}
+
+TEST(StepTriggerBoxTest, TellsOverlappingBoxesAsBulletsBoxTestDoes) {
+  const btBoxShape car(btVector3(0.9f, 0.25f, 2.1f));
+  const btBoxShape gate(btVector3(6.f, 3.f, 0.5f));
+  const btQuaternion level = btQuaternion::getIdentity();
+  const btQuaternion turned(btVector3(0, 1, 0), SIMD_PI / 4);
+  const btQuaternion tipped = btQuaternion(btVector3(1, 0, 0), SIMD_PI / 4) * turned;
+  struct Case {
+    const char* what;
+    btQuaternion car_turn;
+    btVector3 car_at;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"well in front of the gate", level, {0, 0, -4}, false},
+      {"in the gate", level, {1, 0.5f, 0.2f}, true},
+      {"nose just into the gate", level, {0, 0, -2.5f}, true},
+      {"nose just short of it, margins apart", level, {0, 0, -2.75f}, false},
+      {"turned, a corner in", turned, {0, 0, -2.0f}, true},
+      {"turned, the corner short of it", turned, {0, 0, -2.7f}, false},
+      {"tipped over an edge, apart only across the edges", tipped, {6.7f, 3.7f, 0}, false},
+      {"tipped over an edge, crossing it", tipped, {6.2f, 3.2f, 0}, true},
+      {"wholly inside a big zone", turned, {0, 0, 0}, true},
+  };
+  for (const Case& k : cases) {
+    const btTransform tc(k.car_turn, k.car_at), tg(level, btVector3(0, 0, 0));
+    btScalar depth = 0;
+    const bool overlap = StepTriggerBoxAlgorithm::Overlap(
+        car.getHalfExtentsWithMargin(), tc, gate.getHalfExtentsWithMargin(), tg, depth);
+    EXPECT_EQ(overlap, k.overlap) << k.what;
+    EXPECT_EQ(BulletFindsTouching(car, tc, gate, tg), k.overlap) << k.what << " (Bullet's test)";
+    if (overlap) EXPECT_GE(depth, 0) << k.what;
+  }
+}
+
+// A body driving through a trigger box: its pair holds a point exactly on the steps the boxes
+// overlap, and the pair between two solid boxes still gets Bullet's own contacts.
+TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
+  Rig narrowed(true);
+  StepTriggerBoxAlgorithm::Register(narrowed.dispatcher, narrowed.config);
+  narrowed.world->setGravity(btVector3(0, 0, 0));
+  btCollisionObject* gate = narrowed.AddStatic(btVector3(0, 0, 0), btVector3(3.f, 2.f, 0.5f));
+  gate->setCollisionFlags(gate->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  btRigidBody* car = narrowed.AddBody(btVector3(0, 0, -4.f), 1.f, false);
+  car->setActivationState(DISABLE_DEACTIVATION);
+  car->setLinearVelocity(btVector3(0, 0, 5.f));
+  const btBoxShape& gate_box = *static_cast<const btBoxShape*>(gate->getCollisionShape());
+  const auto* compound = static_cast<const btCompoundShape*>(car->getCollisionShape());
+  const btBoxShape& car_box = *static_cast<const btBoxShape*>(compound->getChildShape(0));
+  int inside = 0;
+  for (int step = 0; step < 80; ++step) {
+    // The step tests the pose it starts from.
+    const btTransform car_pose = car->getWorldTransform() * compound->getChildTransform(0);
+    narrowed.world->stepSimulation(1.f / 50.f, 0, 1.f / 50.f);
+    const bool overlapping =
+        BulletFindsTouching(car_box, car_pose, gate_box, gate->getWorldTransform());
+    int points = 0;
+    for (int m = 0; m < narrowed.dispatcher.getNumManifolds(); ++m) {
+      const btPersistentManifold* manifold = narrowed.dispatcher.getManifoldByIndexInternal(m);
+      if (manifold->getBody0() == gate || manifold->getBody1() == gate)
+        points += manifold->getNumContacts();
+    }
+    EXPECT_EQ(points > 0, overlapping) << "step " << step;
+    inside += overlapping;
+  }
+  EXPECT_GT(inside, 0) << "the body should pass through the gate";
 }
 
 }  // namespace
