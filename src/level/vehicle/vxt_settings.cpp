@@ -22,7 +22,7 @@ bool VXT_Settings::Validate(std::string* error) const {
   return true;
 }
 
-VXT_Settings& VXT_Settings::Instance() {
+VXT_Settings& VXT_Settings::Load() {
   static std::shared_ptr<VXT_Settings> held = [] {
     std::shared_ptr<VXT_Settings> s = engine::LoadDataAsset<VXT_Settings>(kResource);
     if (!s) {
@@ -31,6 +31,7 @@ VXT_Settings& VXT_Settings::Instance() {
     }
     return s;
   }();
+  loaded_ = held.get();
   return *held;
 }
 
@@ -38,12 +39,6 @@ const VXT_BehaviorType* VXT_Settings::SelectedBehavior() const {
   if (behaviorSelectedIndex < 0 || behaviorSelectedIndex >= static_cast<int>(behaviorTypes.size()))
     return nullptr;
   return &behaviorTypes[behaviorSelectedIndex];
-}
-
-const VXT_GroundMaterial* VXT_Settings::Ground(int index) const {
-  if (groundMaterials.empty()) return nullptr;
-  if (index < 0 || index >= static_cast<int>(groundMaterials.size())) index = 0;
-  return &groundMaterials[index];
 }
 
 int VXT_Settings::GroundIndex(const std::string& material_name) const {

@@ -73,11 +73,20 @@ struct VXT_Settings {
   bool Validate(std::string* error) const;
 
   // The asset, loaded on first use; a missing or broken file logs once and gives built-in values.
-  static VXT_Settings& Instance();
+  static VXT_Settings& Instance() { return loaded_ ? *loaded_ : Load(); }
   // The selected behaviour, or null.
   const VXT_BehaviorType* SelectedBehavior() const;
   // The ground entry for a physics material name (entry 0 for unknown ground), or null when the
   // list is empty.
-  const VXT_GroundMaterial* Ground(int index) const;
+  const VXT_GroundMaterial* Ground(int index) const {
+    if (groundMaterials.empty()) return nullptr;
+    if (index < 0 || index >= static_cast<int>(groundMaterials.size())) index = 0;
+    return &groundMaterials[index];
+  }
   int GroundIndex(const std::string& material_name) const;
+
+ private:
+  // Asked for by every wheel each step: the loaded asset is one pointer away.
+  static VXT_Settings& Load();
+  static inline VXT_Settings* loaded_ = nullptr;
 };

@@ -51,22 +51,6 @@ void VXT_WheelCollider::PlaceOnCar() const {
   front_ = local.z > 0.f;
 }
 
-bool VXT_WheelCollider::IsLeft() const {
-  PlaceOnCar();
-  return left_;
-}
-
-bool VXT_WheelCollider::IsFront() const {
-  PlaceOnCar();
-  return front_;
-}
-
-float VXT_WheelCollider::Travel() const {
-  engine::WheelCollider* w = wheel_.Get();
-  if (!w || !w->isGrounded() || w->suspensionDistance <= 0.f) return 1.f;
-  return w->Extension() / w->suspensionDistance;
-}
-
 void VXT_WheelCollider::WheelStep(VXT_CarControllerV3& car, float dt) {
   engine::WheelCollider* w = wheel_.Get();
   if (!w) return;

@@ -74,10 +74,20 @@ class VXT_WheelCollider : public engine::Component {
   float BrakeTorque() const { return wheel_ ? wheel_->brakeTorque : 0.f; }
   float MotorTorque() const { return wheel_ ? wheel_->motorTorque : 0.f; }
   // Fraction of the suspension travel left (1 fully extended, also in the air).
-  float Travel() const;
+  float Travel() const {
+    const engine::WheelCollider* w = wheel_.Get();
+    if (!w || !w->isGrounded() || w->suspensionDistance <= 0.f) return 1.f;
+    return w->Extension() / w->suspensionDistance;
+  }
   // Left of the car's centre line (the car's local x below 0); ahead of its middle.
-  bool IsLeft() const;
-  bool IsFront() const;
+  bool IsLeft() const {
+    if (!placed_) PlaceOnCar();
+    return left_;
+  }
+  bool IsFront() const {
+    if (!placed_) PlaceOnCar();
+    return front_;
+  }
 
   // Physics step, from the car: slips, ground material and grip.
   void WheelStep(VXT_CarControllerV3& car, float dt);

@@ -16,9 +16,6 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-  return game_object_->transform();
-}
 const std::string& Component::Name() const {
   return game_object_->Name();
 }

@@ -31,7 +31,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *game_object_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }  // inline: asked for everywhere
   const std::string& Name() const;
 
   bool Enabled() const { return enabled_; }
@@ -94,6 +94,7 @@ class Component : public Object {
   template <class T, class... Args>
   friend std::unique_ptr<T> NewComponent(Args&&... args);
   GameObject* game_object_ = nullptr;
+  Transform* transform_ = nullptr;  // game_object_'s
   std::uint64_t creation_order_ = 0;
   std::uint8_t phases_ = 0;
   bool enabled_ = true;

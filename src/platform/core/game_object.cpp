@@ -48,6 +48,7 @@ bool GameObject::KeptAcrossLoads() const {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->game_object_ = this;
+  c->transform_ = &transform_;
   components_.push_back(std::move(component));
   ++components_version_;
   world_->OnComponentAdded(*c);

@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
@@ -17,6 +18,11 @@ float Wrap360(float degrees) {
   // Values a hair below 360 from rounding read as 0, as the engine shows them.
   if (360.f - d < 1e-4f) d = 0.f;
   return d;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // a * b as glm works it out (each column ((a0 b.x + a1 b.y) + a2 b.z) + a3 b.w, in that order),
@@ -237,21 +243,29 @@ void Transform::RecomputeRotation() const {
   rotation_current_ = true;
 }
 
+// Setting a pose to the bits it has moves nothing: what was worked out from it stays (a car sets
+// its centre of mass marker every frame, mostly where it was).
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (SameBits(p, local_position_)) return;
   local_position_ = p;
   LocalChanged();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-  local_rotation_ = glm::normalize(q);
+  const glm::quat n = glm::normalize(q);
+  if (SameBits(n, local_rotation_)) return;
+  local_rotation_ = n;
   LocalChanged();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (SameBits(s, local_scale_)) return;
   local_scale_ = s;
   LocalChanged();
 }
 void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q) {
+  const glm::quat n = glm::normalize(q);
+  if (SameBits(p, local_position_) && SameBits(n, local_rotation_)) return;
   local_position_ = p;
-  local_rotation_ = glm::normalize(q);
+  local_rotation_ = n;
   LocalChanged();
 }
 
@@ -268,14 +282,10 @@ void Transform::SetRotation(const glm::quat& q) {
   SetLocalRotation(parent_ ? parent_->InverseRotation() * q : q);
 }
 void Transform::SetPose(const glm::vec3& p, const glm::quat& q) {
-  if (parent_) {
-    local_position_ = parent_->InverseTransformPoint(p);
-    local_rotation_ = glm::normalize(parent_->InverseRotation() * q);
-  } else {
-    local_position_ = p;
-    local_rotation_ = glm::normalize(q);
-  }
-  LocalChanged();
+  if (parent_)
+    SetLocalPose(parent_->InverseTransformPoint(p), parent_->InverseRotation() * q);
+  else
+    SetLocalPose(p, q);
 }
 
 void Transform::SetForward(const glm::vec3& forward) {

@@ -19,7 +19,6 @@ namespace {
 
 // Below this speed (m/s) slips are measured against it, so a near-still wheel reads calm slips.
 constexpr float kSlipFloor = 0.5f;
-constexpr float kTwoPi = 6.28318530718f;
 
 float Sign(float x) {
   return x > 0.f ? 1.f : (x < 0.f ? -1.f : 0.f);
@@ -46,10 +45,6 @@ void WheelCollider::OnDisable() {
 
 void WheelCollider::FindBody() {
   body_ = gameObject().GetComponentInParent<Rigidbody>();
-}
-
-float WheelCollider::rpm() const {
-  return omega_ * 60.f / kTwoPi;
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {

@@ -45,7 +45,7 @@ class WheelCollider : public Component {
                 steerAngle)
 
   bool isGrounded() const { return grounded_; }
-  float rpm() const;
+  float rpm() const { return omega_ * 60.f / 6.28318530718f; }
   // Spin speed in rad/s (positive rolls forward).
   float AngularSpeed() const { return omega_; }
   // Ground contact of the last step; false (hit cleared) in the air.

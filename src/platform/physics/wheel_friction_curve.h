@@ -3,6 +3,9 @@
 // to (asymptoteSlip, asymptoteValue) and stays flat after; both values are scaled by stiffness.
 // The wheel multiplies the value by the load on the tyre to get a force.
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/assets/fields.h"
 
 namespace engine {
@@ -15,10 +18,23 @@ struct WheelFrictionCurve {
   float stiffness = 1.f;
   RECORD_FIELDS(extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness)
 
-  // Grip at |slip| (the sign of the slip is ignored).
-  float Evaluate(float slip) const;
+  // Grip at |slip| (the sign of the slip is ignored). Inline: each wheel asks twice a step.
+  float Evaluate(float slip) const {
+    const float s = std::fabs(slip);
+    float value;
+    if (s < extremumSlip) {
+      value = extremumSlip > 0.f ? s / extremumSlip * extremumValue : extremumValue;
+    } else if (s < asymptoteSlip) {
+      const float span = asymptoteSlip - extremumSlip;
+      value = extremumValue + (s - extremumSlip) / span * (asymptoteValue - extremumValue);
+    } else {
+      // An asymptote at or before the extremum: the curve drops straight to its asymptote.
+      value = asymptoteSlip > extremumSlip || s > extremumSlip ? asymptoteValue : extremumValue;
+    }
+    return value * stiffness;
+  }
   // Highest grip anywhere on the curve.
-  float Peak() const;
+  float Peak() const { return std::max(extremumValue, asymptoteValue) * stiffness; }
 
   static WheelFrictionCurve DefaultForward() { return {0.4f, 1.f, 0.8f, 0.5f, 1.f}; }
   static WheelFrictionCurve DefaultSideways() { return {0.2f, 1.f, 0.5f, 0.75f, 1.f}; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -101,6 +102,22 @@ TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
       EXPECT_EQ(std::memcmp(&point, &plain_point, sizeof(point)), 0);
     }
   }
+}
+
+// Setting the pose an object has (to the bit) moves nothing: caches keyed on the pose version stay.
+TEST(TransformTest, SettingThePoseItHasMovesNothing) {
+  World world;
+  Transform& t = world.CreateObject("R").transform();
+  t.SetLocalPose({0, 2, 3}, Transform::QuatFromEuler({10, 20, 30}));
+  const unsigned long long version = t.PoseVersion();
+  t.SetLocalPosition({0, 2, 3});
+  t.SetLocalRotation(t.LocalRotation());
+  t.SetLocalScale({1, 1, 1});
+  t.SetPose(t.Position(), t.Rotation());
+  EXPECT_EQ(t.PoseVersion(), version);
+  t.SetLocalPosition({-0.f, 2, 3});  // equal as a number, not as bits
+  EXPECT_NE(t.PoseVersion(), version);
+  EXPECT_TRUE(std::signbit(t.LocalPosition().x));
 }
 
 // The inverse pose is kept between moves; every move of the object or an ancestor must renew it.
