@@ -16,10 +16,6 @@
 
 namespace engine {
 
-bool RenderSystem::IsDrawn(const World& world) {
-  const RenderSystem* rs = world.GetSystem<RenderSystem>();
-  return !rs || rs->backend();
-}
 namespace {
 
 // Calls the hook on every active and enabled listener of the renderer's object.

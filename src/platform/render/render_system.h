@@ -10,6 +10,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
+#include "platform/core/world.h"
 #include "platform/render/box_groups.h"
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
@@ -37,7 +38,11 @@ class RenderSystem : public System {
   // Whether anything draws `world`: not headless, where its render system has no backend. The
   // effects only a picture needs (particles, trail points) then keep their state and skip the
   // work. A world without a render system (a test of one component) counts as drawn.
-  static bool IsDrawn(const World& world);
+  // Inline: every effect asks each frame.
+  static bool IsDrawn(const World& world) {
+    const RenderSystem* rs = world.GetSystem<RenderSystem>();
+    return !rs || rs->backend();
+  }
 
   // Headless, test only the renderers whose objects carry a VisibilityListener: nothing draws the
   // others, so their isVisible() goes unread (and stays as it was). The listeners hear exactly
