@@ -238,6 +238,9 @@ bool TrackedBroadphase::Meet(const btDbvtNode* n, const btDbvtNode* leaf) {
   auto* a = static_cast<btBroadphaseProxy*>(n->data);
   auto* b = static_cast<btBroadphaseProxy*>(leaf->data);
   if (m_paircache->findPair(a, b)) return true;
+  // A pair the filter turns down is never added, by the walk either (a car's box over the road
+  // meets several track pieces it makes no pair with): it does not count as missing.
+  if (!m_paircache->needsBroadphaseCollision(a, b)) return true;
   if (++missing_ > 1) return false;
   missing_a_ = a;
   missing_b_ = b;

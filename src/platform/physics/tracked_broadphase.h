@@ -16,8 +16,8 @@
 // Bullet finds again is left as it is. So the search first looks the leaves up in a grid of the
 // parked ones (which never move while parked) plus the few others: the leaves met are exactly
 // those the walk would reach, since every tree node holds its leaves' boxes. When at most one of
-// them lacks a pair, the order they are met in changes nothing and the walk is skipped; else the
-// walk runs as above.
+// them lacks a pair the filter would let in, the order they are met in changes nothing and the
+// walk is skipped; else the walk runs as above.
 
 #include <btBulletCollisionCommon.h>
 
