@@ -414,6 +414,7 @@ bool GamePlayManager::BuildLevel(std::string* error) {
     AITraffic->minSpawnDistance = environment_->TrafficVehicleMinDistanceFromPlayer;
     AITraffic->vehicleCount = mode_->NumberOfTrafficVehicles;
     AITraffic->gameObject().SetActive(false);
+    AITraffic->Preload();  // its first vehicles would otherwise read their files mid-race
   }
 
   // 18-20. Chase camera and tyres.

@@ -243,6 +243,11 @@ GameObject* SceneBuilder::BuildOne(const Json& object, Transform* parent) {
   return made.empty() ? nullptr : made.front();
 }
 
+std::shared_ptr<const Json> TemplateJson(std::string_view template_resource, std::string* error) {
+  std::string local;
+  return LoadTemplate(template_resource, error ? error : &local);
+}
+
 bool TemplateExists(std::string_view template_resource) {
   std::optional<std::filesystem::path> file = ResolveResource(template_resource, ".json");
   return file && std::filesystem::is_regular_file(*file);

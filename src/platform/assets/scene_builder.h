@@ -68,5 +68,8 @@ GameObject* Instantiate(std::string_view template_resource, const glm::vec3& pos
                         const glm::quat& rotation, Transform* parent = nullptr);
 // True when the template exists (for fallbacks such as a default car model).
 bool TemplateExists(std::string_view template_resource);
+// The template's description ({"object": {...}}), read once and kept: what Instantiate builds
+// from. nullptr with `error` when it is missing or malformed.
+std::shared_ptr<const Json> TemplateJson(std::string_view template_resource, std::string* error);
 
 }  // namespace engine

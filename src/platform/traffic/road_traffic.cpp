@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/mesh_file.h"
 #include "platform/traffic/traffic_lane.h"
 #include "platform/traffic/traffic_vehicle.h"
 
@@ -36,8 +37,33 @@ glm::quat Facing(const glm::vec3& from, const glm::vec3& to) {
 
 constexpr float kMinGap = 2.f;           // metres kept to what is ahead
 constexpr float kObstacleRadius = 2.3f;  // the player car or a halted vehicle, seen from a lane
+constexpr int kMaxTemplateDepth = 64;    // deeper than any template nests: a template loop
+
+// Loads the meshes an object description names, and the templates it is made from, below it.
+void PreloadObject(const Json& object, int depth) {
+  if (!object.is_object() || depth > kMaxTemplateDepth) return;
+  if (auto t = object.find("template"); t != object.end() && t->is_string()) {
+    std::string error;
+    if (std::shared_ptr<const Json> tpl = TemplateJson(t->get<std::string>(), &error))
+      PreloadObject(tpl->at("object"), depth + 1);
+  }
+  if (auto list = object.find("components"); list != object.end() && list->is_array())
+    for (const Json& component : *list)
+      if (auto mesh = component.find("sharedMesh"); mesh != component.end() && mesh->is_string())
+        MeshFile::Load(mesh->get<std::string>());
+  if (auto children = object.find("children"); children != object.end() && children->is_array())
+    for (const Json& child : *children) PreloadObject(child, depth + 1);
+}
 
 }  // namespace
+
+void RoadTraffic::Preload() const {
+  for (const std::string& path : vehicleTemplates) {
+    Json instance = Json::object();
+    instance["template"] = path;
+    PreloadObject(instance, 0);
+  }
+}
 
 std::vector<TrafficVehicle*> RoadTraffic::ActiveVehicles() const {
   std::vector<TrafficVehicle*> out;

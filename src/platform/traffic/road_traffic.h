@@ -70,6 +70,11 @@ class RoadTraffic : public Component {
   Event<TrafficVehicle&, TrafficVehicle&> VehicleCrashed;
   Event<TrafficVehicle&> VehicleSpawned;
 
+  // Reads every file the vehicle templates build from (the templates, those they nest, their
+  // meshes), so the first vehicle of each kind appears without touching the disk. The level
+  // calls it while it loads: the traffic itself only wakes once the race is on.
+  void Preload() const;
+
   void OnEnable() override;
   void Update() override;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include "platform/assets/temp_assets.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/traffic/road_traffic.h"
 #include "platform/traffic/traffic_lane.h"
 #include "platform/traffic/traffic_vehicle.h"
@@ -313,6 +315,38 @@ TEST_F(RoadTrafficTest, SwitchedOffWithItsObjectAndSafeWithoutPlayerOrTemplates)
   inverted.Run(1.f);
   EXPECT_TRUE(inverted.traffic->ActiveVehicles().empty());
   EXPECT_EQ(log.Count("Traffic: maxSpawnDistance 400 is below minSpawnDistance 500"), 1);
+}
+
+TEST_F(RoadTrafficTest, PreloadedVehiclesAppearWithoutTheirFiles) {
+  // A template nesting another, each naming a mesh: after the preload, the files can go.
+  assets.Write("Traffic/Cab.json", R"({"object": {"name": "Cab", "components": [
+    {"type": "MeshFilter", "sharedMesh": "Meshes/Cab"}]}})");
+  assets.Write("Traffic/Lorry.json", R"({"object": {"name": "Lorry", "components": [
+    {"type": "TrafficVehicle"}, {"type": "MeshFilter", "sharedMesh": "Meshes/Bed"}],
+    "children": [{"template": "Traffic/Cab"}]}})");
+  const char* tri =
+      R"({"name": "Tri", "vertices": [0, 0, 0, 1, 0, 0, 0, 0, 1], "indices": [0, 2, 1]})";
+  assets.Write("Meshes/Cab.json", tri);
+  assets.Write("Meshes/Bed.json", tri);
+  TrafficScene s;
+  s.traffic->vehicleCount = 1;
+  s.traffic->vehicleTemplates = {"Traffic/Lorry"};
+  s.Straight("Road", 200, 1200, 50, 0);
+  s.traffic->Preload();
+  for (const char* file :
+       {"Traffic/Cab.json", "Traffic/Lorry.json", "Meshes/Cab.json", "Meshes/Bed.json"})
+    std::filesystem::remove(assets.Root() / file);
+  s.On();
+  s.Run(0.5f);
+  ASSERT_EQ(s.traffic->ActiveVehicles().size(), 1u);
+  GameObject& lorry = s.traffic->ActiveVehicles().front()->gameObject();
+  const MeshFilter* bed = lorry.GetComponent<MeshFilter>();
+  ASSERT_NE(bed, nullptr);
+  EXPECT_NE(bed->sharedMesh, nullptr);
+  Transform* cab = lorry.transform().Find("Cab");
+  ASSERT_NE(cab, nullptr) << "the nested template was kept too";
+  ASSERT_NE(cab->gameObject().GetComponent<MeshFilter>(), nullptr);
+  EXPECT_NE(cab->gameObject().GetComponent<MeshFilter>()->sharedMesh, nullptr);
 }
 
 TEST_F(RoadTrafficTest, SameSeedSameTraffic) {
