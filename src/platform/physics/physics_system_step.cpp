@@ -390,7 +390,16 @@ void PhysicsSystem::Impl::Refilter(btCollisionObject* o) {
 
 void PhysicsSystem::Impl::Sync() {
   sync_needed = false;
-  for (Rigidbody* rb : bodies) SyncBody(*rb);
+  const bool layers_moved = GameObject::LayerChanges() != seen_layers;
+  for (Rigidbody* rb : bodies) {
+    // Most syncs find most bodies where the last one left them (several queries sync in a
+    // frame): told here in a few compares, without the call.
+    const BodyState& s = *rb->State();
+    if (!layers_moved && !s.move_position && !s.move_rotation &&
+        rb->transform().PoseVersion() == s.synced_version && rb->CenterOfMass() == s.laid_out_com)
+      continue;
+    SyncBody(*rb);
+  }
   const unsigned long long moves = Transform::WatchedChanges();
   const unsigned long long layers = GameObject::LayerChanges();
   const bool all = singles_changed || moves != seen_moves || layers != seen_layers;

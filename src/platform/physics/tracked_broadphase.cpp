@@ -98,8 +98,12 @@ void TrackedBroadphase::Moved(btCollisionObject& object) {
 
 void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_min,
                                 const btVector3& aabb_max, btDispatcher* /*dispatcher*/) {
-  ++changes_;
   auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+  if (Retouch(proxy, object, aabb_min, aabb_max)) {
+    ++m_updates_call;
+    return;
+  }
+  ++changes_;
   if (object && (aabb_min != proxy->m_aabbMin || aabb_max != proxy->m_aabbMax)) Moved(*object);
   Unpark(proxy);
   auto* p = static_cast<btDbvtProxy*>(proxy);
@@ -139,6 +143,21 @@ void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_
       CollideLeaf(m_sets[0], p->leaf);
     }
   }
+}
+
+// A kinematic body (a traffic car) gets its box from the sync that moved it and again from the
+// step's box refresh, the same box in the same stage. The second touch would change nothing
+// but its place in the stage list, and that order only counts when the list goes to the fixed
+// set, which never happens to a body touched every step: it can be left out.
+bool TrackedBroadphase::Retouch(const btBroadphaseProxy* proxy, const btCollisionObject* object,
+                                const btVector3& aabb_min, const btVector3& aabb_max) const {
+  const auto* p = static_cast<const btDbvtProxy*>(proxy);
+  if (!object || p->stage != m_stageCurrent || !p->leaf) return false;
+  if (!(object->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) ||
+      object->getActivationState() != DISABLE_DEACTIVATION ||
+      object->getInternalType() != btCollisionObject::CO_RIGID_BODY)
+    return false;
+  return aabb_min == p->m_aabbMin && aabb_max == p->m_aabbMax;
 }
 
 void TrackedBroadphase::CollideLeaf(const btDbvt& tree, const btDbvtNode* leaf) {
@@ -233,7 +252,7 @@ void TrackedBroadphase::BuildGrid() {
 }
 
 bool TrackedBroadphase::Meet(const btDbvtNode* n, const btDbvtNode* leaf) {
-  if (n == leaf || !Intersect(n->volume, leaf->volume)) return true;
+  if (!Touches(n, leaf)) return true;
   ++met_;
   auto* a = static_cast<btBroadphaseProxy*>(n->data);
   auto* b = static_cast<btBroadphaseProxy*>(leaf->data);
@@ -256,7 +275,7 @@ bool TrackedBroadphase::CollideByGrid(const btDbvtNode* leaf) {
   int listed = 0;
   for (int stage = 0; stage <= STAGECOUNT; ++stage)
     for (const btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1])
-      if (++listed > kMaxListed || !Meet(p->leaf, leaf)) return false;
+      if (++listed > kMaxListed || (Touches(p->leaf, leaf) && !Meet(p->leaf, leaf))) return false;
   // The parked ones, each once.
   if (!grid_leaves_.empty()) {
     if (++grid_stamp_ == 0) {
@@ -278,7 +297,7 @@ bool TrackedBroadphase::CollideByGrid(const btDbvtNode* leaf) {
           const int i = *at;
           if (grid_seen_[i] == grid_stamp_) continue;
           grid_seen_[i] = grid_stamp_;
-          if (!Meet(grid_leaves_[i], leaf)) return false;
+          if (Touches(grid_leaves_[i], leaf) && !Meet(grid_leaves_[i], leaf)) return false;
         }
       }
   }

@@ -64,6 +64,13 @@ class TrackedBroadphase : public btDbvtBroadphase {
 
  private:
   void Unpark(btBroadphaseProxy* proxy);
+  // True for a box update that may be skipped, changing nothing (see the definition).
+  bool Retouch(const btBroadphaseProxy* proxy, const btCollisionObject* object,
+               const btVector3& aabb_min, const btVector3& aabb_max) const;
+  // Whether the search's leaf meets another leaf's box (the test the walk makes first).
+  static bool Touches(const btDbvtNode* n, const btDbvtNode* leaf) {
+    return n != leaf && Intersect(n->volume, leaf->volume);
+  }
   // Adds a pair for every leaf of `tree` whose box meets `leaf`'s (Bullet's tree-against-leaf
   // walk).
   void CollideLeaf(const btDbvt& tree, const btDbvtNode* leaf);
