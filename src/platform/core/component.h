@@ -83,7 +83,14 @@ class Component : public Object {
   virtual const InvokeTable* Invokables() const { return nullptr; }
 
   // Engine bookkeeping.
-  enum Phase : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  // The last two: the type overrides one of the trigger, or of the collision, callbacks.
+  enum Phase : std::uint8_t {
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4,
+    kTriggerHooks = 8,
+    kCollisionHooks = 16
+  };
   std::uint8_t Phases() const { return phases_; }
   std::uint64_t CreationOrder() const { return creation_order_; }
   bool HasStarted() const { return started_; }
@@ -104,10 +111,21 @@ class Component : public Object {
   bool destroyed_ = false;
 };
 
-// Phases a component type takes part in: only overridden hooks are called each frame.
+// Phases a component type takes part in: only overridden hooks are called each frame (and the
+// physics callbacks go only to the types that have them).
 template <class T>
 constexpr std::uint8_t PhasesOf() {
+  using TriggerHook = void (Component::*)(Collider&);
+  using CollisionHook = void (Component::*)(const Collision&);
   std::uint8_t p = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>)
+    p |= Component::kTriggerHooks;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)
+    p |= Component::kCollisionHooks;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
     p |= Component::kFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)

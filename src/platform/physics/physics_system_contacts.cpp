@@ -103,7 +103,8 @@ void PhysicsSystem::Impl::Contacts() {
 void PhysicsSystem::Impl::DispatchTrigger(int phase, Collider& a, Collider& b,
                                           std::vector<Component*>& rx) {
   auto send = [&](Collider& self_c, Collider& other) {
-    Receivers(self_c, rx);
+    Receivers(self_c, Component::kTriggerHooks, rx);
+    if (rx.empty()) return;
     Ref<Collider> other_ref(other);
     for (Component* comp : rx) {
       if (!comp->IsAlive() || !other_ref) continue;
@@ -158,8 +159,9 @@ void PhysicsSystem::Impl::DispatchCollision(int phase, const Pair& p, std::vecto
   for (int side = 0; side < 2; ++side) {
     if (!p.a || !p.b) return;
     Collider& self_c = side == 0 ? *p.a.Get() : *p.b.Get();
+    Receivers(self_c, Component::kCollisionHooks, rx);
+    if (rx.empty()) continue;
     MakeCollision(p, side == 0, col);
-    Receivers(self_c, rx);
     for (Component* comp : rx) {
       if (!comp->IsAlive() || !comp->gameObject().ActiveInHierarchy()) continue;
       const char* hook = phase == 0   ? "OnCollisionEnter"

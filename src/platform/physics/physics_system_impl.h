@@ -125,12 +125,17 @@ struct ContactEvent {
   const Pair* pair;
 };
 
-inline void Receivers(Collider& c, std::vector<Component*>& out) {
+// The components a callback goes to, in order: those of the collider's object, then those of
+// its body's object; only the types that override a callback of `hooks`' kind (the others'
+// callbacks do nothing).
+inline void Receivers(Collider& c, std::uint8_t hooks, std::vector<Component*>& out) {
   out.clear();
-  for (const auto& comp : c.gameObject().Components()) out.push_back(comp.get());
+  for (const auto& comp : c.gameObject().Components())
+    if (comp->Phases() & hooks) out.push_back(comp.get());
   if (Rigidbody* body = c.attachedRigidbody())
     if (&body->gameObject() != &c.gameObject())
-      for (const auto& comp : body->gameObject().Components()) out.push_back(comp.get());
+      for (const auto& comp : body->gameObject().Components())
+        if (comp->Phases() & hooks) out.push_back(comp.get());
 }
 
 inline glm::vec3 PreVelocityAt(const Collider& c, const glm::vec3& point) {
