@@ -58,6 +58,12 @@ void PreloadObject(const Json& object, int depth) {
 }  // namespace
 
 void RoadTraffic::Preload() const {
+  // Where no vehicle can ever appear (no lane to spawn on, none wanted) there is nothing to read.
+  bool can_spawn = false;
+  for (const Transform* child : transform().Children())
+    if (const TrafficLane* lane = child->gameObject().GetComponent<TrafficLane>())
+      can_spawn = can_spawn || (lane->spawnPoints && child->ChildCount() >= 2);
+  if (!can_spawn || vehicleCount <= 0) return;
   for (const std::string& path : vehicleTemplates) {
     Json instance = Json::object();
     instance["template"] = path;

@@ -72,7 +72,8 @@ class RoadTraffic : public Component {
 
   // Reads every file the vehicle templates build from (the templates, those they nest, their
   // meshes), so the first vehicle of each kind appears without touching the disk. The level
-  // calls it while it loads: the traffic itself only wakes once the race is on.
+  // calls it while it loads, once the vehicle count is set: the traffic itself only wakes once
+  // the race is on. Nothing is read where no vehicle can appear.
   void Preload() const;
 
   void OnEnable() override;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "platform/assets/component_registry.h"
+#include "platform/assets/scene_builder.h"
 #include "platform/assets/temp_assets.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -328,6 +329,16 @@ TEST_F(RoadTrafficTest, PreloadedVehiclesAppearWithoutTheirFiles) {
       R"({"name": "Tri", "vertices": [0, 0, 0, 1, 0, 0, 0, 0, 1], "indices": [0, 2, 1]})";
   assets.Write("Meshes/Cab.json", tri);
   assets.Write("Meshes/Bed.json", tri);
+  // Where no vehicle can appear (no lane yet) nothing is read: a level without lanes pays
+  // nothing.
+  assets.Write("Traffic/Idle.json", R"({"object": {"components": [{"type": "TrafficVehicle"}]}})");
+  TrafficScene idle;
+  idle.traffic->vehicleTemplates = {"Traffic/Idle"};
+  idle.traffic->Preload();
+  std::filesystem::remove(assets.Root() / "Traffic/Idle.json");
+  std::string error;
+  EXPECT_EQ(TemplateJson("Traffic/Idle", &error), nullptr);
+
   TrafficScene s;
   s.traffic->vehicleCount = 1;
   s.traffic->vehicleTemplates = {"Traffic/Lorry"};
