@@ -414,7 +414,8 @@ bool GamePlayManager::BuildLevel(std::string* error) {
     AITraffic->minSpawnDistance = environment_->TrafficVehicleMinDistanceFromPlayer;
     AITraffic->vehicleCount = mode_->NumberOfTrafficVehicles;
     AITraffic->gameObject().SetActive(false);
-    AITraffic->Preload();  // its first vehicles would otherwise read their files mid-race
+    // Its first vehicles would otherwise read their files mid-race (InitMode plays this mode).
+    if (TrafficRuns(static_cast<Mode>(played_mode_))) AITraffic->Preload();
   }
 
   // 18-20. Chase camera and tyres.

@@ -147,6 +147,8 @@ class GamePlayManager : public engine::Component, public CheckpointLevel {
   void OnDelayedGameStartOperation(float unused);
   void TurnoffChaseTutorial();
   void DelayedTrafficStart();
+  // Whether a level of `mode` switches the traffic on (a few seconds in, DelayedTrafficStart).
+  static bool TrafficRuns(Mode mode);
   void OnLapComplete();
   void OnGamePause();
   void DelayedTimeScaleChange();

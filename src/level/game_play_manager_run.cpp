@@ -160,13 +160,15 @@ engine::Routine GamePlayManager::StartRoutine() {
   start_routine_running_ = false;
 }
 
-void GamePlayManager::DelayedTrafficStart() {
-  if (tutorial_ || !AITraffic) return;
+bool GamePlayManager::TrafficRuns(Mode mode) {
   EconomyManager* profile = EconomyManager::instance.Get();
   const int level = profile ? profile->SelectedLevel() : 0;
-  if (level >= ScriptableobjectManager::Keys().TrafficStartingLevel ||
-      _OnGoingLevel.mode == Mode::TimeTrail)
-    AITraffic->gameObject().SetActive(true);
+  return level >= ScriptableobjectManager::Keys().TrafficStartingLevel || mode == Mode::TimeTrail;
+}
+
+void GamePlayManager::DelayedTrafficStart() {
+  if (tutorial_ || !AITraffic) return;
+  if (TrafficRuns(_OnGoingLevel.mode)) AITraffic->gameObject().SetActive(true);
 }
 
 void GamePlayManager::Update() {
