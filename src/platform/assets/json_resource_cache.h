@@ -34,13 +34,18 @@ class JsonResourceCache {
   std::shared_ptr<T> Load(std::string_view resource, std::string* error, const Parse& parse) {
     std::string local_error;
     std::string& err = error ? *error : local_error;
-    std::optional<std::filesystem::path> file = ResolveResource(resource, ".json");
-    if (!file) {
+    auto refused = [&] {
       err = "the resource path '" + std::string(resource) + "' is not allowed";
       return nullptr;
-    }
+    };
+    // An object already read is found by the path's letters; only a file about to be read has
+    // its links followed to check it stays inside the assets folder.
+    std::optional<std::filesystem::path> file = ResourceFile(resource, ".json");
+    if (!file) return refused();
     const std::string key = file->lexically_normal().string();
     if (auto it = entries_.find(key); it != entries_.end()) return it->second.object;
+    file = ResolveResource(resource, ".json");
+    if (!file) return refused();
     std::optional<nlohmann::ordered_json> json = LoadJsonFile(*file, &err);
     std::shared_ptr<T> object = json ? parse(*json, file->string(), &err) : nullptr;
     if (!object) {

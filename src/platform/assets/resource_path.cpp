@@ -105,28 +105,36 @@ void SetAssetsRoot(const fs::path& root) {
   RootOverride() = root;
 }
 
-std::optional<fs::path> ResolveResource(std::string_view resource, std::string_view extension) {
-  auto reject = [&](const char* why) -> std::optional<fs::path> {
-    Log::Errorf("Rejected resource path \"{}\": {}", Printable(resource), why);
-    return std::nullopt;
-  };
-  if (const char* problem = LexicalProblem(resource)) return reject(problem);
-  if (HasControl(extension) || extension.find_first_of("/\\") != std::string_view::npos)
-    return reject("its extension is not a plain suffix");
+namespace {
 
+std::optional<fs::path> Rejected(std::string_view resource, const char* why) {
+  Log::Errorf("Rejected resource path \"{}\": {}", Printable(resource), why);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> ResourceFile(std::string_view resource, std::string_view extension) {
+  if (const char* problem = LexicalProblem(resource)) return Rejected(resource, problem);
+  if (HasControl(extension) || extension.find_first_of("/\\") != std::string_view::npos)
+    return Rejected(resource, "its extension is not a plain suffix");
   std::string file(resource);
   if (!extension.empty() && extension.front() != '.') file += '.';
   file += extension;
+  return AssetsRoot() / fs::path(file);
+}
 
-  fs::path root = AssetsRoot();
-  fs::path path = root / fs::path(file);
+std::optional<fs::path> ResolveResource(std::string_view resource, std::string_view extension) {
+  std::optional<fs::path> path = ResourceFile(resource, extension);
+  if (!path) return std::nullopt;
+  const fs::path root = AssetsRoot();
   std::error_code ec;
   fs::path canonical_root = WithoutTrailingSeparator(fs::weakly_canonical(root, ec));
-  if (ec) return reject("the assets folder cannot be resolved");
-  fs::path canonical_path = fs::weakly_canonical(path, ec);
-  if (ec) return reject("it cannot be resolved");
+  if (ec) return Rejected(resource, "the assets folder cannot be resolved");
+  fs::path canonical_path = fs::weakly_canonical(*path, ec);
+  if (ec) return Rejected(resource, "it cannot be resolved");
   if (!IsInside(canonical_root, canonical_path))
-    return reject("it resolves outside the assets folder");
+    return Rejected(resource, "it resolves outside the assets folder");
   return path;
 }
 

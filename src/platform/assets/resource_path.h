@@ -20,6 +20,11 @@ void SetAssetsRoot(const std::filesystem::path& root);
 
 std::optional<std::filesystem::path> ResolveResource(std::string_view resource,
                                                      std::string_view extension = ".json");
+// The file a resource path names, from its letters alone (the same rejections logged), without
+// asking the file system where links lead: the key of an object already read, which needs no
+// second look at the disk. A file about to be read goes through ResolveResource.
+std::optional<std::filesystem::path> ResourceFile(std::string_view resource,
+                                                  std::string_view extension = ".json");
 
 // One file or folder name (a car name from saved data, say): not empty, no separators, no "..",
 // not ".", no control characters.

@@ -54,14 +54,19 @@ std::shared_ptr<const Json> LoadTemplate(std::string_view resource, std::string*
   static std::mutex mutex;
   // Keyed by the file the name resolves to: a different assets folder is a different template.
   static std::map<std::string, std::shared_ptr<const Json>, std::less<>> cache;
-  std::optional<std::filesystem::path> file = ResolveResource(resource, ".json");
-  if (!file) {
+  auto refused = [&] {
     *error = "bad template path '" + std::string(resource) + "'";
     return nullptr;
-  }
+  };
+  // A template already read is found by the path's letters; only one about to be read has its
+  // links followed (see ResourceFile).
+  std::optional<std::filesystem::path> file = ResourceFile(resource, ".json");
+  if (!file) return refused();
   const std::string key = file->string();
   std::lock_guard lock(mutex);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
+  file = ResolveResource(resource, ".json");
+  if (!file) return refused();
   std::optional<Json> doc = LoadJsonFile(*file, error);
   if (!doc) return nullptr;
   if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {

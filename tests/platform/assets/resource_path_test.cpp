@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/assets/scene_builder.h"
 #include "platform/core/log.h"
 #include "temp_assets.h"
 
@@ -73,6 +75,23 @@ TEST(ResourcePath, RejectsPathsThatCouldLeaveTheRootAndLogsThem) {
   EXPECT_TRUE(log.Contains("\"../x\""));
   EXPECT_TRUE(log.Contains("\"a\\x00b\""));
   EXPECT_FALSE(ResolveResource("Sounds/Crash", "/../../x"));
+}
+
+// Templates already read are found by their path's letters: a file about to be read must still
+// have its links followed, and a bad path must not reach a cached template by its letters.
+TEST(ResourcePath, TemplatesAreReadOnlyFromInsideTheRoot) {
+  TempAssets assets;
+  const std::string text = R"({"object": {"name": "Car"}})";
+  assets.Write("Cars/Car.json", text);
+  fs::create_directory_symlink(assets.Root().parent_path(), assets.Root() / "Cars" / "Outside");
+  std::ofstream(assets.Root().parent_path() / "Secret.json") << text;
+  std::string error;
+  ASSERT_TRUE(TemplateJson("Cars/Car", &error)) << error;
+  for (const char* resource : {"Cars/Outside/Secret", "Cars/Outside/../Car", "Cars//Car"}) {
+    LogCapture log;
+    EXPECT_FALSE(TemplateJson(resource, &error)) << resource;
+    EXPECT_TRUE(log.Contains("Rejected resource path")) << resource;
+  }
 }
 
 TEST(ResourcePath, RootComesFromOverrideThenEnvironmentThenBuild) {
