@@ -7,21 +7,14 @@
 #include <new>
 
 #include "platform/physics/step_mesh_shape.h"
+#include "platform/physics/step_pooled_create.h"
 
 namespace engine::physics_detail {
 namespace {
 
 template <bool kSwapped>
-struct StepCreateFunc : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper* body0,
-                                                 const btCollisionObjectWrapper* body1) override {
-    // The dispatcher's pool hands out blocks sized for Bullet's own algorithms.
-    static_assert(sizeof(StepBoxMeshAlgorithm) == sizeof(btConvexConcaveCollisionAlgorithm));
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(StepBoxMeshAlgorithm));
-    return new (mem) StepBoxMeshAlgorithm(ci, body0, body1, kSwapped);
-  }
-};
+using StepCreateFunc =
+    SwappablePooledCreate<StepBoxMeshAlgorithm, btConvexConcaveCollisionAlgorithm, kSwapped>;
 
 bool InWorldFrame(const btTransform& pose) {
   const btMatrix3x3& b = pose.getBasis();

@@ -5,21 +5,14 @@
 #include <new>
 
 #include "platform/physics/step_mesh_shape.h"
+#include "platform/physics/step_pooled_create.h"
 
 namespace engine::physics_detail {
 namespace {
 
 template <bool kSwapped>
-struct StepCreateFunc : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper* body0,
-                                                 const btCollisionObjectWrapper* body1) override {
-    // The dispatcher's pool hands out blocks sized for Bullet's own algorithms.
-    static_assert(sizeof(StepCompoundAlgorithm) == sizeof(btCompoundCollisionAlgorithm));
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(StepCompoundAlgorithm));
-    return new (mem) StepCompoundAlgorithm(ci, body0, body1, kSwapped);
-  }
-};
+using StepCreateFunc =
+    SwappablePooledCreate<StepCompoundAlgorithm, btCompoundCollisionAlgorithm, kSwapped>;
 
 // Scratch for the manifold refresh (the algorithms share one thread).
 btManifoldArray& ManifoldScratch() {

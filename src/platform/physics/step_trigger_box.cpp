@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "platform/physics/step_pooled_create.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -10,10 +12,8 @@ struct StepCreateFunc : btCollisionAlgorithmCreateFunc {
   btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                  const btCollisionObjectWrapper* body0,
                                                  const btCollisionObjectWrapper* body1) override {
-    // The dispatcher's pool hands out blocks sized for Bullet's own algorithms.
-    static_assert(sizeof(StepTriggerBoxAlgorithm) == sizeof(btBoxBoxCollisionAlgorithm));
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(StepTriggerBoxAlgorithm));
-    return new (mem) StepTriggerBoxAlgorithm(nullptr, ci, body0, body1);
+    return NewPooledAlgorithm<StepTriggerBoxAlgorithm, btBoxBoxCollisionAlgorithm>(ci, nullptr, ci,
+                                                                                   body0, body1);
   }
 };
 
