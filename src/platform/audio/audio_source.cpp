@@ -164,7 +164,7 @@ void AudioSource::CollectVoices(float gain_left, float gain_right, float low_pas
     s.high_pass_hz = high_pass_hz;
     out.push_back(std::move(s));
   };
-  if (main_ && main_->clip == clip) add(*main_, loop);
+  if (MainSounds()) add(*main_, loop);
   for (const Voice& v : one_shots_) add(v, false);
 }
 

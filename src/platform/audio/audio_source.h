@@ -61,9 +61,7 @@ class AudioSource : public Component {
   // Audio system side.
   bool HasVoices() const { return main_.has_value() || !one_shots_.empty(); }
   // How many voices CollectVoices would list.
-  std::size_t VoiceCount() const {
-    return (main_ && main_->clip == clip ? 1 : 0) + one_shots_.size();
-  }
+  std::size_t VoiceCount() const { return (MainSounds() ? 1 : 0) + one_shots_.size(); }
   // Moves playback on by `seconds` of real time; ends finished voices.
   void Advance(float seconds);
   // Appends this source's voices with the per-source gains the system worked out.
@@ -77,6 +75,8 @@ class AudioSource : public Component {
   void OnDisable() override;
 
  private:
+  // The main voice is heard only while it still plays the source's clip.
+  bool MainSounds() const { return main_ && main_->clip == clip; }
   struct Voice {
     std::uint64_t id = 0;
     AudioClipPtr clip;

@@ -33,20 +33,8 @@ bool QuantizedOverlap(const unsigned short* amin, const unsigned short* amax,
 
 using RayBox = StaticRayIndex::RayBox;
 
-// RayBox::Apart's answer without a branch per axis: most boxes are told apart, on no axis in
-// particular.
-bool Apart(const RayBox& box, const btVector3& mn, const btVector3& mx) {
-#if defined(__SSE__)
-  const __m128 past = _mm_cmpgt_ps(_mm_loadu_ps(&mn.x()), _mm_loadu_ps(&box.hi.x()));
-  const __m128 short_of = _mm_cmplt_ps(_mm_loadu_ps(&mx.x()), _mm_loadu_ps(&box.lo.x()));
-  return (_mm_movemask_ps(_mm_or_ps(past, short_of)) & 7) != 0;  // x, y, z; not the pad lane
-#else
-  return box.Apart(mn, mx);
-#endif
-}
-
-// The same for a box kept as three floats and three floats (the lanes read past each are left
-// out).
+// RayBox::Apart's answer without a branch per axis, for a box kept as three floats and three floats
+// (the lane read past each is left out): most boxes are told apart, on no axis in particular.
 bool Apart(const RayBox& box, const float* mn, const float* mx) {
 #if defined(__SSE__)
   const __m128 past = _mm_cmpgt_ps(_mm_loadu_ps(mn), _mm_loadu_ps(&box.hi.x()));
@@ -55,6 +43,10 @@ bool Apart(const RayBox& box, const float* mn, const float* mx) {
 #else
   return box.Apart(btVector3(mn[0], mn[1], mn[2]), btVector3(mx[0], mx[1], mx[2]));
 #endif
+}
+
+bool Apart(const RayBox& box, const btVector3& mn, const btVector3& mx) {
+  return Apart(box, &mn.x(), &mx.x());
 }
 
 // The broadphase's own test of a proxy's box against a ray (see RayRegions).
