@@ -159,6 +159,7 @@ class VXT_AICarController : public engine::Component,
   // Beyond this angle (radians) to its waypoint a car above this speed (km/h) slows to turn.
   static constexpr float kSharpTurnAngle = 0.9f;
   static constexpr float kSharpTurnSpeed = 40.f;
+  static constexpr float kSharpTurnWithin = 1.2f;  // atan(1.2) = 0.876, plainly short of the angle
   // An obstacle ray's hit on a surface facing the car's up this closely (cosine, 45 degrees) is
   // floor the car drives onto.
   static constexpr float kFloorFacing = 0.7f;
