@@ -23,4 +23,14 @@ float Steer(const SteerCase& c) {
   return std::clamp(slide / full_lock + turn, -1.f, 1.f);
 }
 
+float SlideAngle(float side, float ahead) {
+  if (ahead > 0.f && std::fabs(side) <= kNoSlideRatio * ahead) return 0.f;
+  return std::atan2(side, ahead);
+}
+
+bool OffMoreThan(float side, float ahead, float angle, float within) {
+  if (ahead > 0.f && std::fabs(side) <= within * ahead) return false;
+  return std::atan2(std::fabs(side), ahead) > angle;
+}
+
 }  // namespace ai_steering

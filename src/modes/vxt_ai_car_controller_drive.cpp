@@ -290,7 +290,7 @@ void VXT_AICarController::Navigation(float dt) {
     ai_steering::SteerCase steer;
     steer.snapped = n;
     steer.aim_angle = std::atan2(local_wish.x, local_wish.z);
-    steer.slide_angle = travel.z > 5.f ? std::atan2(travel.x, travel.z) : 0.f;
+    steer.slide_angle = travel.z > 5.f ? ai_steering::SlideAngle(travel.x, travel.z) : 0.f;
     steer.speed = s;
     steer.full_lock = car.steerAngle;
     n = ai_steering::Steer(steer);
@@ -337,12 +337,11 @@ void VXT_AICarController::Navigation(float dt) {
   }
   // 7b. A waypoint well off to the side (or behind) is not reached by turning at full speed: the
   // car would circle it for good. Ease off until the turn brings it round ahead.
-  if (!reversingNow) {
+  if (!reversingNow && s > kSharpTurnSpeed) {
     glm::vec3 to = heading_for - here;
     to.y = 0.f;
     const glm::vec3 local = transform().InverseTransformDirection(to);
-    const float off_angle = std::atan2(std::fabs(local.x), local.z);
-    if (off_angle > kSharpTurnAngle && s > kSharpTurnSpeed) {
+    if (ai_steering::OffMoreThan(local.x, local.z, kSharpTurnAngle, kSharpTurnWithin)) {
       throttleInput = 0.f;
       brakeInput = std::max(brakeInput, Clamp01((s - kSharpTurnSpeed) / 40.f));
     }

@@ -313,11 +313,15 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
     ++rt.corridor_version;
     rt.corridor.optimizePathTopology(query.get(), &filter);
   }
-  // The corners depend on the corridor alone: an unchanged corridor has the same ones.
+  // The corners depend on the corridor alone: an unchanged corridor, or one changed back to what
+  // it was, has the same ones.
   if (!reuse || rt.corners_version != rt.corridor_version) {
     rt.corners_version = rt.corridor_version;
-    rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
-                                              AgentRuntime::kMaxCorners, query.get(), &filter);
+    if (!reuse || !rt.corner_source.Matches(generation, rt.corridor)) {
+      rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
+                                                AgentRuntime::kMaxCorners, query.get(), &filter);
+      rt.corner_source.Take(generation, rt.corridor);
+    }
   }
   const int n = rt.corner_count;
   const float* corners = rt.corner_verts;

@@ -1,16 +1,18 @@
 // The navigation step reuses answers while their inputs stand still (corners of an unchanged
-// corridor, a move to where the agent already is, the destination's navmesh point, a jump back
-// onto the surface from where the last one started) and samples the avoidance only when
-// desiredVelocity is read. A world that recomputes everything in every step must see the very
-// same floats.
+// corridor or of one changed back to the same, a move to where the agent already is, the
+// destination's navmesh point, a jump back onto the surface from where the last one started) and
+// samples the avoidance only when desiredVelocity is read. A world that recomputes everything in
+// every step must see the very same floats.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/nav/detail/corner_source.h"
 #include "platform/nav/detail/nav_system_impl.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_obstacle.h"
@@ -66,7 +68,9 @@ class Drivers {
     // search's: it jumps back onto the surface from the same spot every frame. Its path is
     // dropped while it stands there.
     const bool parked = frame >= 300 && frame < 420;
-    if (frame == 300) cars[2]->transform().SetPosition({17.2f, 0, 10});
+    // For its first second it creeps further in: placed on the same point all the same.
+    if (frame >= 300 && frame < 360)
+      cars[2]->transform().SetPosition({17.2f + 0.002f * static_cast<float>(frame - 300), 0, 10});
     if (frame == 360) agents[2]->ResetPath();
     if (physics) {
       for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -129,6 +133,48 @@ TEST(NavReuse, ARaceLikeDriveMatchesRecomputingEverythingEveryStep) {
     EXPECT_EQ(reused.agents[i]->desiredVelocity(), plain.agents[i]->desiredVelocity());
   EXPECT_EQ(reused.passed, plain.passed);
   EXPECT_GE(reused.passed, 6) << "the cars got round the route";
+}
+
+// The corners found in a corridor stand only for that very corridor on that very navmesh.
+TEST(NavReuse, CornersStandForTheSameCorridorOnTheSameNavmeshOnly) {
+  const dtPolyRef path[] = {11, 12, 13};
+  const float pos[3] = {1.f, 0.5f, 2.f}, target[3] = {9.f, 0.5f, 4.f};
+  auto corridor = [&](const float* p, const float* t, const dtPolyRef* polys, int n) {
+    auto c = std::make_unique<dtPathCorridor>();
+    c->init(8);
+    c->reset(polys[0], p);
+    c->setCorridor(t, polys, n);
+    return c;
+  };
+  detail::CornerSource source;
+  const auto taken = corridor(pos, target, path, 3);
+  EXPECT_FALSE(source.Matches(1, *taken)) << "nothing taken yet";
+  source.Take(1, *taken);
+  EXPECT_TRUE(source.Matches(1, *corridor(pos, target, path, 3))) << "the same, built anew";
+  EXPECT_FALSE(source.Matches(2, *taken)) << "another navmesh";
+
+  const float moved[3] = {std::nextafter(1.f, 2.f), 0.5f, 2.f};
+  const float lifted[3] = {1.f, 0.75f, 2.f};
+  const float other_target[3] = {9.f, 0.5f, 4.5f};
+  const dtPolyRef other_path[] = {11, 14, 13};
+  struct Case {
+    const char* what;
+    const float *p, *t;
+    const dtPolyRef* polys;
+    int n;
+  };
+  const Case cases[] = {
+      {"moved by a bit", moved, target, path, 3},
+      {"only its height changed", lifted, target, path, 3},
+      {"another target", pos, other_target, path, 3},
+      {"another polygon on the way", pos, target, other_path, 3},
+      {"a shorter way", pos, target, path, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_FALSE(source.Matches(1, *corridor(c.p, c.t, c.polys, c.n))) << c.what;
+  const float zero_pos[3] = {0.f, 0.5f, 2.f}, minus_zero_pos[3] = {-0.f, 0.5f, 2.f};
+  source.Take(1, *corridor(zero_pos, target, path, 3));
+  EXPECT_FALSE(source.Matches(1, *corridor(minus_zero_pos, target, path, 3))) << "-0 is not 0";
 }
 
 }  // namespace

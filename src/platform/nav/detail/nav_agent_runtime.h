@@ -11,6 +11,7 @@
 #include <DetourPathCorridor.h>
 #include <glm/vec3.hpp>
 
+#include "platform/nav/detail/corner_source.h"
 #include "platform/nav/nav_mesh_path.h"
 
 namespace engine::detail {
@@ -39,9 +40,11 @@ struct AgentRuntime {
   std::uint64_t jump_version = 0;
   glm::vec3 jump_foot{0.f}, jump_extents{0.f};
   int jump_mask = 0;
-  // The corners of the corridor at corners_version (findCorners with kMaxCorners).
+  // The corners of the corridor at corners_version (findCorners with kMaxCorners), and the
+  // corridor they were found in.
   static constexpr int kMaxCorners = 16;
   std::uint64_t corners_version = 0;
+  CornerSource corner_source;
   int corner_count = 0;
   float corner_verts[kMaxCorners * 3];
   unsigned char corner_flags[kMaxCorners];
