@@ -93,15 +93,21 @@ void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
     aabb_min -= extra;
   }
   manifold->setBodies(box_wrap->getCollisionObject(), mesh_wrap->getCollisionObject());
+  // The pair algorithm's out-of-reach test, its part shared by every triangle worked out once
+  // the first triangle needs it.
+  StepBoxTriangleAlgorithm::Reach reach;
+  bool reach_set = false;
   mesh->ForEachLeaf(aabb_min, aabb_max, [&](const StepMeshShape::Leaf& leaf) {
     // The callback's own first test, and then the pair algorithm's, ahead of their work.
     if (!TestTriangleAgainstAabb2(leaf.v, aabb_min, aabb_max)) return;
-    btTriangleShape triangle(leaf.v[0], leaf.v[1], leaf.v[2]);
-    triangle.setMargin(margin);
-    const btCollisionObjectWrapper triangle_wrap(
-        mesh_wrap, &triangle, mesh_wrap->getCollisionObject(), mesh_wrap->getWorldTransform(),
-        leaf.part, leaf.triangle);
-    if (StepBoxTriangleAlgorithm::OutOfReach(box_wrap, &triangle_wrap, *manifold, *result)) return;
+    if (!reach_set) {
+      reach = StepBoxTriangleAlgorithm::ReachOf(
+          *static_cast<const btBoxShape*>(box_wrap->getCollisionShape()),
+          box_wrap->getWorldTransform(), mesh_wrap->getWorldTransform(), margin, *manifold,
+          *result);
+      reach_set = true;
+    }
+    if (StepBoxTriangleAlgorithm::Apart(reach, leaf.v)) return;
     if (!set_up) {
       triangles.setTimeStepAndCounters(margin, info, box_wrap, mesh_wrap, result);
       set_up = true;

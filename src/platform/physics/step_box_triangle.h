@@ -50,6 +50,21 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
                          const btCollisionObjectWrapper* triangle,
                          const btPersistentManifold& manifold, const btManifoldResult& result);
 
+  // What the test needs of a box and the frame of its triangles, the same for every triangle
+  // of one mesh.
+  struct Reach {
+    btTransform to_box;  // the triangles' frame into the box's
+    btVector3 half;      // the box's half sides without the margin
+    btScalar reach;
+  };
+  // For triangles of `triangle_margin` at `triangle_pose`, met on `manifold` (the one `result`
+  // is filling).
+  static Reach ReachOf(const btBoxShape& box, const btTransform& box_pose,
+                       const btTransform& triangle_pose, btScalar triangle_margin,
+                       const btPersistentManifold& manifold, const btManifoldResult& result);
+  // The test OutOfReach makes, on a triangle's vertices in its frame.
+  static bool Apart(const Reach& reach, const btVector3* triangle);
+
   // Whether the box (its shape without the margin, at `box_pose`) and the triangle (at
   // `triangle_pose`) lie farther apart than `reach` along one of the box's axes or the
   // triangle's normal.

@@ -107,6 +107,23 @@ struct Rig {
     return objects.back().get();
   }
 
+  // A plain box body, dropped fast with a swept test (predictive contacts) from its first step.
+  btRigidBody* AddSweptBox(const btVector3& at) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.3f, 0.3f, 0.3f)));
+    btVector3 inertia(0, 0, 0);
+    shapes.back()->calculateLocalInertia(1.f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shapes.back().get(), inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), at);
+    auto b = std::make_unique<btRigidBody>(info);
+    b->setCcdMotionThreshold(0.05f);
+    b->setCcdSweptSphereRadius(0.2f);
+    b->setLinearVelocity(btVector3(0.f, -40.f, 0.f));
+    world->addRigidBody(b.get());
+    btRigidBody* raw = b.get();
+    objects.push_back(std::move(b));
+    return raw;
+  }
+
   void Remove(btCollisionObject* o) { world->removeCollisionObject(o); }
 
   bool narrowed;
@@ -166,6 +183,8 @@ void Build(Rig& r) {
                 btVector3(1.5f, 0.5f, 1.5f));
   for (int i = 0; i < 6; ++i) r.AddBody(btVector3(float(i) * 1.3f - 4.f, 1.f + i, 0.f), 1.f, false);
   r.AddBody(btVector3(0.f, 0.4f, 5.f), 0.f, true);
+  // A compound with a swept test, as a wreck's: Bullet's swept test passes compounds over.
+  btRigidBody::upcast(r.objects[41].get())->setCcdMotionThreshold(0.01f);
 }
 
 void Change(Rig& r, int step) {
@@ -174,6 +193,7 @@ void Change(Rig& r, int step) {
   if (step == 45) r.AddStatic(btVector3(0.f, 3.f, 0.f), btVector3(2.f, 0.2f, 2.f));
   if (step == 60) r.AddBody(btVector3(2.f, 6.f, 1.f), 2.f, false);
   if (step == 200) r.Remove(r.objects[40].get());  // a resting body goes: its island wakes
+  if (step == 300) r.AddSweptBox(btVector3(3.f, 8.f, 0.f));  // a convex body takes the test
   if (step == 250) {  // a static moves under the bodies, as a sync moves one
     btCollisionObject* o = r.objects[12].get();
     StepWorld::ClearSteady(o);
