@@ -101,6 +101,14 @@ inline bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper
   return true;
 }
 
+// One collider's nearest hit along a ray, while a RaycastAll gathers them.
+struct RayFound {
+  Collider* collider;
+  float fraction;
+  btVector3 normal;
+  int triangle;
+};
+
 struct PairKey {
   std::uint64_t a = 0, b = 0;  // collider instance ids, a < b
   bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
@@ -196,6 +204,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   std::vector<ContactEvent> events;
   std::vector<Component*> receivers;
   Collision collision;
+  std::vector<physics_detail::RayFound> ray_found;  // scratch of RaycastAll
   explicit Impl(PhysicsSystem* s);
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 

@@ -379,7 +379,10 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
 void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                           bool slender, bool triggers, int layer_mask,
                           btBroadphaseRayCallback& walk, MeshVisitor& meshes) {
-  if (TakeChanges())
+  // (Most casts come with nothing new since the last one.)
+  const bool unchanged = built_ && broadphase_.TouchedIndexed().empty() &&
+                         broadphase_.StillProxiesMade() == still_checked_;
+  if (!unchanged && TakeChanges())
     Rebuild(world);
   else if (moving_changed_ || proxy_changes_ != broadphase_.ProxyChanges())
     RefreshMoving(world);
@@ -404,6 +407,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       grid_.Range({float(std::min(from.x(), to.x())), float(std::min(from.z(), to.z())),
                    float(std::max(from.x(), to.x())), float(std::max(from.z(), to.z()))});
   touched_meshes_.clear();
+  touched_late_ = false;
+  int met = 0;
   static_hits_.clear();
   // An id in several of the cells comes up once per cell: the lists are sorted and made unique
   // below (testing one twice would find nothing new).
@@ -458,8 +463,18 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
         MeshCast& c = mesh_casts_[mesh];
         if (c.stamp != stamp_) {
           c.stamp = stamp_;
+          c.started = false;
+          c.met = met++;
+        }
+        if (Apart(box, run->lo, run->hi)) continue;
+        if (!c.started) {
+          c.started = true;
           c.wanted = StartMesh(mesh, from, to, box, slender, walk, meshes);
           if (c.wanted) {
+            // Met before one started earlier (in a cell where the ray missed its run): its
+            // triangles still go first.
+            if (!touched_meshes_.empty() && mesh_casts_[touched_meshes_.back()].met > c.met)
+              touched_late_ = true;
             touched_meshes_.push_back(mesh);
             found_[mesh].clear();
           }
@@ -476,6 +491,9 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     for (int id : static_hits_)
       if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
   }
+  if (touched_late_)
+    std::sort(touched_meshes_.begin(), touched_meshes_.end(),
+              [this](int a, int b) { return mesh_casts_[a].met < mesh_casts_[b].met; });
   for (int mesh : touched_meshes_) {
     std::vector<const Leaf*>& found = found_[mesh];
     if (found.empty()) continue;

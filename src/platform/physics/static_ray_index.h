@@ -98,6 +98,10 @@ class StaticRayIndex {
   };
   // A cell's leaves of one mesh.
   struct Run {
+    // Around all of them, unquantized and widened past what the quantized test below could let
+    // through (without end where the run reaches its tree's box): a ray's box apart from it
+    // misses the run before anything of the mesh is worked out.
+    float lo[3], hi[3];
     unsigned short qmin[3], qmax[3];  // around all of them: a ray missing it skips the run
     short mesh;
     int first_block, count;
@@ -109,13 +113,17 @@ class StaticRayIndex {
     // The tree's quantization (its box and scale), for quantizing a ray as the tree does.
     btVector3 tree_min, tree_max, tree_scale;
   };
+  // Works out a run's lo and hi from its quantized box.
+  static void UnquantizedBox(const Mesh& mesh, Run& run);
   // The ray's box quantized as the mesh's tree quantizes a query box (quantizeWithClamp).
   static void Quantize(const Mesh& mesh, const btVector3& lo, const btVector3& hi,
                        unsigned short* qmin, unsigned short* qmax);
-  // Per mesh during one cast.
+  // Per mesh during one cast: met (stamp) in some cell, then started at its first run the
+  // ray's box meets.
   struct MeshCast {
     unsigned stamp = 0;
-    bool wanted = false;
+    bool started = false, wanted = false;
+    int met;  // the order it was met in, the order its triangles go to the visitor
     unsigned short qmin[3], qmax[3];
   };
   // The ray in a mesh's frame, as the mesh's walks see it. Indexed meshes all lie in the world
@@ -156,6 +164,7 @@ class StaticRayIndex {
   TrackedBroadphase& broadphase_;
   bool built_ = false;
   unsigned long long proxy_changes_ = 0, still_made_ = 0;
+  unsigned long long still_checked_ = 0;  // the still proxies made when last found no rebuild
   bool moving_changed_ = false;
   unsigned mesh_layers_ = 0;  // the layers the indexed meshes are on, as a mask
   // Indexed objects: a still object's index, or -1 - a mesh's.
@@ -208,7 +217,8 @@ class StaticRayIndex {
   // Scratch of a cast.
   unsigned stamp_ = 0;                           // the cast, as the meshes met in it remember
   std::vector<std::vector<const Leaf*>> found_;  // by mesh: its leaves reached
-  std::vector<int> touched_meshes_;
+  std::vector<int> touched_meshes_;              // the meshes started, wanted
+  bool touched_late_ = false;                    // ... not in the order they were met
   std::vector<int> static_hits_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
@@ -51,6 +52,25 @@ struct TreeQuantization : btQuantizedBvh {
 
 }  // namespace
 
+void StaticRayIndex::UnquantizedBox(const Mesh& m, Run& run) {
+  // A ray's box quantized (clamped into the tree's box, scaled, cut, widened by a step) and
+  // meeting the run's lies within two steps of it, once clamped: three steps and the rounding of
+  // the numbers on the way (far less than the added width) keep every such ray's box within. A
+  // ray clamped in from past the tree's box may meet a run at its edge: there the box goes on.
+  const unsigned short zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};
+  const btVector3 step = m.bvh->unQuantize(one) - m.bvh->unQuantize(zero);
+  const btVector3 lo = m.bvh->unQuantize(run.qmin), hi = m.bvh->unQuantize(run.qmax);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int k = 0; k < 3; ++k) {
+    const float pad = 3 * std::fabs(float(step[k])) + 0.02f +
+                      4e-6f * (std::fabs(float(m.tree_min[k])) + std::fabs(float(m.tree_max[k])));
+    run.lo[k] = float(lo[k]) - pad;
+    run.hi[k] = float(hi[k]) + pad;
+    if (!(run.lo[k] > m.tree_min[k])) run.lo[k] = -inf;
+    if (!(run.hi[k] < m.tree_max[k])) run.hi[k] = inf;
+  }
+}
+
 bool StaticRayIndex::TakeChanges() {
   if (!built_) return true;
   std::vector<const btCollisionObject*>& touched = broadphase_.TouchedIndexed();
@@ -66,7 +86,9 @@ bool StaticRayIndex::TakeChanges() {
   touched.clear();
   // A new scene, or much of one, arriving: index it.
   const unsigned long long made = broadphase_.StillProxiesMade() - still_made_;
-  return made > std::max<unsigned long long>(64, statics_.size() / 8);
+  if (made > std::max<unsigned long long>(64, statics_.size() / 8)) return true;
+  still_checked_ = broadphase_.StillProxiesMade();
+  return false;
 }
 
 void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
@@ -85,7 +107,7 @@ void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
 void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   built_ = true;
   proxy_changes_ = broadphase_.ProxyChanges();
-  still_made_ = broadphase_.StillProxiesMade();
+  still_made_ = still_checked_ = broadphase_.StillProxiesMade();
   broadphase_.TouchedIndexed().clear();
   moving_changed_ = false;
   moving_boxes_current_ = false;
@@ -195,7 +217,8 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     }
     while (at != end) {
       const short mesh = leaf_mesh_[*at - statics];
-      Run run{{0xffff, 0xffff, 0xffff}, {0, 0, 0}, mesh, static_cast<int>(blocks_.size()), 0};
+      Run run{{}, {}, {0xffff, 0xffff, 0xffff}, {0, 0, 0}, mesh, static_cast<int>(blocks_.size()),
+              0};
       for (; at != end && leaf_mesh_[*at - statics] == mesh; ++at, ++run.count) {
         const int index = *at - statics;
         const Leaf& leaf = leaves_[index];
@@ -216,6 +239,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
         block_leaves_[block_leaves_.size() - 8 + lane] =
             index * 2 + (leaf.inside_ancestors ? 1 : 0);
       }
+      UnquantizedBox(meshes_[mesh], run);
       runs_.push_back(run);
     }
   }
