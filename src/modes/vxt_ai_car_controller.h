@@ -22,6 +22,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/raycast_hit.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -263,6 +264,7 @@ class VXT_AICarController : public engine::Component,
   glm::vec3 fan_[5];
   float look_ahead_threat_ = 0.f;
   bool look_ahead_blocked_ = false;
+  std::vector<engine::RaycastHit> look_ahead_hits_;  // one look's hits, the storage kept
   int waypoints_at_lap_ = 0;
   // Gear ratios before a catch-up nitro, given back when it ends.
   std::vector<float> nitro_ratios_;

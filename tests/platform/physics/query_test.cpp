@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "physics_test_util.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/mesh_collider.h"
@@ -326,6 +328,59 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   compare("crate nudged");
   crate.transform().SetPosition(glm::vec3(-3.f, 0.8f, 5.f));
   compare("crate carried off");
+}
+
+// Rays pass over a body's box colliders well clear of them without working out their poses: what
+// they find beside a turned car with a turned roof box, and a few kilometres out, must agree to
+// the last bit with testing every collider.
+TEST_F(QueryTest, RaysBesideABodyFindWhatTestingEveryColliderFinds) {
+  PhysicsSystem& physics = PhysicsSystem::Of(world);
+  unsigned seed = 11;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  auto same = [](const RaycastHit& a, const RaycastHit& b) {
+    return a.collider == b.collider && a.distance == b.distance && a.point == b.point &&
+           a.normal == b.normal;
+  };
+  for (const glm::vec3& at : {glm::vec3(2.f, 0.5f, -1.f), glm::vec3(3000.f, 40.f, -2500.f)}) {
+    SCOPED_TRACE(at.x);
+    GameObject& car = BodyBox(world, "Car", at, glm::vec3(1.8f, 0.6f, 4.f));
+    car.GetComponent<Rigidbody>()->SetKinematic(true);
+    car.transform().SetRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.1f, 1.f, 0.2f))));
+    GameObject& roof = world.CreateObject("Roof", &car.transform());
+    roof.transform().SetLocalPosition(glm::vec3(0.f, 0.6f, -0.3f));
+    roof.transform().SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0.f, 0.f, 1.f)));
+    roof.AddComponent<BoxCollider>()->SetSize(glm::vec3(1.4f, 0.5f, 2.f));
+    Physics::SyncTransforms();
+    int hits = 0;
+    for (int i = 0; i < 600; ++i) {
+      const glm::vec3 origin =
+          at + glm::vec3(6.f * next() - 3.f, 3.f * next() - 1.5f, 10.f * next() - 5.f);
+      const glm::vec3 dir(next() - 0.5f, 0.4f * (next() - 0.5f), next() - 0.5f);
+      // Wheel, feeler and a ray long enough to walk the broadphase.
+      const float reach = i % 3 == 0 ? 1.5f : i % 3 == 1 ? 15.f : 120.f;
+      RaycastHit hit[2];
+      bool found[2];
+      std::vector<RaycastHit> all[2];
+      for (int every = 0; every < 2; ++every) {
+        physics.useClearChildTest = every == 0;
+        found[every] = Physics::Raycast(origin, dir, &hit[every], reach);
+        all[every] = Physics::RaycastAll(origin, dir, reach);
+      }
+      physics.useClearChildTest = true;
+      ASSERT_EQ(found[0], found[1]) << "ray " << i;
+      if (!found[0]) continue;
+      ++hits;
+      EXPECT_TRUE(same(hit[0], hit[1])) << "ray " << i;
+      ASSERT_EQ(all[0].size(), all[1].size()) << "ray " << i;
+      for (std::size_t k = 0; k < all[0].size(); ++k)
+        EXPECT_TRUE(same(all[0][k], all[1][k])) << "ray " << i << " hit " << k;
+    }
+    EXPECT_GT(hits, 20);  // the rays do meet the car
+    car.SetActive(false);
+  }
 }
 
 // A still mesh turned in place keeps its box, so only the turn itself can tell the index that
