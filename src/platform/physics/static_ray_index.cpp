@@ -376,36 +376,6 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
   }
 }
 
-bool StaticRayIndex::CellHolds(int cell, int mesh) const {
-  const Run* const first = runs_.data() + cell_runs_[cell];
-  const Run* const last = runs_.data() + cell_runs_[cell + 1];
-  const Run* const run =
-      std::lower_bound(first, last, mesh, [](const Run& r, int m) { return r.mesh < m; });
-  return run != last && run->mesh == mesh;
-}
-
-void StaticRayIndex::OrderTouched() {
-  // Only meshes with leaves found go to the visitor; where no two do, their order is moot.
-  int with_leaves = 0;
-  for (int mesh : touched_meshes_) {
-    if (found_[mesh].empty()) continue;
-    ++with_leaves;
-    // Started where the ray first met one of its runs' boxes; a cell walked before may hold a
-    // run the ray's box missed.
-    MeshCast& c = mesh_casts_[mesh];
-    for (int k = 0; k < c.cell; ++k)
-      if (CellHolds(walked_cells_[k], mesh)) {
-        c.cell = k;
-        break;
-      }
-  }
-  if (with_leaves < 2) return;
-  std::stable_sort(touched_meshes_.begin(), touched_meshes_.end(), [this](int a, int b) {
-    const MeshCast &ca = mesh_casts_[a], &cb = mesh_casts_[b];
-    return ca.cell != cb.cell ? ca.cell < cb.cell : a < b;
-  });
-}
-
 void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                           bool slender, bool triggers, int layer_mask,
                           btBroadphaseRayCallback& walk, MeshVisitor& meshes) {
@@ -437,7 +407,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       grid_.Range({float(std::min(from.x(), to.x())), float(std::min(from.z(), to.z())),
                    float(std::max(from.x(), to.x())), float(std::max(from.z(), to.z()))});
   touched_meshes_.clear();
-  walked_cells_.clear();
+  touched_late_ = false;
+  int met = 0;
   static_hits_.clear();
   // An id in several of the cells comes up once per cell: the lists are sorted and made unique
   // below (testing one twice would find nothing new).
@@ -486,30 +457,31 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
           if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
       }
       if (no_meshes) continue;
-      const int walked = static_cast<int>(walked_cells_.size());
-      if (!one_cell) walked_cells_.push_back(cell);
-      // The runs whose boxes meet the ray's, four at a time.
-      const Run* const runs = runs_.data() + cell_runs_[cell];
-      const BoxBlock* const run_boxes_end = run_boxes_.data() + cell_run_boxes_[cell + 1];
-      int at = 0;
-      for (const BoxBlock* b = run_boxes_.data() + cell_run_boxes_[cell]; b != run_boxes_end;
-           ++b, at += 4)
-        for (unsigned lanes = blocks.NotApart(b->v); lanes != 0; lanes &= lanes - 1) {
-          const Run* const run = runs + at + std::countr_zero(lanes);
-          const int mesh = run->mesh;
-          MeshCast& c = mesh_casts_[mesh];
-          if (c.stamp != stamp_) {
-            c.stamp = stamp_;
-            c.wanted = StartMesh(mesh, from, to, box, slender, walk, meshes);
-            if (c.wanted) {
-              c.cell = walked;
-              touched_meshes_.push_back(mesh);
-              found_[mesh].clear();
-            }
-          }
-          if (c.wanted && QuantizedOverlap(c.qmin, c.qmax, run->qmin, run->qmax))
-            ScanRun(*run, c, slender, found_[mesh]);
+      const Run* const runs_end = runs_.data() + cell_runs_[cell + 1];
+      for (const Run* run = runs_.data() + cell_runs_[cell]; run != runs_end; ++run) {
+        const int mesh = run->mesh;
+        MeshCast& c = mesh_casts_[mesh];
+        if (c.stamp != stamp_) {
+          c.stamp = stamp_;
+          c.started = false;
+          c.met = met++;
         }
+        if (Apart(box, run->lo, run->hi)) continue;
+        if (!c.started) {
+          c.started = true;
+          c.wanted = StartMesh(mesh, from, to, box, slender, walk, meshes);
+          if (c.wanted) {
+            // Met before one started earlier (in a cell where the ray missed its run): its
+            // triangles still go first.
+            if (!touched_meshes_.empty() && mesh_casts_[touched_meshes_.back()].met > c.met)
+              touched_late_ = true;
+            touched_meshes_.push_back(mesh);
+            found_[mesh].clear();
+          }
+        }
+        if (c.wanted && QuantizedOverlap(c.qmin, c.qmax, run->qmin, run->qmax))
+          ScanRun(*run, c, slender, found_[mesh]);
+      }
     }
   }
   if (!one_cell) {
@@ -519,7 +491,9 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     for (int id : static_hits_)
       if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
   }
-  if (!one_cell && touched_meshes_.size() > 1) OrderTouched();
+  if (touched_late_)
+    std::sort(touched_meshes_.begin(), touched_meshes_.end(),
+              [this](int a, int b) { return mesh_casts_[a].met < mesh_casts_[b].met; });
   for (int mesh : touched_meshes_) {
     std::vector<const Leaf*>& found = found_[mesh];
     if (found.empty()) continue;

@@ -120,11 +120,12 @@ class StaticRayIndex {
   // The ray's box quantized as the mesh's tree quantizes a query box (quantizeWithClamp).
   static void Quantize(const Mesh& mesh, const btVector3& lo, const btVector3& hi,
                        unsigned short* qmin, unsigned short* qmax);
-  // Per mesh during one cast, from its first run the ray's box meets (stamp).
+  // Per mesh during one cast: met (stamp) in some cell, then started at its first run the
+  // ray's box meets.
   struct MeshCast {
     unsigned stamp = 0;
-    bool wanted = false;
-    int cell;  // where among the cells walked it started
+    bool started = false, wanted = false;
+    int met;  // the order it was met in, the order its triangles go to the visitor
     unsigned short qmin[3], qmax[3];
   };
   // The ray in a mesh's frame, as the mesh's walks see it. Indexed meshes all lie in the world
@@ -218,14 +219,6 @@ class StaticRayIndex {
   std::vector<StillEntry> wide_stills_;  // in no cell's list: tested once a cast, by id
   std::vector<Run> runs_;
   std::vector<int> cell_stills_, cell_runs_;  // by cell, where its list starts (one past: the end)
-  // The runs' boxes (Run::lo, hi) four by four, each cell's from cell_run_boxes_[cell] on.
-  std::vector<BoxBlock> run_boxes_;
-  std::vector<int> cell_run_boxes_;
-  // Whether the cell holds a run of the mesh (its runs go by mesh).
-  bool CellHolds(int cell, int mesh) const;
-  // The meshes touched by a ray over several cells, in the order a walk of every run would have
-  // met them: by the first cell walked holding one of their runs, then as a cell lists them.
-  void OrderTouched();
   // The runs' leaves eight by eight, their quantized boxes laid out for testing eight at once;
   // each block's leaves as `index * 2 + inside_ancestors`.
   std::vector<LeafBlock> blocks_;
@@ -236,7 +229,7 @@ class StaticRayIndex {
   unsigned stamp_ = 0;                           // the cast, as the meshes met in it remember
   std::vector<std::vector<const Leaf*>> found_;  // by mesh: its leaves reached
   std::vector<int> touched_meshes_;              // the meshes started, wanted
-  std::vector<int> walked_cells_;  // (a ray over several cells) the cells walked, in order
+  bool touched_late_ = false;                    // ... not in the order they were met
   std::vector<int> static_hits_;
 };
 

@@ -286,22 +286,6 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   cell_stills_[cells] = static_cast<int>(stills_.size());
   cell_solid_stills_[cells] = static_cast<int>(solid_stills_.size());
   cell_runs_[cells] = static_cast<int>(runs_.size());
-  run_boxes_.clear();
-  cell_run_boxes_.assign(cells + 1, 0);
-  const float inf = std::numeric_limits<float>::infinity();
-  for (int cell = 0; cell < cells; ++cell) {
-    cell_run_boxes_[cell] = static_cast<int>(run_boxes_.size());
-    const int first = cell_runs_[cell], count = cell_runs_[cell + 1] - first;
-    for (int i = 0; i < (count + 3) / 4 * 4; ++i) {
-      if (i % 4 == 0) run_boxes_.emplace_back();
-      for (int k = 0; k < 3; ++k) {
-        // Lanes past the last run hold a box apart from every ray.
-        run_boxes_.back().v[k][i % 4] = i < count ? runs_[first + i].lo[k] : inf;
-        run_boxes_.back().v[3 + k][i % 4] = i < count ? runs_[first + i].hi[k] : -inf;
-      }
-    }
-  }
-  cell_run_boxes_[cells] = static_cast<int>(run_boxes_.size());
 }
 
 bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
