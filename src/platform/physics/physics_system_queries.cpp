@@ -340,7 +340,8 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(len)) return false;
   if (impl.sync_needed) impl.Sync();
   dir = direction / len;
-  dist = impl.ClampDistance(origin, max_distance);
+  // (ClampDistance's own first test, without the call: nearly every ray is short.)
+  dist = max_distance <= 1e4f ? max_distance : impl.ClampDistance(origin, max_distance);
   q.impl = &impl;
   q.mask = layer_mask;
   q.triggers = impl.HitTriggers(triggers);
