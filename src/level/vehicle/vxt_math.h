@@ -33,9 +33,10 @@ inline float SmoothDamp(float current, float target, float& velocity, float smoo
   }
   return out;
 }
-// Angle in 0..360.
+// Angle in 0..360. fmod of an angle inside one turn is the angle itself, so the call is only
+// paid past it.
 inline float Wrap360(float degrees) {
-  float d = std::fmod(degrees, 360.f);
+  float d = std::fabs(degrees) < 360.f ? degrees : std::fmod(degrees, 360.f);
   return d < 0.f ? d + 360.f : d;
 }
 // Signed difference b - a in -180..180.

@@ -24,9 +24,14 @@ float Sign(float x) {
   return x > 0.f ? 1.f : (x < 0.f ? -1.f : 0.f);
 }
 
-// fmod(degrees, 360), which is the angle itself inside one turn: the call is only paid past it.
+// fmod(degrees, 360), which is the angle itself inside one turn and the angle less one turn
+// inside two (exact: a float between 360 and 720 less 360 needs no rounding), so the call is
+// only paid past that. At exactly one turn fmod keeps the sign of a zero: left to it.
 float WrapTurn(float degrees) {
-  return std::fabs(degrees) < 360.f ? degrees : std::fmod(degrees, 360.f);
+  const float a = std::fabs(degrees);
+  if (a < 360.f) return degrees;
+  if (a > 360.f && a < 720.f) return degrees > 0.f ? degrees - 360.f : degrees + 360.f;
+  return std::fmod(degrees, 360.f);
 }
 
 }  // namespace
@@ -98,7 +103,8 @@ bool WheelCollider::Probe(float dt) {
   grounded_ = true;
   h.distance -= lift;  // from the mount, as the suspension measures it
   extension_ = std::clamp(h.distance - radius, 0.f, std::max(suspensionDistance, 0.f));
-  ground_collider_ = h.collider;
+  // Mostly the ground of the last step: its reference stays (taking a new one costs a count).
+  if (ground_collider_.Get() != h.collider) ground_collider_ = h.collider;
   if (h.rigidbody && !h.rigidbody->IsKinematic()) ground_body_ = h.rigidbody;
   if (h.rigidbody) ground_velocity_ = h.rigidbody->GetPointVelocity(h.point);
 
