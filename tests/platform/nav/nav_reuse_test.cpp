@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -13,7 +14,9 @@
 
 #include "platform/core/world.h"
 #include "platform/nav/detail/corner_source.h"
+#include "platform/nav/detail/nav_agent_runtime.h"
 #include "platform/nav/detail/nav_system_impl.h"
+#include "platform/nav/detail/planned_path.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_obstacle.h"
 #include "platform/nav/nav_system.h"
@@ -175,6 +178,49 @@ TEST(NavReuse, CornersStandForTheSameCorridorOnTheSameNavmeshOnly) {
   const float zero_pos[3] = {0.f, 0.5f, 2.f}, minus_zero_pos[3] = {-0.f, 0.5f, 2.f};
   source.Take(1, *corridor(zero_pos, target, path, 3));
   EXPECT_FALSE(source.Matches(1, *corridor(minus_zero_pos, target, path, 3))) << "-0 is not 0";
+}
+
+// A kept path search, and a kept wall search, stand only for the very same search.
+TEST(NavReuse, KeptSearchesStandForTheSameSearchOnly) {
+  detail::PlannedPath::Query q;
+  q.generation = 1, q.area_mask = -1, q.start_ref = 21, q.end_ref = 25;
+  const float start[3] = {1.f, 0.f, 2.f}, end[3] = {30.f, 0.f, 8.f};
+  std::copy(start, start + 3, q.start);
+  std::copy(end, end + 3, q.end);
+  detail::PlannedPath planned;
+  EXPECT_FALSE(planned.Matches(q)) << "nothing kept yet";
+  const dtPolyRef polys[] = {21, 22, 25};
+  planned.Take(q, DT_SUCCESS, polys, 3, end);
+  EXPECT_TRUE(planned.Matches(q));
+  EXPECT_EQ(planned.count(), 3);
+  EXPECT_EQ(planned.polys()[1], 22u);
+  auto varied = [&](auto change) {
+    detail::PlannedPath::Query v = q;
+    change(v);
+    return planned.Matches(v);
+  };
+  EXPECT_FALSE(varied([](auto& v) { v.generation = 2; })) << "another navmesh";
+  EXPECT_FALSE(varied([](auto& v) { v.area_mask = 1; })) << "other areas";
+  EXPECT_FALSE(varied([](auto& v) { v.start_ref = 22; })) << "from another polygon";
+  EXPECT_FALSE(varied([](auto& v) { v.end_ref = 24; })) << "to another polygon";
+  EXPECT_FALSE(varied([](auto& v) { v.start[0] = std::nextafter(1.f, 2.f); })) << "moved a bit";
+  EXPECT_FALSE(varied([](auto& v) { v.start[1] = 0.5f; })) << "only its height changed";
+  EXPECT_FALSE(varied([](auto& v) { v.end[2] = 8.5f; })) << "another destination";
+  planned.Take(q, DT_FAILURE, nullptr, 0, nullptr);
+  EXPECT_TRUE(planned.Matches(q)) << "a failed search is kept too";
+  EXPECT_EQ(planned.count(), 0);
+
+  using Walls = detail::AgentRuntime::BoundarySearch;
+  const Walls kept{1, -1, 21, glm::vec3(1.f, 0.f, 2.f), 38.f};
+  EXPECT_FALSE(Walls{}.Matches(kept)) << "none yet";
+  EXPECT_TRUE(kept.Matches(Walls{1, -1, 21, glm::vec3(1.f, 0.f, 2.f), 38.f}));
+  const Walls others[] = {{2, -1, 21, glm::vec3(1.f, 0.f, 2.f), 38.f},
+                          {1, 1, 21, glm::vec3(1.f, 0.f, 2.f), 38.f},
+                          {1, -1, 22, glm::vec3(1.f, 0.f, 2.f), 38.f},
+                          {1, -1, 21, glm::vec3(1.f, 0.f, std::nextafter(2.f, 3.f)), 38.f},
+                          {1, -1, 21, glm::vec3(1.f, 0.25f, 2.f), 38.f},
+                          {1, -1, 21, glm::vec3(1.f, 0.f, 2.f), 26.f}};
+  for (const Walls& w : others) EXPECT_FALSE(kept.Matches(w)) << w.generation << " " << w.ref;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class CornerSource {
   // The corridor on the navmesh of `generation` is the one last taken, to the bit.
   bool Matches(std::uint64_t generation, const dtPathCorridor& corridor) const;
   void Take(std::uint64_t generation, const dtPathCorridor& corridor);
+  void Clear() { generation_ = 0; }
 
  private:
   std::uint64_t generation_ = 0;  // 0: nothing taken (navmesh generations start at 1)
