@@ -582,7 +582,10 @@ void NavSystemImpl::Step(float dt) {
   for (NavMeshAgent* a : active) FollowPath(*a, dt);
   for (NavMeshAgent* a : active) Avoid(*a, active);
   for (NavMeshAgent* a : active) Integrate(*a, dt);
-  Separate(active);
+  // Only an agent that moves itself is pushed apart from others (cars drive themselves).
+  if (std::any_of(active.begin(), active.end(),
+                  [](const NavMeshAgent* a) { return a->updatePosition; }))
+    Separate(active);
   for (NavMeshAgent* a : active) Commit(*a, dt);
 }
 
