@@ -22,6 +22,7 @@
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/static_ray_index.h"
+#include "platform/physics/step_box_sphere.h"
 #include "platform/physics/step_box_triangle.h"
 #include "platform/physics/step_compound.h"
 #include "platform/physics/step_world.h"
@@ -177,6 +178,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   PhysicsSystem* self;
   btDefaultCollisionConfiguration config;
   physics_detail::StepBoxTriangleAlgorithm::CreateFunc box_triangle;
+  physics_detail::StepBoxSphereAlgorithm::CreateFunc box_sphere;
   btCollisionDispatcher dispatcher{&config};
   physics_detail::TrackedBroadphase broadphase;
   physics_detail::RayRegions ray_regions{broadphase};

@@ -15,6 +15,7 @@ PhysicsSystem::Impl::Impl(PhysicsSystem* s) : self(s) {
   physics_detail::StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
   physics_detail::StepBoxMeshAlgorithm::Register(dispatcher, config, box_triangle);
   physics_detail::StepTriggerBoxAlgorithm::Register(dispatcher, config);
+  physics_detail::StepBoxSphereAlgorithm::Register(dispatcher, config, box_sphere);
   gContactAddedCallback = &CombineMaterials;
 }
 

@@ -57,6 +57,32 @@ void StepBoxMeshAlgorithm::Register(btCollisionDispatcher& dispatcher,
                                            &swapped);
 }
 
+bool StepBoxMeshAlgorithm::NothingInReach(const btBoxShape& box, const btTransform& box_pose,
+                                          const btVector3& box_min, const btVector3& box_max,
+                                          const btCollisionObjectWrapper* mesh_wrap) const {
+  const StepMeshShape* mesh = StepMeshShape::Of(mesh_wrap->getCollisionShape());
+  const btConvexTriangleCallback& triangles = this->*TrianglesOf(CallbackMember{});
+  const btPersistentManifold* manifold = triangles.m_manifoldPtr;
+  if (!mesh || !mesh->Served() || !manifold || !InWorldFrame(mesh_wrap->getWorldTransform()))
+    return false;
+  // The pass's box and tests (see processCollision), for contact queries.
+  const btScalar margin = mesh->getMargin();
+  const btVector3 extra(margin, margin, margin);
+  const btVector3 aabb_min = box_min - extra, aabb_max = box_max + extra;
+  StepBoxTriangleAlgorithm::Reach reach;
+  bool reach_set = false, any = false;
+  mesh->ForEachLeaf(aabb_min, aabb_max, [&](const StepMeshShape::Leaf& leaf) {
+    if (any || !TestTriangleAgainstAabb2(leaf.v, aabb_min, aabb_max)) return;
+    if (!reach_set) {
+      reach = StepBoxTriangleAlgorithm::ReachOf(box, box_pose, mesh_wrap->getWorldTransform(),
+                                                margin, *manifold, 0);
+      reach_set = true;
+    }
+    any = !StepBoxTriangleAlgorithm::Apart(reach, leaf.v);
+  });
+  return !any;
+}
+
 void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                             const btCollisionObjectWrapper* body1,
                                             const btDispatcherInfo& info,
@@ -104,7 +130,7 @@ void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
       reach = StepBoxTriangleAlgorithm::ReachOf(
           *static_cast<const btBoxShape*>(box_wrap->getCollisionShape()),
           box_wrap->getWorldTransform(), mesh_wrap->getWorldTransform(), margin, *manifold,
-          *result);
+          result->m_closestPointDistanceThreshold);
       reach_set = true;
     }
     if (StepBoxTriangleAlgorithm::Apart(reach, leaf.v)) return;

@@ -61,11 +61,10 @@ void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
 
 StepBoxTriangleAlgorithm::Reach StepBoxTriangleAlgorithm::ReachOf(
     const btBoxShape& box, const btTransform& box_pose, const btTransform& triangle_pose,
-    btScalar triangle_margin, const btPersistentManifold& manifold,
-    const btManifoldResult& result) {
+    btScalar triangle_margin, const btPersistentManifold& manifold, btScalar closest_threshold) {
   return {box_pose.inverseTimes(triangle_pose), box.getHalfExtentsWithoutMargin(),
           box.getMargin() + triangle_margin + manifold.getContactBreakingThreshold() +
-              result.m_closestPointDistanceThreshold + kSlack};
+              closest_threshold + kSlack};
 }
 
 bool StepBoxTriangleAlgorithm::OutOfReach(const btCollisionObjectWrapper* box,
@@ -73,10 +72,10 @@ bool StepBoxTriangleAlgorithm::OutOfReach(const btCollisionObjectWrapper* box,
                                           const btPersistentManifold& manifold,
                                           const btManifoldResult& result) {
   const auto& b = *static_cast<const btTriangleShape*>(triangle->getCollisionShape());
-  return Apart(
-      ReachOf(*static_cast<const btBoxShape*>(box->getCollisionShape()), box->getWorldTransform(),
-              triangle->getWorldTransform(), b.getMargin(), manifold, result),
-      b.m_vertices1);
+  return Apart(ReachOf(*static_cast<const btBoxShape*>(box->getCollisionShape()),
+                       box->getWorldTransform(), triangle->getWorldTransform(), b.getMargin(),
+                       manifold, result.m_closestPointDistanceThreshold),
+               b.m_vertices1);
 }
 
 bool StepBoxTriangleAlgorithm::Apart(const btBoxShape& box, const btTransform& box_pose,

@@ -57,11 +57,11 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
     btVector3 half;      // the box's half sides without the margin
     btScalar reach;
   };
-  // For triangles of `triangle_margin` at `triangle_pose`, met on `manifold` (the one `result`
-  // is filling).
+  // For triangles of `triangle_margin` at `triangle_pose`, met on `manifold` by a result of
+  // `closest_threshold` (its m_closestPointDistanceThreshold).
   static Reach ReachOf(const btBoxShape& box, const btTransform& box_pose,
                        const btTransform& triangle_pose, btScalar triangle_margin,
-                       const btPersistentManifold& manifold, const btManifoldResult& result);
+                       const btPersistentManifold& manifold, btScalar closest_threshold);
   // The test OutOfReach makes, on a triangle's vertices in its frame.
   static bool Apart(const Reach& reach, const btVector3* triangle);
 

@@ -3,7 +3,9 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <new>
+#include <typeinfo>
 
+#include "platform/physics/step_box_mesh.h"
 #include "platform/physics/step_mesh_shape.h"
 #include "platform/physics/step_pooled_create.h"
 
@@ -73,11 +75,13 @@ void StepCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* bod
   // The child manifolds are refreshed first.
   btManifoldArray& manifolds = ManifoldScratch();
   manifolds.resize(0);
+  bool empty = true;  // no child manifold holds a point
   for (int i = 0; i < count; ++i) {
     if (!m_childCollisionAlgorithms[i]) continue;
     m_childCollisionAlgorithms[i]->getAllContactManifolds(manifolds);
     for (int m = 0; m < manifolds.size(); ++m) {
       if (manifolds[m]->getNumContacts()) {
+        empty = false;
         result->setPersistentManifold(manifolds[m]);
         result->refreshContactPoints();
         result->setPersistentManifold(nullptr);
@@ -85,6 +89,7 @@ void StepCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* bod
     }
     manifolds.resize(0);
   }
+  if (count == 1 && empty && QuietOverMesh(compound_wrap, other_wrap)) return;
 
   // The children whose tree leaf meets the other shape's box (in the compound's frame), in
   // Bullet's walk order.
@@ -168,6 +173,28 @@ bool StepCompoundAlgorithm::ProcessChild(const btCollisionObjectWrapper* compoun
     result->setBody0Wrap(saved);
   else
     result->setBody1Wrap(saved);
+  return true;
+}
+
+bool StepCompoundAlgorithm::QuietOverMesh(const btCollisionObjectWrapper* compound_wrap,
+                                          const btCollisionObjectWrapper* other_wrap) {
+  btCollisionAlgorithm* algo = m_childCollisionAlgorithms[0];
+  if (!algo || typeid(*algo) != typeid(StepBoxMeshAlgorithm)) return false;
+  const auto* compound = static_cast<const btCompoundShape*>(compound_wrap->getCollisionShape());
+  const btCollisionShape* child = compound->getChildShape(0);
+  if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  // As the child pass works them out.
+  const btTransform org = compound_wrap->getWorldTransform();
+  const btTransform child_world = org * compound->getChildTransform(0);
+  btVector3 min0, max0, min1, max1;
+  child->getAabb(child_world, min0, max0);
+  OtherAabb(other_wrap, min1, max1);
+  if (TestAabbAgainstAabb2(min0, max0, min1, max1))
+    return static_cast<const StepBoxMeshAlgorithm*>(algo)->NothingInReach(
+        *static_cast<const btBoxShape*>(child), child_world, min0, max0, other_wrap);
+  algo->~btCollisionAlgorithm();
+  m_dispatcher->freeCollisionAlgorithm(algo);
+  m_childCollisionAlgorithms[0] = nullptr;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/step_box_mesh.h"
+#include "platform/physics/step_box_sphere.h"
 #include "platform/physics/step_box_triangle.h"
 #include "platform/physics/step_compound.h"
 #include "platform/physics/step_mesh_shape.h"
@@ -30,6 +31,7 @@ struct Rig {
       StepCompoundAlgorithm::Register(dispatcher, config);
       StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
       StepBoxMeshAlgorithm::Register(dispatcher, config, box_triangle);
+      StepBoxSphereAlgorithm::Register(dispatcher, config, box_sphere);
     } else {
       broadphase = std::make_unique<btDbvtBroadphase>();
       world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver,
@@ -44,6 +46,15 @@ struct Rig {
 
   btCollisionObject* AddStatic(const btVector3& at, const btVector3& half) {
     shapes.push_back(std::make_unique<btBoxShape>(half));
+    return AddStaticShape(at);
+  }
+
+  btCollisionObject* AddStaticSphere(const btVector3& at, float radius) {
+    shapes.push_back(std::make_unique<btSphereShape>(radius));
+    return AddStaticShape(at);
+  }
+
+  btCollisionObject* AddStaticShape(const btVector3& at) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shapes.back().get());
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -129,6 +140,7 @@ struct Rig {
   bool narrowed;
   btDefaultCollisionConfiguration config;
   StepBoxTriangleAlgorithm::CreateFunc box_triangle;
+  StepBoxSphereAlgorithm::CreateFunc box_sphere;
   btCollisionDispatcher dispatcher{&config};
   std::unique_ptr<btBroadphaseInterface> broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -183,6 +195,9 @@ void Build(Rig& r) {
                 btVector3(1.5f, 0.5f, 1.5f));
   for (int i = 0; i < 6; ++i) r.AddBody(btVector3(float(i) * 1.3f - 4.f, 1.f + i, 0.f), 1.f, false);
   r.AddBody(btVector3(0.f, 0.4f, 5.f), 0.f, true);
+  // Balls beside the bodies' row (pickups): the bodies land near them and are pushed past them.
+  for (int i = 0; i < 6; ++i)
+    r.AddStaticSphere(btVector3(float(i) * 1.3f - 4.3f, 0.3f + 0.1f * float(i), 0.9f), 0.35f);
   // A compound with a swept test, as a wreck's: Bullet's swept test passes compounds over.
   btRigidBody::upcast(r.objects[41].get())->setCcdMotionThreshold(0.01f);
 }
@@ -227,9 +242,10 @@ TEST(StepWorldTest, StepsExactlyAsBulletsOwnWorldWhileObjectsComeAndGoAndBodiesS
   EXPECT_TRUE(slept) << "the scene should let some body fall asleep";
 }
 
-// Boxes dropped onto a bumpy mesh, tumbling and sliding down it, pushed by a sweeping body: the
-// mesh hands many triangles clear of a box to the pair test, which the narrowed world skips, and
-// finds them in its leaf grid. Once with the mesh in the world frame, once turned and moved.
+// Boxes dropped onto a bumpy mesh, tumbling and sliding down it, pushed by a sweeping body, two of
+// them hopping off and landing again: the mesh hands many triangles clear of a box to the pair
+// test, which the narrowed world skips, and finds them in its leaf grid; a body clear of the mesh
+// skips the pair's pass. Once with the mesh in the world frame, once turned and moved.
 TEST(StepWorldTest, BoxesOnAMeshStepExactlyAsBulletsOwnWorld) {
   const btTransform poses[] = {
       btTransform::getIdentity(),
@@ -247,6 +263,24 @@ TEST(StepWorldTest, BoxesOnAMeshStepExactlyAsBulletsOwnWorld) {
     }
     for (int step = 0; step < 300; ++step) {
       for (Rig* r : {&plain, &narrowed}) {
+        // Two bodies hop off the mesh and land again: clear of it, then above its box.
+        if (step == 120 || step == 200)
+          for (int i : {1, 2}) {
+            btRigidBody* b = btRigidBody::upcast(r->objects[i].get());
+            b->activate(true);
+            b->setLinearVelocity(btVector3(0.f, 5.f, 0.f));
+          }
+        // Another is lifted off it slowly: its box parts from the mesh's a while before the pair
+        // ends.
+        if (step >= 100 && step < 160) {
+          btRigidBody* b = btRigidBody::upcast(r->objects[4].get());
+          btTransform t = b->getWorldTransform();
+          t.setOrigin(t.getOrigin() + btVector3(0.f, 0.01f, 0.f));
+          b->setWorldTransform(t);
+          b->setLinearVelocity(btVector3(0, 0, 0));
+          b->setAngularVelocity(btVector3(0, 0, 0));
+          b->activate(true);
+        }
         btRigidBody* k = btRigidBody::upcast(r->objects.back().get());
         btTransform t = k->getWorldTransform();
         t.setOrigin(t.getOrigin() + btVector3(0.06f, 0.f, 0.f));
@@ -391,6 +425,29 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
               k.apart)
         << k.what;
   }
+}
+
+TEST(StepBoxSphereTest, TellsSpheresPlainlyOutOfReachApart) {
+  const btBoxShape box(btVector3(1.f, 0.25f, 2.f));
+  const btVector3 half = box.getHalfExtentsWithoutMargin();
+  const btTransform turned(btQuaternion(btVector3(0, 1, 0), 0.6f), btVector3(5.f, 1.f, -3.f));
+  struct Case {
+    const char* what;
+    btVector3 centre;  // in the box's frame
+    bool apart;
+  };
+  const Case cases[] = {
+      {"inside the box", {0.2f, 0.1f, -0.5f}, false},
+      {"off a face by more than the reach", {half.x() + 0.3f, 0, 0}, true},
+      {"off a face within the reach", {half.x() + 0.15f, 0, 0}, false},
+      {"off a corner: each axis within, the diagonal beyond",
+       {half.x() + 0.15f, half.y() + 0.15f, half.z() + 0.15f},
+       true},
+      {"off a corner within the reach", {half.x() + 0.1f, half.y() + 0.1f, half.z() + 0.1f}, false},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(StepBoxSphereAlgorithm::Apart(box, turned, turned * k.centre, 0.2f), k.apart)
+        << k.what;
 }
 
 // Whether Bullet's own box-box test finds the boxes touching (a point at or below zero distance).
