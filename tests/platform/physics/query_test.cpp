@@ -362,9 +362,12 @@ TEST_F(QueryTest, RaysBesideABodyFindWhatTestingEveryColliderFinds) {
     Physics::SyncTransforms();
     int hits = 0;
     for (int i = 0; i < 600; ++i) {
+      // Most of them nearly level, at heights from under the body to over the roof: they skim
+      // the boxes' lower and upper faces.
       const glm::vec3 origin =
-          at + glm::vec3(6.f * next() - 3.f, 3.f * next() - 1.5f, 10.f * next() - 5.f);
-      const glm::vec3 dir(next() - 0.5f, 0.4f * (next() - 0.5f), next() - 0.5f);
+          at + glm::vec3(6.f * next() - 3.f, 2.f * next() - 0.8f, 10.f * next() - 5.f);
+      const glm::vec3 dir(next() - 0.5f, (i % 2 == 0 ? 0.05f : 0.4f) * (next() - 0.5f),
+                          next() - 0.5f);
       // Wheel, feeler and a ray long enough to walk the broadphase.
       const float reach = i % 3 == 0 ? 1.5f : i % 3 == 1 ? 15.f : 120.f;
       RaycastHit hit[2];
