@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ai_steering {
 
@@ -23,13 +24,24 @@ float Steer(const SteerCase& c) {
   return std::clamp(slide / full_lock + turn, -1.f, 1.f);
 }
 
+namespace {
+
+// |side| / ahead at most `ratio`, ahead a finite positive length (the arctangent of two
+// infinities is not their ratio's).
+bool Within(float side, float ahead, float ratio) {
+  return ahead > 0.f && ahead <= std::numeric_limits<float>::max() &&
+         std::fabs(side) <= ratio * ahead;
+}
+
+}  // namespace
+
 float SlideAngle(float side, float ahead) {
-  if (ahead > 0.f && std::fabs(side) <= kNoSlideRatio * ahead) return 0.f;
+  if (Within(side, ahead, kNoSlideRatio)) return 0.f;
   return std::atan2(side, ahead);
 }
 
 bool OffMoreThan(float side, float ahead, float angle, float within) {
-  if (ahead > 0.f && std::fabs(side) <= within * ahead) return false;
+  if (Within(side, ahead, within)) return false;
   return std::atan2(std::fabs(side), ahead) > angle;
 }
 

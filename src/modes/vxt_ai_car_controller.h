@@ -232,7 +232,10 @@ class VXT_AICarController : public engine::Component,
   // step (knocked wide too late to line up): the lap would stall until the car came round again.
   bool MissedCheckpoint(const glm::vec3& here);
   void BackBeforeCheckpoint(VXT_CarControllerV3& car);
-  void CatchUpNitro(float dt, VXT_CarControllerV3& car);
+  void CatchUpNitro(float dt, VXT_CarControllerV3& car, int player_position);
+  // BrakeThreshold and ThrottleRuleApplies with the player's race place already read.
+  int BrakeThreshold(int player_position);
+  bool ThrottleRuleApplies(int player_position) const;
   void ScaleGearRatios(float factor);
   VXT_Waypoint* WaypointAt(int index) const;
   int RouteLength() const;

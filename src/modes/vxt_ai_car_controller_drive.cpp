@@ -113,16 +113,23 @@ void VXT_AICarController::StopCar(bool kill_engine) {
 }
 
 bool VXT_AICarController::ThrottleRuleApplies() const {
+  return ThrottleRuleApplies(PlayerRacePosition());
+}
+
+bool VXT_AICarController::ThrottleRuleApplies(int position) const {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level || level->_OnGoingLevel.mode != Mode::Racing || level->GamePlayTimer <= 2.f)
     return false;
   // Once the player's race is decided there is no one left to hold the field back for.
   if (level->LevelDecided()) return false;
-  const int position = PlayerRacePosition();
   return position >= 3 && position <= 5;
 }
 
 int VXT_AICarController::BrakeThreshold() {
+  return BrakeThreshold(PlayerRacePosition());
+}
+
+int VXT_AICarController::BrakeThreshold(int position) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level) return 140;
   if (level->isAITESTING) return 300;
@@ -137,8 +144,8 @@ int VXT_AICarController::BrakeThreshold() {
       }
     case Mode::Racing:
       if (VXT_CarControllerV3* car = CarController())
-        CatchUpNitro(engine::Time::fixedDeltaTime(), *car);
-      return BrakeThresholdForPosition(PlayerRacePosition());
+        CatchUpNitro(engine::Time::fixedDeltaTime(), *car, position);
+      return BrakeThresholdForPosition(position);
     default:
       return 140;
   }
@@ -149,8 +156,7 @@ void VXT_AICarController::ScaleGearRatios(float factor) {
     for (Gear& gear : car->gears) gear.maxRatio *= factor;
 }
 
-void VXT_AICarController::CatchUpNitro(float dt, VXT_CarControllerV3& car) {
-  const int position = PlayerRacePosition();
+void VXT_AICarController::CatchUpNitro(float dt, VXT_CarControllerV3& car, int position) {
   if (position >= 1 && position <= _StartNitroAtPlayerPosition) PlayerPositionBehindTimer += dt;
   if (!IsNosRunning && !reversingNow && PlayerPositionBehindTimer >= StartNitroTimer) {
     limitSpeed = false;
@@ -318,10 +324,12 @@ void VXT_AICarController::Navigation(float dt) {
       }
     } else {
       const float timer = level ? level->GamePlayTimer : 0.f;
-      if (s > static_cast<float>(BrakeThreshold()) && timer > 5.f && !IsVisible)
+      // The player's place is read once: nothing in between changes it.
+      const int position = PlayerRacePosition();
+      if (s > static_cast<float>(BrakeThreshold(position)) && timer > 5.f && !IsVisible)
         brakeInput += std::fabs(n) / 3.f;
-      if (ThrottleRuleApplies() && !IsVisible)
-        throttleInput *= ThrottleLimitForPosition(PlayerRacePosition());
+      if (ThrottleRuleApplies(position) && !IsVisible)
+        throttleInput *= ThrottleLimitForPosition(position);
       if (ForceFulLose && lap == stopLap - 1 && IsGoingtoFinalCheckpoint) {
         throttleInput = std::max(std::min(throttleInput, 0.01f), 0.f);
         limitSpeed = true;

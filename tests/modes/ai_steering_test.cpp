@@ -1,6 +1,7 @@
 #include "modes/ai_steering.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,16 @@ TEST(OpponentSteering, AngleShortCutsDecideAsTheArctangent) {
             << side << " " << ahead;
       }
   }
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float side : {inf, -inf, 1.f, 0.f})
+    for (const float ahead : {inf, 1.f, 0.f, -1.f}) {
+      ASSERT_EQ(ai_steering::OffMoreThan(side, ahead, 0.9f, 1.2f),
+                std::atan2(std::fabs(side), ahead) > 0.9f)
+          << side << " " << ahead;
+      ASSERT_EQ(std::fabs(ai_steering::SlideAngle(side, ahead)) > ai_steering::kSlideAngle,
+                std::fabs(std::atan2(side, ahead)) > ai_steering::kSlideAngle)
+          << side << " " << ahead;
+    }
   // The slide: the same steering as with the angle itself, sliding or not.
   for (int i = -2000; i <= 2000; ++i) {
     const float a = static_cast<float>(i) * 0.0001f;

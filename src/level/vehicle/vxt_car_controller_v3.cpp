@@ -294,8 +294,9 @@ void VXT_CarControllerV3::FixedUpdate() {
   ReadAudioLevels();
   speed = glm::length(rb->Velocity()) * 3.6f;
   COMAssist();
+  const bool drifting = VXT_GameLink::Level().IsDrifting();
   for (auto& w : wheels_)
-    if (w) w->WheelStep(*this, dt);
+    if (w) w->WheelStep(*this, dt, drifting);
   poweredWheels = 0;
   for (auto& w : wheels_)
     if (w && w->canPower) ++poweredWheels;

@@ -33,6 +33,12 @@ inline float SmoothDamp(float current, float target, float& velocity, float smoo
   }
   return out;
 }
+// std::pow(x, 10), which is exactly 0 and 1 at 0 and 1 (a pedal let go or floored): the call
+// is only paid between.
+inline float Pow10(float x) {
+  if (x == 0.f) return 0.f;
+  return x == 1.f ? 1.f : std::pow(x, 10.f);
+}
 // Angle in 0..360. fmod of an angle inside one turn is the angle itself, so the call is only
 // paid past it.
 inline float Wrap360(float degrees) {

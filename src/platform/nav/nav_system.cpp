@@ -419,11 +419,18 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     const float reach = range + other->radius;
     if (d2 <= reach * reach) nearby.push_back({d2, i, other});
   }
-  // The nearest few, ties by registration order.
+  // The nearest few, ties by registration order (a total order: any sort lists them alike). A
+  // handful of cars at most: sorted by insertion.
+  auto nearer = [](const Near& x, const Near& y) {
+    return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index;
+  };
+  for (std::size_t i = 1; i < nearby.size(); ++i) {
+    const Near n = nearby[i];
+    std::size_t j = i;
+    for (; j > 0 && nearer(n, nearby[j - 1]); --j) nearby[j] = nearby[j - 1];
+    nearby[j] = n;
+  }
   const std::size_t keep = std::min<std::size_t>(nearby.size(), kMaxNeighbours);
-  std::partial_sort(
-      nearby.begin(), nearby.begin() + static_cast<std::ptrdiff_t>(keep), nearby.end(),
-      [](const Near& x, const Near& y) { return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index; });
   const int count = static_cast<int>(keep);
   dtObstacleAvoidanceQuery& avoidance = rt.AvoidanceQuery();
   avoidance.reset();
@@ -582,7 +589,10 @@ void NavSystemImpl::Step(float dt) {
   for (NavMeshAgent* a : active) FollowPath(*a, dt);
   for (NavMeshAgent* a : active) Avoid(*a, active);
   for (NavMeshAgent* a : active) Integrate(*a, dt);
-  Separate(active);
+  // Only an agent that moves itself is pushed apart from others (cars drive themselves).
+  if (std::any_of(active.begin(), active.end(),
+                  [](const NavMeshAgent* a) { return a->updatePosition; }))
+    Separate(active);
   for (NavMeshAgent* a : active) Commit(*a, dt);
 }
 

@@ -183,29 +183,28 @@ struct RayQuery : physics_detail::StaticRayIndex::MeshVisitor, btCollisionWorld:
       return;
     }
     const auto* compound = static_cast<const btCompoundShape*>(shape);
-    // The ray's box in the body's frame, widened far past any rounding: a box child apart from
-    // it cannot be hit, so its world pose need not be built (most children a ray reaches are
-    // those of the ray's own car, which it starts beside).
-    btVector3 lo, hi;
-    bool have_box = false;
+    // How high the ray runs in the body's frame, widened far past any rounding: a box child wholly
+    // above or below that cannot be hit, so its world pose need not be built (most children a
+    // ray reaches are those of the ray's own car, whose rays run under the body's box).
+    btScalar low = 0, high = 0;
+    bool have_range = false;
     for (int i = 0; i < compound->getNumChildShapes(); ++i) {
       const btCollisionShape* child = compound->getChildShape(i);
       const btTransform& pose = compound->getChildTransform(i);
       if (child->getShapeType() == BOX_SHAPE_PROXYTYPE && impl->self->useClearChildTest) {
-        if (!have_box) {
-          have_box = true;
-          const btVector3 a = t.invXform(from), b = t.invXform(to);
-          const btVector3 reach = t.getOrigin().absolute() + from.absolute();
-          const btScalar far = std::max({reach.x(), reach.y(), reach.z()});
-          const btScalar pad = kClearOfChild + kClearPerMetre * far;
-          lo = a;
-          hi = a;
-          lo.setMin(b);
-          hi.setMax(b);
-          lo -= btVector3(pad, pad, pad);
-          hi += btVector3(pad, pad, pad);
+        if (!have_range) {
+          have_range = true;
+          const btMatrix3x3& r = t.getBasis();
+          const btVector3& o = t.getOrigin();
+          const btVector3 up(r[0].y(), r[1].y(), r[2].y());  // the body's y axis in the world
+          const btScalar a = up.dot(from - o), b = up.dot(to - o);
+          const btVector3 far = o.absolute() + from.absolute();
+          const btScalar pad =
+              kClearOfChild + kClearPerMetre * std::max({far.x(), far.y(), far.z()});
+          low = std::min(a, b) - pad;
+          high = std::max(a, b) + pad;
         }
-        if (ClearOf(static_cast<const btBoxShape&>(*child), pose, lo, hi)) continue;
+        if (ClearOf(static_cast<const btBoxShape&>(*child), pose, low, high)) continue;
       }
       TestShape(obj, child, t * pose, i);
     }
@@ -216,16 +215,11 @@ struct RayQuery : physics_detail::StaticRayIndex::MeshVisitor, btCollisionWorld:
   static constexpr btScalar kClearOfChild = 0.05f;
   static constexpr btScalar kClearPerMetre = 1e-5f;
 
-  // Whether the box (posed in its body's frame) lies apart from the box lo..hi.
-  static bool ClearOf(const btBoxShape& box, const btTransform& pose, const btVector3& lo,
-                      const btVector3& hi) {
-    const btVector3 half = box.getHalfExtentsWithMargin();
-    const btMatrix3x3& r = pose.getBasis();
-    const btVector3 extent(r[0].absolute().dot(half), r[1].absolute().dot(half),
-                           r[2].absolute().dot(half));
-    const btVector3 mn = pose.getOrigin() - extent, mx = pose.getOrigin() + extent;
-    return mn.x() > hi.x() || mx.x() < lo.x() || mn.y() > hi.y() || mx.y() < lo.y() ||
-           mn.z() > hi.z() || mx.z() < lo.z();
+  // Whether the box (posed in its body's frame) lies wholly above or below heights low..high.
+  static bool ClearOf(const btBoxShape& box, const btTransform& pose, btScalar low, btScalar high) {
+    const btScalar reach = pose.getBasis()[1].absolute().dot(box.getHalfExtentsWithMargin());
+    const btScalar y = pose.getOrigin().y();
+    return y - reach > high || y + reach < low;
   }
 };
 
@@ -346,7 +340,8 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(len)) return false;
   if (impl.sync_needed) impl.Sync();
   dir = direction / len;
-  dist = impl.ClampDistance(origin, max_distance);
+  // (ClampDistance's own first test, without the call: nearly every ray is short.)
+  dist = max_distance <= 1e4f ? max_distance : impl.ClampDistance(origin, max_distance);
   q.impl = &impl;
   q.mask = layer_mask;
   q.triggers = impl.HitTriggers(triggers);

@@ -206,9 +206,18 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& world_po
                                    ForceMode mode) {
   // The turning part of a mass-independent push is the same push scaled by the mass, so the
   // body's linear response matches AddForce in every mode.
+  if (isKinematic) return;  // nothing moves it
   const glm::vec3 arm = world_point - WorldCenterOfMass();
   switch (mode) {
-    case ForceMode::Force:
+    case ForceMode::Force: {
+      // Every wheel and the car's aids push this way several times a step: added here.
+      const glm::vec3 torque = glm::cross(arm, f);
+      force_ += f;
+      torque_ += torque;
+      if (IsSleeping() && (f != glm::vec3(0.f) || torque != glm::vec3(0.f)))
+        state_->rb->activate(true);
+      break;
+    }
     case ForceMode::Impulse:
       Accumulate(f, glm::cross(arm, f), mode);
       break;

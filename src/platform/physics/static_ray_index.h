@@ -109,6 +109,8 @@ class StaticRayIndex {
   struct Mesh {
     btCollisionObject* object;
     btQuantizedBvh* bvh;
+    const btCollisionShape* shape;
+    const btBroadphaseProxy* proxy;
     int first_leaf, leaf_count;
     // The tree's quantization (its box and scale), for quantizing a ray as the tree does.
     btVector3 tree_min, tree_max, tree_scale;
@@ -138,6 +140,10 @@ class StaticRayIndex {
 
   // Takes in what the broadphase saw since the last cast; true when a rebuild is due.
   bool TakeChanges();
+  // Whether a touched indexed object (`id` as in indexed_) is still as the index holds it: the
+  // same proxy, shape and kind, a mesh still in the world frame, a still object's boxes still in
+  // the box it was laid out with (the first step widens every box by the contact margin).
+  bool StillAsIndexed(const btCollisionObject& object, int id) const;
   void Rebuild(btCollisionWorld& world);
   // Objects that move came or went: only the plain list changes.
   void RefreshMoving(btCollisionWorld& world);
@@ -184,6 +190,11 @@ class StaticRayIndex {
   void CopyMovingBoxes();
   std::vector<btBroadphaseProxy*> statics_;  // ids [0, statics_.size())
   std::vector<const Collider*> static_colliders_;
+  struct StillBox {
+    float lo[3], hi[3];  // the broadphase box with the slack the grid was laid out with
+    bool trigger;
+  };
+  std::vector<StillBox> still_boxes_;  // by id
   std::vector<Mesh> meshes_;
   std::vector<Leaf> leaves_;
   std::vector<short> leaf_mesh_;

@@ -74,9 +74,16 @@ void StaticRayIndex::UnquantizedBox(const Mesh& m, Run& run) {
 bool StaticRayIndex::TakeChanges() {
   if (!built_) return true;
   std::vector<const btCollisionObject*>& touched = broadphase_.TouchedIndexed();
+  // With no proxy made or dropped since the index last looked, every object it holds is alive
+  // (going from the world drops its proxy) and may be looked at.
+  const bool same_proxies = proxy_changes_ == broadphase_.ProxyChanges();
   for (const btCollisionObject* o : touched) {
     const auto it = indexed_.find(o);
     if (it == indexed_.end()) continue;
+    if (same_proxies && StillAsIndexed(*o, it->second)) {
+      const_cast<btCollisionObject*>(o)->setUserIndex2(TrackedBroadphase::kRayIndexed);
+      continue;
+    }
     if (it->second < 0) return true;  // a mesh
     statics_[it->second] = nullptr;
     static_colliders_[it->second] = nullptr;
@@ -89,6 +96,34 @@ bool StaticRayIndex::TakeChanges() {
   if (made > std::max<unsigned long long>(64, statics_.size() / 8)) return true;
   still_checked_ = broadphase_.StillProxiesMade();
   return false;
+}
+
+bool StaticRayIndex::StillAsIndexed(const btCollisionObject& o, int id) const {
+  if (!StillStatic(o)) return false;
+  if (id < 0) {
+    const Mesh& m = meshes_[-1 - id];
+    const btCollisionShape* shape = o.getCollisionShape();
+    return m.object == &o && m.proxy == o.getBroadphaseHandle() && m.shape == shape &&
+           const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))
+                   ->getOptimizedBvh() == m.bvh &&
+           InWorldFrame(o.getWorldTransform());
+  }
+  const btBroadphaseProxy* proxy = statics_[id];
+  const auto* owner = static_cast<const Owner*>(o.getUserPointer());
+  if (!proxy || proxy != o.getBroadphaseHandle() || !Finite(*proxy) ||
+      owner->collider != static_colliders_[id] ||
+      owner->collider->IsTrigger() != still_boxes_[id].trigger)
+    return false;
+  const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+  if (!leaf) return false;
+  const StillBox& b = still_boxes_[id];
+  auto within = [&b](const btVector3& lo, const btVector3& hi) {
+    for (int k = 0; k < 3; ++k)
+      if (!(lo[k] >= b.lo[k] && hi[k] <= b.hi[k])) return false;
+    return true;
+  };
+  return within(proxy->m_aabbMin, proxy->m_aabbMax) &&
+         within(leaf->volume.Mins(), leaf->volume.Maxs());
 }
 
 void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
@@ -159,8 +194,13 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     boxes.push_back({float(lo.x()), float(lo.z()), float(hi.x()), float(hi.z())});
   };
   const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
-  for (int i = 0; i < statics; ++i)
-    add(statics_[i]->m_aabbMin - slack, statics_[i]->m_aabbMax + slack);
+  still_boxes_.clear();
+  for (int i = 0; i < statics; ++i) {
+    const btVector3 lo = statics_[i]->m_aabbMin - slack, hi = statics_[i]->m_aabbMax + slack;
+    add(lo, hi);
+    still_boxes_.push_back(
+        {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, static_colliders_[i]->IsTrigger()});
+  }
   for (const Mesh& m : meshes_) {
     // Beyond the quantized box: a few quantization steps, and the edge tolerance of the
     // triangle tests (a small share of the triangle's size).
@@ -266,6 +306,8 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
 
   Mesh m{&object,
          bvh,
+         shape,
+         object.getBroadphaseHandle(),
          static_cast<int>(leaves_.size()),
          0,
          TreeQuantization::Min(*bvh),

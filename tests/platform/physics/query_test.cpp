@@ -245,6 +245,12 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   for (glm::vec3& v : bumpy->vertices) v.y = 0.6f * next();
   GameObject& road = world.CreateObject("Road");
   road.AddComponent<MeshCollider>()->SetMesh(bumpy);
+  // A second mesh in the world frame over a corner of the road: rays meet both, over cells
+  // where either has leaves the ray's box misses.
+  auto deck = std::make_shared<Mesh>(*Grid(6, 1.5f));
+  deck->name = "deck";
+  for (glm::vec3& v : deck->vertices) v += glm::vec3(7.f, 0.95f, -6.f);
+  world.CreateObject("Deck").AddComponent<MeshCollider>()->SetMesh(deck);
   GameObject& kerb = world.CreateObject("Kerb");
   kerb.transform().SetPosition(glm::vec3(0.f, 0.3f, 0.f));  // not in the world frame
   kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
@@ -307,9 +313,11 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
     }
   };
   compare("as built");
+  Steps(world, 1);  // the first step widens every still box by the contact margin
+  compare("after a step");
   wall.transform().SetPosition(glm::vec3(-2.f, 1.f, 0.f));
   kerb.SetActive(false);
-  StaticBox(world, "Crate", glm::vec3(3.f, 0.8f, 3.f), glm::vec3(1.f));
+  GameObject& crate = StaticBox(world, "Crate", glm::vec3(3.f, 0.8f, 3.f), glm::vec3(1.f));
   compare("wall moved, kerb off, crate added");
   // Queries refusing triggers skip the still triggers unseen: the change must reach them.
   gate.GetComponent<BoxCollider>()->SetTrigger(false);
@@ -320,6 +328,12 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   compare("road turned in place");
   road.transform().SetPosition(glm::vec3(0.f, 0.2f, 0.f));
   compare("road raised");
+  // Moved less than the slack it was laid out with, the crate keeps its place in the index;
+  // moved further, it leaves it.
+  crate.transform().SetPosition(glm::vec3(3.3f, 0.8f, 2.8f));
+  compare("crate nudged");
+  crate.transform().SetPosition(glm::vec3(-3.f, 0.8f, 5.f));
+  compare("crate carried off");
 }
 
 // Rays pass over a body's box colliders well clear of them without working out their poses: what
@@ -348,9 +362,12 @@ TEST_F(QueryTest, RaysBesideABodyFindWhatTestingEveryColliderFinds) {
     Physics::SyncTransforms();
     int hits = 0;
     for (int i = 0; i < 600; ++i) {
+      // Most of them nearly level, at heights from under the body to over the roof: they skim
+      // the boxes' lower and upper faces.
       const glm::vec3 origin =
-          at + glm::vec3(6.f * next() - 3.f, 3.f * next() - 1.5f, 10.f * next() - 5.f);
-      const glm::vec3 dir(next() - 0.5f, 0.4f * (next() - 0.5f), next() - 0.5f);
+          at + glm::vec3(6.f * next() - 3.f, 2.f * next() - 0.8f, 10.f * next() - 5.f);
+      const glm::vec3 dir(next() - 0.5f, (i % 2 == 0 ? 0.05f : 0.4f) * (next() - 0.5f),
+                          next() - 0.5f);
       // Wheel, feeler and a ray long enough to walk the broadphase.
       const float reach = i % 3 == 0 ? 1.5f : i % 3 == 1 ? 15.f : 120.f;
       RaycastHit hit[2];

@@ -65,13 +65,35 @@ TEST_F(RigidbodyTest, TorqueModesFollowTheInertia) {
 }
 
 TEST_F(RigidbodyTest, ForceAtAnOffsetPointAlsoTurnsTheBody) {
+  for (ForceMode mode : {ForceMode::Impulse, ForceMode::Force}) {
+    Rigidbody& rb = FreeBody(1.f);
+    const float push = mode == ForceMode::Force ? 1.f / kStep : 1.f;
+    rb.AddForceAtPosition(glm::vec3(0.f, 0.f, push), glm::vec3(1.f, 0.f, 0.f), mode);
+    Steps(world, 1);
+    EXPECT_NEAR(rb.Velocity().z, 1.f, 1e-5f);
+    // r x F = (1,0,0) x (0,0,1) = (0,-1,0).
+    EXPECT_LT(rb.AngularVelocity().y, 0.f);
+    EXPECT_NEAR(rb.AngularVelocity().x, 0.f, 1e-6f);
+    world.Destroy(rb.gameObject());
+  }
+}
+
+TEST_F(RigidbodyTest, PushAtAPointWakesASleepingBodyAndMovesNoKinematicOne) {
   Rigidbody& rb = FreeBody(1.f);
-  rb.AddForceAtPosition(glm::vec3(0.f, 0.f, 1.f), glm::vec3(1.f, 0.f, 0.f), ForceMode::Impulse);
   Steps(world, 1);
-  EXPECT_NEAR(rb.Velocity().z, 1.f, 1e-6f);
-  // r x F = (1,0,0) x (0,0,1) = (0,-1,0).
-  EXPECT_LT(rb.AngularVelocity().y, 0.f);
-  EXPECT_NEAR(rb.AngularVelocity().x, 0.f, 1e-6f);
+  rb.Sleep();
+  ASSERT_TRUE(rb.IsSleeping());
+  rb.AddForceAtPosition(glm::vec3(0.f), glm::vec3(1.f, 0.f, 0.f));  // no push: still asleep
+  EXPECT_TRUE(rb.IsSleeping());
+  rb.AddForceAtPosition(glm::vec3(0.f, 0.f, 1.f), glm::vec3(1.f, 0.f, 0.f));
+  EXPECT_FALSE(rb.IsSleeping());
+  Steps(world, 1);
+  rb.SetKinematic(true);  // stops it
+  rb.AddForceAtPosition(glm::vec3(0.f, 0.f, 100.f), glm::vec3(1.f, 0.f, 0.f));
+  rb.SetKinematic(false);
+  Steps(world, 1);
+  EXPECT_EQ(rb.Velocity(), glm::vec3(0.f));
+  EXPECT_EQ(rb.AngularVelocity(), glm::vec3(0.f));
 }
 
 TEST_F(RigidbodyTest, WorldInverseInertiaFollowsTheRotationBitForBit) {
