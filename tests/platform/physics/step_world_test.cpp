@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/physics/step_box_mesh.h"
@@ -424,6 +425,19 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
                                               0.2f),
               k.apart)
         << k.what;
+    // The plane's part of the test alone tells the floor well below, and never a triangle near.
+    StepBoxTriangleAlgorithm::Reach reach;
+    reach.half = half;
+    reach.reach = 0.2f;
+    reach.centre = k.box_pose.getOrigin();
+    for (int i = 0; i < 3; ++i) reach.axes[i] = k.box_pose.getBasis().getColumn(i);
+    btVector3 normal = (triangle.m_vertices1[1] - triangle.m_vertices1[0])
+                           .cross(triangle.m_vertices1[2] - triangle.m_vertices1[0]);
+    normal = normal.length() > 1e-6f ? normal.normalized() : btVector3(0, 0, 0);
+    const bool off =
+        StepBoxTriangleAlgorithm::OffPlane(reach, normal, normal.dot(triangle.m_vertices1[0]));
+    EXPECT_TRUE(!off || k.apart) << k.what;
+    EXPECT_TRUE(off || std::string(k.what) != "a floor well below");
   }
 }
 
@@ -498,7 +512,7 @@ TEST(StepTriggerBoxTest, TellsOverlappingBoxesAsBulletsBoxTestDoes) {
         car.getHalfExtentsWithMargin(), tc, gate.getHalfExtentsWithMargin(), tg, depth);
     EXPECT_EQ(overlap, k.overlap) << k.what;
     EXPECT_EQ(BulletFindsTouching(car, tc, gate, tg), k.overlap) << k.what << " (Bullet's test)";
-    if (overlap) EXPECT_GE(depth, 0) << k.what;
+    EXPECT_TRUE(!overlap || depth >= 0) << k.what;
   }
 }
 
