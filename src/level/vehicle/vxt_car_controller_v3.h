@@ -233,6 +233,9 @@ class VXT_CarControllerV3 : public engine::Component {
   engine::AudioSource* NosSoundSource() const { return NOSSound.Get(); }
   // Local velocity of the body (z forward).
   glm::vec3 LocalVelocity() const;
+  // No drive reaches the wheels: past the top speed or the gear's, at the red line, or the
+  // engine off.
+  bool DriveCut() const;
   // Ackermann angle of one steered wheel, in degrees.
   static float SteerWheelAngle(float input, float angle, bool leftWheel);
 

@@ -184,10 +184,11 @@ void VXT_CarControllerV3::WheelForces(float dt) {
   const float drive = EngineTorqueAt(engineRPM) * ratio * finalRatio * throttleInput *
                       static_cast<float>(direction) * (1.f - clutchInput) * (1.f + BoostFactor) /
                       static_cast<float>(std::max(poweredWheels, 1));
+  const bool cut = DriveCut();
   for (auto& ref : wheels_) {
     VXT_WheelCollider* w = ref.Get();
     if (!w) continue;
-    w->ApplyMotorTorque(*this, w->canPower ? drive * w->powerMultiplier : 0.f);
+    w->ApplyMotorTorque(*this, w->canPower ? drive * w->powerMultiplier : 0.f, cut);
     if (w->canSteer)
       w->ApplySteering(steerInput * w->steeringMultiplier, steerAngle);
     else
@@ -213,6 +214,13 @@ void VXT_CarControllerV3::WheelForces(float dt) {
     }
   }
   (void)dt;
+}
+
+bool VXT_CarControllerV3::DriveCut() const {
+  return speed > maxspeed || !engineRunning ||
+         (!gears.empty() &&
+          speed > gears[std::clamp(currentGear, 0, (int)gears.size() - 1)].maxSpeed &&
+          engineRPM >= maxEngineRPM * 0.985f);
 }
 
 void VXT_CarControllerV3::AutomaticClutch(float dt) {
@@ -351,9 +359,8 @@ void VXT_CarControllerV3::EngineHeat(float dt) {
 
 void VXT_CarControllerV3::SteerHelper(float dt) {
   engine::Rigidbody* rb = rigid_.Get();
-  if (!rb || wheels_.empty()) return;
-  for (auto& w : wheels_)
-    if (!w || !w->PhysicsGrounded()) return;
+  // Only with every wheel on the ground (GroundCheck counted them earlier in this step).
+  if (!rb || wheels_.empty() || TyresOnGround != static_cast<int>(wheels_.size())) return;
   const glm::vec3 up = transform().Up();
   const float fwd = LocalVelocity().z;
   velocityAngle =

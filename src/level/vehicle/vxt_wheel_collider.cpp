@@ -153,7 +153,7 @@ void VXT_WheelCollider::SkidSound(VXT_CarControllerV3& car) {
   }
 }
 
-void VXT_WheelCollider::ApplyMotorTorque(VXT_CarControllerV3& car, float torque) {
+void VXT_WheelCollider::ApplyMotorTorque(VXT_CarControllerV3& car, float torque, bool cut) {
   engine::WheelCollider* w = wheel_.Get();
   if (!w) return;
   if (car.TCS) {
@@ -175,12 +175,7 @@ void VXT_WheelCollider::ApplyMotorTorque(VXT_CarControllerV3& car, float torque)
       car.TCSAct = false;
     }
   }
-  const bool over_limits =
-      car.speed > car.maxspeed || !car.engineRunning ||
-      (!car.gears.empty() &&
-       car.speed > car.gears[std::clamp(car.currentGear, 0, (int)car.gears.size() - 1)].maxSpeed &&
-       car.engineRPM >= car.maxEngineRPM * 0.985f);
-  if (over_limits) torque = 0;
+  if (cut) torque = 0;
   w->motorTorque = std::fabs(torque) <= 1.f ? 0.f : torque;
 }
 

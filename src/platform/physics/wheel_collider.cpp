@@ -24,13 +24,18 @@ float Sign(float x) {
   return x > 0.f ? 1.f : (x < 0.f ? -1.f : 0.f);
 }
 
-// fmod(degrees, 360), which is the angle itself inside one turn and the angle less one turn
-// inside two (exact: a float between 360 and 720 less 360 needs no rounding), so the call is
-// only paid past that. At exactly one turn fmod keeps the sign of a zero: left to it.
+// fmod(degrees, 360), which is the angle itself inside one turn. Past it (a wheel spinning fast
+// turns more than a turn a step) the whole turns are taken off in double: the quotient never
+// rounds across a whole number and the difference is exact, so the bits are fmod's, with its
+// sign of zero. The call is only paid for angles no wheel reaches.
 float WrapTurn(float degrees) {
   const float a = std::fabs(degrees);
   if (a < 360.f) return degrees;
-  if (a > 360.f && a < 720.f) return degrees > 0.f ? degrees - 360.f : degrees + 360.f;
+  if (a < 1048576.f) {
+    const double d = degrees;
+    const double r = d - static_cast<double>(static_cast<long long>(d / 360.0)) * 360.0;
+    return r == 0.0 ? std::copysign(0.f, degrees) : static_cast<float>(r);
+  }
   return std::fmod(degrees, 360.f);
 }
 

@@ -502,15 +502,23 @@ TEST(StepTriggerBoxTest, TellsOverlappingBoxesAsBulletsBoxTestDoes) {
   }
 }
 
-// A body driving through a trigger box: its pair holds a point exactly on the steps the boxes
-// overlap, and the pair between two solid boxes still gets Bullet's own contacts.
-TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
+// Drives a body through a gate (a trigger box), comparing its points with the overlap.
+void DriveThroughGate(bool turned) {
   Rig narrowed(true);
   StepTriggerBoxAlgorithm::Register(narrowed.dispatcher, narrowed.config);
   narrowed.world->setGravity(btVector3(0, 0, 0));
   btCollisionObject* gate = narrowed.AddStatic(btVector3(0, 0, 0), btVector3(3.f, 2.f, 0.5f));
   gate->setCollisionFlags(gate->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (turned) {
+    gate->setWorldTransform(
+        btTransform(btQuaternion(btVector3(0, 1, 0), 0.6f), btVector3(0, 0, 0)));
+    StepWorld::ClearSteady(gate);
+    narrowed.world->updateSingleAabb(gate);
+  }
   btRigidBody* car = narrowed.AddBody(btVector3(0, 0, -4.f), 1.f, false);
+  if (turned)
+    car->setWorldTransform(
+        btTransform(btQuaternion(btVector3(0, 1, 0), 0.8f), btVector3(0, 0, -4.f)));
   car->setActivationState(DISABLE_DEACTIVATION);
   car->setLinearVelocity(btVector3(0, 0, 5.f));
   const btBoxShape& gate_box = *static_cast<const btBoxShape*>(gate->getCollisionShape());
@@ -533,6 +541,17 @@ TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
     inside += overlapping;
   }
   EXPECT_GT(inside, 0) << "the body should pass through the gate";
+}
+
+// A body driving through a trigger box: its pair holds a point exactly on the steps the boxes
+// overlap, and the pair between two solid boxes still gets Bullet's own contacts.
+TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
+  // Also with both turned across each other: their boxes in the world then meet well before and
+  // after the boxes themselves overlap.
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "straight");
+    DriveThroughGate(turned);
+  }
 }
 
 }  // namespace
