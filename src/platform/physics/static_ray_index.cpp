@@ -297,9 +297,10 @@ unsigned StaticRayIndex::Crossed(const LeafBoxes& boxes, unsigned meet) const {
     __m128 tmin = near[0], tmax = far[0], miss = _mm_setzero_ps();
     for (int k = 1; k < 3; ++k) {
       miss = _mm_or_ps(miss, _mm_or_ps(_mm_cmpgt_ps(tmin, far[k]), _mm_cmpgt_ps(near[k], tmax)));
-      const __m128 later = _mm_cmpgt_ps(near[k], tmin), sooner = _mm_cmplt_ps(far[k], tmax);
-      tmin = _mm_or_ps(_mm_and_ps(later, near[k]), _mm_andnot_ps(later, tmin));
-      tmax = _mm_or_ps(_mm_and_ps(sooner, far[k]), _mm_andnot_ps(sooner, tmax));
+      // "if (near > tmin) tmin = near": maxps(a, b) gives a only where a > b (b where equal,
+      // whatever the zeros' signs, or unordered), and minps likewise for "if (far < tmax)".
+      tmin = _mm_max_ps(near[k], tmin);
+      tmax = _mm_min_ps(far[k], tmax);
     }
     const __m128 within = _mm_and_ps(_mm_cmplt_ps(tmin, _mm_set1_ps(r.lambda_max)),
                                      _mm_cmpgt_ps(tmax, _mm_setzero_ps()));

@@ -245,6 +245,12 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   for (glm::vec3& v : bumpy->vertices) v.y = 0.6f * next();
   GameObject& road = world.CreateObject("Road");
   road.AddComponent<MeshCollider>()->SetMesh(bumpy);
+  // A second mesh in the world frame over a corner of the road: rays meet both, over cells
+  // where either has leaves the ray's box misses.
+  auto deck = std::make_shared<Mesh>(*Grid(6, 1.5f));
+  deck->name = "deck";
+  for (glm::vec3& v : deck->vertices) v += glm::vec3(7.f, 0.95f, -6.f);
+  world.CreateObject("Deck").AddComponent<MeshCollider>()->SetMesh(deck);
   GameObject& kerb = world.CreateObject("Kerb");
   kerb.transform().SetPosition(glm::vec3(0.f, 0.3f, 0.f));  // not in the world frame
   kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
