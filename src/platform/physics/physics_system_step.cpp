@@ -591,6 +591,9 @@ void PhysicsSystem::Impl::WriteBack(Rigidbody& rb) {
   t.SetPose(p, q);
   s.pos = t.Position();
   s.rot = t.Rotation();
+  // The body is where the next sync would find it: that sync passes it over (as SyncBody would
+  // find nothing to do) until its pose or centre of mass changes.
+  s.synced_version = t.PoseVersion();
 }
 
 void PhysicsSystem::Impl::Step(float dt) {
