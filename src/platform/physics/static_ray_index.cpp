@@ -335,12 +335,12 @@ bool StaticRayIndex::AncestorsReached(const Mesh& mesh, const MeshCast& c, int i
   return true;
 }
 
-void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
-                             std::vector<const Leaf*>& found) const {
+void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender, Found& found) const {
   const Mesh& mesh = meshes_[run.mesh];
   const LeafBlock* block = blocks_.data() + run.first_block;
   const LeafBoxes* boxes = block_boxes_.data() + run.first_block;
   const int* leaves = block_leaves_.data() + std::size_t(run.first_block) * 8;
+  const Leaf** out = found.at + found.count;
 #if defined(__SSE2__)
   // Unsigned a > b exactly when a - b, saturated at zero, is not zero.
   const __m128i ray_min[3] = {_mm_set1_epi16(short(c.qmin[0])), _mm_set1_epi16(short(c.qmin[1])),
@@ -372,9 +372,10 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
     for (; meet != 0; meet &= meet - 1) {
       const int leaf = leaves[std::countr_zero(meet)];
       if ((leaf & 1) != 0 || AncestorsReached(mesh, c, leaf >> 1, slender))
-        found.push_back(&leaves_[leaf >> 1]);
+        *out++ = &leaves_[leaf >> 1];
     }
   }
+  found.count = static_cast<int>(out - found.at);
 }
 
 void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
@@ -477,7 +478,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
             if (!touched_meshes_.empty() && mesh_casts_[touched_meshes_.back()].met > c.met)
               touched_late_ = true;
             touched_meshes_.push_back(mesh);
-            found_[mesh].clear();
+            found_[mesh].count = 0;
           }
         }
         if (c.wanted && QuantizedOverlap(c.qmin, c.qmax, run->qmin, run->qmax))
@@ -496,16 +497,18 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     std::sort(touched_meshes_.begin(), touched_meshes_.end(),
               [this](int a, int b) { return mesh_casts_[a].met < mesh_casts_[b].met; });
   for (int mesh : touched_meshes_) {
-    std::vector<const Leaf*>& found = found_[mesh];
-    if (found.empty()) continue;
+    Found& found = found_[mesh];
+    if (found.count == 0) continue;
     // The tree order (leaves are kept in it, so by address), which decides between equally near
     // triangles.
     if (!one_cell) {
       // (Most come from one cell, in order already.)
-      if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
-      found.erase(std::unique(found.begin(), found.end()), found.end());
+      const Leaf** const end = found.at + found.count;
+      if (!std::is_sorted(found.at, end)) std::sort(found.at, end);
+      found.count = static_cast<int>(std::unique(found.at, end) - found.at);
     }
-    meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.data(), found.size());
+    meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.at,
+                     static_cast<std::size_t>(found.count));
   }
 }
 
