@@ -318,8 +318,9 @@ unsigned StaticRayIndex::Crossed(const LeafBoxes& boxes, unsigned meet) const {
 #endif
 }
 
-bool StaticRayIndex::AncestorsReached(const Mesh& mesh, const MeshCast& c, int index,
-                                      bool slender) const {
+// (Out of line: most leaves lie inside their ancestors' boxes, and the scan keeps its registers.)
+[[gnu::noinline]] bool StaticRayIndex::AncestorsReached(const Mesh& mesh, const MeshCast& c,
+                                                        int index, bool slender) const {
   const Leaf& leaf = leaves_[index];
   const auto& nodes = mesh.bvh->getQuantizedNodeArray();
   const int n = ancestors_[leaf.ancestors];
