@@ -436,6 +436,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     const int layer = owner->collider ? owner->collider->gameObject().Layer() : owner->layer;
     if ((static_cast<unsigned>(layer_mask) >> (layer & 31)) & 1u) no_meshes = false;
   }
+  const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
+  const int* const starts = triggers ? cell_stills_.data() : cell_solid_stills_.data();
   for (int z = cells.z0; z <= cells.z1; ++z) {
     // A ray walk takes only what its segment passes through (the slab tests), so the cells its
     // box covers away from the segment hold nothing it could take; the box query of a slender
@@ -446,8 +448,6 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
       const int cell = grid_.Cell(x, z);
-      const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
-      const std::vector<int>& starts = triggers ? cell_stills_ : cell_solid_stills_;
       const StillEntry* const stills_end = listed + starts[cell + 1];
       for (const StillEntry* still = listed + starts[cell]; still != stills_end; ++still)
         if (takes(*still)) static_hits_.push_back(still->id);
@@ -464,19 +464,21 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       for (const Run* run = runs_.data() + cell_runs_[cell]; run != runs_end; ++run) {
         const int mesh = run->mesh;
         MeshCast& c = mesh_casts_[mesh];
-        if (c.stamp != stamp_) {
+        // (A ray in one cell meets each mesh once, in its one run there: nothing to remember.)
+        if (!one_cell && c.stamp != stamp_) {
           c.stamp = stamp_;
           c.started = false;
           c.met = met++;
         }
         if (Apart(box, run->lo, run->hi)) continue;
-        if (!c.started) {
+        if (one_cell || !c.started) {
           c.started = true;
           c.wanted = StartMesh(mesh, from, to, box, slender, walk, meshes);
           if (c.wanted) {
             // Met before one started earlier (in a cell where the ray missed its run): its
             // triangles still go first.
-            if (!touched_meshes_.empty() && mesh_casts_[touched_meshes_.back()].met > c.met)
+            if (!one_cell && !touched_meshes_.empty() &&
+                mesh_casts_[touched_meshes_.back()].met > c.met)
               touched_late_ = true;
             touched_meshes_.push_back(mesh);
             found_[mesh].count = 0;
