@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/physics/step_box_mesh.h"
@@ -424,6 +425,19 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
                                               0.2f),
               k.apart)
         << k.what;
+    // The plane's part of the test alone tells the floor well below, and never a triangle near.
+    StepBoxTriangleAlgorithm::Reach reach;
+    reach.half = half;
+    reach.reach = 0.2f;
+    reach.centre = k.box_pose.getOrigin();
+    for (int i = 0; i < 3; ++i) reach.axes[i] = k.box_pose.getBasis().getColumn(i);
+    btVector3 normal = (triangle.m_vertices1[1] - triangle.m_vertices1[0])
+                           .cross(triangle.m_vertices1[2] - triangle.m_vertices1[0]);
+    normal = normal.length() > 1e-6f ? normal.normalized() : btVector3(0, 0, 0);
+    const bool off =
+        StepBoxTriangleAlgorithm::OffPlane(reach, normal, normal.dot(triangle.m_vertices1[0]));
+    EXPECT_TRUE(!off || k.apart) << k.what;
+    EXPECT_TRUE(off || std::string(k.what) != "a floor well below");
   }
 }
 
@@ -498,19 +512,27 @@ TEST(StepTriggerBoxTest, TellsOverlappingBoxesAsBulletsBoxTestDoes) {
         car.getHalfExtentsWithMargin(), tc, gate.getHalfExtentsWithMargin(), tg, depth);
     EXPECT_EQ(overlap, k.overlap) << k.what;
     EXPECT_EQ(BulletFindsTouching(car, tc, gate, tg), k.overlap) << k.what << " (Bullet's test)";
-    if (overlap) EXPECT_GE(depth, 0) << k.what;
+    EXPECT_TRUE(!overlap || depth >= 0) << k.what;
   }
 }
 
-// A body driving through a trigger box: its pair holds a point exactly on the steps the boxes
-// overlap, and the pair between two solid boxes still gets Bullet's own contacts.
-TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
+// Drives a body through a gate (a trigger box), comparing its points with the overlap.
+void DriveThroughGate(bool turned) {
   Rig narrowed(true);
   StepTriggerBoxAlgorithm::Register(narrowed.dispatcher, narrowed.config);
   narrowed.world->setGravity(btVector3(0, 0, 0));
   btCollisionObject* gate = narrowed.AddStatic(btVector3(0, 0, 0), btVector3(3.f, 2.f, 0.5f));
   gate->setCollisionFlags(gate->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (turned) {
+    gate->setWorldTransform(
+        btTransform(btQuaternion(btVector3(0, 1, 0), 0.6f), btVector3(0, 0, 0)));
+    StepWorld::ClearSteady(gate);
+    narrowed.world->updateSingleAabb(gate);
+  }
   btRigidBody* car = narrowed.AddBody(btVector3(0, 0, -4.f), 1.f, false);
+  if (turned)
+    car->setWorldTransform(
+        btTransform(btQuaternion(btVector3(0, 1, 0), 0.8f), btVector3(0, 0, -4.f)));
   car->setActivationState(DISABLE_DEACTIVATION);
   car->setLinearVelocity(btVector3(0, 0, 5.f));
   const btBoxShape& gate_box = *static_cast<const btBoxShape*>(gate->getCollisionShape());
@@ -533,6 +555,17 @@ TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
     inside += overlapping;
   }
   EXPECT_GT(inside, 0) << "the body should pass through the gate";
+}
+
+// A body driving through a trigger box: its pair holds a point exactly on the steps the boxes
+// overlap, and the pair between two solid boxes still gets Bullet's own contacts.
+TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
+  // Also with both turned across each other: their boxes in the world then meet well before and
+  // after the boxes themselves overlap.
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "straight");
+    DriveThroughGate(turned);
+  }
 }
 
 }  // namespace
