@@ -19,8 +19,6 @@
 namespace engine::physics_detail {
 namespace {
 
-// Rays longer than this (on any axis) walk the trees: their box would cover too many cells.
-constexpr btScalar kLongestRay = 64.f;
 // Far beyond the rounding of the slab test: a box it passes lies this near the segment.
 constexpr float kSegmentPad = 0.05f;
 // The same answer as the quantized overlap test in Bullet's header, leaving at the first axis
@@ -80,11 +78,6 @@ bool StaticRayIndex::InWorldFrame(const btTransform& pose) {
          b[1].x() == 0 && b[1].z() == 0 && b[2].x() == 0 && b[2].y() == 0 && o.x() == 0 &&
          o.y() == 0 && o.z() == 0;
 #endif
-}
-
-bool StaticRayIndex::Serves(const btVector3& from, const btVector3& to) {
-  const btVector3 extent = (to - from).absolute();
-  return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
 }
 
 void StaticRayIndex::CopyMovingBoxes() {

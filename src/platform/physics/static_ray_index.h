@@ -74,8 +74,13 @@ class StaticRayIndex {
 
   explicit StaticRayIndex(TrackedBroadphase& broadphase) : broadphase_(broadphase) {}
 
-  // Whether a ray from `from` to `to` is one the index serves (short enough).
-  static bool Serves(const btVector3& from, const btVector3& to);
+  // Whether a ray from `from` to `to` is one the index serves (short enough: longer ones, on
+  // any axis, walk the trees, as their boxes would cover too many cells).
+  static bool Serves(const btVector3& from, const btVector3& to) {
+    constexpr btScalar kLongestRay = 64.f;
+    const btVector3 extent = (to - from).absolute();
+    return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
+  }
 
   // Hands every object whose broadphase box the ray crosses to `walk.process`, except indexed
   // meshes, whose triangles near the ray go to `meshes`, and moving objects `meshes` does not
