@@ -221,6 +221,11 @@ void VXT_AICarController::Navigation(float dt) {
   // 4. Lap stop: final.
   if (stopAfterLap && lap >= stopLap) {
     StopCar(true);
+    // An opponent that finished stays stopped (its laps only rise): nothing reads its agent's
+    // wish again, so the agent need not work out how to steer round the others. The others still
+    // steer round it.
+    if (agent && !IsPlayedBasedAiController)
+      agent->obstacleAvoidanceType = engine::ObstacleAvoidance::None;
     return;
   }
   // 5. The waypoint to drive to.

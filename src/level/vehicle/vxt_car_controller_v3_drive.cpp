@@ -40,13 +40,6 @@ glm::vec3 VXT_CarControllerV3::LocalVelocity() const {
   return transform().InverseTransformDirection(rb->Velocity());
 }
 
-float VXT_CarControllerV3::SteerWheelAngle(float input, float angle, bool leftWheel) {
-  if (input == 0.f) return 0.f;
-  const bool outside = (input > 0.f) == leftWheel;
-  const float k = outside ? 20.6955f : 25.9065f;
-  return input * std::min(angle, 32.f) * 0.0174533f * 2.55f * k;
-}
-
 void VXT_CarControllerV3::InitGears() {
   gears.assign(std::max(totalGears, 1), Gear{});
   const int n = static_cast<int>(gears.size());

@@ -451,9 +451,18 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   // Nothing that moves nearby: the corridor alone keeps the agent on its way.
   if (avoidance.getObstacleCircleCount() == 0) return;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
+  // Whether the walls' polygons pass the areas is read once per search: the navmesh never
+  // changes under its generation.
+  auto walls_valid = [&] {
+    if (reuse && rt.boundary_valid_generation == generation && rt.boundary_valid_mask == a.areaMask)
+      return rt.boundary_valid;
+    rt.boundary_valid = rt.boundary.isValid(query.get(), &filter);
+    rt.boundary_valid_generation = generation;
+    rt.boundary_valid_mask = a.areaMask;
+    return rt.boundary_valid;
+  };
   if (rt.boundary_cleared ||
-      HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f ||
-      !rt.boundary.isValid(query.get(), &filter)) {
+      HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f || !walls_valid()) {
     // The walls around a point are found again only when the point, its polygon, the reach, the
     // areas or the navmesh differ from the last search: a car placed back on the surface on the
     // same point as the step before has the walls it had.
@@ -462,6 +471,7 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     if (!reuse || !rt.boundary_search.Matches(search)) {
       rt.boundary.update(search.ref, &rt.pos.x, range, query.get(), &filter);
       rt.boundary_search = search;
+      rt.boundary_valid_generation = 0;
     }
     rt.boundary_cleared = false;
   }

@@ -74,8 +74,13 @@ class StaticRayIndex {
 
   explicit StaticRayIndex(TrackedBroadphase& broadphase) : broadphase_(broadphase) {}
 
-  // Whether a ray from `from` to `to` is one the index serves (short enough).
-  static bool Serves(const btVector3& from, const btVector3& to);
+  // Whether a ray from `from` to `to` is one the index serves (short enough: longer ones, on
+  // any axis, walk the trees, as their boxes would cover too many cells).
+  static bool Serves(const btVector3& from, const btVector3& to) {
+    constexpr btScalar kLongestRay = 64.f;
+    const btVector3 extent = (to - from).absolute();
+    return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
+  }
 
   // Hands every object whose broadphase box the ray crosses to `walk.process`, except indexed
   // meshes, whose triangles near the ray go to `meshes`, and moving objects `meshes` does not
@@ -120,6 +125,12 @@ class StaticRayIndex {
   // The ray's box quantized as the mesh's tree quantizes a query box (quantizeWithClamp).
   static void Quantize(const Mesh& mesh, const btVector3& lo, const btVector3& hi,
                        unsigned short* qmin, unsigned short* qmax);
+  // By mesh: its leaves reached, in room for every entry of it in the cells (a leaf comes up
+  // once per cell walked that lists it).
+  struct Found {
+    const Leaf** at;
+    int count;
+  };
   // Per mesh during one cast: met (stamp) in some cell, then started at its first run the
   // ray's box meets.
   struct MeshCast {
@@ -162,8 +173,7 @@ class StaticRayIndex {
   // The lanes of `meet` whose leaves' boxes pass the ray walk's slab test.
   unsigned Crossed(const LeafBoxes& boxes, unsigned meet) const;
   // The leaves of one run that the ray's quantized box meets and its walk reaches, in order.
-  void ScanRun(const Run& run, const MeshCast& cast, bool slender,
-               std::vector<const Leaf*>& found) const;
+  void ScanRun(const Run& run, const MeshCast& cast, bool slender, Found& found) const;
   void WorkOutLocalRay(const btTransform& pose, const btVector3& from, const btVector3& to,
                        bool slender);
 
@@ -226,10 +236,11 @@ class StaticRayIndex {
   std::vector<int> block_leaves_;
 
   // Scratch of a cast.
-  unsigned stamp_ = 0;                           // the cast, as the meshes met in it remember
-  std::vector<std::vector<const Leaf*>> found_;  // by mesh: its leaves reached
-  std::vector<int> touched_meshes_;              // the meshes started, wanted
-  bool touched_late_ = false;                    // ... not in the order they were met
+  unsigned stamp_ = 0;        // the cast, as the meshes met in it remember
+  std::vector<Found> found_;  // by mesh
+  std::vector<const Leaf*> found_room_;
+  std::vector<int> touched_meshes_;  // the meshes started, wanted
+  bool touched_late_ = false;        // ... not in the order they were met
   std::vector<int> static_hits_;
 };
 

@@ -217,7 +217,6 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
 
   local_.stamp = 0;  // what the last cast worked out is for the old index
   mesh_casts_.assign(meshes_.size(), MeshCast{});
-  found_.assign(meshes_.size(), {});
   grid_.Build(
       boxes, kCell, kMostCells, kMostCells, [](int i) { return i; }, [](int) {});
 
@@ -286,6 +285,17 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   cell_stills_[cells] = static_cast<int>(stills_.size());
   cell_solid_stills_[cells] = static_cast<int>(solid_stills_.size());
   cell_runs_[cells] = static_cast<int>(runs_.size());
+  std::vector<std::size_t> entries(meshes_.size(), 0);
+  for (const Run& run : runs_) entries[run.mesh] += static_cast<std::size_t>(run.count);
+  std::size_t room = 0;
+  for (std::size_t e : entries) room += e;
+  found_room_.assign(room, nullptr);
+  found_.assign(meshes_.size(), {});
+  room = 0;
+  for (std::size_t m = 0; m < meshes_.size(); ++m) {
+    found_[m].at = found_room_.data() + room;
+    room += entries[m];
+  }
 }
 
 bool StaticRayIndex::IndexMesh(btCollisionObject& object) {

@@ -78,7 +78,8 @@ bool StepBoxMeshAlgorithm::NothingInReach(const btBoxShape& box, const btTransfo
                                                 margin, *manifold, 0);
       reach_set = true;
     }
-    any = !StepBoxTriangleAlgorithm::Apart(reach, leaf.v);
+    any = !StepBoxTriangleAlgorithm::OffPlane(reach, leaf.normal, leaf.offset) &&
+          !StepBoxTriangleAlgorithm::Apart(reach, leaf.v);
   });
   return !any;
 }
@@ -133,7 +134,9 @@ void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
           result->m_closestPointDistanceThreshold);
       reach_set = true;
     }
-    if (StepBoxTriangleAlgorithm::Apart(reach, leaf.v)) return;
+    if (StepBoxTriangleAlgorithm::OffPlane(reach, leaf.normal, leaf.offset) ||
+        StepBoxTriangleAlgorithm::Apart(reach, leaf.v))
+      return;
     if (!set_up) {
       triangles.setTimeStepAndCounters(margin, info, box_wrap, mesh_wrap, result);
       set_up = true;

@@ -62,9 +62,14 @@ void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
 StepBoxTriangleAlgorithm::Reach StepBoxTriangleAlgorithm::ReachOf(
     const btBoxShape& box, const btTransform& box_pose, const btTransform& triangle_pose,
     btScalar triangle_margin, const btPersistentManifold& manifold, btScalar closest_threshold) {
-  return {box_pose.inverseTimes(triangle_pose), box.getHalfExtentsWithoutMargin(),
-          box.getMargin() + triangle_margin + manifold.getContactBreakingThreshold() +
-              closest_threshold + kSlack};
+  Reach r;
+  r.to_box = box_pose.inverseTimes(triangle_pose);
+  r.half = box.getHalfExtentsWithoutMargin();
+  r.reach = box.getMargin() + triangle_margin + manifold.getContactBreakingThreshold() +
+            closest_threshold + kSlack;
+  r.centre = r.to_box.invXform(btVector3(0, 0, 0));
+  for (int k = 0; k < 3; ++k) r.axes[k] = r.to_box.getBasis()[k];
+  return r;
 }
 
 bool StepBoxTriangleAlgorithm::OutOfReach(const btCollisionObjectWrapper* box,

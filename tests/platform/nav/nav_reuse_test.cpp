@@ -93,10 +93,13 @@ class Drivers {
     // A car thrown into the hole, off the navmesh, and put back a second later.
     if (frame == 150) cars[1]->transform().SetPosition({20, 0, 10});
     if (frame == 210) cars[1]->transform().SetPosition({14, 0, 10});
+    // A navmesh of the same floor, laid out for wider agents: the same tiles, other polygons.
+    if (frame == 900 && other_mesh) NavSystem::Of(world).SetNavMesh(other_mesh);
     world.Frame(kFrame);
   }
 
   World world;
+  std::shared_ptr<NavMeshData> other_mesh;
   std::vector<GameObject*> cars;
   std::vector<NavMeshAgent*> agents;
   std::vector<int> waypoint;
@@ -120,7 +123,12 @@ TEST(NavReuse, ARaceLikeDriveMatchesRecomputingEverythingEveryStep) {
   std::string error;
   auto mesh = NavMeshData::Build(test::HoleAndIsland::Sources(), test::TestBuildSettings(), &error);
   ASSERT_TRUE(mesh) << error;
+  NavBuildSettings wider = test::TestBuildSettings();
+  wider.agentRadius = 0.75f;
+  auto other_mesh = NavMeshData::Build(test::HoleAndIsland::Sources(), wider, &error);
+  ASSERT_TRUE(other_mesh) << error;
   Drivers reused(mesh, true), plain(mesh, false);
+  reused.other_mesh = plain.other_mesh = other_mesh;
   for (int frame = 0; frame < 1800; ++frame) {
     const bool physics = frame % 6 != 5;
     reused.Frame(frame, physics);

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/physics/step_box_mesh.h"
 #include "platform/physics/step_box_sphere.h"
 #include "platform/physics/step_box_triangle.h"
 #include "platform/physics/step_compound.h"
+#include "platform/physics/step_compound_shape.h"
 #include "platform/physics/step_mesh_shape.h"
 #include "platform/physics/step_trigger_box.h"
 #include "platform/physics/step_world.h"
@@ -424,6 +426,19 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
                                               0.2f),
               k.apart)
         << k.what;
+    // The plane's part of the test alone tells the floor well below, and never a triangle near.
+    StepBoxTriangleAlgorithm::Reach reach;
+    reach.half = half;
+    reach.reach = 0.2f;
+    reach.centre = k.box_pose.getOrigin();
+    for (int i = 0; i < 3; ++i) reach.axes[i] = k.box_pose.getBasis().getColumn(i);
+    btVector3 normal = (triangle.m_vertices1[1] - triangle.m_vertices1[0])
+                           .cross(triangle.m_vertices1[2] - triangle.m_vertices1[0]);
+    normal = normal.length() > 1e-6f ? normal.normalized() : btVector3(0, 0, 0);
+    const bool off =
+        StepBoxTriangleAlgorithm::OffPlane(reach, normal, normal.dot(triangle.m_vertices1[0]));
+    EXPECT_TRUE(!off || k.apart) << k.what;
+    EXPECT_TRUE(off || std::string(k.what) != "a floor well below");
   }
 }
 
@@ -448,6 +463,46 @@ TEST(StepBoxSphereTest, TellsSpheresPlainlyOutOfReachApart) {
   for (const Case& k : cases)
     EXPECT_EQ(StepBoxSphereAlgorithm::Apart(box, turned, turned * k.centre, 0.2f), k.apart)
         << k.what;
+}
+
+// A body's children moved together (its centre of mass shifted): the same child poses, tree
+// boxes and compound box as Bullet's own child by child update.
+TEST(StepCompoundShapeTest, ShiftsItsChildrenAsBulletsOwnUpdateDoes) {
+  btBoxShape a(btVector3(0.9f, 0.4f, 2.1f)), b(btVector3(0.3f, 0.3f, 0.3f));
+  btSphereShape c(0.25f);
+  btCompoundShape plain(true, 4);
+  StepCompoundShape ours(true, 4);
+  for (btCompoundShape* shape : {&plain, static_cast<btCompoundShape*>(&ours)}) {
+    shape->addChildShape(btTransform(btQuaternion(0.f, 0.1f, 0.f), btVector3(0.1f, 0.2f, -0.3f)),
+                         &a);
+    shape->addChildShape(btTransform(btQuaternion(0.3f, 0.f, 0.2f), btVector3(0.f, 0.9f, 1.1f)),
+                         &b);
+    shape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(-0.4f, 0.f, -1.7f)),
+                         &c);
+  }
+  for (const btVector3& offset :
+       {btVector3(0.013f, 0.f, 0.f), btVector3(-0.2f, 0.05f, 0.31f), btVector3(1e-7f, 0.f, 0.f)}) {
+    for (int i = 0; i < plain.getNumChildShapes(); ++i) {
+      btTransform t = plain.getChildTransform(i);
+      t.setOrigin(t.getOrigin() - offset);
+      plain.updateChildTransform(i, t, false);
+    }
+    plain.recalculateLocalAabb();
+    ours.ShiftChildren(offset);
+    for (int i = 0; i < plain.getNumChildShapes(); ++i) {
+      EXPECT_EQ(0, std::memcmp(&plain.getChildTransform(i), &ours.getChildTransform(i),
+                               sizeof(btTransform)));
+      const btDbvtVolume& x = plain.getChildList()[i].m_node->volume;
+      const btDbvtVolume& y = ours.getChildList()[i].m_node->volume;
+      EXPECT_EQ(0, std::memcmp(&x, &y, sizeof(btDbvtVolume)));
+    }
+    const btTransform pose(btQuaternion(0.2f, 0.4f, 0.1f), btVector3(10.f, 2.f, -3.f));
+    btVector3 min0, max0, min1, max1;
+    plain.getAabb(pose, min0, max0);
+    ours.getAabb(pose, min1, max1);
+    EXPECT_EQ(min0, min1);
+    EXPECT_EQ(max0, max1);
+  }
 }
 
 // Whether Bullet's own box-box test finds the boxes touching (a point at or below zero distance).
@@ -498,7 +553,7 @@ TEST(StepTriggerBoxTest, TellsOverlappingBoxesAsBulletsBoxTestDoes) {
         car.getHalfExtentsWithMargin(), tc, gate.getHalfExtentsWithMargin(), tg, depth);
     EXPECT_EQ(overlap, k.overlap) << k.what;
     EXPECT_EQ(BulletFindsTouching(car, tc, gate, tg), k.overlap) << k.what << " (Bullet's test)";
-    if (overlap) EXPECT_GE(depth, 0) << k.what;
+    EXPECT_TRUE(!overlap || depth >= 0) << k.what;
   }
 }
 

@@ -46,6 +46,10 @@ struct AgentRuntime {
              std::memcmp(&o.range, &range, sizeof range) == 0;
     }
   } boundary_search;
+  // Whether the walls' polygons passed the filter, as last checked (0: not since the search).
+  std::uint64_t boundary_valid_generation = 0;
+  int boundary_valid_mask = 0;
+  bool boundary_valid = false;
   // Bumped by every call that may change the corridor, so that a query of an unchanged corridor
   // (a frame without a physics step leaves the car where it was) can reuse the last answer.
   std::uint64_t corridor_version = 1;
