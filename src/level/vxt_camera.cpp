@@ -231,9 +231,9 @@ glm::vec3 VXT_Camera::Unoccluded(const glm::vec3& camera) const {
   const glm::vec3 to_camera = camera - from;
   const float distance = glm::length(to_camera);
   if (distance < 1e-4f) return camera;
-  const auto hits =
-      engine::Physics::RaycastAll(from, to_camera / distance, distance, occlusionLayerMask,
-                                  engine::QueryTriggerInteraction::Ignore);
+  std::vector<engine::RaycastHit>& hits = occlusion_hits_;
+  engine::Physics::RaycastAll(from, to_camera / distance, hits, distance, occlusionLayerMask,
+                              engine::QueryTriggerInteraction::Ignore);
   const engine::Transform* car_root = &cameraTarget.playerVehicle->gameObject().transform();
   for (const engine::RaycastHit& hit : hits) {
     if (!hit.collider || hit.collider->transform().IsChildOf(*car_root)) continue;

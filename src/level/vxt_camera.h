@@ -10,9 +10,11 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/physics/wheel_collider.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -116,4 +118,5 @@ class VXT_Camera : public engine::Component {
   mutable engine::Ref<engine::Camera> main_camera_;
   // The wheel last found on the ground: asked first, as it is most often still down.
   mutable engine::Ref<engine::WheelCollider> grounded_wheel_;
+  mutable std::vector<engine::RaycastHit> occlusion_hits_;  // the last look's, storage kept
 };

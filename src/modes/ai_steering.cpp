@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ai_steering {
 
@@ -21,6 +22,27 @@ float Steer(const SteerCase& c) {
   const float turn = std::clamp(kAimRate * (c.aim_angle - slide) / kYawPerSteer, -limit, limit);
   const float full_lock = std::max(c.full_lock, 1.f) * 0.0174533f;
   return std::clamp(slide / full_lock + turn, -1.f, 1.f);
+}
+
+namespace {
+
+// |side| / ahead at most `ratio`, ahead a finite positive length (the arctangent of two
+// infinities is not their ratio's).
+bool Within(float side, float ahead, float ratio) {
+  return ahead > 0.f && ahead <= std::numeric_limits<float>::max() &&
+         std::fabs(side) <= ratio * ahead;
+}
+
+}  // namespace
+
+float SlideAngle(float side, float ahead) {
+  if (Within(side, ahead, kNoSlideRatio)) return 0.f;
+  return std::atan2(side, ahead);
+}
+
+bool OffMoreThan(float side, float ahead, float angle, float within) {
+  if (Within(side, ahead, within)) return false;
+  return std::atan2(std::fabs(side), ahead) > angle;
 }
 
 }  // namespace ai_steering

@@ -29,6 +29,18 @@ struct SteerCase {
 
 // The steering input in [-1, 1].
 float Steer(const SteerCase& c);
+
+// The slide angle to put in a SteerCase for a car travelling (side, ahead) in its own frame:
+// atan2(side, ahead), or 0 when the travel lies plainly within kSlideAngle of the heading (Steer
+// treats any angle within it as no slide, and an arctangent a step is worth sparing).
+float SlideAngle(float side, float ahead);
+// The tangent of an angle plainly below kSlideAngle: atan(0.069) = 0.06889 rad.
+inline constexpr float kNoSlideRatio = 0.069f;
+
+// Whether the direction (side, ahead) lies more than `angle` (0 to pi/2) off straight ahead:
+// atan2(|side|, ahead) > angle. `within` is the tangent of an angle plainly below `angle` (by far
+// more than the arctangent's rounding): directions inside it are told without the arctangent.
+bool OffMoreThan(float side, float ahead, float angle, float within);
 // The largest steering input the tyres hold at `speed` (km/h), 1 at low speed.
 float SteerLimit(float speed);
 

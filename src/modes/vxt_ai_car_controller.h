@@ -22,6 +22,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/raycast_hit.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -158,6 +159,7 @@ class VXT_AICarController : public engine::Component,
   // Beyond this angle (radians) to its waypoint a car above this speed (km/h) slows to turn.
   static constexpr float kSharpTurnAngle = 0.9f;
   static constexpr float kSharpTurnSpeed = 40.f;
+  static constexpr float kSharpTurnWithin = 1.2f;  // atan(1.2) = 0.876, plainly short of the angle
   // An obstacle ray's hit on a surface facing the car's up this closely (cosine, 45 degrees) is
   // floor the car drives onto.
   static constexpr float kFloorFacing = 0.7f;
@@ -230,7 +232,10 @@ class VXT_AICarController : public engine::Component,
   // step (knocked wide too late to line up): the lap would stall until the car came round again.
   bool MissedCheckpoint(const glm::vec3& here);
   void BackBeforeCheckpoint(VXT_CarControllerV3& car);
-  void CatchUpNitro(float dt, VXT_CarControllerV3& car);
+  void CatchUpNitro(float dt, VXT_CarControllerV3& car, int player_position);
+  // BrakeThreshold and ThrottleRuleApplies with the player's race place already read.
+  int BrakeThreshold(int player_position);
+  bool ThrottleRuleApplies(int player_position) const;
   void ScaleGearRatios(float factor);
   VXT_Waypoint* WaypointAt(int index) const;
   int RouteLength() const;
@@ -262,6 +267,7 @@ class VXT_AICarController : public engine::Component,
   glm::vec3 fan_[5];
   float look_ahead_threat_ = 0.f;
   bool look_ahead_blocked_ = false;
+  std::vector<engine::RaycastHit> look_ahead_hits_;  // one look's hits, the storage kept
   int waypoints_at_lap_ = 0;
   // Gear ratios before a catch-up nitro, given back when it ends.
   std::vector<float> nitro_ratios_;

@@ -113,16 +113,23 @@ void VXT_AICarController::StopCar(bool kill_engine) {
 }
 
 bool VXT_AICarController::ThrottleRuleApplies() const {
+  return ThrottleRuleApplies(PlayerRacePosition());
+}
+
+bool VXT_AICarController::ThrottleRuleApplies(int position) const {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level || level->_OnGoingLevel.mode != Mode::Racing || level->GamePlayTimer <= 2.f)
     return false;
   // Once the player's race is decided there is no one left to hold the field back for.
   if (level->LevelDecided()) return false;
-  const int position = PlayerRacePosition();
   return position >= 3 && position <= 5;
 }
 
 int VXT_AICarController::BrakeThreshold() {
+  return BrakeThreshold(PlayerRacePosition());
+}
+
+int VXT_AICarController::BrakeThreshold(int position) {
   GamePlayManager* level = GamePlayManager::Instance.Get();
   if (!level) return 140;
   if (level->isAITESTING) return 300;
@@ -137,8 +144,8 @@ int VXT_AICarController::BrakeThreshold() {
       }
     case Mode::Racing:
       if (VXT_CarControllerV3* car = CarController())
-        CatchUpNitro(engine::Time::fixedDeltaTime(), *car);
-      return BrakeThresholdForPosition(PlayerRacePosition());
+        CatchUpNitro(engine::Time::fixedDeltaTime(), *car, position);
+      return BrakeThresholdForPosition(position);
     default:
       return 140;
   }
@@ -149,8 +156,7 @@ void VXT_AICarController::ScaleGearRatios(float factor) {
     for (Gear& gear : car->gears) gear.maxRatio *= factor;
 }
 
-void VXT_AICarController::CatchUpNitro(float dt, VXT_CarControllerV3& car) {
-  const int position = PlayerRacePosition();
+void VXT_AICarController::CatchUpNitro(float dt, VXT_CarControllerV3& car, int position) {
   if (position >= 1 && position <= _StartNitroAtPlayerPosition) PlayerPositionBehindTimer += dt;
   if (!IsNosRunning && !reversingNow && PlayerPositionBehindTimer >= StartNitroTimer) {
     limitSpeed = false;
@@ -215,6 +221,11 @@ void VXT_AICarController::Navigation(float dt) {
   // 4. Lap stop: final.
   if (stopAfterLap && lap >= stopLap) {
     StopCar(true);
+    // An opponent that finished stays stopped (its laps only rise): nothing reads its agent's
+    // wish again, so the agent need not work out how to steer round the others. The others still
+    // steer round it.
+    if (agent && !IsPlayedBasedAiController)
+      agent->obstacleAvoidanceType = engine::ObstacleAvoidance::None;
     return;
   }
   // 5. The waypoint to drive to.
@@ -290,7 +301,7 @@ void VXT_AICarController::Navigation(float dt) {
     ai_steering::SteerCase steer;
     steer.snapped = n;
     steer.aim_angle = std::atan2(local_wish.x, local_wish.z);
-    steer.slide_angle = travel.z > 5.f ? std::atan2(travel.x, travel.z) : 0.f;
+    steer.slide_angle = travel.z > 5.f ? ai_steering::SlideAngle(travel.x, travel.z) : 0.f;
     steer.speed = s;
     steer.full_lock = car.steerAngle;
     n = ai_steering::Steer(steer);
@@ -318,10 +329,12 @@ void VXT_AICarController::Navigation(float dt) {
       }
     } else {
       const float timer = level ? level->GamePlayTimer : 0.f;
-      if (s > static_cast<float>(BrakeThreshold()) && timer > 5.f && !IsVisible)
+      // The player's place is read once: nothing in between changes it.
+      const int position = PlayerRacePosition();
+      if (s > static_cast<float>(BrakeThreshold(position)) && timer > 5.f && !IsVisible)
         brakeInput += std::fabs(n) / 3.f;
-      if (ThrottleRuleApplies() && !IsVisible)
-        throttleInput *= ThrottleLimitForPosition(PlayerRacePosition());
+      if (ThrottleRuleApplies(position) && !IsVisible)
+        throttleInput *= ThrottleLimitForPosition(position);
       if (ForceFulLose && lap == stopLap - 1 && IsGoingtoFinalCheckpoint) {
         throttleInput = std::max(std::min(throttleInput, 0.01f), 0.f);
         limitSpeed = true;
@@ -337,12 +350,11 @@ void VXT_AICarController::Navigation(float dt) {
   }
   // 7b. A waypoint well off to the side (or behind) is not reached by turning at full speed: the
   // car would circle it for good. Ease off until the turn brings it round ahead.
-  if (!reversingNow) {
+  if (!reversingNow && s > kSharpTurnSpeed) {
     glm::vec3 to = heading_for - here;
     to.y = 0.f;
     const glm::vec3 local = transform().InverseTransformDirection(to);
-    const float off_angle = std::atan2(std::fabs(local.x), local.z);
-    if (off_angle > kSharpTurnAngle && s > kSharpTurnSpeed) {
+    if (ai_steering::OffMoreThan(local.x, local.z, kSharpTurnAngle, kSharpTurnWithin)) {
       throttleInput = 0.f;
       brakeInput = std::max(brakeInput, Clamp01((s - kSharpTurnSpeed) / 40.f));
     }

@@ -54,8 +54,9 @@ float VXT_AICarController::LookAhead(const glm::vec3& wish, float speed) {
   auto look = [&](float degrees) {
     Sighting s;
     const glm::vec3 direction = Turned(along, degrees);
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
-             origin, direction, reach, obstacleLayers, engine::QueryTriggerInteraction::Ignore)) {
+    engine::Physics::RaycastAll(origin, direction, look_ahead_hits_, reach, obstacleLayers,
+                                engine::QueryTriggerInteraction::Ignore);
+    for (const engine::RaycastHit& hit : look_ahead_hits_) {
       if (!hit.transform || IsPartOf(hit.transform, self)) continue;
       // Road ahead rising or banking is floor, as for the obstacle rays.
       if (glm::dot(hit.normal, up) >= kFloorFacing) continue;

@@ -1,6 +1,8 @@
 #include "modes/ai_steering.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,51 @@ TEST(OpponentSteering, LimitFallsWithSpeedAndIsFullWhenSlow) {
     EXPECT_LE(limit, last) << speed;
     EXPECT_GT(limit, 0.f) << speed;
     last = limit;
+  }
+}
+
+// The short cuts past the arctangent decide as the arctangent does, in every direction and at
+// the very edge of each angle.
+TEST(OpponentSteering, AngleShortCutsDecideAsTheArctangent) {
+  const float angles[] = {0.9f, ai_steering::kSlideAngle};
+  const float withins[] = {1.2f, ai_steering::kNoSlideRatio};
+  for (int k = 0; k < 2; ++k) {
+    const float limit = angles[k];
+    std::vector<float> directions;
+    for (int i = -4000; i <= 4000; ++i) directions.push_back(static_cast<float>(i) * 0.000785f);
+    for (float d = -1e-3f; d <= 1e-3f; d += 1e-6f) {
+      directions.push_back(limit + d);
+      directions.push_back(-limit + d);
+    }
+    for (const float a : directions)
+      for (const float length : {0.01f, 1.f, 37.5f}) {
+        const float side = std::sin(a) * length, ahead = std::cos(a) * length;
+        ASSERT_EQ(ai_steering::OffMoreThan(side, ahead, limit, withins[k]),
+                  std::atan2(std::fabs(side), ahead) > limit)
+            << side << " " << ahead;
+      }
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float side : {inf, -inf, 1.f, 0.f})
+    for (const float ahead : {inf, 1.f, 0.f, -1.f}) {
+      ASSERT_EQ(ai_steering::OffMoreThan(side, ahead, 0.9f, 1.2f),
+                std::atan2(std::fabs(side), ahead) > 0.9f)
+          << side << " " << ahead;
+      ASSERT_EQ(std::fabs(ai_steering::SlideAngle(side, ahead)) > ai_steering::kSlideAngle,
+                std::fabs(std::atan2(side, ahead)) > ai_steering::kSlideAngle)
+          << side << " " << ahead;
+    }
+  // The slide: the same steering as with the angle itself, sliding or not.
+  for (int i = -2000; i <= 2000; ++i) {
+    const float a = static_cast<float>(i) * 0.0001f;
+    const float side = std::sin(a) * 20.f, ahead = std::cos(a) * 20.f;
+    ai_steering::SteerCase exact, fast;
+    exact.snapped = fast.snapped = 1.f;
+    exact.aim_angle = fast.aim_angle = 0.3f;
+    exact.speed = fast.speed = 120.f;
+    exact.slide_angle = std::atan2(side, ahead);
+    fast.slide_angle = ai_steering::SlideAngle(side, ahead);
+    ASSERT_EQ(ai_steering::Steer(exact), ai_steering::Steer(fast)) << a;
   }
 }
 

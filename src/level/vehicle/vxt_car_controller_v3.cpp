@@ -294,8 +294,9 @@ void VXT_CarControllerV3::FixedUpdate() {
   ReadAudioLevels();
   speed = glm::length(rb->Velocity()) * 3.6f;
   COMAssist();
+  const bool drifting = VXT_GameLink::Level().IsDrifting();
   for (auto& w : wheels_)
-    if (w) w->WheelStep(*this, dt);
+    if (w) w->WheelStep(*this, dt, drifting);
   poweredWheels = 0;
   for (auto& w : wheels_)
     if (w && w->canPower) ++poweredWheels;
@@ -406,11 +407,14 @@ void VXT_CarControllerV3::StuckCheck(float dt) {
   if (!VXT_Settings::Instance().autoReset) return;
   engine::Rigidbody* rb = rigid_.Get();
   if (!rb) return;
-  // Roll about the car's own forward axis, whatever the heading and pitch.
-  const glm::vec3 up = transform().Up(), right = transform().Right();
-  const float roll = vxt::Wrap360(glm::degrees(std::atan2(-right.y, up.y)));
-  const bool tipped = roll > 60.f && roll < 300.f;
-  if (speed < 5.f && !rb->IsKinematic() && (tipped || IsCarstuck())) {
+  // Roll about the car's own forward axis, whatever the heading and pitch; only a slow car is
+  // looked at.
+  auto tipped = [this] {
+    const glm::vec3 up = transform().Up(), right = transform().Right();
+    const float roll = vxt::Wrap360(glm::degrees(std::atan2(-right.y, up.y)));
+    return roll > 60.f && roll < 300.f;
+  };
+  if (speed < 5.f && !rb->IsKinematic() && (tipped() || IsCarstuck())) {
     resetTime += dt;
     if (resetTime > 3.f) {
       if (IsPlayer) {

@@ -10,6 +10,7 @@
 // ground check, rev limiter, turbo, nitro, fuel, heat, helpers, stability check, air time,
 // downforce. The wheels' forces then act in the physics step that follows.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -233,8 +234,16 @@ class VXT_CarControllerV3 : public engine::Component {
   engine::AudioSource* NosSoundSource() const { return NOSSound.Get(); }
   // Local velocity of the body (z forward).
   glm::vec3 LocalVelocity() const;
-  // Ackermann angle of one steered wheel, in degrees.
-  static float SteerWheelAngle(float input, float angle, bool leftWheel);
+  // No drive reaches the wheels: past the top speed or the gear's, at the red line, or the
+  // engine off.
+  bool DriveCut() const;
+  // Ackermann angle of one steered wheel, in degrees. Inline: each wheel asks every step.
+  static float SteerWheelAngle(float input, float angle, bool leftWheel) {
+    if (input == 0.f) return 0.f;
+    const bool outside = (input > 0.f) == leftWheel;
+    const float k = outside ? 20.6955f : 25.9065f;
+    return input * std::min(angle, 32.f) * 0.0174533f * 2.55f * k;
+  }
 
   // Driving-model steps, public for tests that drive one step by hand.
   void Inputs(float dt);

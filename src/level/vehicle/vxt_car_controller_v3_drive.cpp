@@ -40,13 +40,6 @@ glm::vec3 VXT_CarControllerV3::LocalVelocity() const {
   return transform().InverseTransformDirection(rb->Velocity());
 }
 
-float VXT_CarControllerV3::SteerWheelAngle(float input, float angle, bool leftWheel) {
-  if (input == 0.f) return 0.f;
-  const bool outside = (input > 0.f) == leftWheel;
-  const float k = outside ? 20.6955f : 25.9065f;
-  return input * std::min(angle, 32.f) * 0.0174533f * 2.55f * k;
-}
-
 void VXT_CarControllerV3::InitGears() {
   gears.assign(std::max(totalGears, 1), Gear{});
   const int n = static_cast<int>(gears.size());
@@ -184,10 +177,11 @@ void VXT_CarControllerV3::WheelForces(float dt) {
   const float drive = EngineTorqueAt(engineRPM) * ratio * finalRatio * throttleInput *
                       static_cast<float>(direction) * (1.f - clutchInput) * (1.f + BoostFactor) /
                       static_cast<float>(std::max(poweredWheels, 1));
+  const bool cut = DriveCut();
   for (auto& ref : wheels_) {
     VXT_WheelCollider* w = ref.Get();
     if (!w) continue;
-    w->ApplyMotorTorque(*this, w->canPower ? drive * w->powerMultiplier : 0.f);
+    w->ApplyMotorTorque(*this, w->canPower ? drive * w->powerMultiplier : 0.f, cut);
     if (w->canSteer)
       w->ApplySteering(steerInput * w->steeringMultiplier, steerAngle);
     else
@@ -213,6 +207,13 @@ void VXT_CarControllerV3::WheelForces(float dt) {
     }
   }
   (void)dt;
+}
+
+bool VXT_CarControllerV3::DriveCut() const {
+  return speed > maxspeed || !engineRunning ||
+         (!gears.empty() &&
+          speed > gears[std::clamp(currentGear, 0, (int)gears.size() - 1)].maxSpeed &&
+          engineRPM >= maxEngineRPM * 0.985f);
 }
 
 void VXT_CarControllerV3::AutomaticClutch(float dt) {
@@ -267,24 +268,35 @@ void VXT_CarControllerV3::AutomaticGearbox() {
 void VXT_CarControllerV3::AntiRollBars() {
   if (wheels_.size() < 4) return;
   engine::Rigidbody* rb = rigid_.Get();
-  VXT_WheelCollider* w[4];
-  for (int i = 0; i < 4; ++i) w[i] = wheels_[i].Get();
-  if (!rb || !w[0] || !w[1] || !w[2] || !w[3]) return;
-  // Each wheel is pushed twice; its mount is looked up once.
-  struct Mount {
+  if (!rb) return;
+  // Each wheel's contact and travel are read once, its mount when it is first pushed (a wheel is
+  // pushed up to twice).
+  struct Wheel {
+    VXT_WheelCollider* w;
+    bool grounded;
+    bool mount_known;
     glm::vec3 up{0.f}, at{0.f};
-    bool known = false;
-  } mounts[4];
+  } wheel[4];
+  float t[4];
+  for (int i = 0; i < 4; ++i) {
+    VXT_WheelCollider* w = wheels_[i].Get();
+    if (!w) return;
+    wheel[i].w = w;
+    wheel[i].grounded = w->PhysicsGrounded();
+    wheel[i].mount_known = false;
+    t[i] = w->Travel();
+  }
   auto push = [&](int i, float force) {
-    if (!w[i]->PhysicsGrounded() || force == 0.f) return;
-    Mount& m = mounts[i];
-    if (!m.known) {
-      const engine::Transform& t = w[i]->transform();
-      m = {t.Up(), t.Position(), true};
+    Wheel& m = wheel[i];
+    if (!m.grounded || force == 0.f) return;
+    if (!m.mount_known) {
+      const engine::Transform& tr = m.w->transform();
+      m.up = tr.Up();
+      m.at = tr.Position();
+      m.mount_known = true;
     }
     rb->AddForceAtPosition(m.up * force, m.at);
   };
-  const float t[4] = {w[0]->Travel(), w[1]->Travel(), w[2]->Travel(), w[3]->Travel()};
   const float front = (t[0] - t[1]) * antiRollFrontHorizontal;
   push(0, -front);
   push(1, front);
@@ -309,7 +321,7 @@ void VXT_CarControllerV3::GroundCheck() {
 void VXT_CarControllerV3::Turbo(float dt) {
   const float r = engineRPM / std::max(maxEngineRPM, 1.f);
   const float target =
-      std::clamp(std::pow(throttleInput, 10.f) * 30.f + std::pow(r, 10.f) * 30.f, 0.f, 30.f);
+      std::clamp(vxt::Pow10(throttleInput) * 30.f + vxt::Pow10(r) * 30.f, 0.f, 30.f);
   turboBoost = vxt::Lerp(turboBoost, target, 10.f * dt);
   if (!turboSound) {
     turboSound = Source("Turbo Sound AudioSource", VXT_Settings::Instance().turboClip, 0.1f, 0.5f,
@@ -340,9 +352,8 @@ void VXT_CarControllerV3::EngineHeat(float dt) {
 
 void VXT_CarControllerV3::SteerHelper(float dt) {
   engine::Rigidbody* rb = rigid_.Get();
-  if (!rb || wheels_.empty()) return;
-  for (auto& w : wheels_)
-    if (!w || !w->PhysicsGrounded()) return;
+  // Only with every wheel on the ground (GroundCheck counted them earlier in this step).
+  if (!rb || wheels_.empty() || TyresOnGround != static_cast<int>(wheels_.size())) return;
   const glm::vec3 up = transform().Up();
   const float fwd = LocalVelocity().z;
   velocityAngle =

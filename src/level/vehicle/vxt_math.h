@@ -33,9 +33,16 @@ inline float SmoothDamp(float current, float target, float& velocity, float smoo
   }
   return out;
 }
-// Angle in 0..360.
+// std::pow(x, 10), which is exactly 0 and 1 at 0 and 1 (a pedal let go or floored): the call
+// is only paid between.
+inline float Pow10(float x) {
+  if (x == 0.f) return 0.f;
+  return x == 1.f ? 1.f : std::pow(x, 10.f);
+}
+// Angle in 0..360. fmod of an angle inside one turn is the angle itself, so the call is only
+// paid past it.
 inline float Wrap360(float degrees) {
-  float d = std::fmod(degrees, 360.f);
+  float d = std::fabs(degrees) < 360.f ? degrees : std::fmod(degrees, 360.f);
   return d < 0.f ? d + 360.f : d;
 }
 // Signed difference b - a in -180..180.

@@ -35,12 +35,6 @@ VXT_Settings& VXT_Settings::Load() {
   return *held;
 }
 
-const VXT_BehaviorType* VXT_Settings::SelectedBehavior() const {
-  if (behaviorSelectedIndex < 0 || behaviorSelectedIndex >= static_cast<int>(behaviorTypes.size()))
-    return nullptr;
-  return &behaviorTypes[behaviorSelectedIndex];
-}
-
 int VXT_Settings::GroundIndex(const std::string& material_name) const {
   for (std::size_t i = 0; i < groundMaterials.size(); ++i)
     if (groundMaterials[i].groundMaterial == material_name) return static_cast<int>(i);

@@ -74,8 +74,13 @@ struct VXT_Settings {
 
   // The asset, loaded on first use; a missing or broken file logs once and gives built-in values.
   static VXT_Settings& Instance() { return loaded_ ? *loaded_ : Load(); }
-  // The selected behaviour, or null.
-  const VXT_BehaviorType* SelectedBehavior() const;
+  // The selected behaviour, or null. Inline: every wheel asks each step.
+  const VXT_BehaviorType* SelectedBehavior() const {
+    if (behaviorSelectedIndex < 0 ||
+        behaviorSelectedIndex >= static_cast<int>(behaviorTypes.size()))
+      return nullptr;
+    return &behaviorTypes[behaviorSelectedIndex];
+  }
   // The ground entry for a physics material name (entry 0 for unknown ground), or null when the
   // list is empty.
   const VXT_GroundMaterial* Ground(int index) const {

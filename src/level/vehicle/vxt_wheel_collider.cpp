@@ -51,7 +51,7 @@ void VXT_WheelCollider::PlaceOnCar() const {
   front_ = local.z > 0.f;
 }
 
-void VXT_WheelCollider::WheelStep(VXT_CarControllerV3& car, float dt) {
+void VXT_WheelCollider::WheelStep(VXT_CarControllerV3& car, float dt, bool drifting) {
   engine::WheelCollider* w = wheel_.Get();
   if (!w) return;
   if (!car.overrideAllWheels) {
@@ -69,18 +69,18 @@ void VXT_WheelCollider::WheelStep(VXT_CarControllerV3& car, float dt) {
         break;
     }
   }
-  if (!IsAiBasedWheel) ReadContact(car, dt);
+  if (!IsAiBasedWheel) ReadContact(car, drifting);
   totalSlip = vxt::Lerp(
       totalSlip,
       isGrounded ? (std::fabs(wheelSlipAmountForward) + std::fabs(wheelSlipAmountSideways)) / 2.f
                  : 0.f,
       10.f * dt);
   wheelRPM2Speed = std::max(0.f, w->radius * 6.28f * w->rpm() * 60.f / 1000.f);
-  ApplyFrictions(car);
+  ApplyFrictions(car, drifting);
   SkidSound(car);
 }
 
-void VXT_WheelCollider::ReadContact(VXT_CarControllerV3& car, float dt) {
+void VXT_WheelCollider::ReadContact(VXT_CarControllerV3& car, bool drifting) {
   engine::WheelHit hit;
   isGrounded = wheel_->GetGroundHit(hit);
   if (isGrounded) {
@@ -100,12 +100,11 @@ void VXT_WheelCollider::ReadContact(VXT_CarControllerV3& car, float dt) {
       ps->emission.enabled = isGrounded && !VXT_GameLink::Level().IsInStuntPathArea();
   // Forced skid marks while drifting or braking hard.
   const VXT_LevelLink& level = VXT_GameLink::Level();
-  drawSkid = level.IsDrifting() || car.brakeInput > 0.2f || ForcedSkidMarks;
+  drawSkid = drifting || car.brakeInput > 0.2f || ForcedSkidMarks;
   SkidFactor = drawSkid && (level.IsCutscene() || level.IsGameRunning()) ? 0.7f : totalSlip;
-  (void)dt;
 }
 
-void VXT_WheelCollider::ApplyFrictions(VXT_CarControllerV3& car) {
+void VXT_WheelCollider::ApplyFrictions(VXT_CarControllerV3& car, bool drifting) {
   engine::WheelCollider* w = wheel_.Get();
   const VXT_Settings& settings = VXT_Settings::Instance();
   const VXT_GroundMaterial* ground = settings.Ground(groundIndex);
@@ -122,7 +121,7 @@ void VXT_WheelCollider::ApplyFrictions(VXT_CarControllerV3& car) {
   if (behavior && behavior->applyExternalWheelFrictions && !car.overrideBehavior)
     sidewaysFrictionCurve.stiffness *= behavior->driftSidewaysStiffness;
   // While the drift assist drifts the wheel keeps the grip it had when the drift began.
-  if (!VXT_GameLink::Level().IsDrifting()) {
+  if (!drifting) {
     w->forwardFriction = forwardFrictionCurve;
     w->sidewaysFriction = sidewaysFrictionCurve;
   }
@@ -154,7 +153,7 @@ void VXT_WheelCollider::SkidSound(VXT_CarControllerV3& car) {
   }
 }
 
-void VXT_WheelCollider::ApplyMotorTorque(VXT_CarControllerV3& car, float torque) {
+void VXT_WheelCollider::ApplyMotorTorque(VXT_CarControllerV3& car, float torque, bool cut) {
   engine::WheelCollider* w = wheel_.Get();
   if (!w) return;
   if (car.TCS) {
@@ -176,12 +175,7 @@ void VXT_WheelCollider::ApplyMotorTorque(VXT_CarControllerV3& car, float torque)
       car.TCSAct = false;
     }
   }
-  const bool over_limits =
-      car.speed > car.maxspeed || !car.engineRunning ||
-      (!car.gears.empty() &&
-       car.speed > car.gears[std::clamp(car.currentGear, 0, (int)car.gears.size() - 1)].maxSpeed &&
-       car.engineRPM >= car.maxEngineRPM * 0.985f);
-  if (over_limits) torque = 0;
+  if (cut) torque = 0;
   w->motorTorque = std::fabs(torque) <= 1.f ? 0.f : torque;
 }
 

@@ -89,10 +89,12 @@ class VXT_WheelCollider : public engine::Component {
     return front_;
   }
 
-  // Physics step, from the car: slips, ground material and grip.
-  void WheelStep(VXT_CarControllerV3& car, float dt);
-  // Torques and steering for the coming physics step (small values are applied as 0).
-  void ApplyMotorTorque(VXT_CarControllerV3& car, float torque);
+  // Physics step, from the car: slips, ground material and grip. `drifting`: the drift assist
+  // holds the grip (the level's answer, read once for all four wheels).
+  void WheelStep(VXT_CarControllerV3& car, float dt, bool drifting);
+  // Torques and steering for the coming physics step (small values are applied as 0). `cut`: the
+  // car is past its limits (VXT_CarControllerV3::DriveCut), the wheel gets no drive.
+  void ApplyMotorTorque(VXT_CarControllerV3& car, float torque, bool cut);
   void ApplyBrakeTorque(VXT_CarControllerV3& car, float torque);
   void ApplySteering(float input, float angle);
 
@@ -101,8 +103,8 @@ class VXT_WheelCollider : public engine::Component {
   void StopWheelBurnout();
 
  private:
-  void ReadContact(VXT_CarControllerV3& car, float dt);
-  void ApplyFrictions(VXT_CarControllerV3& car);
+  void ReadContact(VXT_CarControllerV3& car, bool drifting);
+  void ApplyFrictions(VXT_CarControllerV3& car, bool drifting);
   void SkidSound(VXT_CarControllerV3& car);
   void PlaceOnCar() const;
 

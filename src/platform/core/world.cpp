@@ -462,20 +462,20 @@ void World::FlushDestroys() {
   std::vector<GameObject*> dead_objects = std::move(flushed_objects_);
   flushed_components_.clear();
   flushed_objects_.clear();
-  std::sort(dead_components.begin(), dead_components.end());
   std::sort(dead_objects.begin(), dead_objects.end());
-  auto dead_component = [&](const Component* c) {
-    return std::binary_search(dead_components.begin(), dead_components.end(), c);
-  };
   auto dead_object = [&](const GameObject* g) {
     return std::binary_search(dead_objects.begin(), dead_objects.end(), g);
   };
+  // A listed component that reads destroyed died in this flush, so the flag stands for the dead
+  // list without a search; a phase list holds only components of its phase.
   auto dead = [](const Component* c) { return c->destroyed_; };
-  std::erase_if(components_, dead_component);
+  unsigned dead_phases = 0;
+  for (const Component* c : dead_components) dead_phases |= c->phases_;
+  std::erase_if(components_, dead);
   std::erase_if(pending_phase_, dead);
-  std::erase_if(fixed_list_.all, dead_component);
-  std::erase_if(update_list_.all, dead_component);
-  std::erase_if(late_list_.all, dead_component);
+  if (dead_phases & Component::kFixedUpdate) std::erase_if(fixed_list_.all, dead);
+  if (dead_phases & Component::kUpdate) std::erase_if(update_list_.all, dead);
+  if (dead_phases & Component::kLateUpdate) std::erase_if(late_list_.all, dead);
   OnEligibilityChanged();
   std::erase_if(start_queue_, dead);
   std::erase_if(delayed_, [](const DelayedCall& d) { return d.owner_life.expired(); });
@@ -495,8 +495,8 @@ void World::FlushDestroys() {
     std::erase_if(it->second, dead_object);
     it = it->second.empty() ? tagged_.erase(it) : std::next(it);
   }
-  std::erase_if(objects_,
-                [&](const std::unique_ptr<GameObject>& g) { return dead_object(g.get()); });
+  // Only a destroy kills an object, and every one destroyed since the last purge died here.
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); });
 }
 
 // ---------------------------------------------------------------- routines

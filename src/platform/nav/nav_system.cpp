@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <DetourCommon.h>
 #include <glm/geometric.hpp>
@@ -108,14 +109,14 @@ void NavSystemImpl::EnsureCurrent(NavMeshAgent& a) {
   ++rt.corridor_version;
   rt.placed = false;
   rt.has_path = false;
-  rt.boundary.reset();
+  rt.boundary_cleared = true;
 }
 
 bool NavSystemImpl::Place(NavMeshAgent& a, const glm::vec3& foot) {
   AgentRuntime& rt = a.runtime();
   rt.placed = false;
   rt.has_path = false;
-  rt.boundary.reset();
+  rt.boundary_cleared = true;
   if (!query) return false;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const glm::vec3 ext = AgentExtents(a);
@@ -153,15 +154,28 @@ bool NavSystemImpl::Plan(NavMeshAgent& a) {
   if (dtStatusFailed(look.status) || !look.ref) return false;
   const dtPolyRef end_ref = look.ref;
   const float* end = look.nearest;
-  int n = 0;
-  const dtStatus st = query->findPath(rt.corridor.getFirstPoly(), end_ref, &rt.pos.x, end, &filter,
-                                      polys.data(), &n, AgentRuntime::kMaxPathPolys);
-  if (dtStatusFailed(st) || n == 0) return false;
-  float target[3] = {end[0], end[1], end[2]};
-  const bool partial = polys[n - 1] != end_ref;
-  if (partial) query->closestPointOnPoly(polys[n - 1], end, target, nullptr);
+  PlannedPath::Query search;
+  search.generation = generation;
+  search.area_mask = a.areaMask;
+  search.start_ref = rt.corridor.getFirstPoly();
+  search.end_ref = end_ref;
+  std::copy(&rt.pos.x, &rt.pos.x + 3, search.start);
+  std::copy(end, end + 3, search.end);
+  PlannedPath& planned = rt.planned;
+  if (!reuse || !planned.Matches(search)) {
+    int n = 0;
+    const dtStatus st = query->findPath(search.start_ref, end_ref, search.start, end, &filter,
+                                        polys.data(), &n, AgentRuntime::kMaxPathPolys);
+    float target[3] = {end[0], end[1], end[2]};
+    if (dtStatusSucceed(st) && n > 0 && polys[n - 1] != end_ref)
+      query->closestPointOnPoly(polys[n - 1], end, target, nullptr);
+    planned.Take(search, st, polys.data(), dtStatusFailed(st) ? 0 : n, target);
+  }
+  const int n = planned.count();
+  if (dtStatusFailed(planned.status()) || n == 0) return false;
+  const bool partial = planned.polys()[n - 1] != end_ref;
   ++rt.corridor_version;
-  rt.corridor.setCorridor(target, polys.data(), n);
+  rt.corridor.setCorridor(planned.target(), planned.polys(), n);
   rt.has_path = true;
   rt.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;
@@ -257,7 +271,7 @@ void NavSystemImpl::Follow(NavMeshAgent& a, const glm::vec3& foot) {
   // A car parked off the surface (beside the road, past the finish) jumps back onto it from the
   // same spot frame after frame: only what placing resets needs doing again.
   if (reuse && JumpsAsBefore(rt, a, foot)) {
-    rt.boundary.reset();
+    rt.boundary_cleared = true;
     rt.topology_timer = 0.f;
     return;
   }
@@ -269,6 +283,7 @@ void NavSystemImpl::Follow(NavMeshAgent& a, const glm::vec3& foot) {
     rt.pos = before;
     if (Place(a, foot)) {
       if (rt.has_destination) Plan(a);
+      rt.placed_anew = true;
       rt.jump_version = rt.corridor_version;
       rt.jump_foot = foot;
       rt.jump_mask = a.areaMask;
@@ -296,8 +311,15 @@ void NavSystemImpl::Sync(NavMeshAgent& a, float dt) {
     rt.vel = (rt.pos - before) / dt;
 }
 
+bool NavSystemImpl::PathChangedSince(const AgentRuntime& rt) const {
+  const int n = rt.corridor.getPathCount();
+  return static_cast<std::size_t>(n) != corridor_before.size() ||
+         !std::equal(corridor_before.begin(), corridor_before.end(), rt.corridor.getPath());
+}
+
 void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
   AgentRuntime& rt = a.runtime();
+  const bool placed_anew = std::exchange(rt.placed_anew, false);
   rt.desired = glm::vec3(0.f);
   rt.path.ClearCorners();
   rt.heading_to_end = false;
@@ -310,14 +332,27 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
   rt.topology_timer += dt;
   if (rt.topology_timer >= 0.5f) {
     rt.topology_timer = 0.f;
-    ++rt.corridor_version;
+    // A search that found no shortcut leaves the corridor as it was (it changes nothing but the
+    // polygons).
+    const dtPolyRef* path = rt.corridor.getPath();
+    corridor_before.assign(path, path + rt.corridor.getPathCount());
     rt.corridor.optimizePathTopology(query.get(), &filter);
+    if (PathChangedSince(rt)) ++rt.corridor_version;
   }
-  // The corners depend on the corridor alone: an unchanged corridor has the same ones.
+  // The corners depend on the corridor alone: an unchanged corridor has the same ones, and so
+  // has a car placed back on the surface on the same point with the same plan as the step before
+  // (held against the edge of the surface).
   if (!reuse || rt.corners_version != rt.corridor_version) {
     rt.corners_version = rt.corridor_version;
-    rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
-                                              AgentRuntime::kMaxCorners, query.get(), &filter);
+    if (!reuse || !placed_anew || !rt.corner_source.Matches(generation, rt.corridor)) {
+      rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
+                                                AgentRuntime::kMaxCorners, query.get(), &filter);
+      // Only a corridor placed anew is compared: the corners of any other leave none to compare.
+      if (placed_anew)
+        rt.corner_source.Take(generation, rt.corridor);
+      else
+        rt.corner_source.Clear();
+    }
   }
   const int n = rt.corner_count;
   const float* corners = rt.corner_verts;
@@ -344,8 +379,10 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
     if (rt.visibility_timer >= 0.25f) {
       rt.visibility_timer = 0.f;
       const int next = std::min(1, n - 1);
-      ++rt.corridor_version;
+      const dtPolyRef* path = rt.corridor.getPath();
+      corridor_before.assign(path, path + rt.corridor.getPathCount());
       rt.corridor.optimizePathVisibility(corners + next * 3, a.radius * 30.f, query.get(), &filter);
+      if (PathChangedSince(rt)) ++rt.corridor_version;
     }
   } else {
     rt.heading_to_end = true;
@@ -382,11 +419,18 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     const float reach = range + other->radius;
     if (d2 <= reach * reach) nearby.push_back({d2, i, other});
   }
-  // The nearest few, ties by registration order.
+  // The nearest few, ties by registration order (a total order: any sort lists them alike). A
+  // handful of cars at most: sorted by insertion.
+  auto nearer = [](const Near& x, const Near& y) {
+    return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index;
+  };
+  for (std::size_t i = 1; i < nearby.size(); ++i) {
+    const Near n = nearby[i];
+    std::size_t j = i;
+    for (; j > 0 && nearer(n, nearby[j - 1]); --j) nearby[j] = nearby[j - 1];
+    nearby[j] = n;
+  }
   const std::size_t keep = std::min<std::size_t>(nearby.size(), kMaxNeighbours);
-  std::partial_sort(
-      nearby.begin(), nearby.begin() + static_cast<std::ptrdiff_t>(keep), nearby.end(),
-      [](const Near& x, const Near& y) { return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index; });
   const int count = static_cast<int>(keep);
   dtObstacleAvoidanceQuery& avoidance = rt.AvoidanceQuery();
   avoidance.reset();
@@ -407,9 +451,30 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   // Nothing that moves nearby: the corridor alone keeps the agent on its way.
   if (avoidance.getObstacleCircleCount() == 0) return;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
-  if (HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f ||
-      !rt.boundary.isValid(query.get(), &filter))
-    rt.boundary.update(rt.corridor.getFirstPoly(), &rt.pos.x, range, query.get(), &filter);
+  // Whether the walls' polygons pass the areas is read once per search: the navmesh never
+  // changes under its generation.
+  auto walls_valid = [&] {
+    if (reuse && rt.boundary_valid_generation == generation && rt.boundary_valid_mask == a.areaMask)
+      return rt.boundary_valid;
+    rt.boundary_valid = rt.boundary.isValid(query.get(), &filter);
+    rt.boundary_valid_generation = generation;
+    rt.boundary_valid_mask = a.areaMask;
+    return rt.boundary_valid;
+  };
+  if (rt.boundary_cleared ||
+      HorizontalDistance(V(rt.boundary.getCenter()), rt.pos) > range * 0.25f || !walls_valid()) {
+    // The walls around a point are found again only when the point, its polygon, the reach, the
+    // areas or the navmesh differ from the last search: a car placed back on the surface on the
+    // same point as the step before has the walls it had.
+    const AgentRuntime::BoundarySearch search{generation, a.areaMask, rt.corridor.getFirstPoly(),
+                                              rt.pos, range};
+    if (!reuse || !rt.boundary_search.Matches(search)) {
+      rt.boundary.update(search.ref, &rt.pos.x, range, query.get(), &filter);
+      rt.boundary_search = search;
+      rt.boundary_valid_generation = 0;
+    }
+    rt.boundary_cleared = false;
+  }
   // The sampling tries velocities of at most vmax (+0.001) and hits a wall only within one second
   // along each, and a wall counts only through its hit (or its touching the agent): a wall out of
   // that reach leaves the sampled velocity as it is, so it is left out (with a wide margin).
@@ -534,7 +599,10 @@ void NavSystemImpl::Step(float dt) {
   for (NavMeshAgent* a : active) FollowPath(*a, dt);
   for (NavMeshAgent* a : active) Avoid(*a, active);
   for (NavMeshAgent* a : active) Integrate(*a, dt);
-  Separate(active);
+  // Only an agent that moves itself is pushed apart from others (cars drive themselves).
+  if (std::any_of(active.begin(), active.end(),
+                  [](const NavMeshAgent* a) { return a->updatePosition; }))
+    Separate(active);
   for (NavMeshAgent* a : active) Commit(*a, dt);
 }
 

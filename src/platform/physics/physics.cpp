@@ -32,6 +32,15 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
   return s->RaycastAll(origin, direction, max_distance, layer_mask, triggers);
 }
 
+void Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                         std::vector<RaycastHit>& out, float max_distance, int layer_mask,
+                         QueryTriggerInteraction triggers) {
+  if (PhysicsSystem* s = PhysicsSystem::Current())
+    s->RaycastAll(origin, direction, max_distance, layer_mask, triggers, out);
+  else
+    out.clear();
+}
+
 bool Physics::RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
                            float max_distance, int layer_mask, QueryTriggerInteraction triggers) {
   PhysicsSystem* s = PhysicsSystem::Current();

@@ -30,6 +30,11 @@ class Physics {
       const glm::vec3& origin, const glm::vec3& direction, float max_distance = kInfinity,
       int layer_mask = kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The same hits into `out` (cleared first): a caller casting every step keeps its storage.
+  static void RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                         std::vector<RaycastHit>& out, float max_distance = kInfinity,
+                         int layer_mask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // RaycastAll's first hit (ties between colliders go the same way) without collecting the rest.
   static bool RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
                            float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,

@@ -48,6 +48,9 @@ class PhysicsSystem : public System {
   // Rays up to a few tens of metres use the still-object index (same hits as walking the
   // broadphase); tests turn it off to compare the two.
   bool useRayIndex = true;
+  // Rays pass over a body's box colliders well clear of them without working out those boxes'
+  // poses (same hits); tests turn it off to compare the two.
+  bool useClearChildTest = true;
 
   // Queries (see Physics). `ignore` skips one body's colliders (a wheel's own car).
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
@@ -56,6 +59,9 @@ class PhysicsSystem : public System {
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                      float max_distance, int layer_mask,
                                      QueryTriggerInteraction triggers);
+  // The same hits into `out` (cleared first), whose storage a caller casting every step keeps.
+  void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                  int layer_mask, QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
   bool RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                     int layer_mask, QueryTriggerInteraction triggers, RaycastHit* hit);
   std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layer_mask,

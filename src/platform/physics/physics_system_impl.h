@@ -22,6 +22,7 @@
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/static_ray_index.h"
+#include "platform/physics/step_box_sphere.h"
 #include "platform/physics/step_box_triangle.h"
 #include "platform/physics/step_compound.h"
 #include "platform/physics/step_world.h"
@@ -100,6 +101,14 @@ inline bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper
   return true;
 }
 
+// One collider's nearest hit along a ray, while a RaycastAll gathers them.
+struct RayFound {
+  Collider* collider;
+  float fraction;
+  btVector3 normal;
+  int triangle;
+};
+
 struct PairKey {
   std::uint64_t a = 0, b = 0;  // collider instance ids, a < b
   bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
@@ -169,6 +178,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   PhysicsSystem* self;
   btDefaultCollisionConfiguration config;
   physics_detail::StepBoxTriangleAlgorithm::CreateFunc box_triangle;
+  physics_detail::StepBoxSphereAlgorithm::CreateFunc box_sphere;
   btCollisionDispatcher dispatcher{&config};
   physics_detail::TrackedBroadphase broadphase;
   physics_detail::RayRegions ray_regions{broadphase};
@@ -194,6 +204,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   std::vector<ContactEvent> events;
   std::vector<Component*> receivers;
   Collision collision;
+  std::vector<physics_detail::RayFound> ray_found;  // scratch of RaycastAll
   explicit Impl(PhysicsSystem* s);
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 

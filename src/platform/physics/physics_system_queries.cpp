@@ -41,7 +41,8 @@ Collider* ResultCollider(const btCollisionObject* obj,
   return ColliderAt(*o, index);
 }
 
-struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRayIndex::MeshVisitor {
+// (The index's visitor first: the index calls it for every mesh and moving object a cast meets.)
+struct RayQuery : physics_detail::StaticRayIndex::MeshVisitor, btCollisionWorld::RayResultCallback {
   const PhysicsSystem::Impl* impl;
   int mask;
   bool triggers;
@@ -51,14 +52,9 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
   bool ties_by_id = false;
   bool slender = false;  // (indexed meshes) the box query's triangles, else the ray walk's
   btVector3 from, to;
-  struct Found {
-    Collider* collider;
-    float fraction;
-    btVector3 normal;
-    int triangle;
-  };
-  std::vector<Found> found;  // every collider's nearest hit, when all are asked for
-  Found closest{};           // else the nearest one
+  using Found = physics_detail::RayFound;
+  std::vector<Found>* found = nullptr;  // every collider's nearest hit, when all are asked for
+  Found closest{};                      // else the nearest one
   bool has_closest = false;
   int current_child = -1;  // compound child under test
 
@@ -70,15 +66,16 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
     return true;
   }
 
+  // (The normal is made unit length only for a hit that is kept.)
   void Report(const btCollisionObject* obj, int child, float f, btVector3 n, int tri) {
     const Owner* o = OwnerOf(obj);
     Collider* c = ColliderAt(*o, child);
     if (!c || !impl->Accepts(*c, mask, triggers)) return;
-    if (n.length2() > 0) n.normalize();
     if (!all) {
       if (!has_closest || f < closest.fraction ||
           (ties_by_id && f == closest.fraction &&
            c->InstanceId() < closest.collider->InstanceId())) {
+        if (n.length2() > 0) n.normalize();
         closest = {c, f, n, tri};
         has_closest = true;
       }
@@ -88,10 +85,12 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
       return;
     }
     auto it =
-        std::find_if(found.begin(), found.end(), [c](const Found& x) { return x.collider == c; });
-    if (it == found.end())
-      found.push_back({c, f, n, tri});
-    else if (f < it->fraction)
+        std::find_if(found->begin(), found->end(), [c](const Found& x) { return x.collider == c; });
+    if (it != found->end() && !(f < it->fraction)) return;
+    if (n.length2() > 0) n.normalize();
+    if (it == found->end())
+      found->push_back({c, f, n, tri});
+    else
       *it = {c, f, n, tri};
   }
 
@@ -137,7 +136,6 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
                  const physics_detail::StaticRayIndex::Leaf* const* leaves,
                  std::size_t count) override {
     const btTransform& t = obj.getWorldTransform();
-    btVector3 tri[3];
     if (slender) {
       physics_detail::TriangleRay tr(a, b, m_closestHitFraction);
       for (std::size_t i = 0; i < count; ++i)
@@ -145,35 +143,83 @@ struct RayQuery : btCollisionWorld::RayResultCallback, physics_detail::StaticRay
       if (tr.triangle >= 0) Report(&obj, -1, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
       return;
     }
-    struct Bridge : btTriangleRaycastCallback {
-      Bridge(const btVector3& a, const btVector3& b, RayQuery& q, const btCollisionObject& o,
-             const btTransform& t)
-          : btTriangleRaycastCallback(a, b, q.m_flags), query(q), object(o), pose(t) {}
-      btScalar reportHit(const btVector3& normal, btScalar fraction, int, int triangle) override {
-        query.Report(&object, -1, float(fraction), pose.getBasis() * normal, triangle);
-        return query.m_closestHitFraction;
-      }
-      RayQuery& query;
-      const btCollisionObject& object;
-      const btTransform& pose;
-    } bridge(a, b, *this, obj, t);
-    bridge.m_hitFraction = m_closestHitFraction;
+    // The ray walk's triangle test (Bullet's triangle ray callback, back faces filtered), step for
+    // step on the same numbers, with the leaf's normal worked out beforehand.
+    btScalar limit = m_closestHitFraction;
     for (std::size_t i = 0; i < count; ++i) {
-      std::copy(leaves[i]->v, leaves[i]->v + 3, tri);
-      bridge.processTriangle(tri, leaves[i]->part, leaves[i]->triangle);
+      const btVector3* v = leaves[i]->v;
+      const btVector3& n = leaves[i]->n;
+      const btScalar dist = v[0].dot(n);
+      btScalar dist_a = n.dot(a);
+      dist_a -= dist;
+      btScalar dist_b = n.dot(b);
+      dist_b -= dist;
+      if (dist_a * dist_b >= btScalar(0)) continue;  // both ends on one side
+      if (dist_a <= btScalar(0)) continue;           // a back face
+      const btScalar proj_length = dist_a - dist_b;
+      const btScalar distance = dist_a / proj_length;
+      if (!(distance < limit)) continue;
+      btScalar edge_tolerance = n.length2();
+      edge_tolerance *= btScalar(-0.0001);
+      btVector3 point;
+      point.setInterpolate3(a, b, distance);
+      const btVector3 v0p = v[0] - point, v1p = v[1] - point;
+      if (!(btScalar(v0p.cross(v1p).dot(n)) >= edge_tolerance)) continue;
+      const btVector3 v2p = v[2] - point;
+      if (!(btScalar(v1p.cross(v2p).dot(n)) >= edge_tolerance)) continue;
+      if (!(btScalar(v2p.cross(v0p).dot(n)) >= edge_tolerance)) continue;
+      btVector3 normal = n;
+      normal.normalize();
+      Report(&obj, -1, float(distance), t.getBasis() * normal, leaves[i]->triangle);
+      limit = m_closestHitFraction;
     }
   }
 
   void TestObject(const btCollisionObject* obj) {
     const btCollisionShape* shape = obj->getCollisionShape();
     const btTransform& t = obj->getWorldTransform();
-    if (shape->isCompound()) {
-      const auto* compound = static_cast<const btCompoundShape*>(shape);
-      for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        TestShape(obj, compound->getChildShape(i), t * compound->getChildTransform(i), i);
-    } else {
+    if (!shape->isCompound()) {
       TestShape(obj, shape, t, -1);
+      return;
     }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    // How high the ray runs in the body's frame, widened far past any rounding: a box child wholly
+    // above or below that cannot be hit, so its world pose need not be built (most children a
+    // ray reaches are those of the ray's own car, whose rays run under the body's box).
+    btScalar low = 0, high = 0;
+    bool have_range = false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const btCollisionShape* child = compound->getChildShape(i);
+      const btTransform& pose = compound->getChildTransform(i);
+      if (child->getShapeType() == BOX_SHAPE_PROXYTYPE && impl->self->useClearChildTest) {
+        if (!have_range) {
+          have_range = true;
+          const btMatrix3x3& r = t.getBasis();
+          const btVector3& o = t.getOrigin();
+          const btVector3 up(r[0].y(), r[1].y(), r[2].y());  // the body's y axis in the world
+          const btScalar a = up.dot(from - o), b = up.dot(to - o);
+          const btVector3 far = o.absolute() + from.absolute();
+          const btScalar pad =
+              kClearOfChild + kClearPerMetre * std::max({far.x(), far.y(), far.z()});
+          low = std::min(a, b) - pad;
+          high = std::max(a, b) + pad;
+        }
+        if (ClearOf(static_cast<const btBoxShape&>(*child), pose, low, high)) continue;
+      }
+      TestShape(obj, child, t * pose, i);
+    }
+  }
+
+  // Margins of the test above: far beyond the rounding of the poses and of the box test at any
+  // distance from the origin a scene has.
+  static constexpr btScalar kClearOfChild = 0.05f;
+  static constexpr btScalar kClearPerMetre = 1e-5f;
+
+  // Whether the box (posed in its body's frame) lies wholly above or below heights low..high.
+  static bool ClearOf(const btBoxShape& box, const btTransform& pose, btScalar low, btScalar high) {
+    const btScalar reach = pose.getBasis()[1].absolute().dot(box.getHalfExtentsWithMargin());
+    const btScalar y = pose.getOrigin().y();
+    return y - reach > high || y + reach < low;
   }
 };
 
@@ -294,7 +340,8 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(len)) return false;
   if (impl.sync_needed) impl.Sync();
   dir = direction / len;
-  dist = impl.ClampDistance(origin, max_distance);
+  // (ClampDistance's own first test, without the call: nearly every ray is short.)
+  dist = max_distance <= 1e4f ? max_distance : impl.ClampDistance(origin, max_distance);
   q.impl = &impl;
   q.mask = layer_mask;
   q.triggers = impl.HitTriggers(triggers);
@@ -354,21 +401,37 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin,
                                                   int layer_mask,
                                                   QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;
+  RaycastAll(origin, direction, max_distance, layer_mask, triggers, out);
+  return out;
+}
+
+void PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                               float max_distance, int layer_mask, QueryTriggerInteraction triggers,
+                               std::vector<RaycastHit>& out) {
+  out.clear();
+  std::vector<physics_detail::RayFound>& found = impl_->ray_found;
+  found.clear();
   RayQuery q;
+  q.found = &found;
   glm::vec3 dir;
   float dist = 0;
   if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, nullptr, true, q, dir,
                dist))
-    return out;
-  std::stable_sort(q.found.begin(), q.found.end(),
-                   [](const RayQuery::Found& a, const RayQuery::Found& b) {
-                     if (a.fraction != b.fraction) return a.fraction < b.fraction;
-                     return a.collider->InstanceId() < b.collider->InstanceId();
-                   });
-  for (const auto& f : q.found)
+    return;
+  // Nearest first, equally near ones by id: a stable insertion sort (a ray meets few colliders).
+  auto before = [](const RayQuery::Found& a, const RayQuery::Found& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.collider->InstanceId() < b.collider->InstanceId();
+  };
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    const RayQuery::Found f = found[i];
+    std::size_t k = i;
+    for (; k > 0 && before(f, found[k - 1]); --k) found[k] = found[k - 1];
+    found[k] = f;
+  }
+  for (const auto& f : found)
     out.push_back(MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
                           f.fraction * dist, f.triangle));
-  return out;
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius,

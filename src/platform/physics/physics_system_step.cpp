@@ -2,6 +2,7 @@
 
 #include "platform/physics/physics_system_impl.h"
 #include "platform/physics/step_box_mesh.h"
+#include "platform/physics/step_compound_shape.h"
 #include "platform/physics/step_mesh_shape.h"
 #include "platform/physics/step_trigger_box.h"
 
@@ -15,6 +16,7 @@ PhysicsSystem::Impl::Impl(PhysicsSystem* s) : self(s) {
   physics_detail::StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
   physics_detail::StepBoxMeshAlgorithm::Register(dispatcher, config, box_triangle);
   physics_detail::StepTriggerBoxAlgorithm::Register(dispatcher, config);
+  physics_detail::StepBoxSphereAlgorithm::Register(dispatcher, config, box_sphere);
   gContactAddedCallback = &CombineMaterials;
 }
 
@@ -206,7 +208,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody& rb) {
                   rb.Mass(), kMinMass);
     rb.SetMass(kMinMass);
   }
-  s.compound = std::make_unique<btCompoundShape>(true, 4);
+  s.compound = std::make_unique<physics_detail::StepCompoundShape>(true, 4);
   s.owner = Owner{};
   s.owner.kind = OwnerKind::Body;
   s.owner.body = &rb;
@@ -448,13 +450,8 @@ void PhysicsSystem::Impl::SyncBody(Rigidbody& rb) {
     // Shift the compound so the body frame stays on the centre of mass; the body keeps the
     // velocity of its material points.
     const glm::vec3 delta = q * (com - s.laid_out_com);
-    btCompoundShape& cmp = *s.compound;
-    for (int i = 0; i < cmp.getNumChildShapes(); ++i) {
-      btTransform ct = cmp.getChildTransform(i);
-      ct.setOrigin(ct.getOrigin() - ToBt(com - s.laid_out_com));
-      cmp.updateChildTransform(i, ct, false);
-    }
-    cmp.recalculateLocalAabb();
+    static_cast<physics_detail::StepCompoundShape&>(*s.compound)
+        .ShiftChildren(ToBt(com - s.laid_out_com));
     s.laid_out_com = com;
     s.velocity += glm::cross(s.angular, delta);
     if (!moved) {
@@ -594,6 +591,9 @@ void PhysicsSystem::Impl::WriteBack(Rigidbody& rb) {
   t.SetPose(p, q);
   s.pos = t.Position();
   s.rot = t.Rotation();
+  // The body is where the next sync would find it: that sync passes it over (as SyncBody would
+  // find nothing to do) until its pose or centre of mass changes.
+  s.synced_version = t.PoseVersion();
 }
 
 void PhysicsSystem::Impl::Step(float dt) {

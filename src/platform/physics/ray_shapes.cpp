@@ -102,22 +102,6 @@ void TriangleRay::processTriangle(btVector3* t, int, int index) {
   Test(t, (t[1] - t[0]).cross(t[2] - t[0]), index);
 }
 
-void TriangleRay::Test(const btVector3* t, const btVector3& n, int index) {
-  const btVector3& d = along;
-  const btScalar dn = d.dot(n);
-  if (dn >= 0) return;  // parallel, or seen from behind
-  const btScalar f = (t[0] - from).dot(n) / dn;
-  if (f < 0 || f > best) return;
-  const btVector3 p = from + d * f;
-  const btScalar tolerance = -btScalar(1e-7) * n.length2();
-  if ((t[1] - t[0]).cross(p - t[0]).dot(n) < tolerance) return;
-  if ((t[2] - t[1]).cross(p - t[1]).dot(n) < tolerance) return;
-  if ((t[0] - t[2]).cross(p - t[2]).dot(n) < tolerance) return;
-  best = f;
-  normal = n.normalized();
-  triangle = index;
-}
-
 namespace {
 
 // Closest point on triangle abc to p (Ericson, Real-Time Collision Detection 5.1.5).

@@ -20,8 +20,23 @@ struct TriangleRay : btTriangleCallback {
   TriangleRay(const btVector3& a, const btVector3& b, btScalar limit)
       : from(a), to(b), along(b - a), best(limit) {}
   void processTriangle(btVector3* triangle, int part, int index) override;
-  // The same test, the triangle's `(t[1] - t[0]).cross(t[2] - t[0])` worked out beforehand.
-  void Test(const btVector3* t, const btVector3& n, int index);
+  // The same test, the triangle's `(t[1] - t[0]).cross(t[2] - t[0])` worked out beforehand
+  // (inline: an indexed mesh's leaves come through here one after another).
+  void Test(const btVector3* t, const btVector3& n, int index) {
+    const btVector3& d = along;
+    const btScalar dn = d.dot(n);
+    if (dn >= 0) return;  // parallel, or seen from behind
+    const btScalar f = (t[0] - from).dot(n) / dn;
+    if (f < 0 || f > best) return;
+    const btVector3 p = from + d * f;
+    const btScalar tolerance = -btScalar(1e-7) * n.length2();
+    if ((t[1] - t[0]).cross(p - t[0]).dot(n) < tolerance) return;
+    if ((t[2] - t[1]).cross(p - t[1]).dot(n) < tolerance) return;
+    if ((t[0] - t[2]).cross(p - t[2]).dot(n) < tolerance) return;
+    best = f;
+    normal = n.normalized();
+    triangle = index;
+  }
   btVector3 from, to;
   btVector3 along;  // to - from
   btScalar best;

@@ -1,5 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
+#include <xmmintrin.h>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +16,27 @@ namespace engine {
 
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
+
+namespace {
+
+// a * b as glm works it out (each column (a0 b.x + a1 b.y) + a2 b.z, in that order), four lanes
+// at a time: the same float operations, so the same bits.
+glm::mat3 Multiply(const glm::mat3& a, const glm::mat3& b) {
+  const __m128 a0 = _mm_setr_ps(a[0][0], a[0][1], a[0][2], 0.f);
+  const __m128 a1 = _mm_setr_ps(a[1][0], a[1][1], a[1][2], 0.f);
+  const __m128 a2 = _mm_setr_ps(a[2][0], a[2][1], a[2][2], 0.f);
+  alignas(16) float out[3][4];
+  for (int i = 0; i < 3; ++i) {
+    const __m128 x = _mm_mul_ps(a0, _mm_set1_ps(b[i][0]));
+    const __m128 y = _mm_mul_ps(a1, _mm_set1_ps(b[i][1]));
+    const __m128 z = _mm_mul_ps(a2, _mm_set1_ps(b[i][2]));
+    _mm_store_ps(out[i], _mm_add_ps(_mm_add_ps(x, y), z));
+  }
+  return glm::mat3(out[0][0], out[0][1], out[0][2], out[1][0], out[1][1], out[1][2], out[2][0],
+                   out[2][1], out[2][2]);
+}
+
+}  // namespace
 
 Rigidbody::Rigidbody() : state_(std::make_unique<physics_detail::BodyState>()) {}
 Rigidbody::~Rigidbody() = default;
@@ -75,9 +97,9 @@ glm::mat3 Rigidbody::InverseInertiaWorld() const {
   if (s.inertia_world_valid && q == s.inertia_world_rot && d == s.inertia_world_local)
     return s.inertia_world;
   const glm::mat3 r = glm::mat3_cast(q);
-  s.inertia_world = r *
-                    glm::mat3(glm::vec3(d.x, 0, 0), glm::vec3(0, d.y, 0), glm::vec3(0, 0, d.z)) *
-                    glm::transpose(r);
+  s.inertia_world = Multiply(
+      Multiply(r, glm::mat3(glm::vec3(d.x, 0, 0), glm::vec3(0, d.y, 0), glm::vec3(0, 0, d.z))),
+      glm::transpose(r));
   s.inertia_world_rot = q;
   s.inertia_world_local = d;
   s.inertia_world_valid = true;
@@ -167,7 +189,9 @@ void Rigidbody::Accumulate(const glm::vec3& linear, const glm::vec3& angular, Fo
       ang_vel_change_ += angular;
       break;
   }
-  if (linear != glm::vec3(0.f) || angular != glm::vec3(0.f)) WakeUp();
+  // Only a sleeping body is woken: the push is looked at then.
+  if (IsSleeping() && (linear != glm::vec3(0.f) || angular != glm::vec3(0.f)))
+    state_->rb->activate(true);
 }
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
@@ -182,9 +206,18 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& world_po
                                    ForceMode mode) {
   // The turning part of a mass-independent push is the same push scaled by the mass, so the
   // body's linear response matches AddForce in every mode.
+  if (isKinematic) return;  // nothing moves it
   const glm::vec3 arm = world_point - WorldCenterOfMass();
   switch (mode) {
-    case ForceMode::Force:
+    case ForceMode::Force: {
+      // Every wheel and the car's aids push this way several times a step: added here.
+      const glm::vec3 torque = glm::cross(arm, f);
+      force_ += f;
+      torque_ += torque;
+      if (IsSleeping() && (f != glm::vec3(0.f) || torque != glm::vec3(0.f)))
+        state_->rb->activate(true);
+      break;
+    }
     case ForceMode::Impulse:
       Accumulate(f, glm::cross(arm, f), mode);
       break;

@@ -19,8 +19,6 @@
 namespace engine::physics_detail {
 namespace {
 
-// Rays longer than this (on any axis) walk the trees: their box would cover too many cells.
-constexpr btScalar kLongestRay = 64.f;
 // Far beyond the rounding of the slab test: a box it passes lies this near the segment.
 constexpr float kSegmentPad = 0.05f;
 // The same answer as the quantized overlap test in Bullet's header, leaving at the first axis
@@ -80,11 +78,6 @@ bool StaticRayIndex::InWorldFrame(const btTransform& pose) {
          b[1].x() == 0 && b[1].z() == 0 && b[2].x() == 0 && b[2].y() == 0 && o.x() == 0 &&
          o.y() == 0 && o.z() == 0;
 #endif
-}
-
-bool StaticRayIndex::Serves(const btVector3& from, const btVector3& to) {
-  const btVector3 extent = (to - from).absolute();
-  return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
 }
 
 void StaticRayIndex::CopyMovingBoxes() {
@@ -297,9 +290,10 @@ unsigned StaticRayIndex::Crossed(const LeafBoxes& boxes, unsigned meet) const {
     __m128 tmin = near[0], tmax = far[0], miss = _mm_setzero_ps();
     for (int k = 1; k < 3; ++k) {
       miss = _mm_or_ps(miss, _mm_or_ps(_mm_cmpgt_ps(tmin, far[k]), _mm_cmpgt_ps(near[k], tmax)));
-      const __m128 later = _mm_cmpgt_ps(near[k], tmin), sooner = _mm_cmplt_ps(far[k], tmax);
-      tmin = _mm_or_ps(_mm_and_ps(later, near[k]), _mm_andnot_ps(later, tmin));
-      tmax = _mm_or_ps(_mm_and_ps(sooner, far[k]), _mm_andnot_ps(sooner, tmax));
+      // "if (near > tmin) tmin = near": maxps(a, b) gives a only where a > b (b where equal,
+      // whatever the zeros' signs, or unordered), and minps likewise for "if (far < tmax)".
+      tmin = _mm_max_ps(near[k], tmin);
+      tmax = _mm_min_ps(far[k], tmax);
     }
     const __m128 within = _mm_and_ps(_mm_cmplt_ps(tmin, _mm_set1_ps(r.lambda_max)),
                                      _mm_cmpgt_ps(tmax, _mm_setzero_ps()));
@@ -317,8 +311,9 @@ unsigned StaticRayIndex::Crossed(const LeafBoxes& boxes, unsigned meet) const {
 #endif
 }
 
-bool StaticRayIndex::AncestorsReached(const Mesh& mesh, const MeshCast& c, int index,
-                                      bool slender) const {
+// (Out of line: most leaves lie inside their ancestors' boxes, and the scan keeps its registers.)
+[[gnu::noinline]] bool StaticRayIndex::AncestorsReached(const Mesh& mesh, const MeshCast& c,
+                                                        int index, bool slender) const {
   const Leaf& leaf = leaves_[index];
   const auto& nodes = mesh.bvh->getQuantizedNodeArray();
   const int n = ancestors_[leaf.ancestors];
@@ -334,12 +329,12 @@ bool StaticRayIndex::AncestorsReached(const Mesh& mesh, const MeshCast& c, int i
   return true;
 }
 
-void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
-                             std::vector<const Leaf*>& found) const {
+void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender, Found& found) const {
   const Mesh& mesh = meshes_[run.mesh];
   const LeafBlock* block = blocks_.data() + run.first_block;
   const LeafBoxes* boxes = block_boxes_.data() + run.first_block;
   const int* leaves = block_leaves_.data() + std::size_t(run.first_block) * 8;
+  const Leaf** out = found.at + found.count;
 #if defined(__SSE2__)
   // Unsigned a > b exactly when a - b, saturated at zero, is not zero.
   const __m128i ray_min[3] = {_mm_set1_epi16(short(c.qmin[0])), _mm_set1_epi16(short(c.qmin[1])),
@@ -371,15 +366,19 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender,
     for (; meet != 0; meet &= meet - 1) {
       const int leaf = leaves[std::countr_zero(meet)];
       if ((leaf & 1) != 0 || AncestorsReached(mesh, c, leaf >> 1, slender))
-        found.push_back(&leaves_[leaf >> 1]);
+        *out++ = &leaves_[leaf >> 1];
     }
   }
+  found.count = static_cast<int>(out - found.at);
 }
 
 void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                           bool slender, bool triggers, int layer_mask,
                           btBroadphaseRayCallback& walk, MeshVisitor& meshes) {
-  if (TakeChanges())
+  // (Most casts come with nothing new since the last one.)
+  const bool unchanged = built_ && broadphase_.TouchedIndexed().empty() &&
+                         broadphase_.StillProxiesMade() == still_checked_;
+  if (!unchanged && TakeChanges())
     Rebuild(world);
   else if (moving_changed_ || proxy_changes_ != broadphase_.ProxyChanges())
     RefreshMoving(world);
@@ -404,6 +403,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       grid_.Range({float(std::min(from.x(), to.x())), float(std::min(from.z(), to.z())),
                    float(std::max(from.x(), to.x())), float(std::max(from.z(), to.z()))});
   touched_meshes_.clear();
+  touched_late_ = false;
+  int met = 0;
   static_hits_.clear();
   // An id in several of the cells comes up once per cell: the lists are sorted and made unique
   // below (testing one twice would find nothing new).
@@ -428,6 +429,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     const int layer = owner->collider ? owner->collider->gameObject().Layer() : owner->layer;
     if ((static_cast<unsigned>(layer_mask) >> (layer & 31)) & 1u) no_meshes = false;
   }
+  const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
+  const int* const starts = triggers ? cell_stills_.data() : cell_solid_stills_.data();
   for (int z = cells.z0; z <= cells.z1; ++z) {
     // A ray walk takes only what its segment passes through (the slab tests), so the cells its
     // box covers away from the segment hold nothing it could take; the box query of a slender
@@ -438,8 +441,6 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
       const int cell = grid_.Cell(x, z);
-      const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
-      const std::vector<int>& starts = triggers ? cell_stills_ : cell_solid_stills_;
       const StillEntry* const stills_end = listed + starts[cell + 1];
       for (const StillEntry* still = listed + starts[cell]; still != stills_end; ++still)
         if (takes(*still)) static_hits_.push_back(still->id);
@@ -456,12 +457,24 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       for (const Run* run = runs_.data() + cell_runs_[cell]; run != runs_end; ++run) {
         const int mesh = run->mesh;
         MeshCast& c = mesh_casts_[mesh];
-        if (c.stamp != stamp_) {
+        // (A ray in one cell meets each mesh once, in its one run there: nothing to remember.)
+        if (!one_cell && c.stamp != stamp_) {
           c.stamp = stamp_;
+          c.started = false;
+          c.met = met++;
+        }
+        if (Apart(box, run->lo, run->hi)) continue;
+        if (one_cell || !c.started) {
+          c.started = true;
           c.wanted = StartMesh(mesh, from, to, box, slender, walk, meshes);
           if (c.wanted) {
+            // Met before one started earlier (in a cell where the ray missed its run): its
+            // triangles still go first.
+            if (!one_cell && !touched_meshes_.empty() &&
+                mesh_casts_[touched_meshes_.back()].met > c.met)
+              touched_late_ = true;
             touched_meshes_.push_back(mesh);
-            found_[mesh].clear();
+            found_[mesh].count = 0;
           }
         }
         if (c.wanted && QuantizedOverlap(c.qmin, c.qmax, run->qmin, run->qmax))
@@ -476,17 +489,22 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     for (int id : static_hits_)
       if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
   }
+  if (touched_late_)
+    std::sort(touched_meshes_.begin(), touched_meshes_.end(),
+              [this](int a, int b) { return mesh_casts_[a].met < mesh_casts_[b].met; });
   for (int mesh : touched_meshes_) {
-    std::vector<const Leaf*>& found = found_[mesh];
-    if (found.empty()) continue;
+    Found& found = found_[mesh];
+    if (found.count == 0) continue;
     // The tree order (leaves are kept in it, so by address), which decides between equally near
     // triangles.
     if (!one_cell) {
       // (Most come from one cell, in order already.)
-      if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
-      found.erase(std::unique(found.begin(), found.end()), found.end());
+      const Leaf** const end = found.at + found.count;
+      if (!std::is_sorted(found.at, end)) std::sort(found.at, end);
+      found.count = static_cast<int>(std::unique(found.at, end) - found.at);
     }
-    meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.data(), found.size());
+    meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.at,
+                     static_cast<std::size_t>(found.count));
   }
 }
 

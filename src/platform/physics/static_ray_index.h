@@ -74,8 +74,13 @@ class StaticRayIndex {
 
   explicit StaticRayIndex(TrackedBroadphase& broadphase) : broadphase_(broadphase) {}
 
-  // Whether a ray from `from` to `to` is one the index serves (short enough).
-  static bool Serves(const btVector3& from, const btVector3& to);
+  // Whether a ray from `from` to `to` is one the index serves (short enough: longer ones, on
+  // any axis, walk the trees, as their boxes would cover too many cells).
+  static bool Serves(const btVector3& from, const btVector3& to) {
+    constexpr btScalar kLongestRay = 64.f;
+    const btVector3 extent = (to - from).absolute();
+    return extent.x() <= kLongestRay && extent.y() <= kLongestRay && extent.z() <= kLongestRay;
+  }
 
   // Hands every object whose broadphase box the ray crosses to `walk.process`, except indexed
   // meshes, whose triangles near the ray go to `meshes`, and moving objects `meshes` does not
@@ -98,6 +103,10 @@ class StaticRayIndex {
   };
   // A cell's leaves of one mesh.
   struct Run {
+    // Around all of them, unquantized and widened past what the quantized test below could let
+    // through (without end where the run reaches its tree's box): a ray's box apart from it
+    // misses the run before anything of the mesh is worked out.
+    float lo[3], hi[3];
     unsigned short qmin[3], qmax[3];  // around all of them: a ray missing it skips the run
     short mesh;
     int first_block, count;
@@ -105,17 +114,29 @@ class StaticRayIndex {
   struct Mesh {
     btCollisionObject* object;
     btQuantizedBvh* bvh;
+    const btCollisionShape* shape;
+    const btBroadphaseProxy* proxy;
     int first_leaf, leaf_count;
     // The tree's quantization (its box and scale), for quantizing a ray as the tree does.
     btVector3 tree_min, tree_max, tree_scale;
   };
+  // Works out a run's lo and hi from its quantized box.
+  static void UnquantizedBox(const Mesh& mesh, Run& run);
   // The ray's box quantized as the mesh's tree quantizes a query box (quantizeWithClamp).
   static void Quantize(const Mesh& mesh, const btVector3& lo, const btVector3& hi,
                        unsigned short* qmin, unsigned short* qmax);
-  // Per mesh during one cast.
+  // By mesh: its leaves reached, in room for every entry of it in the cells (a leaf comes up
+  // once per cell walked that lists it).
+  struct Found {
+    const Leaf** at;
+    int count;
+  };
+  // Per mesh during one cast: met (stamp) in some cell, then started at its first run the
+  // ray's box meets.
   struct MeshCast {
     unsigned stamp = 0;
-    bool wanted = false;
+    bool started = false, wanted = false;
+    int met;  // the order it was met in, the order its triangles go to the visitor
     unsigned short qmin[3], qmax[3];
   };
   // The ray in a mesh's frame, as the mesh's walks see it. Indexed meshes all lie in the world
@@ -130,6 +151,10 @@ class StaticRayIndex {
 
   // Takes in what the broadphase saw since the last cast; true when a rebuild is due.
   bool TakeChanges();
+  // Whether a touched indexed object (`id` as in indexed_) is still as the index holds it: the
+  // same proxy, shape and kind, a mesh still in the world frame, a still object's boxes still in
+  // the box it was laid out with (the first step widens every box by the contact margin).
+  bool StillAsIndexed(const btCollisionObject& object, int id) const;
   void Rebuild(btCollisionWorld& world);
   // Objects that move came or went: only the plain list changes.
   void RefreshMoving(btCollisionWorld& world);
@@ -148,14 +173,14 @@ class StaticRayIndex {
   // The lanes of `meet` whose leaves' boxes pass the ray walk's slab test.
   unsigned Crossed(const LeafBoxes& boxes, unsigned meet) const;
   // The leaves of one run that the ray's quantized box meets and its walk reaches, in order.
-  void ScanRun(const Run& run, const MeshCast& cast, bool slender,
-               std::vector<const Leaf*>& found) const;
+  void ScanRun(const Run& run, const MeshCast& cast, bool slender, Found& found) const;
   void WorkOutLocalRay(const btTransform& pose, const btVector3& from, const btVector3& to,
                        bool slender);
 
   TrackedBroadphase& broadphase_;
   bool built_ = false;
   unsigned long long proxy_changes_ = 0, still_made_ = 0;
+  unsigned long long still_checked_ = 0;  // the still proxies made when last found no rebuild
   bool moving_changed_ = false;
   unsigned mesh_layers_ = 0;  // the layers the indexed meshes are on, as a mask
   // Indexed objects: a still object's index, or -1 - a mesh's.
@@ -175,6 +200,11 @@ class StaticRayIndex {
   void CopyMovingBoxes();
   std::vector<btBroadphaseProxy*> statics_;  // ids [0, statics_.size())
   std::vector<const Collider*> static_colliders_;
+  struct StillBox {
+    float lo[3], hi[3];  // the broadphase box with the slack the grid was laid out with
+    bool trigger;
+  };
+  std::vector<StillBox> still_boxes_;  // by id
   std::vector<Mesh> meshes_;
   std::vector<Leaf> leaves_;
   std::vector<short> leaf_mesh_;
@@ -206,9 +236,11 @@ class StaticRayIndex {
   std::vector<int> block_leaves_;
 
   // Scratch of a cast.
-  unsigned stamp_ = 0;                           // the cast, as the meshes met in it remember
-  std::vector<std::vector<const Leaf*>> found_;  // by mesh: its leaves reached
-  std::vector<int> touched_meshes_;
+  unsigned stamp_ = 0;        // the cast, as the meshes met in it remember
+  std::vector<Found> found_;  // by mesh
+  std::vector<const Leaf*> found_room_;
+  std::vector<int> touched_meshes_;  // the meshes started, wanted
+  bool touched_late_ = false;        // ... not in the order they were met
   std::vector<int> static_hits_;
 };
 

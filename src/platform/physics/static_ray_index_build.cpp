@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
@@ -51,12 +52,38 @@ struct TreeQuantization : btQuantizedBvh {
 
 }  // namespace
 
+void StaticRayIndex::UnquantizedBox(const Mesh& m, Run& run) {
+  // A ray's box quantized (clamped into the tree's box, scaled, cut, widened by a step) and
+  // meeting the run's lies within two steps of it, once clamped: three steps and the rounding of
+  // the numbers on the way (far less than the added width) keep every such ray's box within. A
+  // ray clamped in from past the tree's box may meet a run at its edge: there the box goes on.
+  const unsigned short zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};
+  const btVector3 step = m.bvh->unQuantize(one) - m.bvh->unQuantize(zero);
+  const btVector3 lo = m.bvh->unQuantize(run.qmin), hi = m.bvh->unQuantize(run.qmax);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int k = 0; k < 3; ++k) {
+    const float pad = 3 * std::fabs(float(step[k])) + 0.02f +
+                      4e-6f * (std::fabs(float(m.tree_min[k])) + std::fabs(float(m.tree_max[k])));
+    run.lo[k] = float(lo[k]) - pad;
+    run.hi[k] = float(hi[k]) + pad;
+    if (!(run.lo[k] > m.tree_min[k])) run.lo[k] = -inf;
+    if (!(run.hi[k] < m.tree_max[k])) run.hi[k] = inf;
+  }
+}
+
 bool StaticRayIndex::TakeChanges() {
   if (!built_) return true;
   std::vector<const btCollisionObject*>& touched = broadphase_.TouchedIndexed();
+  // With no proxy made or dropped since the index last looked, every object it holds is alive
+  // (going from the world drops its proxy) and may be looked at.
+  const bool same_proxies = proxy_changes_ == broadphase_.ProxyChanges();
   for (const btCollisionObject* o : touched) {
     const auto it = indexed_.find(o);
     if (it == indexed_.end()) continue;
+    if (same_proxies && StillAsIndexed(*o, it->second)) {
+      const_cast<btCollisionObject*>(o)->setUserIndex2(TrackedBroadphase::kRayIndexed);
+      continue;
+    }
     if (it->second < 0) return true;  // a mesh
     statics_[it->second] = nullptr;
     static_colliders_[it->second] = nullptr;
@@ -66,7 +93,37 @@ bool StaticRayIndex::TakeChanges() {
   touched.clear();
   // A new scene, or much of one, arriving: index it.
   const unsigned long long made = broadphase_.StillProxiesMade() - still_made_;
-  return made > std::max<unsigned long long>(64, statics_.size() / 8);
+  if (made > std::max<unsigned long long>(64, statics_.size() / 8)) return true;
+  still_checked_ = broadphase_.StillProxiesMade();
+  return false;
+}
+
+bool StaticRayIndex::StillAsIndexed(const btCollisionObject& o, int id) const {
+  if (!StillStatic(o)) return false;
+  if (id < 0) {
+    const Mesh& m = meshes_[-1 - id];
+    const btCollisionShape* shape = o.getCollisionShape();
+    return m.object == &o && m.proxy == o.getBroadphaseHandle() && m.shape == shape &&
+           const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))
+                   ->getOptimizedBvh() == m.bvh &&
+           InWorldFrame(o.getWorldTransform());
+  }
+  const btBroadphaseProxy* proxy = statics_[id];
+  const auto* owner = static_cast<const Owner*>(o.getUserPointer());
+  if (!proxy || proxy != o.getBroadphaseHandle() || !Finite(*proxy) ||
+      owner->collider != static_colliders_[id] ||
+      owner->collider->IsTrigger() != still_boxes_[id].trigger)
+    return false;
+  const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+  if (!leaf) return false;
+  const StillBox& b = still_boxes_[id];
+  auto within = [&b](const btVector3& lo, const btVector3& hi) {
+    for (int k = 0; k < 3; ++k)
+      if (!(lo[k] >= b.lo[k] && hi[k] <= b.hi[k])) return false;
+    return true;
+  };
+  return within(proxy->m_aabbMin, proxy->m_aabbMax) &&
+         within(leaf->volume.Mins(), leaf->volume.Maxs());
 }
 
 void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
@@ -85,7 +142,7 @@ void StaticRayIndex::RefreshMoving(btCollisionWorld& world) {
 void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   built_ = true;
   proxy_changes_ = broadphase_.ProxyChanges();
-  still_made_ = broadphase_.StillProxiesMade();
+  still_made_ = still_checked_ = broadphase_.StillProxiesMade();
   broadphase_.TouchedIndexed().clear();
   moving_changed_ = false;
   moving_boxes_current_ = false;
@@ -137,8 +194,13 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     boxes.push_back({float(lo.x()), float(lo.z()), float(hi.x()), float(hi.z())});
   };
   const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
-  for (int i = 0; i < statics; ++i)
-    add(statics_[i]->m_aabbMin - slack, statics_[i]->m_aabbMax + slack);
+  still_boxes_.clear();
+  for (int i = 0; i < statics; ++i) {
+    const btVector3 lo = statics_[i]->m_aabbMin - slack, hi = statics_[i]->m_aabbMax + slack;
+    add(lo, hi);
+    still_boxes_.push_back(
+        {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, static_colliders_[i]->IsTrigger()});
+  }
   for (const Mesh& m : meshes_) {
     // Beyond the quantized box: a few quantization steps, and the edge tolerance of the
     // triangle tests (a small share of the triangle's size).
@@ -155,7 +217,6 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
 
   local_.stamp = 0;  // what the last cast worked out is for the old index
   mesh_casts_.assign(meshes_.size(), MeshCast{});
-  found_.assign(meshes_.size(), {});
   grid_.Build(
       boxes, kCell, kMostCells, kMostCells, [](int i) { return i; }, [](int) {});
 
@@ -195,7 +256,8 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     }
     while (at != end) {
       const short mesh = leaf_mesh_[*at - statics];
-      Run run{{0xffff, 0xffff, 0xffff}, {0, 0, 0}, mesh, static_cast<int>(blocks_.size()), 0};
+      Run run{{}, {}, {0xffff, 0xffff, 0xffff}, {0, 0, 0}, mesh, static_cast<int>(blocks_.size()),
+              0};
       for (; at != end && leaf_mesh_[*at - statics] == mesh; ++at, ++run.count) {
         const int index = *at - statics;
         const Leaf& leaf = leaves_[index];
@@ -216,12 +278,24 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
         block_leaves_[block_leaves_.size() - 8 + lane] =
             index * 2 + (leaf.inside_ancestors ? 1 : 0);
       }
+      UnquantizedBox(meshes_[mesh], run);
       runs_.push_back(run);
     }
   }
   cell_stills_[cells] = static_cast<int>(stills_.size());
   cell_solid_stills_[cells] = static_cast<int>(solid_stills_.size());
   cell_runs_[cells] = static_cast<int>(runs_.size());
+  std::vector<std::size_t> entries(meshes_.size(), 0);
+  for (const Run& run : runs_) entries[run.mesh] += static_cast<std::size_t>(run.count);
+  std::size_t room = 0;
+  for (std::size_t e : entries) room += e;
+  found_room_.assign(room, nullptr);
+  found_.assign(meshes_.size(), {});
+  room = 0;
+  for (std::size_t m = 0; m < meshes_.size(); ++m) {
+    found_[m].at = found_room_.data() + room;
+    room += entries[m];
+  }
 }
 
 bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
@@ -242,6 +316,8 @@ bool StaticRayIndex::IndexMesh(btCollisionObject& object) {
 
   Mesh m{&object,
          bvh,
+         shape,
+         object.getBroadphaseHandle(),
          static_cast<int>(leaves_.size()),
          0,
          TreeQuantization::Min(*bvh),

@@ -57,6 +57,33 @@ void StepBoxMeshAlgorithm::Register(btCollisionDispatcher& dispatcher,
                                            &swapped);
 }
 
+bool StepBoxMeshAlgorithm::NothingInReach(const btBoxShape& box, const btTransform& box_pose,
+                                          const btVector3& box_min, const btVector3& box_max,
+                                          const btCollisionObjectWrapper* mesh_wrap) const {
+  const StepMeshShape* mesh = StepMeshShape::Of(mesh_wrap->getCollisionShape());
+  const btConvexTriangleCallback& triangles = this->*TrianglesOf(CallbackMember{});
+  const btPersistentManifold* manifold = triangles.m_manifoldPtr;
+  if (!mesh || !mesh->Served() || !manifold || !InWorldFrame(mesh_wrap->getWorldTransform()))
+    return false;
+  // The pass's box and tests (see processCollision), for contact queries.
+  const btScalar margin = mesh->getMargin();
+  const btVector3 extra(margin, margin, margin);
+  const btVector3 aabb_min = box_min - extra, aabb_max = box_max + extra;
+  StepBoxTriangleAlgorithm::Reach reach;
+  bool reach_set = false, any = false;
+  mesh->ForEachLeaf(aabb_min, aabb_max, [&](const StepMeshShape::Leaf& leaf) {
+    if (any || !TestTriangleAgainstAabb2(leaf.v, aabb_min, aabb_max)) return;
+    if (!reach_set) {
+      reach = StepBoxTriangleAlgorithm::ReachOf(box, box_pose, mesh_wrap->getWorldTransform(),
+                                                margin, *manifold, 0);
+      reach_set = true;
+    }
+    any = !StepBoxTriangleAlgorithm::OffPlane(reach, leaf.normal, leaf.offset) &&
+          !StepBoxTriangleAlgorithm::Apart(reach, leaf.v);
+  });
+  return !any;
+}
+
 void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                             const btCollisionObjectWrapper* body1,
                                             const btDispatcherInfo& info,
@@ -93,15 +120,23 @@ void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
     aabb_min -= extra;
   }
   manifold->setBodies(box_wrap->getCollisionObject(), mesh_wrap->getCollisionObject());
+  // The pair algorithm's out-of-reach test, its part shared by every triangle worked out once
+  // the first triangle needs it.
+  StepBoxTriangleAlgorithm::Reach reach;
+  bool reach_set = false;
   mesh->ForEachLeaf(aabb_min, aabb_max, [&](const StepMeshShape::Leaf& leaf) {
     // The callback's own first test, and then the pair algorithm's, ahead of their work.
     if (!TestTriangleAgainstAabb2(leaf.v, aabb_min, aabb_max)) return;
-    btTriangleShape triangle(leaf.v[0], leaf.v[1], leaf.v[2]);
-    triangle.setMargin(margin);
-    const btCollisionObjectWrapper triangle_wrap(
-        mesh_wrap, &triangle, mesh_wrap->getCollisionObject(), mesh_wrap->getWorldTransform(),
-        leaf.part, leaf.triangle);
-    if (StepBoxTriangleAlgorithm::OutOfReach(box_wrap, &triangle_wrap, *manifold, *result)) return;
+    if (!reach_set) {
+      reach = StepBoxTriangleAlgorithm::ReachOf(
+          *static_cast<const btBoxShape*>(box_wrap->getCollisionShape()),
+          box_wrap->getWorldTransform(), mesh_wrap->getWorldTransform(), margin, *manifold,
+          result->m_closestPointDistanceThreshold);
+      reach_set = true;
+    }
+    if (StepBoxTriangleAlgorithm::OffPlane(reach, leaf.normal, leaf.offset) ||
+        StepBoxTriangleAlgorithm::Apart(reach, leaf.v))
+      return;
     if (!set_up) {
       triangles.setTimeStepAndCounters(margin, info, box_wrap, mesh_wrap, result);
       set_up = true;

@@ -24,6 +24,12 @@ class StepBoxMeshAlgorithm : public btConvexConcaveCollisionAlgorithm {
                         const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
                         btManifoldResult* result) override;
 
+  // Whether this pass, for a box whose world box is [box_min, box_max] at `box_pose` (a car body)
+  // against a served mesh lying in the world frame, would find no triangle in reach; then, with
+  // its manifold empty, the pass changes nothing at all. False for any other case.
+  bool NothingInReach(const btBoxShape& box, const btTransform& box_pose, const btVector3& box_min,
+                      const btVector3& box_max, const btCollisionObjectWrapper* mesh_wrap) const;
+
   // Puts this algorithm where the configuration gives Bullet's to a box against a mesh, when the
   // box-triangle pairs go to StepBoxTriangleAlgorithm through `box_triangle` (already registered).
   static void Register(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config,

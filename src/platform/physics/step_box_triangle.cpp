@@ -59,25 +59,43 @@ void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
   btConvexConvexAlgorithm::processCollision(body0, body1, info, result);
 }
 
+StepBoxTriangleAlgorithm::Reach StepBoxTriangleAlgorithm::ReachOf(
+    const btBoxShape& box, const btTransform& box_pose, const btTransform& triangle_pose,
+    btScalar triangle_margin, const btPersistentManifold& manifold, btScalar closest_threshold) {
+  Reach r;
+  r.to_box = box_pose.inverseTimes(triangle_pose);
+  r.half = box.getHalfExtentsWithoutMargin();
+  r.reach = box.getMargin() + triangle_margin + manifold.getContactBreakingThreshold() +
+            closest_threshold + kSlack;
+  r.centre = r.to_box.invXform(btVector3(0, 0, 0));
+  for (int k = 0; k < 3; ++k) r.axes[k] = r.to_box.getBasis()[k];
+  return r;
+}
+
 bool StepBoxTriangleAlgorithm::OutOfReach(const btCollisionObjectWrapper* box,
                                           const btCollisionObjectWrapper* triangle,
                                           const btPersistentManifold& manifold,
                                           const btManifoldResult& result) {
-  const btCollisionShape* a = box->getCollisionShape();
-  const btCollisionShape* b = triangle->getCollisionShape();
-  const btScalar reach = a->getMargin() + b->getMargin() + manifold.getContactBreakingThreshold() +
-                         result.m_closestPointDistanceThreshold + kSlack;
-  return Apart(*static_cast<const btBoxShape*>(a), box->getWorldTransform(),
-               *static_cast<const btTriangleShape*>(b), triangle->getWorldTransform(), reach);
+  const auto& b = *static_cast<const btTriangleShape*>(triangle->getCollisionShape());
+  return Apart(ReachOf(*static_cast<const btBoxShape*>(box->getCollisionShape()),
+                       box->getWorldTransform(), triangle->getWorldTransform(), b.getMargin(),
+                       manifold, result.m_closestPointDistanceThreshold),
+               b.m_vertices1);
 }
 
 bool StepBoxTriangleAlgorithm::Apart(const btBoxShape& box, const btTransform& box_pose,
                                      const btTriangleShape& triangle,
                                      const btTransform& triangle_pose, btScalar reach) {
-  const btTransform to_box = box_pose.inverseTimes(triangle_pose);
-  const btVector3 p[3] = {to_box(triangle.m_vertices1[0]), to_box(triangle.m_vertices1[1]),
-                          to_box(triangle.m_vertices1[2])};
-  const btVector3& half = box.getHalfExtentsWithoutMargin();
+  return Apart(
+      Reach{box_pose.inverseTimes(triangle_pose), box.getHalfExtentsWithoutMargin(), reach},
+      triangle.m_vertices1);
+}
+
+bool StepBoxTriangleAlgorithm::Apart(const Reach& at, const btVector3* triangle) {
+  const btTransform& to_box = at.to_box;
+  const btScalar reach = at.reach;
+  const btVector3 p[3] = {to_box(triangle[0]), to_box(triangle[1]), to_box(triangle[2])};
+  const btVector3& half = at.half;
   for (int k = 0; k < 3; ++k) {
     const btScalar lo = std::min({p[0][k], p[1][k], p[2][k]});
     const btScalar hi = std::max({p[0][k], p[1][k], p[2][k]});

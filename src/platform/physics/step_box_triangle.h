@@ -13,6 +13,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
+
 namespace engine::physics_detail {
 
 class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
@@ -49,6 +51,32 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
   static bool OutOfReach(const btCollisionObjectWrapper* box,
                          const btCollisionObjectWrapper* triangle,
                          const btPersistentManifold& manifold, const btManifoldResult& result);
+
+  // What the test needs of a box and the frame of its triangles, the same for every triangle
+  // of one mesh.
+  struct Reach {
+    btTransform to_box;  // the triangles' frame into the box's
+    btVector3 half;      // the box's half sides without the margin
+    btScalar reach;
+    btVector3 centre;   // the box's centre in the triangles' frame
+    btVector3 axes[3];  // and its axes
+  };
+  // For triangles of `triangle_margin` at `triangle_pose`, met on `manifold` by a result of
+  // `closest_threshold` (its m_closestPointDistanceThreshold).
+  static Reach ReachOf(const btBoxShape& box, const btTransform& box_pose,
+                       const btTransform& triangle_pose, btScalar triangle_margin,
+                       const btPersistentManifold& manifold, btScalar closest_threshold);
+  // The test OutOfReach makes, on a triangle's vertices in its frame.
+  static bool Apart(const Reach& reach, const btVector3* triangle);
+  // A first, cheaper part of it for a triangle whose plane is known (its unit normal and offset
+  // in its frame): whether the box lies beyond the reach of that plane. A zero normal tells
+  // nothing.
+  static bool OffPlane(const Reach& at, const btVector3& normal, btScalar offset) {
+    const btScalar radius = at.half.x() * std::fabs(normal.dot(at.axes[0])) +
+                            at.half.y() * std::fabs(normal.dot(at.axes[1])) +
+                            at.half.z() * std::fabs(normal.dot(at.axes[2]));
+    return std::fabs(normal.dot(at.centre) - offset) - radius > at.reach;
+  }
 
   // Whether the box (its shape without the margin, at `box_pose`) and the triangle (at
   // `triangle_pose`) lie farther apart than `reach` along one of the box's axes or the

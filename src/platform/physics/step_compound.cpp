@@ -3,9 +3,12 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <new>
+#include <typeinfo>
 
+#include "platform/physics/step_box_mesh.h"
 #include "platform/physics/step_mesh_shape.h"
 #include "platform/physics/step_pooled_create.h"
+#include "platform/physics/step_trigger_box.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -73,11 +76,15 @@ void StepCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* bod
   // The child manifolds are refreshed first.
   btManifoldArray& manifolds = ManifoldScratch();
   manifolds.resize(0);
+  bool empty = true;  // no child manifold holds a point
+  int first_manifolds = 0;
   for (int i = 0; i < count; ++i) {
     if (!m_childCollisionAlgorithms[i]) continue;
     m_childCollisionAlgorithms[i]->getAllContactManifolds(manifolds);
+    if (i == 0) first_manifolds = manifolds.size();
     for (int m = 0; m < manifolds.size(); ++m) {
       if (manifolds[m]->getNumContacts()) {
+        empty = false;
         result->setPersistentManifold(manifolds[m]);
         result->refreshContactPoints();
         result->setPersistentManifold(nullptr);
@@ -85,6 +92,7 @@ void StepCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* bod
     }
     manifolds.resize(0);
   }
+  if (count == 1 && empty && QuietChild(compound_wrap, other_wrap, first_manifolds)) return;
 
   // The children whose tree leaf meets the other shape's box (in the compound's frame), in
   // Bullet's walk order.
@@ -168,6 +176,47 @@ bool StepCompoundAlgorithm::ProcessChild(const btCollisionObjectWrapper* compoun
     result->setBody0Wrap(saved);
   else
     result->setBody1Wrap(saved);
+  return true;
+}
+
+bool StepCompoundAlgorithm::QuietChild(const btCollisionObjectWrapper* compound_wrap,
+                                       const btCollisionObjectWrapper* other_wrap, int manifolds) {
+  btCollisionAlgorithm* algo = m_childCollisionAlgorithms[0];
+  if (!algo) return false;
+  const btCollisionShape* other = other_wrap->getCollisionShape();
+  const bool mesh = StepMeshShape::Of(other) != nullptr;
+  // A trigger's algorithm works on its one manifold (see StepTriggerBoxAlgorithm).
+  const bool trigger = !mesh && other->getShapeType() == BOX_SHAPE_PROXYTYPE && manifolds == 1 &&
+                       !(compound_wrap->getCollisionObject()->hasContactResponse() &&
+                         other_wrap->getCollisionObject()->hasContactResponse());
+  if (!mesh && !trigger) return false;
+  if (mesh ? typeid(*algo) != typeid(StepBoxMeshAlgorithm)
+           : typeid(*algo) != typeid(StepTriggerBoxAlgorithm))
+    return false;
+  const auto* compound = static_cast<const btCompoundShape*>(compound_wrap->getCollisionShape());
+  const btCollisionShape* child = compound->getChildShape(0);
+  if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const auto& box = *static_cast<const btBoxShape*>(child);
+  // As the child pass works them out.
+  const btTransform org = compound_wrap->getWorldTransform();
+  const btTransform child_world = org * compound->getChildTransform(0);
+  btVector3 min0, max0, min1, max1;
+  child->getAabb(child_world, min0, max0);
+  OtherAabb(other_wrap, min1, max1);
+  if (TestAabbAgainstAabb2(min0, max0, min1, max1)) {
+    if (mesh)
+      return static_cast<const StepBoxMeshAlgorithm*>(algo)->NothingInReach(box, child_world, min0,
+                                                                            max0, other_wrap);
+    // Apart, the trigger's pass only clears its (empty) manifold.
+    btScalar depth;
+    return !StepTriggerBoxAlgorithm::Overlap(
+        box.getHalfExtentsWithMargin(), child_world,
+        static_cast<const btBoxShape*>(other)->getHalfExtentsWithMargin(),
+        other_wrap->getWorldTransform(), depth);
+  }
+  algo->~btCollisionAlgorithm();
+  m_dispatcher->freeCollisionAlgorithm(algo);
+  m_childCollisionAlgorithms[0] = nullptr;
   return true;
 }
 

@@ -31,6 +31,13 @@ class StepCompoundAlgorithm : public btCompoundCollisionAlgorithm {
   // Bullet's child pass for one child; false when the child's box misses the other's.
   bool ProcessChild(const btCollisionObjectWrapper* compound, const btCollisionObjectWrapper* other,
                     int index, const btDispatcherInfo& info, btManifoldResult* result);
+  // A lone box child over a track mesh or in a trigger box, its algorithm made and its
+  // `manifolds` empty: when the mesh pass would find no triangle in reach, or the trigger's boxes
+  // are apart, that pass changes nothing, and neither does the walk that leads to it, so only
+  // whether the child still meets the other's box counts (it keeps or drops the algorithm, as
+  // the drop pass would). True when this settled the pair.
+  bool QuietChild(const btCollisionObjectWrapper* compound, const btCollisionObjectWrapper* other,
+                  int manifolds);
   // Whether the child's box meets the other's, as Bullet's drop pass works it out.
   static bool ChildMeets(const btCollisionObjectWrapper* compound,
                          const btCollisionObjectWrapper* other, int index);

@@ -90,6 +90,12 @@ bool StepMeshShape::LayOut() const {
     const btVector3 lo = bvh_->unQuantize(e.qmin), hi = bvh_->unQuantize(e.qmax);
     boxes.push_back({float(lo.x()), float(lo.z()), float(hi.x()), float(hi.z())});
     entries.push_back(e);
+    const btVector3 normal = (leaf.v[1] - leaf.v[0]).cross(leaf.v[2] - leaf.v[0]);
+    const btScalar length = normal.length();
+    if (length > btScalar(1e-6)) {
+      leaf.normal = normal / length;
+      leaf.offset = leaf.normal.dot(leaf.v[0]);
+    }
     leaves_.push_back(leaf);
   }
   big_.clear();

@@ -27,6 +27,10 @@ class StepMeshShape : public btBvhTriangleMeshShape {
   struct Leaf {
     btVector3 v[3];
     int part, triangle;
+    // The triangle's plane in the mesh's frame: its unit normal and offset along it (both zero
+    // for a triangle of no area).
+    btVector3 normal = btVector3(0, 0, 0);
+    btScalar offset = 0;
   };
 
   // Builds the tree with quantized boxes, as Bullet's mesh shape does.

@@ -114,6 +114,21 @@ void StepWorld::saveKinematicState(btScalar time_step) {
   }
 }
 
+void StepWorld::createPredictiveContacts(btScalar time_step) {
+  const bool continuous = getDispatchInfo().m_useContinuous;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    const btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (continuous && body->getCcdSquareMotionThreshold() != 0 &&
+        body->getCollisionShape()->isConvex()) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(time_step);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1.));
+}
+
 void StepWorld::updateAabbs() {
   if (broadphase_.TakeUnparked() || walk_all_ || proxy_changes_ != broadphase_.ProxyChanges()) {
     WalkAll();

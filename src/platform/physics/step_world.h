@@ -16,6 +16,12 @@
 // writes them; so after one full walk with a given object list, a step walks only the live
 // objects (bodies, and colliders that move with one), in object order, doing for each exactly
 // what Bullet does: the same union-find indices, the same island ids and activation states.
+//
+// Predictive contacts: Bullet works out every body's next pose a second time (the motion
+// prediction already did) only to see whether a convex body moves far enough for a swept test.
+// A body that cannot take that test (a compound, like all of ours, or one without a swept
+// threshold) keeps only the hit fraction that pass resets; so while no body can, the step does
+// just that.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -48,6 +54,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar time_step) override;
+  void createPredictiveContacts(btScalar time_step) override;
 
  private:
   // Static colliders of the scene; not kinematic bodies, which Bullet flags static too (mass 0).

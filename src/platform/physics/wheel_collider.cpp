@@ -24,9 +24,19 @@ float Sign(float x) {
   return x > 0.f ? 1.f : (x < 0.f ? -1.f : 0.f);
 }
 
-// fmod(degrees, 360), which is the angle itself inside one turn: the call is only paid past it.
+// fmod(degrees, 360), which is the angle itself inside one turn. Past it (a wheel spinning fast
+// turns more than a turn a step) the whole turns are taken off in double: the quotient never
+// rounds across a whole number and the difference is exact, so the bits are fmod's, with its
+// sign of zero. The call is only paid for angles no wheel reaches.
 float WrapTurn(float degrees) {
-  return std::fabs(degrees) < 360.f ? degrees : std::fmod(degrees, 360.f);
+  const float a = std::fabs(degrees);
+  if (a < 360.f) return degrees;
+  if (a < 1048576.f) {
+    const double d = degrees;
+    const double r = d - static_cast<double>(static_cast<long long>(d / 360.0)) * 360.0;
+    return r == 0.0 ? std::copysign(0.f, degrees) : static_cast<float>(r);
+  }
+  return std::fmod(degrees, 360.f);
 }
 
 }  // namespace
@@ -98,7 +108,8 @@ bool WheelCollider::Probe(float dt) {
   grounded_ = true;
   h.distance -= lift;  // from the mount, as the suspension measures it
   extension_ = std::clamp(h.distance - radius, 0.f, std::max(suspensionDistance, 0.f));
-  ground_collider_ = h.collider;
+  // Mostly the ground of the last step: its reference stays (taking a new one costs a count).
+  if (ground_collider_.Get() != h.collider) ground_collider_ = h.collider;
   if (h.rigidbody && !h.rigidbody->IsKinematic()) ground_body_ = h.rigidbody;
   if (h.rigidbody) ground_velocity_ = h.rigidbody->GetPointVelocity(h.point);
 

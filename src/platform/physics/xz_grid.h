@@ -29,6 +29,7 @@ class XzGrid {
   void Build(const std::vector<Box>& boxes, float cell, long long most_cells,
              long long most_per_box, ItemOf item, TooBig too_big) {
     nx_ = nz_ = 0;
+    last_x_ = last_z_ = -1;
     start_.assign(1, 0);
     items_.clear();
     if (boxes.empty()) return;
@@ -53,6 +54,8 @@ class XzGrid {
       nx_ = static_cast<int>(wx / cell) + 1;
       nz_ = static_cast<int>(wz / cell) + 1;
     }
+    last_x_ = float(nx_ - 1);
+    last_z_ = float(nz_ - 1);
     // A counting pass, then the items in the boxes' order.
     std::vector<char> placed(boxes.size(), 0);
     start_.assign(static_cast<std::size_t>(nx_) * nz_ + 1, 0);
@@ -82,8 +85,8 @@ class XzGrid {
 
   // The cells a box covers, clamped to the grid (also for a box wholly outside it).
   Cells Range(const Box& b) const {
-    return {CellOf(b.x0, x0_, nx_), CellOf(b.x1, x0_, nx_), CellOf(b.z0, z0_, nz_),
-            CellOf(b.z1, z0_, nz_)};
+    return {CellOf(b.x0, x0_, nx_, last_x_), CellOf(b.x1, x0_, nx_, last_x_),
+            CellOf(b.z0, z0_, nz_, last_z_), CellOf(b.z1, z0_, nz_, last_z_)};
   }
 
   // Narrows [x0, x1] to the cells of row z that the segment from (ax, az) to (bx, bz), widened
@@ -109,8 +112,8 @@ class XzGrid {
       if (!(t0 <= t1)) return;  // rounding at a row's edge: keep the whole span
     }
     const float xa = ax + (bx - ax) * t0, xb = ax + (bx - ax) * t1;
-    x0 = std::max(x0, CellOf(std::min(xa, xb) - pad, x0_, nx_));
-    x1 = std::min(x1, CellOf(std::max(xa, xb) + pad, x0_, nx_));
+    x0 = std::max(x0, CellOf(std::min(xa, xb) - pad, x0_, nx_, last_x_));
+    x1 = std::min(x1, CellOf(std::max(xa, xb) + pad, x0_, nx_, last_x_));
   }
 
   // Cells by number, [0, CellCount()): a user keeping its own per-cell data indexes it so.
@@ -124,13 +127,14 @@ class XzGrid {
 
  private:
   // Laying out and looking up map the same way, and the mapping only has to keep order.
-  int CellOf(float v, float origin, int n) const {
+  int CellOf(float v, float origin, int n, float last) const {
     const float c = (v - origin) * inverse_cell_;
     if (!(c > 0)) return 0;  // also NaN
-    return c >= float(n - 1) ? n - 1 : static_cast<int>(c);
+    return c >= last ? n - 1 : static_cast<int>(c);
   }
 
   float x0_ = 0, z0_ = 0, inverse_cell_ = 1, cell_ = 1;
+  float last_x_ = -1, last_z_ = -1;  // float(nx_ - 1), float(nz_ - 1)
   int nx_ = 0, nz_ = 0;
   std::vector<int> start_;
   std::vector<Item> items_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
@@ -45,11 +46,24 @@ std::vector<Camera*> Camera::allCameras() {
 
 std::vector<Camera*> Camera::allCameras(const World* world) {
   std::vector<Camera*> out;
-  for (Camera* c : EnabledCameras().Items(world))
-    if (c->gameObject().ActiveInHierarchy()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  allCameras(world, out);
   return out;
+}
+
+void Camera::allCameras(const World* world, std::vector<Camera*>& out) {
+  EnabledCameras().ItemsInto(world, out);
+  std::erase_if(out, [](const Camera* c) { return !c->gameObject().ActiveInHierarchy(); });
+  const auto by_depth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+  // A stable insertion sort for the usual handful, without the merge buffer; the same order as
+  // the standard stable sort while every depth is a number.
+  if (out.size() > 8 ||
+      std::any_of(out.begin(), out.end(), [](const Camera* c) { return std::isnan(c->depth); })) {
+    std::stable_sort(out.begin(), out.end(), by_depth);
+    return;
+  }
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && by_depth(out[j], out[j - 1]); --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 glm::vec2 Camera::SurfaceSize() const {
@@ -85,14 +99,34 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
+  // Worked out again only when something it is made from changed (the render system asks each
+  // frame; a camera seldom changes its surface, and its lens only now and then).
+  const glm::vec2 surface = SurfaceSize();
+  if (!projection_known_ || std::memcmp(&surface, &aspect_surface_, sizeof surface) != 0 ||
+      std::memcmp(&rect, &aspect_rect_, sizeof rect) != 0) {
+    aspect_ = aspect();
+    aspect_surface_ = surface;
+    aspect_rect_ = rect;
+    projection_known_ = false;
+  }
+  const ProjectionKey key{aspect_,      fieldOfView,      nearClipPlane,
+                          farClipPlane, orthographicSize, orthographic ? 1 : 0};
+  if (projection_known_ && std::memcmp(&key, &projection_key_, sizeof key) == 0) return projection_;
+  projection_ = ComputeProjection(aspect_);
+  projection_key_ = key;
+  projection_known_ = true;
+  return projection_;
+}
+
+glm::mat4 Camera::ComputeProjection(float aspect_ratio) const {
   const float near_plane = std::max(nearClipPlane, 1e-4f);
   const float far_plane = std::max(farClipPlane, near_plane + 1e-3f);
   if (orthographic) {
-    const float h = orthographicSize, w = orthographicSize * aspect();
+    const float h = orthographicSize, w = orthographicSize * aspect_ratio;
     return glm::orthoLH_NO(-w, w, -h, h, near_plane, far_plane);
   }
   const float fov = glm::radians(std::clamp(fieldOfView, 1e-3f, 179.f));
-  return glm::perspectiveLH_NO(fov, aspect(), near_plane, far_plane);
+  return glm::perspectiveLH_NO(fov, aspect_ratio, near_plane, far_plane);
 }
 
 Frustum Camera::frustum() const {

@@ -75,6 +75,8 @@ class Camera : public Component {
   // Enabled cameras of the current world on active objects, by depth (ties: enabling order).
   static std::vector<Camera*> allCameras();
   static std::vector<Camera*> allCameras(const World* world);
+  // The same into `out` (replaced): the render system asks every frame.
+  static void allCameras(const World* world, std::vector<Camera*>& out);
   static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
   // The part of `rect` that lies on the screen (a rect wider than the screen is cut to it).
@@ -138,6 +140,20 @@ class Camera : public Component {
   // Size of what the rect is a fraction of: the screen or the target texture.
   glm::vec2 SurfaceSize() const;
   glm::vec3 ViewportToCamera(const glm::vec3& viewport) const;
+  glm::mat4 ComputeProjection(float aspect_ratio) const;
+
+  // What the projection is made from, compared bit for bit (no padding: all four-byte fields),
+  // and the aspect, kept while the surface and the rect stay.
+  struct ProjectionKey {
+    float aspect, fov, near_clip, far_clip, ortho_size;
+    int ortho;
+  };
+  mutable ProjectionKey projection_key_{};
+  mutable glm::mat4 projection_{1.f};
+  mutable bool projection_known_ = false;
+  mutable glm::vec2 aspect_surface_{0.f};
+  mutable ViewportRect aspect_rect_;
+  mutable float aspect_ = 1.f;
 };
 
 }  // namespace engine

@@ -21,9 +21,16 @@ class LiveList {
     items_.push_back({Ref<T>(&item), &item, &item.gameObject().world()});
     ++version_;
   }
+  // Only the item's own entry goes: an entry reads empty only once its component is destroyed,
+  // and every kind here leaves its list before that (on disable, renderers in their destructor
+  // too), so no other entry can be empty. From the back: what leaves was mostly enabled lately.
   void Remove(const T& item) {
-    if (std::erase_if(items_, [&](const Entry& e) { return e.item == &item || e.ref.IsEmpty(); }))
-      ++version_;
+    for (std::size_t i = items_.size(); i-- > 0;)
+      if (items_[i].item == &item) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+        ++version_;
+        return;
+      }
   }
   // Bumped by every change to the list.
   unsigned long long Version() const { return version_; }
@@ -46,12 +53,17 @@ class LiveList {
   }
   // A snapshot: callbacks may enable or disable items while the caller walks it.
   std::vector<T*> Items(const World* world) {
-    if (std::erase_if(items_, [](const Entry& e) { return e.ref.IsEmpty(); })) ++version_;
     std::vector<T*> out;
+    ItemsInto(world, out);
+    return out;
+  }
+  // The same into `out` (replaced), sparing the allocation of a new list each frame.
+  void ItemsInto(const World* world, std::vector<T*>& out) {
+    if (std::erase_if(items_, [](const Entry& e) { return e.ref.IsEmpty(); })) ++version_;
+    out.clear();
     out.reserve(items_.size());
     for (const Entry& e : items_)
       if (e.world == world) out.push_back(e.item);
-    return out;
   }
 
  private:

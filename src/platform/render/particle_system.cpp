@@ -108,6 +108,9 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::LateUpdate() {
+  // Neither playing nor holding particles, drawn or not, a frame changes nothing (most effects
+  // wait like this between their moments).
+  if (state_ != State::Playing && particles_.empty()) return;
   const Clock& clock = gameObject().world().clock();
   const float dt = (main.useUnscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime()) *
                    std::max(main.simulationSpeed, 0.f);

@@ -194,7 +194,8 @@ void RenderSystem::TestView(const Camera::Culling& culling) {
 
 void RenderSystem::UpdateVisibility() {
   views_.clear();
-  for (const Camera* c : Camera::allCameras(&world_))
+  Camera::allCameras(&world_, cameras_);
+  for (const Camera* c : cameras_)
     if (c->countsForVisibility) views_.push_back({c, c->CullingFor(c->frustum())});
   if (views_.empty()) {
     seen_.clear();

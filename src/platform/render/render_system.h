@@ -123,7 +123,8 @@ class RenderSystem : public System {
   unsigned long long seen_list_ = ~0ull, seen_moves_ = 0, seen_layers_ = 0, seen_meshes_ = 0,
                      seen_listeners_ = 0;  // this frame's, before any callback runs (scratch)
   bool listeners_only_ = false;
-  std::vector<View> views_;  // kept between frames to spare the allocation
+  std::vector<Camera*> cameras_;  // these two kept between frames to spare the allocation
+  std::vector<View> views_;
   unsigned long long stamp_ = 0;
   std::unique_ptr<RenderBackend> backend_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,6 +194,58 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildrenOnce) {
   EXPECT_EQ(std::count(t.begin(), t.end(), "c.OnDestroy"), 1);
   EXPECT_EQ(std::count(t.begin(), t.end(), "p.OnDestroy"), 1);
   EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+// Hooks of one phase each: a flush purges only the phase lists that held what it destroyed.
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { ++calls; }
+  int calls = 0;
+};
+class UpdateOnly : public Component {
+ public:
+  void Update() override { ++calls; }
+  int calls = 0;
+};
+
+TEST_F(LifecycleTest, DestroyedComponentsLeaveOnlyTheirOwnPhases) {
+  GameObject& keep = world.CreateObject("Keep");
+  keep.AddComponent<Tracer>("keep");
+  auto* late = keep.AddComponent<LateOnly>();
+  auto* update = keep.AddComponent<UpdateOnly>();
+  GameObject& doomed = world.CreateObject("Doomed");
+  doomed.AddComponent<Tracer>("doomed");
+  doomed.AddComponent<UpdateOnly>();
+  world.Frame(0.02f);
+  Take();
+  const std::size_t components = world.ComponentCount();
+
+  struct Step {
+    const char* what;
+    std::function<void()> destroy;
+    std::size_t gone;
+  };
+  const Step steps[] = {
+      {"a late-only component", [&] { Object::Destroy(keep.AddComponent<LateOnly>()); }, 0},
+      {"an update-only component", [&] { Object::Destroy(doomed.GetComponent<UpdateOnly>()); }, 1},
+      {"a whole object", [&] { Object::Destroy(doomed); }, 1},
+  };
+  std::size_t gone = 0;
+  for (const Step& step : steps) {
+    step.destroy();
+    world.Frame(0.02f);
+    gone += step.gone;
+    EXPECT_EQ(world.ComponentCount(), components - gone) << step.what;
+    const int late_before = late->calls, update_before = update->calls;
+    Take();
+    world.Frame(0.02f);
+    const std::vector<std::string> t = Take();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "keep.Update"), 1) << step.what;
+    EXPECT_EQ(std::count(t.begin(), t.end(), "keep.LateUpdate"), 1) << step.what;
+    EXPECT_EQ(late->calls, late_before + 1) << step.what;
+    EXPECT_EQ(update->calls, update_before + 1) << step.what;
+  }
+  EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
 TEST_F(LifecycleTest, TimedDestroyWaitsOnGameTime) {

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "physics_test_util.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/mesh_collider.h"
@@ -243,6 +245,12 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   for (glm::vec3& v : bumpy->vertices) v.y = 0.6f * next();
   GameObject& road = world.CreateObject("Road");
   road.AddComponent<MeshCollider>()->SetMesh(bumpy);
+  // A second mesh in the world frame over a corner of the road: rays meet both, over cells
+  // where either has leaves the ray's box misses.
+  auto deck = std::make_shared<Mesh>(*Grid(6, 1.5f));
+  deck->name = "deck";
+  for (glm::vec3& v : deck->vertices) v += glm::vec3(7.f, 0.95f, -6.f);
+  world.CreateObject("Deck").AddComponent<MeshCollider>()->SetMesh(deck);
   GameObject& kerb = world.CreateObject("Kerb");
   kerb.transform().SetPosition(glm::vec3(0.f, 0.3f, 0.f));  // not in the world frame
   kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
@@ -305,9 +313,11 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
     }
   };
   compare("as built");
+  Steps(world, 1);  // the first step widens every still box by the contact margin
+  compare("after a step");
   wall.transform().SetPosition(glm::vec3(-2.f, 1.f, 0.f));
   kerb.SetActive(false);
-  StaticBox(world, "Crate", glm::vec3(3.f, 0.8f, 3.f), glm::vec3(1.f));
+  GameObject& crate = StaticBox(world, "Crate", glm::vec3(3.f, 0.8f, 3.f), glm::vec3(1.f));
   compare("wall moved, kerb off, crate added");
   // Queries refusing triggers skip the still triggers unseen: the change must reach them.
   gate.GetComponent<BoxCollider>()->SetTrigger(false);
@@ -318,6 +328,68 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   compare("road turned in place");
   road.transform().SetPosition(glm::vec3(0.f, 0.2f, 0.f));
   compare("road raised");
+  // Moved less than the slack it was laid out with, the crate keeps its place in the index;
+  // moved further, it leaves it.
+  crate.transform().SetPosition(glm::vec3(3.3f, 0.8f, 2.8f));
+  compare("crate nudged");
+  crate.transform().SetPosition(glm::vec3(-3.f, 0.8f, 5.f));
+  compare("crate carried off");
+}
+
+// Rays pass over a body's box colliders well clear of them without working out their poses: what
+// they find beside a turned car with a turned roof box, and a few kilometres out, must agree to
+// the last bit with testing every collider.
+TEST_F(QueryTest, RaysBesideABodyFindWhatTestingEveryColliderFinds) {
+  PhysicsSystem& physics = PhysicsSystem::Of(world);
+  unsigned seed = 11;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  auto same = [](const RaycastHit& a, const RaycastHit& b) {
+    return a.collider == b.collider && a.distance == b.distance && a.point == b.point &&
+           a.normal == b.normal;
+  };
+  for (const glm::vec3& at : {glm::vec3(2.f, 0.5f, -1.f), glm::vec3(3000.f, 40.f, -2500.f)}) {
+    SCOPED_TRACE(at.x);
+    GameObject& car = BodyBox(world, "Car", at, glm::vec3(1.8f, 0.6f, 4.f));
+    car.GetComponent<Rigidbody>()->SetKinematic(true);
+    car.transform().SetRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.1f, 1.f, 0.2f))));
+    GameObject& roof = world.CreateObject("Roof", &car.transform());
+    roof.transform().SetLocalPosition(glm::vec3(0.f, 0.6f, -0.3f));
+    roof.transform().SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0.f, 0.f, 1.f)));
+    roof.AddComponent<BoxCollider>()->SetSize(glm::vec3(1.4f, 0.5f, 2.f));
+    Physics::SyncTransforms();
+    int hits = 0;
+    for (int i = 0; i < 600; ++i) {
+      // Most of them nearly level, at heights from under the body to over the roof: they skim
+      // the boxes' lower and upper faces.
+      const glm::vec3 origin =
+          at + glm::vec3(6.f * next() - 3.f, 2.f * next() - 0.8f, 10.f * next() - 5.f);
+      const glm::vec3 dir(next() - 0.5f, (i % 2 == 0 ? 0.05f : 0.4f) * (next() - 0.5f),
+                          next() - 0.5f);
+      // Wheel, feeler and a ray long enough to walk the broadphase.
+      const float reach = i % 3 == 0 ? 1.5f : i % 3 == 1 ? 15.f : 120.f;
+      RaycastHit hit[2];
+      bool found[2];
+      std::vector<RaycastHit> all[2];
+      for (int every = 0; every < 2; ++every) {
+        physics.useClearChildTest = every == 0;
+        found[every] = Physics::Raycast(origin, dir, &hit[every], reach);
+        all[every] = Physics::RaycastAll(origin, dir, reach);
+      }
+      physics.useClearChildTest = true;
+      ASSERT_EQ(found[0], found[1]) << "ray " << i;
+      if (!found[0]) continue;
+      ++hits;
+      EXPECT_TRUE(same(hit[0], hit[1])) << "ray " << i;
+      ASSERT_EQ(all[0].size(), all[1].size()) << "ray " << i;
+      for (std::size_t k = 0; k < all[0].size(); ++k)
+        EXPECT_TRUE(same(all[0][k], all[1][k])) << "ray " << i << " hit " << k;
+    }
+    EXPECT_GT(hits, 20);  // the rays do meet the car
+    car.SetActive(false);
+  }
 }
 
 // A still mesh turned in place keeps its box, so only the turn itself can tell the index that

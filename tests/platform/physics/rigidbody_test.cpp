@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include "physics_test_util.h"
 
 #include "platform/core/log.h"
@@ -64,13 +65,62 @@ TEST_F(RigidbodyTest, TorqueModesFollowTheInertia) {
 }
 
 TEST_F(RigidbodyTest, ForceAtAnOffsetPointAlsoTurnsTheBody) {
+  for (ForceMode mode : {ForceMode::Impulse, ForceMode::Force}) {
+    Rigidbody& rb = FreeBody(1.f);
+    const float push = mode == ForceMode::Force ? 1.f / kStep : 1.f;
+    rb.AddForceAtPosition(glm::vec3(0.f, 0.f, push), glm::vec3(1.f, 0.f, 0.f), mode);
+    Steps(world, 1);
+    EXPECT_NEAR(rb.Velocity().z, 1.f, 1e-5f);
+    // r x F = (1,0,0) x (0,0,1) = (0,-1,0).
+    EXPECT_LT(rb.AngularVelocity().y, 0.f);
+    EXPECT_NEAR(rb.AngularVelocity().x, 0.f, 1e-6f);
+    world.Destroy(rb.gameObject());
+  }
+}
+
+TEST_F(RigidbodyTest, PushAtAPointWakesASleepingBodyAndMovesNoKinematicOne) {
   Rigidbody& rb = FreeBody(1.f);
-  rb.AddForceAtPosition(glm::vec3(0.f, 0.f, 1.f), glm::vec3(1.f, 0.f, 0.f), ForceMode::Impulse);
   Steps(world, 1);
-  EXPECT_NEAR(rb.Velocity().z, 1.f, 1e-6f);
-  // r x F = (1,0,0) x (0,0,1) = (0,-1,0).
-  EXPECT_LT(rb.AngularVelocity().y, 0.f);
-  EXPECT_NEAR(rb.AngularVelocity().x, 0.f, 1e-6f);
+  rb.Sleep();
+  ASSERT_TRUE(rb.IsSleeping());
+  rb.AddForceAtPosition(glm::vec3(0.f), glm::vec3(1.f, 0.f, 0.f));  // no push: still asleep
+  EXPECT_TRUE(rb.IsSleeping());
+  rb.AddForceAtPosition(glm::vec3(0.f, 0.f, 1.f), glm::vec3(1.f, 0.f, 0.f));
+  EXPECT_FALSE(rb.IsSleeping());
+  Steps(world, 1);
+  rb.SetKinematic(true);  // stops it
+  rb.AddForceAtPosition(glm::vec3(0.f, 0.f, 100.f), glm::vec3(1.f, 0.f, 0.f));
+  rb.SetKinematic(false);
+  Steps(world, 1);
+  EXPECT_EQ(rb.Velocity(), glm::vec3(0.f));
+  EXPECT_EQ(rb.AngularVelocity(), glm::vec3(0.f));
+}
+
+TEST_F(RigidbodyTest, WorldInverseInertiaFollowsTheRotationBitForBit) {
+  GameObject& g = world.CreateObject("Box");
+  g.AddComponent<BoxCollider>()->SetSize(glm::vec3(1.8f, 0.5f, 4.f));
+  Rigidbody* rb = g.AddComponent<Rigidbody>();
+  rb->SetMass(1500.f);
+  rb->SetUseGravity(false);
+  const glm::mat3 local = rb->InverseInertiaWorld();  // unrotated: the principal moments alone
+  ASSERT_NE(local[0][0], local[2][2]);
+  // Turned quarter and half ways (exact zeros and signs of zero in the rotation), a tilt, back:
+  // the kept value is worked out again for each, to the bit of the plain matrix product.
+  const glm::quat turns[] = {glm::quat(0.f, 0.f, 1.f, 0.f), glm::quat(0.5f, 0.5f, -0.5f, 0.5f),
+                             glm::angleAxis(0.3f, glm::normalize(glm::vec3(1.f, 2.f, -0.5f))),
+                             glm::angleAxis(0.3f, glm::normalize(glm::vec3(1.f, 2.f, -0.4f))),
+                             glm::quat(1.f, 0.f, 0.f, 0.f)};
+  for (const glm::quat& turn : turns) {
+    g.transform().SetRotation(turn);
+    const glm::mat3 r = glm::mat3_cast(g.transform().Rotation());
+    const glm::mat3 expected = r * local * glm::transpose(r);
+    const glm::mat3 got = rb->InverseInertiaWorld();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << turn.w << " " << turn.y;
+    const glm::mat3 again = rb->InverseInertiaWorld();
+    EXPECT_EQ(std::memcmp(&again, &expected, sizeof again), 0);
+  }
+  rb->SetKinematic(true);
+  EXPECT_EQ(rb->InverseInertiaWorld(), glm::mat3(0.f));
 }
 
 TEST_F(RigidbodyTest, RelativeForceUsesTheBodysAxes) {

@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/physics/step_box_mesh.h"
+#include "platform/physics/step_box_sphere.h"
 #include "platform/physics/step_box_triangle.h"
 #include "platform/physics/step_compound.h"
+#include "platform/physics/step_compound_shape.h"
 #include "platform/physics/step_mesh_shape.h"
 #include "platform/physics/step_trigger_box.h"
 #include "platform/physics/step_world.h"
@@ -30,6 +33,7 @@ struct Rig {
       StepCompoundAlgorithm::Register(dispatcher, config);
       StepBoxTriangleAlgorithm::Register(dispatcher, config, box_triangle);
       StepBoxMeshAlgorithm::Register(dispatcher, config, box_triangle);
+      StepBoxSphereAlgorithm::Register(dispatcher, config, box_sphere);
     } else {
       broadphase = std::make_unique<btDbvtBroadphase>();
       world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver,
@@ -44,6 +48,15 @@ struct Rig {
 
   btCollisionObject* AddStatic(const btVector3& at, const btVector3& half) {
     shapes.push_back(std::make_unique<btBoxShape>(half));
+    return AddStaticShape(at);
+  }
+
+  btCollisionObject* AddStaticSphere(const btVector3& at, float radius) {
+    shapes.push_back(std::make_unique<btSphereShape>(radius));
+    return AddStaticShape(at);
+  }
+
+  btCollisionObject* AddStaticShape(const btVector3& at) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shapes.back().get());
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -107,11 +120,29 @@ struct Rig {
     return objects.back().get();
   }
 
+  // A plain box body, dropped fast with a swept test (predictive contacts) from its first step.
+  btRigidBody* AddSweptBox(const btVector3& at) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.3f, 0.3f, 0.3f)));
+    btVector3 inertia(0, 0, 0);
+    shapes.back()->calculateLocalInertia(1.f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shapes.back().get(), inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), at);
+    auto b = std::make_unique<btRigidBody>(info);
+    b->setCcdMotionThreshold(0.05f);
+    b->setCcdSweptSphereRadius(0.2f);
+    b->setLinearVelocity(btVector3(0.f, -40.f, 0.f));
+    world->addRigidBody(b.get());
+    btRigidBody* raw = b.get();
+    objects.push_back(std::move(b));
+    return raw;
+  }
+
   void Remove(btCollisionObject* o) { world->removeCollisionObject(o); }
 
   bool narrowed;
   btDefaultCollisionConfiguration config;
   StepBoxTriangleAlgorithm::CreateFunc box_triangle;
+  StepBoxSphereAlgorithm::CreateFunc box_sphere;
   btCollisionDispatcher dispatcher{&config};
   std::unique_ptr<btBroadphaseInterface> broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -166,6 +197,11 @@ void Build(Rig& r) {
                 btVector3(1.5f, 0.5f, 1.5f));
   for (int i = 0; i < 6; ++i) r.AddBody(btVector3(float(i) * 1.3f - 4.f, 1.f + i, 0.f), 1.f, false);
   r.AddBody(btVector3(0.f, 0.4f, 5.f), 0.f, true);
+  // Balls beside the bodies' row (pickups): the bodies land near them and are pushed past them.
+  for (int i = 0; i < 6; ++i)
+    r.AddStaticSphere(btVector3(float(i) * 1.3f - 4.3f, 0.3f + 0.1f * float(i), 0.9f), 0.35f);
+  // A compound with a swept test, as a wreck's: Bullet's swept test passes compounds over.
+  btRigidBody::upcast(r.objects[41].get())->setCcdMotionThreshold(0.01f);
 }
 
 void Change(Rig& r, int step) {
@@ -174,6 +210,7 @@ void Change(Rig& r, int step) {
   if (step == 45) r.AddStatic(btVector3(0.f, 3.f, 0.f), btVector3(2.f, 0.2f, 2.f));
   if (step == 60) r.AddBody(btVector3(2.f, 6.f, 1.f), 2.f, false);
   if (step == 200) r.Remove(r.objects[40].get());  // a resting body goes: its island wakes
+  if (step == 300) r.AddSweptBox(btVector3(3.f, 8.f, 0.f));  // a convex body takes the test
   if (step == 250) {  // a static moves under the bodies, as a sync moves one
     btCollisionObject* o = r.objects[12].get();
     StepWorld::ClearSteady(o);
@@ -207,9 +244,10 @@ TEST(StepWorldTest, StepsExactlyAsBulletsOwnWorldWhileObjectsComeAndGoAndBodiesS
   EXPECT_TRUE(slept) << "the scene should let some body fall asleep";
 }
 
-// Boxes dropped onto a bumpy mesh, tumbling and sliding down it, pushed by a sweeping body: the
-// mesh hands many triangles clear of a box to the pair test, which the narrowed world skips, and
-// finds them in its leaf grid. Once with the mesh in the world frame, once turned and moved.
+// Boxes dropped onto a bumpy mesh, tumbling and sliding down it, pushed by a sweeping body, two of
+// them hopping off and landing again: the mesh hands many triangles clear of a box to the pair
+// test, which the narrowed world skips, and finds them in its leaf grid; a body clear of the mesh
+// skips the pair's pass. Once with the mesh in the world frame, once turned and moved.
 TEST(StepWorldTest, BoxesOnAMeshStepExactlyAsBulletsOwnWorld) {
   const btTransform poses[] = {
       btTransform::getIdentity(),
@@ -227,6 +265,24 @@ TEST(StepWorldTest, BoxesOnAMeshStepExactlyAsBulletsOwnWorld) {
     }
     for (int step = 0; step < 300; ++step) {
       for (Rig* r : {&plain, &narrowed}) {
+        // Two bodies hop off the mesh and land again: clear of it, then above its box.
+        if (step == 120 || step == 200)
+          for (int i : {1, 2}) {
+            btRigidBody* b = btRigidBody::upcast(r->objects[i].get());
+            b->activate(true);
+            b->setLinearVelocity(btVector3(0.f, 5.f, 0.f));
+          }
+        // Another is lifted off it slowly: its box parts from the mesh's a while before the pair
+        // ends.
+        if (step >= 100 && step < 160) {
+          btRigidBody* b = btRigidBody::upcast(r->objects[4].get());
+          btTransform t = b->getWorldTransform();
+          t.setOrigin(t.getOrigin() + btVector3(0.f, 0.01f, 0.f));
+          b->setWorldTransform(t);
+          b->setLinearVelocity(btVector3(0, 0, 0));
+          b->setAngularVelocity(btVector3(0, 0, 0));
+          b->activate(true);
+        }
         btRigidBody* k = btRigidBody::upcast(r->objects.back().get());
         btTransform t = k->getWorldTransform();
         t.setOrigin(t.getOrigin() + btVector3(0.06f, 0.f, 0.f));
@@ -370,6 +426,82 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
                                               0.2f),
               k.apart)
         << k.what;
+    // The plane's part of the test alone tells the floor well below, and never a triangle near.
+    StepBoxTriangleAlgorithm::Reach reach;
+    reach.half = half;
+    reach.reach = 0.2f;
+    reach.centre = k.box_pose.getOrigin();
+    for (int i = 0; i < 3; ++i) reach.axes[i] = k.box_pose.getBasis().getColumn(i);
+    btVector3 normal = (triangle.m_vertices1[1] - triangle.m_vertices1[0])
+                           .cross(triangle.m_vertices1[2] - triangle.m_vertices1[0]);
+    normal = normal.length() > 1e-6f ? normal.normalized() : btVector3(0, 0, 0);
+    const bool off =
+        StepBoxTriangleAlgorithm::OffPlane(reach, normal, normal.dot(triangle.m_vertices1[0]));
+    EXPECT_TRUE(!off || k.apart) << k.what;
+    EXPECT_TRUE(off || std::string(k.what) != "a floor well below");
+  }
+}
+
+TEST(StepBoxSphereTest, TellsSpheresPlainlyOutOfReachApart) {
+  const btBoxShape box(btVector3(1.f, 0.25f, 2.f));
+  const btVector3 half = box.getHalfExtentsWithoutMargin();
+  const btTransform turned(btQuaternion(btVector3(0, 1, 0), 0.6f), btVector3(5.f, 1.f, -3.f));
+  struct Case {
+    const char* what;
+    btVector3 centre;  // in the box's frame
+    bool apart;
+  };
+  const Case cases[] = {
+      {"inside the box", {0.2f, 0.1f, -0.5f}, false},
+      {"off a face by more than the reach", {half.x() + 0.3f, 0, 0}, true},
+      {"off a face within the reach", {half.x() + 0.15f, 0, 0}, false},
+      {"off a corner: each axis within, the diagonal beyond",
+       {half.x() + 0.15f, half.y() + 0.15f, half.z() + 0.15f},
+       true},
+      {"off a corner within the reach", {half.x() + 0.1f, half.y() + 0.1f, half.z() + 0.1f}, false},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(StepBoxSphereAlgorithm::Apart(box, turned, turned * k.centre, 0.2f), k.apart)
+        << k.what;
+}
+
+// A body's children moved together (its centre of mass shifted): the same child poses, tree
+// boxes and compound box as Bullet's own child by child update.
+TEST(StepCompoundShapeTest, ShiftsItsChildrenAsBulletsOwnUpdateDoes) {
+  btBoxShape a(btVector3(0.9f, 0.4f, 2.1f)), b(btVector3(0.3f, 0.3f, 0.3f));
+  btSphereShape c(0.25f);
+  btCompoundShape plain(true, 4);
+  StepCompoundShape ours(true, 4);
+  for (btCompoundShape* shape : {&plain, static_cast<btCompoundShape*>(&ours)}) {
+    shape->addChildShape(btTransform(btQuaternion(0.f, 0.1f, 0.f), btVector3(0.1f, 0.2f, -0.3f)),
+                         &a);
+    shape->addChildShape(btTransform(btQuaternion(0.3f, 0.f, 0.2f), btVector3(0.f, 0.9f, 1.1f)),
+                         &b);
+    shape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(-0.4f, 0.f, -1.7f)),
+                         &c);
+  }
+  for (const btVector3& offset :
+       {btVector3(0.013f, 0.f, 0.f), btVector3(-0.2f, 0.05f, 0.31f), btVector3(1e-7f, 0.f, 0.f)}) {
+    for (int i = 0; i < plain.getNumChildShapes(); ++i) {
+      btTransform t = plain.getChildTransform(i);
+      t.setOrigin(t.getOrigin() - offset);
+      plain.updateChildTransform(i, t, false);
+    }
+    plain.recalculateLocalAabb();
+    ours.ShiftChildren(offset);
+    for (int i = 0; i < plain.getNumChildShapes(); ++i) {
+      EXPECT_EQ(0, std::memcmp(&plain.getChildTransform(i), &ours.getChildTransform(i),
+                               sizeof(btTransform)));
+      const btDbvtVolume& x = plain.getChildList()[i].m_node->volume;
+      const btDbvtVolume& y = ours.getChildList()[i].m_node->volume;
+      EXPECT_EQ(0, std::memcmp(&x, &y, sizeof(btDbvtVolume)));
+    }
+    const btTransform pose(btQuaternion(0.2f, 0.4f, 0.1f), btVector3(10.f, 2.f, -3.f));
+    btVector3 min0, max0, min1, max1;
+    plain.getAabb(pose, min0, max0);
+    ours.getAabb(pose, min1, max1);
+    EXPECT_EQ(min0, min1);
+    EXPECT_EQ(max0, max1);
   }
 }
 
@@ -421,19 +553,27 @@ TEST(StepTriggerBoxTest, TellsOverlappingBoxesAsBulletsBoxTestDoes) {
         car.getHalfExtentsWithMargin(), tc, gate.getHalfExtentsWithMargin(), tg, depth);
     EXPECT_EQ(overlap, k.overlap) << k.what;
     EXPECT_EQ(BulletFindsTouching(car, tc, gate, tg), k.overlap) << k.what << " (Bullet's test)";
-    if (overlap) EXPECT_GE(depth, 0) << k.what;
+    EXPECT_TRUE(!overlap || depth >= 0) << k.what;
   }
 }
 
-// A body driving through a trigger box: its pair holds a point exactly on the steps the boxes
-// overlap, and the pair between two solid boxes still gets Bullet's own contacts.
-TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
+// Drives a body through a gate (a trigger box), comparing its points with the overlap.
+void DriveThroughGate(bool turned) {
   Rig narrowed(true);
   StepTriggerBoxAlgorithm::Register(narrowed.dispatcher, narrowed.config);
   narrowed.world->setGravity(btVector3(0, 0, 0));
   btCollisionObject* gate = narrowed.AddStatic(btVector3(0, 0, 0), btVector3(3.f, 2.f, 0.5f));
   gate->setCollisionFlags(gate->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (turned) {
+    gate->setWorldTransform(
+        btTransform(btQuaternion(btVector3(0, 1, 0), 0.6f), btVector3(0, 0, 0)));
+    StepWorld::ClearSteady(gate);
+    narrowed.world->updateSingleAabb(gate);
+  }
   btRigidBody* car = narrowed.AddBody(btVector3(0, 0, -4.f), 1.f, false);
+  if (turned)
+    car->setWorldTransform(
+        btTransform(btQuaternion(btVector3(0, 1, 0), 0.8f), btVector3(0, 0, -4.f)));
   car->setActivationState(DISABLE_DEACTIVATION);
   car->setLinearVelocity(btVector3(0, 0, 5.f));
   const btBoxShape& gate_box = *static_cast<const btBoxShape*>(gate->getCollisionShape());
@@ -456,6 +596,17 @@ TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
     inside += overlapping;
   }
   EXPECT_GT(inside, 0) << "the body should pass through the gate";
+}
+
+// A body driving through a trigger box: its pair holds a point exactly on the steps the boxes
+// overlap, and the pair between two solid boxes still gets Bullet's own contacts.
+TEST(StepTriggerBoxTest, ATriggerPairHoldsAPointWhileTheBoxesOverlap) {
+  // Also with both turned across each other: their boxes in the world then meet well before and
+  // after the boxes themselves overlap.
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "straight");
+    DriveThroughGate(turned);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "physics_test_util.h"
 #include "platform/physics/physics_system.h"
@@ -118,6 +119,33 @@ TEST_F(WheelTest, WheelInTheAirHangsAtFullTravel) {
     w->GetWorldPose(pos, rot);
     EXPECT_NEAR(pos.y, 5.f - kTravel, 1e-4f);
   }
+}
+
+TEST_F(WheelTest, GroundHitNamesTheGroundUnderTheWheelAsItChanges) {
+  Car car = Car::Build(world);
+  Steps(world, 50);
+  auto grounds = [&] {
+    std::string names;
+    for (WheelCollider* w : car.wheels) {
+      WheelHit hit;
+      names += w->GetGroundHit(hit) && hit.collider ? hit.collider->gameObject().Name() : "-";
+      names += ' ';
+    }
+    return names;
+  };
+  EXPECT_EQ(grounds(), "Ground Ground Ground Ground ");
+  // Put over another ground: every wheel names it.
+  const glm::vec3 far(3000.f, -0.5f, 0.f), size(20.f, 1.f, 20.f);
+  GameObject& other = StaticBox(world, "Other", far, size);
+  car.root->transform().SetPosition(far + glm::vec3(0.f, 1.1f, 0.f));
+  Steps(world, 2);
+  EXPECT_EQ(grounds(), "Other Other Other Other ");
+  // That ground gone and a new one in its place between two steps: the new one is named.
+  world.Destroy(other);
+  Steps(world, 1);
+  StaticBox(world, "Replacement", far, size);
+  Steps(world, 1);
+  EXPECT_EQ(grounds(), "Replacement Replacement Replacement Replacement ");
 }
 
 TEST_F(WheelTest, MotorTorqueDrivesForwardAndBrakesStopTheCar) {

@@ -6,6 +6,12 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/world.h"
 #include "platform/os/screen.h"
 #include "platform/render/camera.h"
@@ -135,6 +141,64 @@ TEST_F(CameraTest, FrustumKeepsWhatIsInFrontAndWithinTheClipPlanes) {
     EXPECT_EQ(f.Intersects(c.box), c.seen)
         << c.box.min.x << "," << c.box.min.z << " .. " << c.box.max.x << "," << c.box.max.z;
   }
+}
+
+TEST_F(CameraTest, ProjectionFollowsEveryLensAndSurfaceChange) {
+  // The projection is kept between frames: each change must reach it, as a camera made afresh
+  // with the same settings works it out.
+  Camera& cam = Make("Cam");
+  const auto same_as_fresh = [&](const char* what) {
+    Camera& fresh = Make("Fresh");
+    fresh.fieldOfView = cam.fieldOfView;
+    fresh.nearClipPlane = cam.nearClipPlane;
+    fresh.farClipPlane = cam.farClipPlane;
+    fresh.orthographic = cam.orthographic;
+    fresh.orthographicSize = cam.orthographicSize;
+    fresh.rect = cam.rect;
+    fresh.targetTexture = cam.targetTexture;
+    EXPECT_EQ(cam.projectionMatrix(), fresh.projectionMatrix()) << what;
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"first", [] {}},
+      {"field of view", [&] { cam.fieldOfView = 75.f; }},
+      {"near plane", [&] { cam.nearClipPlane = 1.f; }},
+      {"far plane", [&] { cam.farClipPlane = 300.f; }},
+      {"viewport rect",
+       [&] {
+         cam.rect = {0, 0.25f, 1, 0.5f};
+       }},
+      {"screen size", [] { Screen::SetSize(1280, 1024); }},
+      {"target texture", [&] { cam.targetTexture = std::make_shared<RenderTexture>(64, 32); }},
+      {"orthographic", [&] { cam.orthographic = true; }},
+      {"orthographic size", [&] { cam.orthographicSize = 12.f; }},
+      {"back to perspective", [&] { cam.orthographic = false; }},
+  };
+  glm::mat4 before = cam.projectionMatrix();
+  for (const auto& [what, change] : changes) {
+    change();
+    same_as_fresh(what);
+    if (std::string(what) != "first") EXPECT_NE(cam.projectionMatrix(), before) << what;
+    before = cam.projectionMatrix();
+  }
+}
+
+TEST_F(CameraTest, AllCamerasSortByDepthKeepingTheEnablingOrderOfTies) {
+  const float depths[] = {2, 0, 2, -1, 0, 2, 1, 0};
+  std::vector<Camera*> made;
+  for (float d : depths) {
+    made.push_back(&Make("Cam"));
+    made.back()->depth = d;
+  }
+  std::vector<Camera*> expected = made;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  EXPECT_EQ(Camera::allCameras(), expected);
+  // The list filled in place gives the same, and drops what left since.
+  std::vector<Camera*> out{made[0]};
+  made[3]->gameObject().SetActive(false);
+  std::erase(expected, made[3]);
+  Camera::allCameras(&world, out);
+  EXPECT_EQ(out, expected);
 }
 
 TEST_F(CameraTest, BrainFollowsTheLiveVirtualCamera) {

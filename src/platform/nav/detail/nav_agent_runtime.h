@@ -2,6 +2,7 @@
 // Engine-internal: an agent's simulation state (Detour corridor and local boundary).
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -11,6 +12,8 @@
 #include <DetourPathCorridor.h>
 #include <glm/vec3.hpp>
 
+#include "platform/nav/detail/corner_source.h"
+#include "platform/nav/detail/planned_path.h"
 #include "platform/nav/nav_mesh_path.h"
 
 namespace engine::detail {
@@ -28,6 +31,25 @@ struct AgentRuntime {
 
   dtPathCorridor corridor;
   dtLocalBoundary boundary;
+  // Cleared (placed anew, a new navmesh): the walls are searched before they are next used. The
+  // boundary itself keeps the last search's walls, and what that search was.
+  bool boundary_cleared = true;
+  struct BoundarySearch {
+    std::uint64_t generation = 0;  // 0: none yet (navmesh generations start at 1)
+    int area_mask = 0;
+    dtPolyRef ref = 0;
+    glm::vec3 pos{0.f};
+    float range = 0.f;
+    bool Matches(const BoundarySearch& o) const {
+      return generation != 0 && o.generation == generation && o.area_mask == area_mask &&
+             o.ref == ref && std::memcmp(&o.pos, &pos, sizeof pos) == 0 &&
+             std::memcmp(&o.range, &range, sizeof range) == 0;
+    }
+  } boundary_search;
+  // Whether the walls' polygons passed the filter, as last checked (0: not since the search).
+  std::uint64_t boundary_valid_generation = 0;
+  int boundary_valid_mask = 0;
+  bool boundary_valid = false;
   // Bumped by every call that may change the corridor, so that a query of an unchanged corridor
   // (a frame without a physics step leaves the car where it was) can reuse the last answer.
   std::uint64_t corridor_version = 1;
@@ -39,9 +61,12 @@ struct AgentRuntime {
   std::uint64_t jump_version = 0;
   glm::vec3 jump_foot{0.f}, jump_extents{0.f};
   int jump_mask = 0;
-  // The corners of the corridor at corners_version (findCorners with kMaxCorners).
+  // The corners of the corridor at corners_version (findCorners with kMaxCorners), and the
+  // corridor they were found in when that was one placed anew.
   static constexpr int kMaxCorners = 16;
   std::uint64_t corners_version = 0;
+  CornerSource corner_source;
+  bool placed_anew = false;  // this step's Sync placed the agent back on the surface
   int corner_count = 0;
   float corner_verts[kMaxCorners * 3];
   unsigned char corner_flags[kMaxCorners];
@@ -70,6 +95,7 @@ struct AgentRuntime {
     dtPolyRef ref = 0;
     float nearest[3] = {0.f, 0.f, 0.f};
   } end_lookup;
+  PlannedPath planned;  // the last path search toward it
   bool has_path = false;
   bool stopped = false;
   NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;

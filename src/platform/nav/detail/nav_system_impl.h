@@ -84,6 +84,8 @@ struct NavSystemImpl {
   void MoveInCorridor(NavMeshAgent& a, const glm::vec3& to);
   bool MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) const;
   void FollowPath(NavMeshAgent& a, float dt);
+  // Whether the agent's corridor polygons differ from corridor_before.
+  bool PathChangedSince(const AgentRuntime& rt) const;
   void Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& active);
   void Integrate(NavMeshAgent& a, float dt);
   void Separate(const std::vector<NavMeshAgent*>& active);

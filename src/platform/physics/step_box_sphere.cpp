@@ -1,0 +1,72 @@
+#include "platform/physics/step_box_sphere.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/step_pooled_create.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Far beyond the rounding of either distance search (world coordinates of a few km).
+constexpr btScalar kSlack = 0.02f;
+
+}  // namespace
+
+btCollisionAlgorithm* StepBoxSphereAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+  if (ci.m_manifold) return own_->CreateCollisionAlgorithm(ci, body0, body1);
+  return NewPooledAlgorithm<StepBoxSphereAlgorithm, btConvexConvexAlgorithm>(
+      ci, nullptr, ci, body0, body1, own_->m_pdSolver, own_->m_numPerturbationIterations,
+      own_->m_minimumPointsPerturbationThreshold);
+}
+
+void StepBoxSphereAlgorithm::Register(btCollisionDispatcher& dispatcher,
+                                      btDefaultCollisionConfiguration& config, CreateFunc& create) {
+  btCollisionAlgorithmCreateFunc* own =
+      config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE);
+  create.own_ = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(own);
+  // Bullet's nudged extra searches (off by default) would need their own reasoning.
+  if (!create.own_ || create.own_->m_numPerturbationIterations != 0) return;
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &create);
+  if (config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE) == own)
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &create);
+}
+void StepBoxSphereAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                              const btCollisionObjectWrapper* body1,
+                                              const btDispatcherInfo& info,
+                                              btManifoldResult* result) {
+  // Once its first pass made the manifold, the algorithm owns it (see CreateFunc).
+  auto* manifold = const_cast<btPersistentManifold*>(getManifold());
+  const bool box_first = body0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  const btCollisionObjectWrapper* box = box_first ? body0 : body1;
+  const btCollisionObjectWrapper* sphere = box_first ? body1 : body0;
+  if (manifold && box->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+      sphere->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const auto& b = *static_cast<const btBoxShape*>(box->getCollisionShape());
+    const auto& s = *static_cast<const btSphereShape*>(sphere->getCollisionShape());
+    const btScalar reach = b.getMargin() + s.getMargin() + manifold->getContactBreakingThreshold() +
+                           result->m_closestPointDistanceThreshold + kSlack;
+    if (Apart(b, box->getWorldTransform(), sphere->getWorldTransform().getOrigin(), reach)) {
+      result->setPersistentManifold(manifold);
+      result->refreshContactPoints();
+      return;
+    }
+  }
+  btConvexConvexAlgorithm::processCollision(body0, body1, info, result);
+}
+
+bool StepBoxSphereAlgorithm::Apart(const btBoxShape& box, const btTransform& box_pose,
+                                   const btVector3& centre, btScalar reach) {
+  const btVector3 p = box_pose.invXform(centre);
+  const btVector3& half = box.getHalfExtentsWithoutMargin();
+  btScalar gap2 = 0;
+  for (int k = 0; k < 3; ++k) {
+    const btScalar out = std::max(std::fabs(p[k]) - half[k], btScalar(0));
+    gap2 += out * out;
+  }
+  return reach > 0 && gap2 > reach * reach;
+}
+
+}  // namespace engine::physics_detail
