@@ -4,8 +4,13 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
@@ -219,6 +224,52 @@ TEST(MeshRendererBounds, FollowEveryChangeAfterAFirstRead) {
     const Bounds b = renderer->bounds();
     ExpectNear(b.min, step.min);
     ExpectNear(b.max, step.max);
+  }
+}
+
+// The world box against the eight moved corners taken one by one, bit for bit: turned, mirrored,
+// flattened and far-off poses, boxes that touch zero, and poses that are not finite.
+TEST(MeshRendererBounds, AreTheEightMovedCornersBitForBit) {
+  World world;
+  GameObject& car = world.CreateObject("Car");
+  car.AddComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cylinder());
+  auto* renderer = car.AddComponent<MeshRenderer>();
+  const Bounds local = PrimitiveMesh::Cylinder()->ComputeBounds();
+  const auto same_bits = [](const glm::vec3& a, const glm::vec3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.f, 1.f);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 400; ++i) {
+    const float far = i % 4 == 0 ? 1e5f : 10.f;
+    glm::vec3 position(unit(random) * far, unit(random) * far, unit(random) * far);
+    glm::vec3 scale(1 + unit(random), 1 + unit(random), 1 + unit(random));
+    const bool upright = i % 3 == 0 || i % 5 == 0;
+    if (i % 5 == 0) position.y = 1.f, scale.y = 1.f;  // the cylinder's foot on the ground: a zero
+    if (i % 7 == 0) scale.x = -scale.x;
+    if (i % 11 == 0) scale.z = 0;
+    if (i == 13) scale.y = inf;
+    if (i == 17) position.x = std::nanf("");
+    const glm::quat rotation =
+        upright ? glm::quat(1, 0, 0, 0)
+                : glm::normalize(glm::quat(unit(random), unit(random), unit(random), unit(random)));
+    car.transform().SetLocalScale(scale);
+    car.transform().SetPose(position, rotation);
+    const glm::mat4& m = car.transform().LocalToWorld();
+    Bounds want;
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 corner(c & 1 ? local.max.x : local.min.x, c & 2 ? local.max.y : local.min.y,
+                             c & 4 ? local.max.z : local.min.z);
+      const glm::vec3 p = (glm::vec3(m[0]) * corner.x + glm::vec3(m[1]) * corner.y) +
+                          (glm::vec3(m[2]) * corner.z + glm::vec3(m[3]));
+      want.min = c == 0 ? p : glm::min(want.min, p);
+      want.max = c == 0 ? p : glm::max(want.max, p);
+    }
+    const Bounds got = renderer->bounds();
+    EXPECT_TRUE(same_bits(got.min, want.min) && same_bits(got.max, want.max))
+        << "pose " << i << ": min " << got.min.x << "," << got.min.y << "," << got.min.z << " want "
+        << want.min.x << "," << want.min.y << "," << want.min.z;
   }
 }
 
