@@ -290,12 +290,12 @@ class Build {
     broken["active"] = false;
     const glm::vec3 bits[] = {{-0.6f, 0.3f, -0.5f}, {0.5f, 0.25f, 0.6f}, {0.7f, 0.3f, -0.6f},
                               {-0.5f, 0.2f, 0.7f},  {0.f, 0.5f, 0.f},    {0.9f, 0.15f, 0.1f}};
-    int i = 0;
-    for (const glm::vec3& b : bits)
-      AddChild(
-          broken,
-          Shape(fmt::format("Piece{}", i++), "Cube", c_.material("Wood"), b, {0.8f, 0.3f, 0.6f},
-                glm::quat(glm::radians(glm::vec3(0, 37.f * static_cast<float>(i), 20)))));
+    for (int i = 0; const glm::vec3& b : bits) {
+      const float turn = 37.f * static_cast<float>(i);
+      AddChild(broken, Shape(fmt::format("Piece{}", i), "Cube", c_.material("Wood"), b,
+                             {0.8f, 0.3f, 0.6f}, glm::quat(glm::radians(glm::vec3(0, turn, 20)))));
+      ++i;
+    }
     AddChild(o, broken);
   }
 

@@ -6,6 +6,8 @@
 // way (rounding keeps the order of values), so no member's corner lies farther behind a plane than
 // its group's. Views whose planes could overflow that sum are served member by member.
 
+#include <xmmintrin.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -32,11 +34,15 @@ class BoxGroups {
   void Mark(const Camera::Culling& culling, unsigned plain_layers, std::uint64_t* seen);
 
   // The layers Culling::SeesInFrustum passes whatever the box, a bit each.
+  // Four layers' limits at a time (an ordered compare: a NaN limit is not plain, as with <=).
   static unsigned PlainLayers(const Camera::Culling& culling) {
-    unsigned out = 0;
-    for (unsigned l = 0; l < 32; ++l)
-      if (((culling.mask >> l) & 1u) && culling.limits[l] <= 0) out |= 1u << l;
-    return out;
+    unsigned unlimited = 0;
+    const __m128 zero = _mm_setzero_ps();
+    for (unsigned l = 0; l < 32; l += 4) {
+      const __m128 limits = _mm_loadu_ps(&culling.limits[l]);
+      unlimited |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(limits, zero))) << l;
+    }
+    return culling.mask & unlimited;
   }
   static bool IsPlain(unsigned plain_layers, int layer) {
     return layer >= 0 && layer < 32 && ((plain_layers >> layer) & 1u);

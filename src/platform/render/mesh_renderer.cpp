@@ -1,8 +1,8 @@
 #include "platform/render/mesh_renderer.h"
 
-#include <glm/mat4x4.hpp>
+#include <xmmintrin.h>
 
-#include <cmath>
+#include <glm/mat4x4.hpp>
 
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
@@ -11,18 +11,6 @@
 namespace engine {
 
 REGISTER_COMPONENT(MeshRenderer)
-
-namespace {
-
-bool Finite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool FiniteNonZero(const glm::vec3& v) {
-  return Finite(v) && v.x != 0 && v.y != 0 && v.z != 0;
-}
-
-}  // namespace
 
 SharedMesh MeshRenderer::mesh() const {
   // The filter is looked up again only once the one found before is gone; components are added
@@ -45,7 +33,6 @@ Bounds MeshRenderer::bounds() const {
   }
   if (m != bounds_of_) {
     local_bounds_ = m->ComputeBounds();
-    local_finite_ = Finite(local_bounds_.min) && Finite(local_bounds_.max);
     bounds_of_ = m;
     world_bounds_version_ = 0;
   }
@@ -53,35 +40,29 @@ Bounds MeshRenderer::bounds() const {
   const unsigned long long version = t.PoseVersion();
   if (version == world_bounds_version_) return world_bounds_;
   // world * (corner, 1) is (c0 x + c1 y) + (c2 z + c3) in glm; each product takes one of two
-  // values per axis, so they are formed once and the eight sums give the same floats.
+  // values per axis, so they are formed once and the eight sums give the same floats. Four
+  // lanes at a time (the fourth unused): the same single additions and products per lane, and
+  // min/max that pick as glm's do, (p < lo ? p : lo) and (hi < p ? p : hi).
   const glm::mat4& world = t.LocalToWorld();
-  const glm::vec3 c0(world[0]), c1(world[1]), c2(world[2]), c3(world[3]);
-  const glm::vec3 xs[2] = {c0 * local_bounds_.min.x, c0 * local_bounds_.max.x};
-  const glm::vec3 ys[2] = {c1 * local_bounds_.min.y, c1 * local_bounds_.max.y};
-  const glm::vec3 zs[2] = {c2 * local_bounds_.min.z, c2 * local_bounds_.max.z};
-  Bounds out;
-  // A rounded sum never falls when a term rises, so the least (greatest) of the eight corner sums
-  // is the sum of the least (greatest) terms: the same value. Where it is finite and not zero
-  // that value has one bit pattern; otherwise (a signed zero, or a term not finite) the corners
-  // are summed one by one.
-  if (Finite(c0) && Finite(c1) && Finite(c2) && Finite(c3) && local_finite_) {
-    out.min = (glm::min(xs[0], xs[1]) + glm::min(ys[0], ys[1])) + (glm::min(zs[0], zs[1]) + c3);
-    out.max = (glm::max(xs[0], xs[1]) + glm::max(ys[0], ys[1])) + (glm::max(zs[0], zs[1]) + c3);
-    if (FiniteNonZero(out.min) && FiniteNonZero(out.max)) {
-      world_bounds_ = out;
-      world_bounds_version_ = version;
-      return out;
-    }
+  const __m128 c0 = _mm_loadu_ps(&world[0][0]), c1 = _mm_loadu_ps(&world[1][0]),
+               c2 = _mm_loadu_ps(&world[2][0]), c3 = _mm_loadu_ps(&world[3][0]);
+  const __m128 xs[2] = {_mm_mul_ps(c0, _mm_set1_ps(local_bounds_.min.x)),
+                        _mm_mul_ps(c0, _mm_set1_ps(local_bounds_.max.x))};
+  const __m128 ys[2] = {_mm_mul_ps(c1, _mm_set1_ps(local_bounds_.min.y)),
+                        _mm_mul_ps(c1, _mm_set1_ps(local_bounds_.max.y))};
+  const __m128 zs[2] = {_mm_mul_ps(c2, _mm_set1_ps(local_bounds_.min.z)),
+                        _mm_mul_ps(c2, _mm_set1_ps(local_bounds_.max.z))};
+  __m128 lo = _mm_add_ps(_mm_add_ps(xs[0], ys[0]), _mm_add_ps(zs[0], c3)), hi = lo;
+  for (int i = 1; i < 8; ++i) {
+    const __m128 p =
+        _mm_add_ps(_mm_add_ps(xs[i & 1], ys[(i >> 1) & 1]), _mm_add_ps(zs[(i >> 2) & 1], c3));
+    lo = _mm_min_ps(p, lo);
+    hi = _mm_max_ps(p, hi);
   }
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 p = (xs[i & 1] + ys[(i >> 1) & 1]) + (zs[(i >> 2) & 1] + c3);
-    if (i == 0) {
-      out.min = out.max = p;
-    } else {
-      out.min = glm::min(out.min, p);
-      out.max = glm::max(out.max, p);
-    }
-  }
+  alignas(16) float min4[4], max4[4];
+  _mm_store_ps(min4, lo);
+  _mm_store_ps(max4, hi);
+  const Bounds out{{min4[0], min4[1], min4[2]}, {max4[0], max4[1], max4[2]}};
   world_bounds_ = out;
   world_bounds_version_ = version;
   return out;

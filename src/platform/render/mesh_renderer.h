@@ -25,7 +25,6 @@ class MeshRenderer : public Renderer {
   // Held, so a pointer compare tells a swapped mesh (no other mesh can take its address).
   mutable SharedMesh bounds_of_;
   mutable Bounds local_bounds_;
-  mutable bool local_finite_ = false;
   mutable Bounds world_bounds_;
   mutable unsigned long long world_bounds_version_ = 0;
 };

@@ -252,9 +252,10 @@ float RoadTraffic::GapAhead(const TrafficVehicle& v, const std::vector<TrafficVe
   auto consider = [&](float g, float speed) {
     if (g < gap) gap = g, *leader_speed = speed;
   };
+  const TrafficLane* own_lane = &lane;
   for (TrafficVehicle* o : active) {
     if (o == &v) continue;
-    if (o->driving_ && o->lane_ == v.lane_) {
+    if (o->driving_ && o->lane_.Get() == own_lane) {
       float ds = lane.DistanceAt(o->segment_) + o->along_ - s;
       if (lane.loop && ds < 0.f) ds += lane.Length();
       if (ds > 0.f && ds < lookahead) consider(ds - (v.length + o->length) * 0.5f, o->speed_);
@@ -304,9 +305,7 @@ void RoadTraffic::Drive(TrafficVehicle& v, const std::vector<TrafficVehicle*>& a
   float left = v.speed_ * dt;
   if (std::isfinite(gap)) left = std::min(left, std::max(0.f, gap - kMinGap));  // never into it
   for (int guard = lane->SegmentCount() + 2; guard > 0; --guard) {
-    const glm::vec3& a = lane->Waypoint(v.segment_);
-    const glm::vec3& b = lane->Waypoint(lane->SegmentEnd(v.segment_));
-    const float len = glm::distance(a, b);
+    const float len = lane->SegmentLength(v.segment_);
     if (v.along_ + left < len) {
       v.along_ += left;
       break;
@@ -329,7 +328,7 @@ void RoadTraffic::Drive(TrafficVehicle& v, const std::vector<TrafficVehicle*>& a
   }
   const glm::vec3& a = lane->Waypoint(v.segment_);
   const glm::vec3& b = lane->Waypoint(lane->SegmentEnd(v.segment_));
-  const float len = glm::distance(a, b);
+  const float len = lane->SegmentLength(v.segment_);
   const glm::vec3 p = len > 1e-5f ? a + (b - a) * (v.along_ / len) : a;
   if (!v.facing_known_ || a != v.facing_from_ || b != v.facing_to_) {
     v.facing_ = Facing(a, b);

@@ -13,13 +13,18 @@ REGISTER_COMPONENT(TrafficLane)
 void TrafficLane::Refresh() {
   points_.clear();
   along_.clear();
+  lengths_.clear();
   for (Transform* child : transform().Children()) points_.push_back(child->Position());
   float total = 0.f;
   for (std::size_t i = 0; i < points_.size(); ++i) {
     along_.push_back(total);
-    if (i + 1 < points_.size()) total += glm::distance(points_[i], points_[i + 1]);
+    if (i + 1 < points_.size()) {
+      lengths_.push_back(glm::distance(points_[i], points_[i + 1]));
+      total += lengths_.back();
+    }
   }
-  if (loop && points_.size() > 1) total += glm::distance(points_.back(), points_.front());
+  closing_length_ = points_.size() > 1 ? glm::distance(points_.back(), points_.front()) : 0.f;
+  if (loop && points_.size() > 1) total += closing_length_;
   length_ = total;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -69,6 +71,21 @@ TEST(BoxGroupsTest, MarksExactlyWhatEachBoxTestSees) {
       const bool marked = (seen[m.slot >> 6] >> (m.slot & 63)) & 1;
       EXPECT_EQ(marked, culling.Sees(m.box, m.layer)) << "member " << m.slot;
     }
+  }
+}
+
+TEST(BoxGroupsTest, PlainLayersAreTheMaskedLayersWithoutALimit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float values[] = {0.f, -0.f, -5.f, 25.f, nan, 1e-30f, -1e-30f};
+  for (const unsigned mask : {~0u, 0u, 0x0000ffffu, 0xa5a5a5a5u}) {
+    Camera::Culling culling;
+    culling.mask = mask;
+    for (std::size_t l = 0; l < culling.limits.size(); ++l)
+      culling.limits[l] = values[(l * 3 + mask % 5) % std::size(values)];
+    unsigned want = 0;
+    for (unsigned l = 0; l < 32; ++l)
+      if (((mask >> l) & 1u) && culling.limits[l] <= 0) want |= 1u << l;
+    EXPECT_EQ(BoxGroups::PlainLayers(culling), want) << std::hex << mask;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_builder.h"
@@ -112,6 +113,30 @@ class RoadTrafficTest : public ::testing::Test {
   }
   test::TempAssets assets;
 };
+
+// Segment lengths are read once with the waypoints; a lane switched to loop (or back) after that
+// still gives each segment the distance between its own two ends.
+TEST(TrafficLaneTest, SegmentLengthsAreTheDistancesBetweenEachSegmentsEnds) {
+  TrafficScene scene;
+  TrafficLane* lane = scene.Lane("Lane", {{0, 0, 0}, {3, 0, 4}, {3, 1, 4}, {-7.5f, 0.25f, 1}});
+  const struct {
+    const char* what;
+    bool loop, refresh;
+    int segments;
+  } steps[] = {{"open", false, true, 3},
+               {"looped after the read", true, false, 4},
+               {"looped", true, true, 4},
+               {"opened after the read", false, false, 3}};
+  for (const auto& step : steps) {
+    lane->loop = step.loop;
+    if (step.refresh) lane->Refresh();
+    ASSERT_EQ(lane->SegmentCount(), step.segments) << step.what;
+    for (int i = 0; i < lane->SegmentCount(); ++i)
+      EXPECT_EQ(lane->SegmentLength(i),
+                glm::distance(lane->Waypoint(i), lane->Waypoint(lane->SegmentEnd(i))))
+          << step.what << ", segment " << i;
+  }
+}
 
 TEST_F(RoadTrafficTest, VehiclesAppearAheadBeyondTheMinimumDistanceAndOutOfView) {
   struct Case {
