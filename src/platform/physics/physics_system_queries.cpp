@@ -62,8 +62,14 @@ struct RayQuery : physics_detail::StaticRayIndex::MeshVisitor, btCollisionWorld:
     const Owner* o = OwnerOf(obj);
     if (!o) return false;
     if (ignore && o->body == ignore) return false;
-    if (o->kind != OwnerKind::Body && !impl->Accepts(*o->collider, mask, triggers)) return false;
-    return true;
+    if (o->kind != OwnerKind::Body) return impl->Accepts(*o->collider, mask, triggers);
+    // A body none of whose colliders the query takes gives nothing (a ray for checkpoints only
+    // passes every car over): a hit on it is only ever one of them.
+    // (Most queries take the body's own layer: those are told at once.)
+    if (LayerInMask(o->layer, mask)) return true;
+    for (const Collider* c : o->body->State()->children)
+      if (c && impl->Accepts(*c, mask, triggers)) return true;
+    return false;
   }
 
   // (The normal is made unit length only for a hit that is kept.)

@@ -59,6 +59,12 @@ TEST_F(QueryTest, LayerMasksAndTriggersChooseWhatARaySees) {
   GameObject& zone = StaticBox(world, "Zone", glm::vec3(0.f, 0.f, 2.f), glm::vec3(1.f));
   zone.GetComponent<BoxCollider>()->SetTrigger(true);
   StaticBox(world, "Hidden", glm::vec3(0.f, 0.f, 3.f), glm::vec3(1.f), kIgnoreRaycastLayer);
+  // A body seen only by its second collider's layer.
+  GameObject& cart = BodyBox(world, "Cart", glm::vec3(0.f, 0.f, 7.f), glm::vec3(1.f));
+  cart.GetComponent<Rigidbody>()->SetKinematic(true);
+  GameObject& flag = world.CreateObject("Flag", &cart.transform());
+  flag.SetLayer(10);
+  flag.AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
 
   struct Case {
     int mask;
@@ -72,6 +78,7 @@ TEST_F(QueryTest, LayerMasksAndTriggersChooseWhatARaySees) {
       {kDefaultRaycastLayers, QueryTriggerInteraction::Collide, "Zone"},
       {1 << 9, QueryTriggerInteraction::Collide, "OnNine"},
       {1 << 12, QueryTriggerInteraction::Collide, ""},
+      {1 << 10, QueryTriggerInteraction::Ignore, "Flag"},
   };
   for (const Case& c : cases) {
     RaycastHit hit;
