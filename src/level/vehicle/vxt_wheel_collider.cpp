@@ -87,10 +87,7 @@ void VXT_WheelCollider::ReadContact(VXT_CarControllerV3& car, bool drifting) {
     wheelSlipAmountForward = hit.forwardSlip;
     wheelSlipAmountSideways = hit.sidewaysSlip;
     forwardSlipOfContact = hit.forwardSlip;
-    const VXT_Settings& settings = VXT_Settings::Instance();
-    std::string material;
-    if (hit.collider && hit.collider->Material()) material = hit.collider->Material()->name;
-    groundIndex = settings.GroundIndex(material);
+    groundIndex = GroundIndexOf(hit.collider);
   } else {
     wheelSlipAmountForward = wheelSlipAmountSideways = forwardSlipOfContact = 0;
   }
@@ -102,6 +99,22 @@ void VXT_WheelCollider::ReadContact(VXT_CarControllerV3& car, bool drifting) {
   const VXT_LevelLink& level = VXT_GameLink::Level();
   drawSkid = drifting || car.brakeInput > 0.2f || ForcedSkidMarks;
   SkidFactor = drawSkid && (level.IsCutscene() || level.IsGameRunning()) ? 0.7f : totalSlip;
+}
+
+int VXT_WheelCollider::GroundIndexOf(const engine::Collider* ground) {
+  static const std::string kNoMaterial;
+  const std::string& material =
+      ground && ground->Material() ? ground->Material()->name : kNoMaterial;
+  // The wheel stands on the same ground step after step: one comparison of the name finds it.
+  const std::vector<VXT_GroundMaterial>& table = VXT_Settings::Instance().groundMaterials;
+  if (material != ground_name_ || table.data() != ground_table_ ||
+      table.size() != ground_table_size_) {
+    ground_name_ = material;
+    ground_table_ = table.data();
+    ground_table_size_ = table.size();
+    ground_index_ = VXT_Settings::Instance().GroundIndex(material);
+  }
+  return ground_index_;
 }
 
 void VXT_WheelCollider::ApplyFrictions(VXT_CarControllerV3& car, bool drifting) {
@@ -201,12 +214,11 @@ void VXT_WheelCollider::ApplySteering(float input, float angle) {
 }
 
 void VXT_WheelCollider::LateUpdate() {
+  // The model only shows the wheel: headless, nothing draws it.
+  if (!engine::RenderSystem::IsDrawn(gameObject().world())) return;
   engine::WheelCollider* w = wheel_.Get();
   engine::GameObject* model = wheelModel.Get();
   if (!w || !model) return;
-  RotationValue += w->rpm() * 6.f * engine::Time::deltaTime();
-  // The model only shows the wheel: headless, nothing draws it.
-  if (!engine::RenderSystem::IsDrawn(gameObject().world())) return;
   glm::vec3 position;
   glm::quat rotation;
   w->GetWorldPose(position, rotation);

@@ -4,6 +4,7 @@
 // skid sound, the burnout particle and the wheel model's spin. The car controller runs each
 // wheel's step from its own physics step, in wheel order, so the order never depends on creation.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/assets/fields.h"
@@ -15,9 +16,11 @@
 #include "platform/physics/wheel_friction_curve.h"
 
 class VXT_CarControllerV3;
+struct VXT_GroundMaterial;
 namespace engine {
 class AudioSource;
-}
+class Collider;
+}  // namespace engine
 
 class VXT_WheelCollider : public engine::Component {
  public:
@@ -52,7 +55,6 @@ class VXT_WheelCollider : public engine::Component {
   float wheelSlipAmountSideways = 0;
   float totalSlip = 0;
   float wheelRPM2Speed = 0;
-  float RotationValue = 0;
   float SkidFactor = 0;
   int lastSkidmark = -1;
   bool drawSkid = false;
@@ -107,6 +109,8 @@ class VXT_WheelCollider : public engine::Component {
   void ApplyFrictions(VXT_CarControllerV3& car, bool drifting);
   void SkidSound(VXT_CarControllerV3& car);
   void PlaceOnCar() const;
+  // The ground table's index of the material under the wheel (0 for an unknown one).
+  int GroundIndexOf(const engine::Collider* ground);
 
   engine::Ref<engine::WheelCollider> wheel_;
   engine::Ref<VXT_CarControllerV3> car_;
@@ -114,4 +118,9 @@ class VXT_WheelCollider : public engine::Component {
   engine::WheelFrictionCurve base_sideways_;
   // Where the wheel sits on the car, worked out once (the wheels never move on the body).
   mutable bool placed_ = false, left_ = false, front_ = false;
+  // The last ground material looked up in the ground table, and the table it was found in.
+  std::string ground_name_;
+  const VXT_GroundMaterial* ground_table_ = nullptr;
+  std::size_t ground_table_size_ = 0;
+  int ground_index_ = 0;
 };

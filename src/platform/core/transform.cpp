@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 
 float Wrap360(float degrees) {
-  float d = std::fmod(degrees, 360.f);
+  // fmod leaves an angle inside one turn as it is (the same bits), so only a larger one pays.
+  float d = std::fabs(degrees) < 360.f ? degrees : std::fmod(degrees, 360.f);
   if (d < 0) d += 360.f;
   if (d >= 360.f) d -= 360.f;
   // Values a hair below 360 from rounding read as 0, as the engine shows them.

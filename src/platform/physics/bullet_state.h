@@ -14,6 +14,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/physics/rigidbody.h"
+
 namespace engine {
 class Rigidbody;
 class Collider;
@@ -72,7 +74,7 @@ struct ColliderState {
   bool watched = false;  // a static single: its transform bumps Transform::WatchedChanges()
 };
 
-struct BodyState {
+struct BodyState : BodyMotion {
   PhysicsSystem* system = nullptr;
   Owner owner;
   std::unique_ptr<btCompoundShape> compound;
@@ -93,7 +95,6 @@ struct BodyState {
   glm::quat inertia_world_rot{1.f, 0.f, 0.f, 0.f};
   glm::vec3 inertia_world_local{0.f};
   bool inertia_world_valid = false;
-  glm::vec3 velocity{0.f}, angular{0.f};  // between steps
 };
 
 }  // namespace engine::physics_detail

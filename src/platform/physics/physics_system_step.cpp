@@ -218,6 +218,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody& rb) {
   btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, s.compound.get());
   s.rb = std::make_unique<btRigidBody>(info);
   s.rb->setUserPointer(&s.owner);
+  s.world_com = &s.rb->getCenterOfMassPosition()[0];
   s.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
   s.rb->setDamping(0.f, 0.f);
   s.rb->setFlags(s.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -248,6 +249,7 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody& rb) {
   for (Collider* c : singles)
     if (c->State()->body == &rb) moved.push_back(c);
   s.children.clear();
+  s.world_com = nullptr;
   s.rb.reset();
   s.compound.reset();
   s.system = nullptr;

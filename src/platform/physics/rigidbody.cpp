@@ -38,7 +38,11 @@ glm::mat3 Multiply(const glm::mat3& a, const glm::mat3& b) {
 
 }  // namespace
 
-Rigidbody::Rigidbody() : state_(std::make_unique<physics_detail::BodyState>()) {}
+// The inline centre of mass reads Bullet's origin as three floats.
+static_assert(sizeof(btScalar) == sizeof(float));
+
+Rigidbody::Rigidbody()
+    : state_(std::make_unique<physics_detail::BodyState>()), motion_(state_.get()) {}
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() {
@@ -77,8 +81,7 @@ void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
   centerOfMass = local;
 }
 
-glm::vec3 Rigidbody::WorldCenterOfMass() const {
-  if (state_->rb) return ToGlm(state_->rb->getCenterOfMassPosition());
+glm::vec3 Rigidbody::PlacedCenterOfMass() const {
   return transform().Position() + transform().Rotation() * centerOfMass;
 }
 
@@ -114,18 +117,10 @@ float Rigidbody::EffectiveMass(const glm::vec3& world_point, const glm::vec3& di
   return inv > 0.f ? 1.f / inv : 1e30f;
 }
 
-glm::vec3 Rigidbody::Velocity() const {
-  return state_->velocity;
-}
-
 void Rigidbody::SetVelocity(const glm::vec3& v) {
   if (isKinematic) return;
   state_->velocity = v;
   if (v != glm::vec3(0.f)) WakeUp();
-}
-
-glm::vec3 Rigidbody::AngularVelocity() const {
-  return state_->angular;
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {

@@ -21,8 +21,14 @@ namespace engine {
 class PhysicsSystem;
 
 namespace physics_detail {
+// What of a body's state the game reads many times a step, so read inline.
+struct BodyMotion {
+  glm::vec3 velocity{0.f}, angular{0.f};  // between steps
+  // The simulated body's centre of mass (x, y, z) while the body is in a physics system.
+  const float* world_com = nullptr;
+};
 struct BodyState;
-}
+}  // namespace physics_detail
 
 class Rigidbody : public Component {
  public:
@@ -51,13 +57,16 @@ class Rigidbody : public Component {
   // Centre of mass in the object's local frame; may move every step (the car's COM assist).
   glm::vec3 CenterOfMass() const { return centerOfMass; }
   void SetCenterOfMass(const glm::vec3& local);
-  glm::vec3 WorldCenterOfMass() const;
+  glm::vec3 WorldCenterOfMass() const {
+    if (const float* c = motion_->world_com) return {c[0], c[1], c[2]};
+    return PlacedCenterOfMass();
+  }
   // Principal moments about the centre of mass (from the colliders' bounds).
   glm::vec3 InertiaTensor() const;
 
-  glm::vec3 Velocity() const;
+  glm::vec3 Velocity() const { return motion_->velocity; }
   void SetVelocity(const glm::vec3& v);
-  glm::vec3 AngularVelocity() const;  // rad/s, world axes
+  glm::vec3 AngularVelocity() const { return motion_->angular; }  // rad/s, world axes
   void SetAngularVelocity(const glm::vec3& w);
   // Velocity of a world point moving with the body.
   glm::vec3 GetPointVelocity(const glm::vec3& world_point) const;
@@ -99,6 +108,8 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsSystem;
   void Accumulate(const glm::vec3& linear, const glm::vec3& angular, ForceMode mode);
+  // The centre of mass where the object stands, for a body outside a physics system.
+  glm::vec3 PlacedCenterOfMass() const;
 
   float mass = 1.f;
   float drag = 0.f;
@@ -118,6 +129,7 @@ class Rigidbody : public Component {
   glm::vec3 vel_change_{0.f}, ang_vel_change_{0.f};  // mass-independent instant
 
   std::unique_ptr<physics_detail::BodyState> state_;
+  physics_detail::BodyMotion* motion_;  // the same object as state_
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/core/world.h"
 
@@ -28,6 +29,29 @@ TEST(TransformTest, EulerAnglesRoundTripInZxyOrderWithin0To360) {
     const glm::quat q = Transform::QuatFromEuler(c.in);
     ExpectNear(Transform::EulerFromQuat(q), c.out);
     EXPECT_EQ(Transform::YawFromQuat(q), Transform::EulerFromQuat(q).y) << "the same bits";
+  }
+}
+
+// The yaw skips fmod for an angle already inside one turn: the same bits as the full wrap, at
+// every yaw round the circle and at the edges (just under 0 and 360, minus zero, half turns).
+TEST(TransformTest, YawHasTheBitsOfTheFullWrap) {
+  auto full_wrap = [](const glm::quat& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float d = std::fmod(glm::degrees(std::atan2(m[2][0], m[2][2])), 360.f);
+    if (d < 0) d += 360.f;
+    if (d >= 360.f) d -= 360.f;
+    if (360.f - d < 1e-4f) d = 0.f;
+    return d;
+  };
+  std::vector<glm::quat> quats;
+  for (float yaw = -720.f; yaw <= 720.f; yaw += 0.37f)
+    quats.push_back(Transform::QuatFromEuler({7.f, yaw, -3.f}));
+  for (float yaw : {-1e-7f, -1e-5f, -0.f, 0.f, 1e-7f, 179.99999f, 180.f, -180.f, 359.99997f})
+    quats.push_back(Transform::QuatFromEuler({0.f, yaw, 0.f}));
+  quats.push_back(glm::quat(1.f, -0.f, -0.f, -0.f));
+  for (const glm::quat& q : quats) {
+    const float got = Transform::YawFromQuat(q), want = full_wrap(q);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof(float)), 0) << got << " vs " << want;
   }
 }
 

@@ -236,6 +236,32 @@ TEST_F(RigidbodyTest, CentreOfMassMovesWithoutMovingTheObject) {
   EXPECT_NEAR(rb.WorldCenterOfMass().y, p.y - 0.6f, 1e-5f);
 }
 
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// Read from the simulated body while it is simulated, from the object's pose while it is not
+// (disabled, then back again).
+TEST_F(RigidbodyTest, WorldCentreOfMassFollowsTheBodyInAndOutOfTheSimulation) {
+  Rigidbody& rb = FreeBody(1.f);
+  rb.SetCenterOfMass(glm::vec3(0.f, -0.6f, 0.2f));
+  rb.SetVelocity(glm::vec3(1.f, 0.f, 0.f));
+  Steps(world, 3);
+  auto placed = [&] {
+    return rb.transform().Position() + rb.transform().Rotation() * rb.CenterOfMass();
+  };
+  ExpectNear(rb.WorldCenterOfMass(), placed(), 1e-5f);
+  rb.SetEnabled(false);
+  rb.transform().SetPosition(glm::vec3(5.f, 2.f, -1.f));
+  ExpectNear(rb.WorldCenterOfMass(), glm::vec3(5.f, 1.4f, -0.8f), 1e-5f);
+  rb.SetEnabled(true);
+  Steps(world, 1);
+  ExpectNear(rb.WorldCenterOfMass(), placed(), 1e-5f);
+  EXPECT_GT(rb.WorldCenterOfMass().x, 5.f) << "simulated again, moving on";
+}
+
 TEST_F(RigidbodyTest, SystemComesWithTheFirstBodyAndStepsOnceAFixedStep) {
   EXPECT_EQ(world.GetSystem<PhysicsSystem>(), nullptr);
   Rigidbody& rb = FreeBody(1.f);
