@@ -21,6 +21,9 @@ namespace {
 
 // Far beyond the rounding of the slab test: a box it passes lies this near the segment.
 constexpr float kSegmentPad = 0.05f;
+// At most this many still objects on a query's layers are tested one by one instead of the cells'
+// lists (when no mesh is on them).
+constexpr int kFewStills = 64;
 // The same answer as the quantized overlap test in Bullet's header, leaving at the first axis
 // apart (x and z tell most leaves of a flat track apart).
 bool QuantizedOverlap(const unsigned short* amin, const unsigned short* amax,
@@ -97,6 +100,32 @@ void StaticRayIndex::CopyMovingBoxes() {
       moving_boxes_[i / 4].v[3 + k][i % 4] = hi[k];
     }
   }
+}
+
+void StaticRayIndex::WorkOutLayers() {
+  layers_current_ = true;
+  layers_seen_ = GameObject::LayerChanges();
+  meshes_layered_ = true;
+  live_mesh_layers_ = 0;
+  for (const Mesh& m : meshes_) {
+    const auto* owner = static_cast<const Owner*>(m.object->getUserPointer());
+    if (!owner->collider)
+      meshes_layered_ = false;  // its layer comes over with a sync
+    else
+      live_mesh_layers_ |= 1u << (owner->collider->gameObject().Layer() & 31);
+  }
+  // Ids by layer (a count, then each layer's in order of id); dropped ones left out.
+  std::fill(std::begin(layer_starts_), std::end(layer_starts_), 0);
+  for (const Collider* c : static_colliders_)
+    if (c) ++layer_starts_[(c->gameObject().Layer() & 31) + 1];
+  for (int l = 0; l < 32; ++l) layer_starts_[l + 1] += layer_starts_[l];
+  layer_stills_.resize(static_cast<std::size_t>(layer_starts_[32]));
+  int at[32];
+  std::copy(layer_starts_, layer_starts_ + 32, at);
+  for (std::size_t id = 0; id < static_colliders_.size(); ++id)
+    if (const Collider* c = static_colliders_[id])
+      layer_stills_[static_cast<std::size_t>(at[c->gameObject().Layer() & 31]++)] =
+          static_cast<int>(id);
 }
 
 namespace {
@@ -411,24 +440,58 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   const bool one_cell = cells.x0 == cells.x1 && cells.z0 == cells.z1;
   // A still object the query can take, by its box (taken wide: apart from the ray's, CrossesBox
   // would refuse it), and then by the query's filter, as the walk would refuse it.
-  auto takes = [&](const StillEntry& still) {
-    if (Apart(box, still.lo, still.hi)) return false;
-    const Collider* collider = static_colliders_[still.id];
+  auto takes_id = [&](const float* lo, const float* hi, int id) {
+    if (Apart(box, lo, hi)) return false;
+    const Collider* collider = static_colliders_[id];
     if (!collider || (!triggers && collider->IsTrigger())) return false;  // dropped, or refused
     return ((static_cast<unsigned>(layer_mask) >> (collider->gameObject().Layer() & 31)) & 1u) != 0;
   };
+  auto takes = [&](const StillEntry& still) { return takes_id(still.lo, still.hi, still.id); };
+  // A query off every mesh's layer (checked again on the live layers, which a sync may not have
+  // brought over yet) passes their leaves over.
+  bool no_meshes = (static_cast<unsigned>(layer_mask) & mesh_layers_) == 0;
+  if (no_meshes) {
+    if (!layers_current_ || layers_seen_ != GameObject::LayerChanges()) WorkOutLayers();
+    if (meshes_layered_) {
+      no_meshes = (static_cast<unsigned>(layer_mask) & live_mesh_layers_) == 0;
+    } else {
+      for (std::size_t m = 0; no_meshes && m < meshes_.size(); ++m) {
+        const auto* owner = static_cast<const Owner*>(meshes_[m].object->getUserPointer());
+        const int layer = owner->collider ? owner->collider->gameObject().Layer() : owner->layer;
+        if ((static_cast<unsigned>(layer_mask) >> (layer & 31)) & 1u) no_meshes = false;
+      }
+    }
+  }
+  if (no_meshes) {
+    // Few still objects on the query's layers (a ray for checkpoints only): those alone, in order
+    // of id as the cells list them. Any the cells would give passes the box test here, and any
+    // more found here fails CrossesBox as the walk's own test.
+    int few = 0, layers_listing = 0;
+    for (unsigned lanes = static_cast<unsigned>(layer_mask); lanes != 0; lanes &= lanes - 1) {
+      const int layer = std::countr_zero(lanes);
+      const int count = layer_starts_[layer + 1] - layer_starts_[layer];
+      few += count;
+      layers_listing += count != 0;
+    }
+    if (few <= kFewStills) {
+      for (unsigned lanes = static_cast<unsigned>(layer_mask); lanes != 0; lanes &= lanes - 1) {
+        const int layer = std::countr_zero(lanes);
+        for (int k = layer_starts_[layer]; k < layer_starts_[layer + 1]; ++k) {
+          const int id = layer_stills_[static_cast<std::size_t>(k)];
+          const StillBox& b = still_boxes_[static_cast<std::size_t>(id)];
+          if (takes_id(b.lo, b.hi, id)) static_hits_.push_back(id);
+        }
+      }
+      if (layers_listing > 1) std::sort(static_hits_.begin(), static_hits_.end());
+      for (int id : static_hits_)
+        if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
+      return;
+    }
+  }
   // The wide ones join the cells' in order of id, the order a cell lists them in.
   for (const StillEntry& still : wide_stills_)
     if (takes(still)) static_hits_.push_back(still.id);
   const std::size_t wide_hits = static_hits_.size();
-  // A query off every mesh's layer (checked again on the live layers, which a sync may not have
-  // brought over yet) passes their leaves over.
-  bool no_meshes = (static_cast<unsigned>(layer_mask) & mesh_layers_) == 0;
-  for (std::size_t m = 0; no_meshes && m < meshes_.size(); ++m) {
-    const auto* owner = static_cast<const Owner*>(meshes_[m].object->getUserPointer());
-    const int layer = owner->collider ? owner->collider->gameObject().Layer() : owner->layer;
-    if ((static_cast<unsigned>(layer_mask) >> (layer & 31)) & 1u) no_meshes = false;
-  }
   const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
   const int* const starts = triggers ? cell_stills_.data() : cell_solid_stills_.data();
   for (int z = cells.z0; z <= cells.z1; ++z) {

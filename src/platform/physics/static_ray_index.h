@@ -183,6 +183,16 @@ class StaticRayIndex {
   unsigned long long still_checked_ = 0;  // the still proxies made when last found no rebuild
   bool moving_changed_ = false;
   unsigned mesh_layers_ = 0;  // the layers the indexed meshes are on, as a mask
+  // The objects' live layers, worked out again after any object's layer changed (or a rebuild):
+  // the meshes' as a mask, when every mesh has its collider to read it from, and the still
+  // objects' ids by layer, each layer's in order of id.
+  void WorkOutLayers();
+  bool layers_current_ = false;
+  unsigned long long layers_seen_ = 0;
+  bool meshes_layered_ = false;
+  unsigned live_mesh_layers_ = 0;
+  std::vector<int> layer_stills_;
+  int layer_starts_[33] = {};
   // Indexed objects: a still object's index, or -1 - a mesh's.
   std::unordered_map<const btCollisionObject*, int> indexed_;
 

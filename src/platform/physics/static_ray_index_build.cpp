@@ -148,6 +148,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   moving_boxes_current_ = false;
   indexed_.clear();
   mesh_layers_ = 0;
+  layers_current_ = false;
   moving_.clear();
   statics_.clear();
   static_colliders_.clear();

@@ -261,6 +261,8 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   GameObject& gate =
       StaticBox(world, "Gate", glm::vec3(0.f, 1.f, 8.f), glm::vec3(20.f, 2.f, 1.f), kGates);
   gate.GetComponent<BoxCollider>()->SetTrigger(true);
+  constexpr int kPosts = 4;  // rays for gates and posts read two layers' few objects
+  StaticBox(world, "Post", glm::vec3(-3.f, 1.f, 8.f), glm::vec3(0.5f, 2.f, 0.5f), kPosts);
   BodyBox(world, "Car", glm::vec3(-4.f, 0.8f, -3.f), glm::vec3(1.8f, 0.6f, 4.f))
       .GetComponent<Rigidbody>()
       ->SetKinematic(true);
@@ -286,9 +288,11 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
         origin.z = 2.5f * std::round(origin.z / 2.5f);
         if (i % 3 != 0) dir = i % 8 == 1 ? glm::vec3(1.f, 0.f, 0.f) : glm::vec3(0.f, -0.02f, -1.f);
       }
-      for (auto [triggers, mask] : {std::pair{QueryTriggerInteraction::Ignore, -1},
-                                    std::pair{QueryTriggerInteraction::Collide, -1},
-                                    std::pair{QueryTriggerInteraction::Collide, 1 << kGates}}) {
+      for (auto [triggers, mask] :
+           {std::pair{QueryTriggerInteraction::Ignore, -1},
+            std::pair{QueryTriggerInteraction::Collide, -1},
+            std::pair{QueryTriggerInteraction::Collide, 1 << kGates},
+            std::pair{QueryTriggerInteraction::Collide, (1 << kGates) | (1 << kPosts)}}) {
         RaycastHit hit[2];
         bool found[2];
         std::vector<RaycastHit> all[2];
