@@ -300,6 +300,9 @@ class VXT_CarControllerV3 : public engine::Component {
   void CreateAudioSources();
 
   engine::Ref<engine::Rigidbody> rigid_;
+  // The last local velocity worked out, and the velocity and pose it was worked out from.
+  mutable glm::vec3 local_velocity_{0.f}, local_velocity_of_{0.f};
+  mutable unsigned long long local_velocity_pose_ = ~0ull;
   std::vector<engine::Ref<VXT_WheelCollider>> wheels_;
   bool wheels_found_ = false;
   std::vector<engine::Ref<VXT_Light>> lights_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -37,7 +38,15 @@ float VXT_CarControllerV3::EngineTorqueAt(float rpm) const {
 glm::vec3 VXT_CarControllerV3::LocalVelocity() const {
   engine::Rigidbody* rb = rigid_.Get();
   if (!rb) return glm::vec3(0.f);
-  return transform().InverseTransformDirection(rb->Velocity());
+  // Asked for several times a step, often with the body's velocity and pose as they were.
+  const glm::vec3 v = rb->Velocity();
+  const unsigned long long pose = transform().PoseVersion();
+  if (pose != local_velocity_pose_ || std::memcmp(&v, &local_velocity_of_, sizeof v) != 0) {
+    local_velocity_ = transform().InverseTransformDirection(v);
+    local_velocity_of_ = v;
+    local_velocity_pose_ = pose;
+  }
+  return local_velocity_;
 }
 
 void VXT_CarControllerV3::InitGears() {

@@ -132,10 +132,6 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
   if (w != glm::vec3(0.f)) WakeUp();
 }
 
-glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& world_point) const {
-  return state_->velocity + glm::cross(state_->angular, world_point - WorldCenterOfMass());
-}
-
 glm::vec3 Rigidbody::GetRelativePointVelocity(const glm::vec3& local_point) const {
   return GetPointVelocity(transform().TransformPoint(local_point));
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
@@ -69,7 +70,9 @@ class Rigidbody : public Component {
   glm::vec3 AngularVelocity() const { return motion_->angular; }  // rad/s, world axes
   void SetAngularVelocity(const glm::vec3& w);
   // Velocity of a world point moving with the body.
-  glm::vec3 GetPointVelocity(const glm::vec3& world_point) const;
+  glm::vec3 GetPointVelocity(const glm::vec3& world_point) const {
+    return motion_->velocity + glm::cross(motion_->angular, world_point - WorldCenterOfMass());
+  }
   glm::vec3 GetRelativePointVelocity(const glm::vec3& local_point) const;
 
   glm::vec3 Position() const;

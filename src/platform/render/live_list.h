@@ -4,6 +4,7 @@
 // component is destroyed and are dropped on the next walk; each world sees only its own.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -51,6 +52,14 @@ class LiveList {
       if (e.world == world && e.item->IsAlive()) f(*e.item);
     }
   }
+  // ForEach for a caller that keeps a word about each item in its entry (`mark`, 0 when the
+  // entry is made): an entry `skip(mark)` passes over is left unread, sparing a read of every
+  // item the caller already knows it does not want.
+  template <class Skip, class F>
+  void ForEachMarked(const World* world, Skip&& skip, F&& f) const {
+    for (const Entry& e : items_)
+      if (e.world == world && !skip(e.mark) && e.item->IsAlive()) f(*e.item, e.mark);
+  }
   // A snapshot: callbacks may enable or disable items while the caller walks it.
   std::vector<T*> Items(const World* world) {
     std::vector<T*> out;
@@ -69,8 +78,9 @@ class LiveList {
  private:
   struct Entry {
     Ref<T> ref;
-    T* item;             // read only while `ref` is live (or by ForEach, see there)
-    const World* world;  // an object never changes worlds
+    T* item;                         // read only while `ref` is live (or by ForEach, see there)
+    const World* world;              // an object never changes worlds
+    mutable std::uint64_t mark = 0;  // ForEachMarked's caller's
   };
   std::vector<Entry> items_;
   unsigned long long version_ = 0;

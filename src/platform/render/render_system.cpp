@@ -80,8 +80,17 @@ void RenderSystem::RefreshSlots() {
   seen_listeners_ = listeners;
   // A destroyed or switched-off renderer has left the list by now, so every entry is live.
   slots_.clear();
-  Renderer::ForEachEnabled(&world_, [&](Renderer& r) {
-    if (listeners_only && !HasListener(r)) return;
+  // Headless, the list's entries keep whether their renderer's object has a listener, good while
+  // no listener came or went (whatever else the object gains or loses, that answer stays): the
+  // many renderers nobody listens to are then passed over without being read.
+  const std::uint64_t unheard = (listeners + 1) << 1, heard = unheard | 1;
+  const auto skip = [&](std::uint64_t mark) { return listeners_only && mark == unheard; };
+  Renderer::Enabled().ForEachMarked(&world_, skip, [&](Renderer& r, std::uint64_t& mark) {
+    if (listeners_only) {
+      const bool has = mark == heard || HasListener(r);
+      mark = has ? heard : unheard;
+      if (!has) return;
+    }
     Slot slot{&r, {}, 0, false, true};
     if (r.still_) {
       if (r.transform().PoseVersion() == r.still_version_ && r.gameObject().ActiveInHierarchy()) {

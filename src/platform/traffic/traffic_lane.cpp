@@ -28,10 +28,4 @@ void TrafficLane::Refresh() {
   length_ = total;
 }
 
-int TrafficLane::SegmentCount() const {
-  const int n = WaypointCount();
-  if (n < 2) return 0;
-  return loop ? n : n - 1;
-}
-
 }  // namespace engine

@@ -29,7 +29,11 @@ class TrafficLane : public Component {
   float DistanceAt(int i) const { return along_[static_cast<std::size_t>(i)]; }
   float Length() const { return length_; }
   // Segments: i -> i + 1, and last -> 0 on a loop.
-  int SegmentCount() const;
+  int SegmentCount() const {  // inline: the traffic asks for every vehicle and waypoint
+    const int n = WaypointCount();
+    if (n < 2) return 0;
+    return loop ? n : n - 1;
+  }
   int SegmentEnd(int i) const { return loop && i + 1 == WaypointCount() ? 0 : i + 1; }
   // glm::distance from waypoint i to SegmentEnd(i), worked out when the waypoints were read.
   float SegmentLength(int i) const {

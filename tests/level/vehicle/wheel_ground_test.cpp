@@ -1,7 +1,8 @@
-// The wheels' ground: the material under each wheel picks its row of the ground table, and a
-// change of ground (another material, the same collider given another one, or none) is seen at
-// the next step.
+// What a car keeps between asks in its step: the row of the ground table under each wheel (a
+// change of ground, another material, the same collider given another one, or none, is seen at
+// the next step) and its local velocity.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,28 @@ TEST_F(WheelGroundTest, EachWheelFollowsTheMaterialUnderItStepByStep) {
     Frames(1);
     expect_ground(c.row < 0 ? settings.GroundIndex("") : c.row, c.what);
   }
+}
+
+// The local velocity is kept between asks: a new velocity, a turn of the car, or both, are seen
+// at once, with the bits of the direction worked out afresh.
+TEST_F(WheelGroundTest, LocalVelocityFollowsTheVelocityAndThePose) {
+  ASSERT_NE(SpawnCar(), nullptr);
+  Frames(5);
+  auto expect_fresh = [&](const char* what) {
+    const glm::vec3 got = car->LocalVelocity();
+    const glm::vec3 want = car->transform().InverseTransformDirection(body->Velocity());
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << what;
+  };
+  body->SetVelocity(glm::vec3(3.f, 0.f, 4.f));
+  expect_fresh("a new velocity");
+  expect_fresh("asked again");
+  car->transform().SetRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0)));
+  expect_fresh("the car turned");
+  body->SetVelocity(glm::vec3(-1.f, 0.5f, 2.f));
+  expect_fresh("another velocity, the same pose");
+  car->transform().SetRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0)));
+  body->SetVelocity(glm::vec3(3.f, 0.f, 4.f));
+  expect_fresh("the first velocity again");
 }
 
 }  // namespace

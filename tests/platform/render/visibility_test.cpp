@@ -78,6 +78,63 @@ TEST_F(VisibilityTest, HeadlessOnlyTheListenedRenderersAreTested) {
   EXPECT_TRUE(unheard->isVisible());
 }
 
+// The renderers to test are looked over again whenever the enabled ones change; what was found
+// out about an object's listeners must follow listeners that come and go in between.
+TEST_F(VisibilityTest, HeadlessTestedRenderersFollowListenersAcrossListChanges) {
+  world.GetSystem<RenderSystem>()->SetListenersOnlyWhenHeadless(true);
+  GameObject& prop = world.CreateObject("Prop");
+  prop.transform().SetPosition({2, 0, 20});
+  prop.AddComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cube());
+  auto* prop_renderer = prop.AddComponent<MeshRenderer>();
+  GameObject& lamp = world.CreateObject("Lamp");  // switched on and off: the list changes
+  lamp.AddComponent<MeshFilter>()->SetMesh(PrimitiveMesh::Cube());
+  auto* lamp_renderer = lamp.AddComponent<MeshRenderer>();
+  bool lamp_on = true;
+  const auto toggle_lamp = [&] { lamp_renderer->SetEnabled(lamp_on = !lamp_on); };
+  SeenCounter* prop_counter = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool prop_tested;      // the prop's visibility follows its place
+    bool dropped = false;  // left untested now: it leaves the seen list once
+  };
+  const Step steps[] = {
+      {"nothing listens to the prop", [] {}, false},
+      {"the list changed", toggle_lamp, false},
+      {"a listener joins the prop", [&] { prop_counter = prop.AddComponent<SeenCounter>(); }, true},
+      {"the list changed again", toggle_lamp, true},
+      {"the prop switched off and on",
+       [&] {
+         prop_renderer->SetEnabled(false);
+         Frame();
+         prop_renderer->SetEnabled(true);
+       },
+       true},
+      {"another component joins", [&] { prop.AddComponent<MeshFilter>(); }, true},
+      {"the listener goes",
+       [&] {
+         Object::Destroy(prop_counter);
+         Frame();
+         toggle_lamp();
+       },
+       false, true},
+      {"still nobody listens", toggle_lamp, false},
+  };
+  bool in_view = true;
+  for (const Step& step : steps) {
+    step.change();
+    // Moved to the other side each time: a tested renderer's flag follows, an untested one's
+    // stays as it was.
+    const bool was = prop_renderer->isVisible();
+    in_view = !in_view;
+    prop.transform().SetPosition({2, 0, in_view ? 20.f : -20.f});
+    Frame();
+    EXPECT_EQ(prop_renderer->isVisible(), step.prop_tested ? in_view : was && !step.dropped)
+        << step.what;
+    EXPECT_TRUE(renderer->isVisible()) << step.what;  // the listened car stays in view
+  }
+}
+
 TEST_F(VisibilityTest, EnteringAndLeavingTheViewCallsOncePerChange) {
   Frame();
   EXPECT_EQ(counter->Take(), std::vector<std::string>{"visible"});
