@@ -51,11 +51,14 @@ float VXT_AICarController::LookAhead(const glm::vec3& wish, float speed) {
   const glm::vec3 origin = RayOrigin() + up * kLookAheadHeight;
   const engine::Rigidbody* own = car->Rigid();
   const glm::vec3 own_velocity = own ? own->Velocity() : transform().Forward() * v;
+  // The car's own colliders (each hit on one stands at its body) are passed over below: the
+  // cast leaves them out at once.
+  const engine::Rigidbody* own_body = own && IsPartOf(&own->transform(), self) ? own : nullptr;
   auto look = [&](float degrees) {
     Sighting s;
     const glm::vec3 direction = Turned(along, degrees);
     engine::Physics::RaycastAll(origin, direction, look_ahead_hits_, reach, obstacleLayers,
-                                engine::QueryTriggerInteraction::Ignore);
+                                engine::QueryTriggerInteraction::Ignore, own_body);
     for (const engine::RaycastHit& hit : look_ahead_hits_) {
       if (!hit.transform || IsPartOf(hit.transform, self)) continue;
       // Road ahead rising or banking is floor, as for the obstacle rays.

@@ -34,9 +34,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
 
 void Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                          std::vector<RaycastHit>& out, float max_distance, int layer_mask,
-                         QueryTriggerInteraction triggers) {
+                         QueryTriggerInteraction triggers, const Rigidbody* ignore) {
   if (PhysicsSystem* s = PhysicsSystem::Current())
-    s->RaycastAll(origin, direction, max_distance, layer_mask, triggers, out);
+    s->RaycastAll(origin, direction, max_distance, layer_mask, triggers, out, ignore);
   else
     out.clear();
 }

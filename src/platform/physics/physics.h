@@ -13,6 +13,7 @@
 namespace engine {
 
 class Collider;
+class Rigidbody;
 
 class Physics {
  public:
@@ -31,10 +32,12 @@ class Physics {
       int layer_mask = kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // The same hits into `out` (cleared first): a caller casting every step keeps its storage.
+  // `ignore`: one body whose colliders are left out (a car's own, for a ray from inside it).
   static void RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                          std::vector<RaycastHit>& out, float max_distance = kInfinity,
                          int layer_mask = kDefaultRaycastLayers,
-                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                         const Rigidbody* ignore = nullptr);
   // RaycastAll's first hit (ties between colliders go the same way) without collecting the rest.
   static bool RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
                            float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,

@@ -61,7 +61,8 @@ class PhysicsSystem : public System {
                                      QueryTriggerInteraction triggers);
   // The same hits into `out` (cleared first), whose storage a caller casting every step keeps.
   void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
-                  int layer_mask, QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
+                  int layer_mask, QueryTriggerInteraction triggers, std::vector<RaycastHit>& out,
+                  const Rigidbody* ignore = nullptr);
   bool RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                     int layer_mask, QueryTriggerInteraction triggers, RaycastHit* hit);
   std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layer_mask,

@@ -413,7 +413,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin,
 
 void PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                float max_distance, int layer_mask, QueryTriggerInteraction triggers,
-                               std::vector<RaycastHit>& out) {
+                               std::vector<RaycastHit>& out, const Rigidbody* ignore) {
   out.clear();
   std::vector<physics_detail::RayFound>& found = impl_->ray_found;
   found.clear();
@@ -421,7 +421,7 @@ void PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& directi
   q.found = &found;
   glm::vec3 dir;
   float dist = 0;
-  if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, nullptr, true, q, dir,
+  if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, true, q, dir,
                dist))
     return;
   // Nearest first, equally near ones by id: a stable insertion sort (a ray meets few colliders).

@@ -104,6 +104,29 @@ TEST_F(QueryTest, RaycastAllGivesOneHitPerColliderNearestFirst) {
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "Floor"}));
   for (size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
   EXPECT_TRUE(Physics::RaycastAll(glm::vec3(0.f, 5.f, 0.f), glm::vec3(0.f, 1.f, 0.f)).empty());
+
+  // A body left out loses its colliders (its own and a child's); the others' hits stay the same.
+  GameObject& car = BodyBox(world, "Car", glm::vec3(0.f, 0.f, 4.5f), glm::vec3(1.f, 1.f, 0.5f));
+  car.GetComponent<Rigidbody>()->SetKinematic(true);
+  GameObject& roof = world.CreateObject("Roof", &car.transform());
+  roof.transform().SetLocalPosition(glm::vec3(0.f, 0.f, 0.6f));
+  roof.AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
+  std::vector<RaycastHit> with_car, without;
+  for (const Rigidbody* ignore : {static_cast<const Rigidbody*>(nullptr),
+                                  static_cast<const Rigidbody*>(car.GetComponent<Rigidbody>())})
+    Physics::RaycastAll(glm::vec3(0.f, 0.5f, -1.f), glm::vec3(0.f, -0.05f, 1.f),
+                        ignore ? without : with_car, Physics::kInfinity, kDefaultRaycastLayers,
+                        QueryTriggerInteraction::UseGlobal, ignore);
+  names.clear();
+  for (const RaycastHit& h : with_car) names.push_back(h.collider->gameObject().Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "Car", "Roof", "B", "C", "Floor"}));
+  std::erase_if(with_car, [](const RaycastHit& h) { return h.rigidbody != nullptr; });
+  ASSERT_EQ(without.size(), with_car.size());
+  for (size_t i = 0; i < with_car.size(); ++i) {
+    EXPECT_EQ(without[i].collider, with_car[i].collider);
+    EXPECT_EQ(without[i].distance, with_car[i].distance);
+    EXPECT_EQ(without[i].normal, with_car[i].normal);
+  }
 }
 
 // Equally near colliders (boxes in one place, meshes laid on each other) come first as
