@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/step_pooled_create.h"
-
 namespace engine::physics_detail {
 namespace {
 
@@ -13,22 +11,11 @@ constexpr btScalar kSlack = 0.02f;
 
 }  // namespace
 
-btCollisionAlgorithm* StepBoxSphereAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-    const btCollisionObjectWrapper* body1) {
-  if (ci.m_manifold) return own_->CreateCollisionAlgorithm(ci, body0, body1);
-  return NewPooledAlgorithm<StepBoxSphereAlgorithm, btConvexConvexAlgorithm>(
-      ci, nullptr, ci, body0, body1, own_->m_pdSolver, own_->m_numPerturbationIterations,
-      own_->m_minimumPointsPerturbationThreshold);
-}
-
 void StepBoxSphereAlgorithm::Register(btCollisionDispatcher& dispatcher,
                                       btDefaultCollisionConfiguration& config, CreateFunc& create) {
   btCollisionAlgorithmCreateFunc* own =
       config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE);
-  create.own_ = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(own);
-  // Bullet's nudged extra searches (off by default) would need their own reasoning.
-  if (!create.own_ || create.own_->m_numPerturbationIterations != 0) return;
+  if (!create.Adopt(own)) return;
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &create);
   if (config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE) == own)
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &create);

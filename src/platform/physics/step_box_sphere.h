@@ -12,6 +12,8 @@
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 
+#include "platform/physics/step_pooled_create.h"
+
 namespace engine::physics_detail {
 
 class StepBoxSphereAlgorithm : public btConvexConvexAlgorithm {
@@ -22,18 +24,8 @@ class StepBoxSphereAlgorithm : public btConvexConvexAlgorithm {
                         const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
                         btManifoldResult* result) override;
 
-  // Makes this algorithm with the settings of the configuration's own (one per configuration),
-  // for a pair that makes its own manifold (the case it knows); Bullet's for any other.
-  class CreateFunc : public btCollisionAlgorithmCreateFunc {
-   public:
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override;
-
-   private:
-    friend class StepBoxSphereAlgorithm;
-    btConvexConvexAlgorithm::CreateFunc* own_ = nullptr;
-  };
+  // Makes this algorithm for a pair making its own manifold (the case it knows).
+  using CreateFunc = ConvexStandInCreate<StepBoxSphereAlgorithm, false>;
 
   // Puts this algorithm where the configuration gives Bullet's convex algorithm to a box and a
   // sphere (either way round); `create` must outlive the dispatcher's use of it.

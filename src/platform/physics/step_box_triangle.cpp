@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace engine::physics_detail {
 namespace {
@@ -12,34 +11,12 @@ constexpr btScalar kSlack = 0.02f;
 
 }  // namespace
 
-void StepBoxTriangleAlgorithm::CreateFunc::Adopt(btCollisionAlgorithmCreateFunc* own) {
-  own_ = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(own);
-}
-
-bool StepBoxTriangleAlgorithm::CreateFunc::Active() const {
-  // Bullet's nudged extra searches (off by default) would need their own reasoning.
-  return own_ && own_->m_numPerturbationIterations == 0;
-}
-
-btCollisionAlgorithm* StepBoxTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-    const btCollisionObjectWrapper* body1) {
-  // Only a pair sharing its mesh's manifold (the one case it knows) gets this algorithm.
-  if (!ci.m_manifold) return own_->CreateCollisionAlgorithm(ci, body0, body1);
-  // The dispatcher's pool hands out blocks sized for Bullet's own algorithms.
-  static_assert(sizeof(StepBoxTriangleAlgorithm) == sizeof(btConvexConvexAlgorithm));
-  void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(StepBoxTriangleAlgorithm));
-  return new (mem) StepBoxTriangleAlgorithm(ci.m_manifold, ci, body0, body1, own_->m_pdSolver,
-                                            own_->m_numPerturbationIterations,
-                                            own_->m_minimumPointsPerturbationThreshold);
-}
-
 void StepBoxTriangleAlgorithm::Register(btCollisionDispatcher& dispatcher,
                                         btDefaultCollisionConfiguration& config,
                                         CreateFunc& create) {
-  create.Adopt(
-      config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
-  if (!create.Active()) return;
+  if (!create.Adopt(
+          config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE)))
+    return;
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &create);
 }
 

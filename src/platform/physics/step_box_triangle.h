@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+#include "platform/physics/step_pooled_create.h"
+
 namespace engine::physics_detail {
 
 class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
@@ -25,21 +27,8 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
                         const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
                         btManifoldResult* result) override;
 
-  // Makes this algorithm with the settings of the configuration's own (one per configuration).
-  class CreateFunc : public btCollisionAlgorithmCreateFunc {
-   public:
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override;
-
-    // Whether the configuration's own algorithm was adopted (and so this one registered).
-    bool Active() const;
-
-   private:
-    friend class StepBoxTriangleAlgorithm;
-    void Adopt(btCollisionAlgorithmCreateFunc* own);
-    btConvexConvexAlgorithm::CreateFunc* own_ = nullptr;
-  };
+  // Makes this algorithm for a pair sharing its mesh's manifold (the one case it knows).
+  using CreateFunc = ConvexStandInCreate<StepBoxTriangleAlgorithm, true>;
 
   // Puts this algorithm where the configuration gives Bullet's convex algorithm to a box against
   // a triangle; `create` must outlive the dispatcher's use of it.
