@@ -39,11 +39,19 @@ void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
 StepBoxTriangleAlgorithm::Reach StepBoxTriangleAlgorithm::ReachOf(
     const btBoxShape& box, const btTransform& box_pose, const btTransform& triangle_pose,
     btScalar triangle_margin, const btPersistentManifold& manifold, btScalar closest_threshold) {
+  return ReachAt(box, box_pose, triangle_pose,
+                 box.getMargin() + triangle_margin + manifold.getContactBreakingThreshold() +
+                     closest_threshold + kSlack);
+}
+
+StepBoxTriangleAlgorithm::Reach StepBoxTriangleAlgorithm::ReachAt(const btBoxShape& box,
+                                                                  const btTransform& box_pose,
+                                                                  const btTransform& triangle_pose,
+                                                                  btScalar reach) {
   Reach r;
   r.to_box = box_pose.inverseTimes(triangle_pose);
   r.half = box.getHalfExtentsWithoutMargin();
-  r.reach = box.getMargin() + triangle_margin + manifold.getContactBreakingThreshold() +
-            closest_threshold + kSlack;
+  r.reach = reach;
   r.centre = r.to_box.invXform(btVector3(0, 0, 0));
   for (int k = 0; k < 3; ++k) r.axes[k] = r.to_box.getBasis()[k];
   return r;
@@ -63,9 +71,7 @@ bool StepBoxTriangleAlgorithm::OutOfReach(const btCollisionObjectWrapper* box,
 bool StepBoxTriangleAlgorithm::Apart(const btBoxShape& box, const btTransform& box_pose,
                                      const btTriangleShape& triangle,
                                      const btTransform& triangle_pose, btScalar reach) {
-  return Apart(
-      Reach{box_pose.inverseTimes(triangle_pose), box.getHalfExtentsWithoutMargin(), reach},
-      triangle.m_vertices1);
+  return Apart(ReachAt(box, box_pose, triangle_pose, reach), triangle.m_vertices1);
 }
 
 bool StepBoxTriangleAlgorithm::Apart(const Reach& at, const btVector3* triangle) {

@@ -55,6 +55,9 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
   static Reach ReachOf(const btBoxShape& box, const btTransform& box_pose,
                        const btTransform& triangle_pose, btScalar triangle_margin,
                        const btPersistentManifold& manifold, btScalar closest_threshold);
+  // The same for a given reach.
+  static Reach ReachAt(const btBoxShape& box, const btTransform& box_pose,
+                       const btTransform& triangle_pose, btScalar reach);
   // The test OutOfReach makes, on a triangle's vertices in its frame.
   static bool Apart(const Reach& reach, const btVector3* triangle);
   // A first, cheaper part of it for a triangle whose plane is known (its unit normal and offset
