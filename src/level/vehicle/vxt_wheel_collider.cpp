@@ -142,11 +142,13 @@ void VXT_WheelCollider::ApplyFrictions(VXT_CarControllerV3& car, bool drifting) 
 }
 
 void VXT_WheelCollider::SkidSound(VXT_CarControllerV3& car) {
-  const VXT_Settings& settings = VXT_Settings::Instance();
-  if (!SkidAudioSource && settings.skidClip) {
+  engine::AudioSource* s = SkidAudioSource.Get();
+  if (!s) {
+    const VXT_Settings& settings = VXT_Settings::Instance();
+    if (!settings.skidClip) return;
     engine::GameObject& g =
         gameObject().world().CreateObject("Skid Sound AudioSource", &transform());
-    engine::AudioSource* s = g.AddComponent<engine::AudioSource>();
+    s = g.AddComponent<engine::AudioSource>();
     s->playOnAwake = false;
     s->loop = true;
     s->spatialBlend = 1;
@@ -154,8 +156,6 @@ void VXT_WheelCollider::SkidSound(VXT_CarControllerV3& car) {
     s->volume = 0;
     SkidAudioSource = s;
   }
-  engine::AudioSource* s = SkidAudioSource.Get();
-  if (!s) return;
   const float E = car.EngineVolumeFactor();
   if (totalSlip > 0.55f && !IgnoreSkidSound) {
     s->volume = Clamp01(totalSlip) * 0.35f * E;
