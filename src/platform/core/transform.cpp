@@ -27,10 +27,16 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Lane `i` of `v` in every lane (one shuffle of a column loaded once, not a load per lane).
+// The lanes of `v` in the order `order` (_MM_SHUFFLE) picks, by the integer shuffle: it leaves `v`
+// as it is, where the float one would need a copy first.
+template <int order>
+__m128 Shuffle(__m128 v) {
+  return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), order));
+}
+// Lane `i` of `v` in every lane.
 template <int i>
 __m128 Splat(__m128 v) {
-  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(i, i, i, i));
+  return Shuffle<_MM_SHUFFLE(i, i, i, i)>(v);
 }
 
 // a * b as glm works it out (each column ((a0 b.x + a1 b.y) + a2 b.z) + a3 b.w, in that order),
@@ -58,18 +64,17 @@ glm::quat NormalizedProduct(const glm::quat& p, const glm::quat& q) {
   static_assert(sizeof(glm::quat) == 4 * sizeof(float));
   const __m128 pv = _mm_loadu_ps(&p.x), qv = _mm_loadu_ps(&q.x);
   const __m128 t1 = _mm_mul_ps(Splat<3>(pv), qv);
-  const __m128 t2 = _mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(0, 2, 1, 0)),
-                               _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(0, 3, 3, 3)));
-  const __m128 t3 = _mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(1, 0, 2, 1)),
-                               _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(1, 1, 0, 2)));
-  const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(2, 1, 0, 2)),
-                               _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(2, 0, 2, 1)));
+  const __m128 t2 =
+      _mm_mul_ps(Shuffle<_MM_SHUFFLE(0, 2, 1, 0)>(pv), Shuffle<_MM_SHUFFLE(0, 3, 3, 3)>(qv));
+  const __m128 t3 =
+      _mm_mul_ps(Shuffle<_MM_SHUFFLE(1, 0, 2, 1)>(pv), Shuffle<_MM_SHUFFLE(1, 1, 0, 2)>(qv));
+  const __m128 t4 =
+      _mm_mul_ps(Shuffle<_MM_SHUFFLE(2, 1, 0, 2)>(pv), Shuffle<_MM_SHUFFLE(2, 0, 2, 1)>(qv));
   const __m128 w_sign = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, 0, 0));
   const __m128 r =
       _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, _mm_xor_ps(t2, w_sign)), _mm_xor_ps(t3, w_sign)), t4);
   const __m128 squares = _mm_mul_ps(r, r);
-  const __m128 pairs =
-      _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(0, 1, 2, 3)));
+  const __m128 pairs = _mm_add_ps(squares, Shuffle<_MM_SHUFFLE(0, 1, 2, 3)>(squares));
   const __m128 length = _mm_sqrt_ss(_mm_add_ss(pairs, Splat<1>(pairs)));
   if (_mm_cvtss_f32(length) <= 0.f) return glm::quat(1.f, 0.f, 0.f, 0.f);
   glm::quat out;
