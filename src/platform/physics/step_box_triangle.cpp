@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/step_box_triangle_distance.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -29,10 +31,25 @@ void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
   btPersistentManifold* manifold = const_cast<btPersistentManifold*>(getManifold());
   // Bullet's search reports a point only nearer than the manifold's threshold, measured past
   // both margins; the point it finds is never nearer than the shapes themselves are.
-  if (a->getShapeType() == BOX_SHAPE_PROXYTYPE && b->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
-      manifold && result->getPersistentManifold() == manifold &&
-      OutOfReach(body0, body1, *manifold, *result))
+  if (a->getShapeType() != BOX_SHAPE_PROXYTYPE || b->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE ||
+      !manifold || result->getPersistentManifold() != manifold) {
+    btConvexConvexAlgorithm::processCollision(body0, body1, info, result);
     return;
+  }
+  if (OutOfReach(body0, body1, *manifold, *result)) return;
+  // Bullet's pass for this pair (its manifold shared, no extra nudged searches) comes down to one
+  // closest-points query, where neither shape carries polyhedral features.
+  const auto& box = *static_cast<const btBoxShape*>(a);
+  const auto& triangle = *static_cast<const btTriangleShape*>(b);
+  if (!box.getConvexPolyhedron() && !triangle.getConvexPolyhedron()) {
+    btScalar max_distance = box.getMargin() + triangle.getMargin() +
+                            manifold->getContactBreakingThreshold() +
+                            result->m_closestPointDistanceThreshold;
+    max_distance *= max_distance;
+    if (StepBoxTriangleDistance::ClosestPoints(box, body0->getWorldTransform(), triangle,
+                                               body1->getWorldTransform(), max_distance, *result))
+      return;
+  }
   btConvexConvexAlgorithm::processCollision(body0, body1, info, result);
 }
 
