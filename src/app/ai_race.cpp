@@ -30,6 +30,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/nav/nav_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs_store.h"
@@ -205,6 +206,8 @@ AiRaceResult RunAiRace(const AiRaceOptions& o) {
     } else if (!scenes.LoadSceneNow(env->SceneName)) {
       result.error = "scene " + env->SceneName + " does not load";
     } else {
+      if (engine::NavSystem* nav = engine::NavSystem::Find(world.get()))
+        nav->UseAvoidanceSampler(o.exact_savings);
       LevelModel& level = *data->GetLevel(static_cast<int>(Mode::Racing), level_index);
       level.LapData._LapType = LapType::Finite;
       if (o.laps > 0) level.LapData.TotalLaps = o.laps;

@@ -19,7 +19,8 @@ struct AiRaceOptions {
   std::string layout;   // a layout template raced instead of the level's own ("" the level's)
   std::uint64_t seed = 0;
   double max_seconds = 1200;  // game seconds before the race is given up
-  // The work skipped headless because nothing reads it (false: done anyway, as a window would;
+  // The work skipped headless because nothing reads it, and our own sampling of the opponents'
+  // avoidance (false: done anyway, as a window would, and sampled by the avoidance query itself;
   // the race must come out the same).
   bool exact_savings = true;
 };

@@ -495,6 +495,7 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   rt.avoid_vmax = vmax;
   rt.avoid_vel = rt.vel;
   rt.avoid_desired = rt.desired;
+  rt.avoid_by_sampler = useAvoidanceSampler;
   rt.avoid_pending = true;
   if (!reuse) rt.DesiredFinal();
 }
@@ -619,6 +620,10 @@ NavSystem& NavSystem::Of(World& world) {
 
 NavSystem* NavSystem::Find(const World* world) {
   return world ? world->GetSystem<NavSystem>() : nullptr;
+}
+
+void NavSystem::UseAvoidanceSampler(bool on) {
+  impl_->useAvoidanceSampler = on;
 }
 
 void NavSystem::SetNavMesh(std::shared_ptr<const NavMeshData> data) {

@@ -56,6 +56,10 @@ class NavSystem : public System {
   void BeginUpdate() override;
   int Order() const override { return 200; }
 
+  // Off: the agents' velocities are sampled by the avoidance query itself, not by our sampler
+  // (the two find the very same; a race run both ways shows it).
+  void UseAvoidanceSampler(bool on);
+
   detail::NavSystemImpl& impl() { return *impl_; }
 
  private:

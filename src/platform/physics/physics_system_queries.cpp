@@ -143,7 +143,7 @@ struct RayQuery : physics_detail::StaticRayIndex::MeshVisitor, btCollisionWorld:
                  std::size_t count) override {
     const btTransform& t = obj.getWorldTransform();
     if (slender) {
-      physics_detail::TriangleRay tr(a, b, m_closestHitFraction);
+      physics_detail::SegmentTriangles tr(a, b, m_closestHitFraction);
       for (std::size_t i = 0; i < count; ++i)
         tr.Test(leaves[i]->v, leaves[i]->n, leaves[i]->triangle);
       if (tr.triangle >= 0) Report(&obj, -1, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
@@ -169,11 +169,7 @@ struct RayQuery : physics_detail::StaticRayIndex::MeshVisitor, btCollisionWorld:
       edge_tolerance *= btScalar(-0.0001);
       btVector3 point;
       point.setInterpolate3(a, b, distance);
-      const btVector3 v0p = v[0] - point, v1p = v[1] - point;
-      if (!(btScalar(v0p.cross(v1p).dot(n)) >= edge_tolerance)) continue;
-      const btVector3 v2p = v[2] - point;
-      if (!(btScalar(v1p.cross(v2p).dot(n)) >= edge_tolerance)) continue;
-      if (!(btScalar(v2p.cross(v0p).dot(n)) >= edge_tolerance)) continue;
+      if (!physics_detail::WithinEdgesAround(v, point, n, edge_tolerance)) continue;
       btVector3 normal = n;
       normal.normalize();
       Report(&obj, -1, float(distance), t.getBasis() * normal, leaves[i]->triangle);

@@ -107,12 +107,16 @@ void StaticRayIndex::WorkOutLayers() {
   layers_seen_ = GameObject::LayerChanges();
   meshes_layered_ = true;
   live_mesh_layers_ = 0;
-  for (const Mesh& m : meshes_) {
-    const auto* owner = static_cast<const Owner*>(m.object->getUserPointer());
-    if (!owner->collider)
+  layer_answers_ = layer_answer_next_ = 0;
+  live_mesh_layer_.assign(meshes_.size(), 0);
+  for (std::size_t i = 0; i < meshes_.size(); ++i) {
+    const auto* owner = static_cast<const Owner*>(meshes_[i].object->getUserPointer());
+    if (!owner->collider) {
       meshes_layered_ = false;  // its layer comes over with a sync
-    else
-      live_mesh_layers_ |= 1u << (owner->collider->gameObject().Layer() & 31);
+    } else {
+      live_mesh_layer_[i] = static_cast<unsigned char>(owner->collider->gameObject().Layer() & 31);
+      live_mesh_layers_ |= 1u << live_mesh_layer_[i];
+    }
   }
   // Ids by layer (a count, then each layer's in order of id); dropped ones left out.
   std::fill(std::begin(layer_starts_), std::end(layer_starts_), 0);
@@ -126,6 +130,22 @@ void StaticRayIndex::WorkOutLayers() {
     if (const Collider* c = static_colliders_[id])
       layer_stills_[static_cast<std::size_t>(at[c->gameObject().Layer() & 31]++)] =
           static_cast<int>(id);
+}
+
+unsigned long long StaticRayIndex::MeshesOnLayers(unsigned layer_mask) {
+  if (!layers_current_ || layers_seen_ != GameObject::LayerChanges()) WorkOutLayers();
+  for (int i = 0; i < layer_answers_; ++i)
+    if (layer_masks_[i] == layer_mask) return meshes_on_[i];
+  unsigned long long on = ~0ull;
+  if (meshes_layered_ && meshes_.size() <= 64) {
+    on = 0;
+    for (std::size_t i = 0; i < meshes_.size(); ++i)
+      if ((layer_mask >> live_mesh_layer_[i]) & 1u) on |= 1ull << i;
+  }
+  const int slot = layer_answers_ < 2 ? layer_answers_++ : (layer_answer_next_++ & 1);
+  layer_masks_[slot] = layer_mask;
+  meshes_on_[slot] = on;
+  return on;
 }
 
 namespace {
@@ -246,6 +266,21 @@ btVector3 ThroughIdentity(const btVector3& v) {
 }
 #endif
 
+// The box around a segment, as setMin and setMax make it (minps(a, b) is "a < b ? a : b", the
+// choice they make lane by lane).
+void BoxOf(const btVector3& from, const btVector3& to, btVector3& lo, btVector3& hi) {
+#if defined(__SSE__)
+  const __m128 a = _mm_loadu_ps(&from.x()), b = _mm_loadu_ps(&to.x());
+  _mm_storeu_ps(lo.m_floats, _mm_min_ps(b, a));
+  _mm_storeu_ps(hi.m_floats, _mm_max_ps(b, a));
+#else
+  lo = from;
+  hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+#endif
+}
+
 }  // namespace
 
 void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from,
@@ -267,10 +302,7 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
       r.from = t.invXform(from);
       r.to = t.invXform(to);
     }
-    r.lo = r.from;
-    r.hi = r.from;
-    r.lo.setMin(r.to);
-    r.hi.setMax(r.to);
+    BoxOf(r.from, r.to, r.lo, r.hi);
     return;
   }
   // As a ray test of one object does, and then the tree's ray walk.
@@ -286,10 +318,7 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
     r.inverse[k] =
         direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
   for (int k = 0; k < 3; ++k) r.sign[k] = r.inverse[k] < 0.0;
-  r.lo = r.from;
-  r.hi = r.from;
-  r.lo.setMin(r.to);
-  r.hi.setMax(r.to);
+  BoxOf(r.from, r.to, r.lo, r.hi);
   r.lo += btVector3(0, 0, 0);
   r.hi += btVector3(0, 0, 0);
 }
@@ -419,9 +448,13 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   const RayBox box(from, to);
   if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
   const BlockTest blocks(box);
-  for (std::size_t b = 0; b < moving_boxes_.size(); ++b)
-    for (unsigned lanes = blocks.NotApart(moving_boxes_[b].v); lanes != 0; lanes &= lanes - 1) {
-      btBroadphaseProxy* proxy = moving_[b * 4 + std::countr_zero(lanes)];
+  // (Nothing the walk does changes the list.)
+  const BoxBlock* const moving_boxes = moving_boxes_.data();
+  btBroadphaseProxy* const* const moving = moving_.data();
+  const std::size_t moving_blocks = moving_boxes_.size();
+  for (std::size_t b = 0; b < moving_blocks; ++b)
+    for (unsigned lanes = blocks.NotApart(moving_boxes[b].v); lanes != 0; lanes &= lanes - 1) {
+      btBroadphaseProxy* proxy = moving[b * 4 + std::countr_zero(lanes)];
       if (meshes.WantsObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
           CrossesBox(proxy, from, box, walk))
         walk.process(proxy);
@@ -488,6 +521,8 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       return;
     }
   }
+  const unsigned long long meshes_on =
+      no_meshes ? 0 : MeshesOnLayers(static_cast<unsigned>(layer_mask));
   // The wide ones join the cells' in order of id, the order a cell lists them in.
   for (const StillEntry& still : wide_stills_)
     if (takes(still)) static_hits_.push_back(still.id);
@@ -519,6 +554,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       const Run* const runs_end = runs_.data() + cell_runs_[cell + 1];
       for (const Run* run = runs_.data() + cell_runs_[cell]; run != runs_end; ++run) {
         const int mesh = run->mesh;
+        if (((meshes_on >> (mesh & 63)) & 1u) == 0) continue;
         MeshCast& c = mesh_casts_[mesh];
         // (A ray in one cell meets each mesh once, in its one run there: nothing to remember.)
         if (!one_cell && c.stamp != stamp_) {

@@ -12,6 +12,9 @@
 // list); a mesh doing so, or many still objects coming, has the index rebuilt on the next cast.
 
 #include <btBulletCollisionCommon.h>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include <unordered_map>
 #include <vector>
@@ -55,12 +58,20 @@ class StaticRayIndex {
     btVector3 lo, hi;
     RayBox(const btVector3& from, const btVector3& to) {
       constexpr btScalar kPad = 0.01f;
+#if defined(__SSE__)
+      // setMin and setMax lane by lane: minps(a, b) is "a < b ? a : b", as they choose.
+      const __m128 a = _mm_loadu_ps(&from.x()), b = _mm_loadu_ps(&to.x());
+      const __m128 pad = _mm_set1_ps(kPad);
+      _mm_storeu_ps(lo.m_floats, _mm_sub_ps(_mm_min_ps(b, a), pad));
+      _mm_storeu_ps(hi.m_floats, _mm_add_ps(_mm_max_ps(b, a), pad));
+#else
       lo = from;
       hi = from;
       lo.setMin(to);
       hi.setMax(to);
       lo -= btVector3(kPad, kPad, kPad);
       hi += btVector3(kPad, kPad, kPad);
+#endif
     }
     bool Inside(const btVector3& mn, const btVector3& mx) const {
       return mn.x() < lo.x() && mx.x() > hi.x() && mn.z() < lo.z() && mx.z() > hi.z() &&
@@ -191,6 +202,14 @@ class StaticRayIndex {
   unsigned long long layers_seen_ = 0;
   bool meshes_layered_ = false;
   unsigned live_mesh_layers_ = 0;
+  std::vector<unsigned char> live_mesh_layer_;  // by mesh, when meshes_layered_
+  // The meshes on a query's layers, as bits by mesh (all bits when their layers are not known or
+  // there are more meshes than bits): a mesh off them is one the query's filter refuses, so its
+  // runs are passed over unlooked at. The answers for the last two masks are kept.
+  unsigned long long MeshesOnLayers(unsigned layer_mask);
+  unsigned layer_masks_[2] = {};
+  unsigned long long meshes_on_[2] = {};
+  int layer_answers_ = 0, layer_answer_next_ = 0;
   std::vector<int> layer_stills_;
   int layer_starts_[33] = {};
   // Indexed objects: a still object's index, or -1 - a mesh's.

@@ -9,6 +9,9 @@
 #include <limits>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::physics_detail {
 
@@ -85,8 +88,21 @@ class XzGrid {
 
   // The cells a box covers, clamped to the grid (also for a box wholly outside it).
   Cells Range(const Box& b) const {
+#if defined(__SSE2__)
+    // CellOf on all four at once: a cell below 0 (or NaN) is taken to 0 by the maximum, one at or
+    // past the last to the last by the minimum, and in between cut as CellOf cuts it.
+    const __m128 c =
+        _mm_mul_ps(_mm_sub_ps(_mm_setr_ps(b.x0, b.x1, b.z0, b.z1), _mm_setr_ps(x0_, x0_, z0_, z0_)),
+                   _mm_set1_ps(inverse_cell_));
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()),
+                                      _mm_setr_ps(last_x_, last_x_, last_z_, last_z_));
+    alignas(16) int cell[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cell), _mm_cvttps_epi32(clamped));
+    return {cell[0], cell[1], cell[2], cell[3]};
+#else
     return {CellOf(b.x0, x0_, nx_, last_x_), CellOf(b.x1, x0_, nx_, last_x_),
             CellOf(b.z0, z0_, nz_, last_z_), CellOf(b.z1, z0_, nz_, last_z_)};
+#endif
   }
 
   // Narrows [x0, x1] to the cells of row z that the segment from (ax, az) to (bx, bz), widened
@@ -117,13 +133,25 @@ class XzGrid {
   }
 
   // Cells by number, [0, CellCount()): a user keeping its own per-cell data indexes it so.
-  int CellCount() const { return nx_ * nz_; }
-  int Cell(int x, int z) const { return z * nx_ + x; }
-  const Item* begin(int cell) const { return items_.data() + start_[cell]; }
-  const Item* end(int cell) const { return items_.data() + start_[cell + 1]; }
+  int CellCount() const {
+    return nx_ * nz_;
+  }
+  int Cell(int x, int z) const {
+    return z * nx_ + x;
+  }
+  const Item* begin(int cell) const {
+    return items_.data() + start_[cell];
+  }
+  const Item* end(int cell) const {
+    return items_.data() + start_[cell + 1];
+  }
 
-  const Item* begin(int x, int z) const { return items_.data() + start_[z * nx_ + x]; }
-  const Item* end(int x, int z) const { return items_.data() + start_[z * nx_ + x + 1]; }
+  const Item* begin(int x, int z) const {
+    return items_.data() + start_[z * nx_ + x];
+  }
+  const Item* end(int x, int z) const {
+    return items_.data() + start_[z * nx_ + x + 1];
+  }
 
  private:
   // Laying out and looking up map the same way, and the mapping only has to keep order.

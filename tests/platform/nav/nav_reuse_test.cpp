@@ -1,8 +1,8 @@
 // The navigation step reuses answers while their inputs stand still (corners of an unchanged
 // corridor or of one changed back to the same, a move to where the agent already is, the
 // destination's navmesh point, a jump back onto the surface from where the last one started) and
-// samples the avoidance only when desiredVelocity is read. A world that recomputes everything in
-// every step must see the very same floats.
+// samples the avoidance only when desiredVelocity is read, by our own sampler. A world that
+// recomputes everything in every step, the avoidance query sampling, must see the very same floats.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,7 @@ class Drivers {
     NavSystem& nav = NavSystem::Of(world);
     nav.SetNavMesh(mesh);
     nav.impl().reuse = reuse;
+    nav.UseAvoidanceSampler(reuse);
     const glm::vec3 starts[] = {{3, 0, 3}, {6, 0, 5}, {3, 0, 7}};
     for (int i = 0; i < 3; ++i) {
       GameObject& car = world.CreateObject("Car");

@@ -280,7 +280,11 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   auto deck = std::make_shared<Mesh>(*Grid(6, 1.5f));
   deck->name = "deck";
   for (glm::vec3& v : deck->vertices) v += glm::vec3(7.f, 0.95f, -6.f);
-  world.CreateObject("Deck").AddComponent<MeshCollider>()->SetMesh(deck);
+  // On a layer of its own: queries off it pass the deck's leaves over, and still meet the road's.
+  constexpr int kDecks = 5;
+  GameObject& deck_object = world.CreateObject("Deck");
+  deck_object.SetLayer(kDecks);
+  deck_object.AddComponent<MeshCollider>()->SetMesh(deck);
   GameObject& kerb = world.CreateObject("Kerb");
   kerb.transform().SetPosition(glm::vec3(0.f, 0.3f, 0.f));  // not in the world frame
   kerb.AddComponent<MeshCollider>()->SetMesh(Grid(4, 2.f));
@@ -322,7 +326,9 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
            {std::pair{QueryTriggerInteraction::Ignore, -1},
             std::pair{QueryTriggerInteraction::Collide, -1},
             std::pair{QueryTriggerInteraction::Collide, 1 << kGates},
-            std::pair{QueryTriggerInteraction::Collide, (1 << kGates) | (1 << kPosts)}}) {
+            std::pair{QueryTriggerInteraction::Collide, (1 << kGates) | (1 << kPosts)},
+            std::pair{QueryTriggerInteraction::Ignore, ~(1 << kDecks)},
+            std::pair{QueryTriggerInteraction::Ignore, (1 << kDecks) | (1 << kPosts)}}) {
         RaycastHit hit[2];
         bool found[2];
         std::vector<RaycastHit> all[2];
@@ -357,6 +363,10 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   gate.GetComponent<BoxCollider>()->SetTrigger(false);
   wall.GetComponent<BoxCollider>()->SetTrigger(true);
   compare("gate made solid, wall a trigger");
+  deck_object.SetLayer(0);  // onto the road's layer: the queries off the deck's now meet it
+  compare("deck on the road's layer");
+  deck_object.SetLayer(kPosts);
+  compare("deck on the posts' layer");
   // Turned half round, the road is no longer in the world frame the index keeps meshes in.
   road.transform().SetRotation(glm::quat(0.f, 0.f, 1.f, 0.f));
   compare("road turned in place");

@@ -12,6 +12,7 @@
 #include <DetourPathCorridor.h>
 #include <glm/vec3.hpp>
 
+#include "platform/nav/detail/avoidance_sampler.h"
 #include "platform/nav/detail/corner_source.h"
 #include "platform/nav/detail/planned_path.h"
 #include "platform/nav/nav_mesh_path.h"
@@ -125,14 +126,18 @@ struct AgentRuntime {
     if (avoid_pending) {
       avoid_pending = false;
       float out[3];
-      avoidance->sampleVelocityAdaptive(&avoid_pos.x, avoid_radius, avoid_vmax, &avoid_vel.x,
-                                        &avoid_desired.x, out, &avoid_params);
+      if (!avoid_by_sampler ||
+          !AvoidanceSampler::Sample(*avoidance, &avoid_pos.x, avoid_radius, avoid_vmax,
+                                    &avoid_vel.x, &avoid_desired.x, avoid_params, out))
+        avoidance->sampleVelocityAdaptive(&avoid_pos.x, avoid_radius, avoid_vmax, &avoid_vel.x,
+                                          &avoid_desired.x, out, &avoid_params);
       desired_final = {out[0], out[1], out[2]};
     }
     return desired_final;
   }
   std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> avoidance;
   bool avoid_pending = false;
+  bool avoid_by_sampler = true;  // off: the query samples (see NavSystemImpl::useAvoidanceSampler)
   glm::vec3 avoid_pos{0.f}, avoid_vel{0.f}, avoid_desired{0.f};
   float avoid_radius = 0.f, avoid_vmax = 0.f;
   dtObstacleAvoidanceParams avoid_params{};

@@ -39,6 +39,8 @@ struct NavSystemImpl {
   // Off: every query runs in every step and the avoidance is sampled at once (tests compare the
   // two ways).
   bool reuse = true;
+  // Off: the avoidance query itself samples the velocities (tests compare it with our sampler).
+  bool useAvoidanceSampler = true;
   std::vector<Ref<NavMeshAgent>> agents;
   std::vector<Ref<NavMeshObstacle>> obstacles;
 
