@@ -295,10 +295,12 @@ void VXT_CarControllerV3::FixedUpdate() {
   speed = glm::length(rb->Velocity()) * 3.6f;
   COMAssist();
   const bool drifting = VXT_GameLink::Level().IsDrifting();
-  for (auto& w : wheels_)
+  step_wheels_.clear();
+  for (const auto& w : wheels_) step_wheels_.push_back(w.Get());
+  for (VXT_WheelCollider* w : step_wheels_)
     if (w) w->WheelStep(*this, dt, drifting);
   poweredWheels = 0;
-  for (auto& w : wheels_)
+  for (VXT_WheelCollider* w : step_wheels_)
     if (w && w->canPower) ++poweredWheels;
   Engine(dt);
   SteeringAngle();

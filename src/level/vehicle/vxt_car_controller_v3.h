@@ -304,6 +304,9 @@ class VXT_CarControllerV3 : public engine::Component {
   mutable glm::vec3 local_velocity_{0.f}, local_velocity_of_{0.f};
   mutable unsigned long long local_velocity_pose_ = ~0ull;
   std::vector<engine::Ref<VXT_WheelCollider>> wheels_;
+  // wheels_ as they are this physics step (an empty slot is null), read once at its start:
+  // nothing is destroyed before the end of the frame, and every part of the step asks for them.
+  std::vector<VXT_WheelCollider*> step_wheels_;
   bool wheels_found_ = false;
   std::vector<engine::Ref<VXT_Light>> lights_;
   bool lights_found_ = false;

@@ -138,7 +138,7 @@ void VXT_CarControllerV3::Inputs(float dt) {
 
 void VXT_CarControllerV3::Engine(float dt) {
   float wheel_rpm = 0;
-  for (auto& w : wheels_)
+  for (VXT_WheelCollider* w : step_wheels_)
     if (w && w->canPower) wheel_rpm += std::fabs(w->rpm());
   wheel_rpm /= static_cast<float>(std::max(poweredWheels, 1));
   const float clutch = clutchInput;
@@ -187,8 +187,7 @@ void VXT_CarControllerV3::WheelForces(float dt) {
                       static_cast<float>(direction) * (1.f - clutchInput) * (1.f + BoostFactor) /
                       static_cast<float>(std::max(poweredWheels, 1));
   const bool cut = DriveCut();
-  for (auto& ref : wheels_) {
-    VXT_WheelCollider* w = ref.Get();
+  for (VXT_WheelCollider* w : step_wheels_) {
     if (!w) continue;
     w->ApplyMotorTorque(*this, w->canPower ? drive * w->powerMultiplier : 0.f, cut);
     if (w->canSteer)
@@ -229,9 +228,9 @@ void VXT_CarControllerV3::AutomaticClutch(float dt) {
   float target;
   if (currentGear == 0) {
     float mean = 0;
-    for (auto& w : wheels_)
+    for (VXT_WheelCollider* w : step_wheels_)
       if (w) mean += w->wheelRPM2Speed;
-    mean /= static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
+    mean /= static_cast<float>(std::max<std::size_t>(step_wheels_.size(), 1));
     const float next = gears.empty() ? 1.f : std::max<float>(gears[0].targetSpeedForNextGear, 1.f);
     const float r = Clamp01(mean / next);
     target = 1.f + std::fabs(throttleInput) * (clutchInertia * (1.f - r) - 1.f);
@@ -275,7 +274,7 @@ void VXT_CarControllerV3::AutomaticGearbox() {
 }
 
 void VXT_CarControllerV3::AntiRollBars() {
-  if (wheels_.size() < 4) return;
+  if (step_wheels_.size() < 4) return;
   engine::Rigidbody* rb = rigid_.Get();
   if (!rb) return;
   // Each wheel's contact and travel are read once, its mount when it is first pushed (a wheel is
@@ -288,7 +287,7 @@ void VXT_CarControllerV3::AntiRollBars() {
   } wheel[4];
   float t[4];
   for (int i = 0; i < 4; ++i) {
-    VXT_WheelCollider* w = wheels_[i].Get();
+    VXT_WheelCollider* w = step_wheels_[i];
     if (!w) return;
     wheel[i].w = w;
     wheel[i].grounded = w->PhysicsGrounded();
@@ -322,7 +321,7 @@ void VXT_CarControllerV3::AntiRollBars() {
 
 void VXT_CarControllerV3::GroundCheck() {
   TyresOnGround = 0;
-  for (auto& w : wheels_)
+  for (VXT_WheelCollider* w : step_wheels_)
     if (w && w->PhysicsGrounded()) ++TyresOnGround;
   isGrounded = TyresOnGround > 0;
 }
@@ -362,14 +361,14 @@ void VXT_CarControllerV3::EngineHeat(float dt) {
 void VXT_CarControllerV3::SteerHelper(float dt) {
   engine::Rigidbody* rb = rigid_.Get();
   // Only with every wheel on the ground (GroundCheck counted them earlier in this step).
-  if (!rb || wheels_.empty() || TyresOnGround != static_cast<int>(wheels_.size())) return;
+  if (!rb || step_wheels_.empty() || TyresOnGround != static_cast<int>(step_wheels_.size())) return;
   const glm::vec3 up = transform().Up();
   const float fwd = LocalVelocity().z;
   velocityAngle =
       glm::dot(rb->AngularVelocity(), glm::vec3(0, 1, 0)) * std::clamp(fwd, -1.f, 1.f) * kRadToDeg;
   velocity_marker_yaw_ =
       vxt::Lerp(velocity_marker_yaw_, std::clamp(velocityAngle / 3.f, -45.f, 45.f), 20.f * dt);
-  const float steer_yaw = wheels_[0] ? wheels_[0]->SteerAngle() : 0.f;
+  const float steer_yaw = step_wheels_[0] ? step_wheels_[0]->SteerAngle() : 0.f;
   const float a = std::fabs(steer_yaw - velocity_marker_yaw_) < 1e-4f
                       ? 0.f
                       : std::fabs(steer_yaw - velocity_marker_yaw_);
@@ -397,8 +396,7 @@ void VXT_CarControllerV3::TractionHelper() {
   v = glm::length(v) < 0.00001f ? glm::vec3(0.f) : glm::normalize(v);
   angle = -std::asin(std::clamp(glm::dot(glm::cross(forward, v), up), -1.f, 1.f));
   angularVelo = rb->AngularVelocity().y;
-  for (auto& ref : wheels_) {
-    VXT_WheelCollider* w = ref.Get();
+  for (VXT_WheelCollider* w : step_wheels_) {
     if (!w || !w->IsFront()) continue;
     w->tractionHelpedSidewaysStiffness =
         angle * w->SteerAngle() < 0.f
@@ -414,7 +412,7 @@ void VXT_CarControllerV3::AngularDragHelper() {
 
 void VXT_CarControllerV3::ESPCheck() {
   frontSlip = rearSlip = 0;
-  for (auto& w : wheels_) {
+  for (VXT_WheelCollider* w : step_wheels_) {
     if (!w) continue;
     (w->IsFront() ? frontSlip : rearSlip) += w->wheelSlipAmountSideways;
   }

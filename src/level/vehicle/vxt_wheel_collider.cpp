@@ -142,11 +142,13 @@ void VXT_WheelCollider::ApplyFrictions(VXT_CarControllerV3& car, bool drifting) 
 }
 
 void VXT_WheelCollider::SkidSound(VXT_CarControllerV3& car) {
-  const VXT_Settings& settings = VXT_Settings::Instance();
-  if (!SkidAudioSource && settings.skidClip) {
+  engine::AudioSource* s = SkidAudioSource.Get();
+  if (!s) {
+    const VXT_Settings& settings = VXT_Settings::Instance();
+    if (!settings.skidClip) return;
     engine::GameObject& g =
         gameObject().world().CreateObject("Skid Sound AudioSource", &transform());
-    engine::AudioSource* s = g.AddComponent<engine::AudioSource>();
+    s = g.AddComponent<engine::AudioSource>();
     s->playOnAwake = false;
     s->loop = true;
     s->spatialBlend = 1;
@@ -154,8 +156,6 @@ void VXT_WheelCollider::SkidSound(VXT_CarControllerV3& car) {
     s->volume = 0;
     SkidAudioSource = s;
   }
-  engine::AudioSource* s = SkidAudioSource.Get();
-  if (!s) return;
   const float E = car.EngineVolumeFactor();
   if (totalSlip > 0.55f && !IgnoreSkidSound) {
     s->volume = Clamp01(totalSlip) * 0.35f * E;
@@ -214,8 +214,12 @@ void VXT_WheelCollider::ApplySteering(float input, float angle) {
 }
 
 void VXT_WheelCollider::LateUpdate() {
-  // The model only shows the wheel: headless, nothing draws it.
-  if (!engine::RenderSystem::IsDrawn(gameObject().world())) return;
+  // The model only shows the wheel: headless, nothing draws it (until something does, the frames
+  // pass this over).
+  if (!engine::RenderSystem::IsDrawn(gameObject().world())) {
+    LeavePhase(kLateUpdate);
+    return;
+  }
   engine::WheelCollider* w = wheel_.Get();
   engine::GameObject* model = wheelModel.Get();
   if (!w || !model) return;

@@ -69,12 +69,31 @@ class VXT_WheelCollider : public engine::Component {
   void LateUpdate() override;
 
   engine::WheelCollider* wheelCollider() const { return wheel_.Get(); }
-  bool PhysicsGrounded() const { return wheel_ && wheel_->isGrounded(); }
-  float rpm() const { return wheel_ ? wheel_->rpm() : 0.f; }
-  float radius() const { return wheel_ ? wheel_->radius : 0.f; }
-  float SteerAngle() const { return wheel_ ? wheel_->steerAngle : 0.f; }
-  float BrakeTorque() const { return wheel_ ? wheel_->brakeTorque : 0.f; }
-  float MotorTorque() const { return wheel_ ? wheel_->motorTorque : 0.f; }
+  // Each looks the physics wheel up once: the car asks for these many times a step.
+  bool PhysicsGrounded() const {
+    const engine::WheelCollider* w = wheel_.Get();
+    return w && w->isGrounded();
+  }
+  float rpm() const {
+    const engine::WheelCollider* w = wheel_.Get();
+    return w ? w->rpm() : 0.f;
+  }
+  float radius() const {
+    const engine::WheelCollider* w = wheel_.Get();
+    return w ? w->radius : 0.f;
+  }
+  float SteerAngle() const {
+    const engine::WheelCollider* w = wheel_.Get();
+    return w ? w->steerAngle : 0.f;
+  }
+  float BrakeTorque() const {
+    const engine::WheelCollider* w = wheel_.Get();
+    return w ? w->brakeTorque : 0.f;
+  }
+  float MotorTorque() const {
+    const engine::WheelCollider* w = wheel_.Get();
+    return w ? w->motorTorque : 0.f;
+  }
   // Fraction of the suspension travel left (1 fully extended, also in the air).
   float Travel() const {
     const engine::WheelCollider* w = wheel_.Get();

@@ -80,7 +80,6 @@ struct BodyState : BodyMotion {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
   std::vector<Collider*> children;  // solid colliders, in compound order
-  glm::vec3 inv_inertia_local{1.f};
   glm::vec3 laid_out_com{0.f};
   glm::vec3 pos{0.f};  // last object pose written or pushed
   glm::quat rot{1.f, 0.f, 0.f, 0.f};
@@ -90,11 +89,6 @@ struct BodyState : BodyMotion {
   glm::vec3 move_target_pos{0.f};
   glm::quat move_target_rot{1.f, 0.f, 0.f, 0.f};
   int grounded_wheels = 0;
-  // The last world inverse inertia worked out, and what it was worked out from.
-  glm::mat3 inertia_world{0.f};
-  glm::quat inertia_world_rot{1.f, 0.f, 0.f, 0.f};
-  glm::vec3 inertia_world_local{0.f};
-  bool inertia_world_valid = false;
 };
 
 }  // namespace engine::physics_detail

@@ -91,22 +91,18 @@ glm::vec3 Rigidbody::InertiaTensor() const {
   return {invert(inv.x), invert(inv.y), invert(inv.z)};
 }
 
-glm::mat3 Rigidbody::InverseInertiaWorld() const {
-  if (isKinematic) return glm::mat3(0.f);
-  // Asked for by every wheel of the body each step while the body stands still in between.
-  physics_detail::BodyState& s = *state_;
-  const glm::quat q = Rotation();
-  const glm::vec3& d = s.inv_inertia_local;
-  if (s.inertia_world_valid && q == s.inertia_world_rot && d == s.inertia_world_local)
-    return s.inertia_world;
-  const glm::mat3 r = glm::mat3_cast(q);
-  s.inertia_world = Multiply(
+const glm::mat3& Rigidbody::WorkOutInverseInertiaWorld() const {
+  static const glm::mat3 kNone(0.f);
+  if (isKinematic) return kNone;
+  physics_detail::BodyMotion& m = *motion_;
+  const glm::mat3 r = glm::mat3_cast(Rotation());
+  const glm::vec3& d = m.inv_inertia_local;
+  m.inertia_world = Multiply(
       Multiply(r, glm::mat3(glm::vec3(d.x, 0, 0), glm::vec3(0, d.y, 0), glm::vec3(0, 0, d.z))),
       glm::transpose(r));
-  s.inertia_world_rot = q;
-  s.inertia_world_local = d;
-  s.inertia_world_valid = true;
-  return s.inertia_world;
+  m.inertia_world_local = d;
+  m.inertia_world_pose = transform().PoseVersion();
+  return m.inertia_world;
 }
 
 float Rigidbody::EffectiveMass(const glm::vec3& world_point, const glm::vec3& dir) const {

@@ -15,6 +15,7 @@
 
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 #include "platform/physics/physics_types.h"
 
 namespace engine {
@@ -27,6 +28,12 @@ struct BodyMotion {
   glm::vec3 velocity{0.f}, angular{0.f};  // between steps
   // The simulated body's centre of mass (x, y, z) while the body is in a physics system.
   const float* world_com = nullptr;
+  glm::vec3 inv_inertia_local{1.f};  // principal moments, inverted
+  // The world inverse inertia last worked out, and the pose version and moments it was worked
+  // out from: every wheel of a body asks for it each step while the body stands still.
+  glm::mat3 inertia_world{0.f};
+  glm::vec3 inertia_world_local{0.f};
+  unsigned long long inertia_world_pose = ~0ull;
 };
 struct BodyState;
 }  // namespace physics_detail
@@ -106,13 +113,21 @@ class Rigidbody : public Component {
   physics_detail::BodyState* State() const { return state_.get(); }
   // Mass a push along `dir` at `world_point` meets (body mass and turning inertia together).
   float EffectiveMass(const glm::vec3& world_point, const glm::vec3& dir) const;
-  glm::mat3 InverseInertiaWorld() const;
+  // Zero for a kinematic body. Kept until the pose or the mass moves.
+  const glm::mat3& InverseInertiaWorld() const {
+    const physics_detail::BodyMotion& m = *motion_;
+    if (!isKinematic && m.inertia_world_pose == transform().PoseVersion() &&
+        m.inv_inertia_local == m.inertia_world_local)
+      return m.inertia_world;
+    return WorkOutInverseInertiaWorld();
+  }
 
  private:
   friend class PhysicsSystem;
   void Accumulate(const glm::vec3& linear, const glm::vec3& angular, ForceMode mode);
   // The centre of mass where the object stands, for a body outside a physics system.
   glm::vec3 PlacedCenterOfMass() const;
+  const glm::mat3& WorkOutInverseInertiaWorld() const;
 
   float mass = 1.f;
   float drag = 0.f;

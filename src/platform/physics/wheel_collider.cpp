@@ -189,7 +189,7 @@ void WheelCollider::ApplyForces(float dt, int grounded_wheels) {
   // Never push the contact past standstill in one step: this is what holds a parked car still
   // and keeps low-speed grip from ringing.
   const float share = 1.f / float(std::max(grounded_wheels, 1));
-  const glm::mat3 inv_inertia = rb->InverseInertiaWorld();
+  const glm::mat3& inv_inertia = rb->InverseInertiaWorld();
   const glm::vec3 arm = hit_.point - rb->WorldCenterOfMass();
   auto effective_mass = [&](const glm::vec3& dir) {
     const glm::vec3 axd = glm::cross(arm, dir);

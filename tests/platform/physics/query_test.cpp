@@ -165,6 +165,47 @@ TEST_F(QueryTest, RaycastFirstDecidesEquallyNearCollidersAsRaycastAllDoes) {
   world.MakeCurrent();
 }
 
+// A car's feelers cast together: each ray must find what it finds cast alone, to the last bit,
+// whether it hits the road, a wall, a car or nothing, or cannot be cast at all.
+TEST_F(QueryTest, RaycastEachFindsWhatEachRayFindsAlone) {
+  GameObject& road = world.CreateObject("Road");
+  road.AddComponent<MeshCollider>()->SetMesh(Grid(8, 2.5f));
+  StaticBox(world, "Wall", glm::vec3(6.f, 1.f, 0.f), glm::vec3(1.f, 2.f, 20.f));
+  BodyBox(world, "Car", glm::vec3(-3.f, 0.8f, 4.f), glm::vec3(1.8f, 0.6f, 4.f))
+      .GetComponent<Rigidbody>()
+      ->SetKinematic(true);
+  const glm::vec3 origin(0.f, 0.7f, 0.f);
+  const std::vector<glm::vec3> directions = {
+      {1.f, 0.f, 0.f},     {1.f, -0.2f, 0.3f}, {-0.6f, 0.f, 1.f}, {0.f, 0.f, -1.f},
+      {0.f, -1.f, 0.f},    {0.f, 0.f, 0.f},    {0.f, 1.f, 0.f},   {0.3f, -0.05f, -1.f},
+      {-1.f, -0.08f, 0.f}, {2.f, 0.f, 0.1f}};
+  for (auto [reach, triggers] : {std::pair{15.f, QueryTriggerInteraction::Ignore},
+                                 std::pair{3.f, QueryTriggerInteraction::Collide},
+                                 std::pair{80.f, QueryTriggerInteraction::UseGlobal}}) {
+    SCOPED_TRACE(reach);
+    std::vector<RaycastHit> hits(directions.size());
+    hits[6].distance = -7.f;  // a ray that hits nothing leaves its hit as it was
+    const unsigned found = Physics::RaycastEach(origin, directions, hits, reach, -1, triggers);
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+      RaycastHit alone;
+      const bool hit = Physics::Raycast(origin, directions[i], &alone, reach, -1, triggers);
+      ASSERT_EQ(((found >> i) & 1u) != 0, hit) << "ray " << i;
+      if (!hit) continue;
+      EXPECT_EQ(hits[i].collider, alone.collider) << "ray " << i;
+      EXPECT_EQ(hits[i].rigidbody, alone.rigidbody) << "ray " << i;
+      EXPECT_EQ(hits[i].transform, alone.transform) << "ray " << i;
+      EXPECT_EQ(hits[i].distance, alone.distance) << "ray " << i;
+      EXPECT_EQ(hits[i].point, alone.point) << "ray " << i;
+      EXPECT_EQ(hits[i].normal, alone.normal) << "ray " << i;
+      EXPECT_EQ(hits[i].triangleIndex, alone.triangleIndex) << "ray " << i;
+    }
+    EXPECT_EQ(found & (1u << 5), 0u);  // no direction
+    EXPECT_EQ(found & (1u << 6), 0u);  // up into the sky
+    EXPECT_EQ(hits[6].distance, -7.f);
+    EXPECT_NE(found & (1u << 4), 0u);  // down onto the road
+  }
+}
+
 TEST_F(QueryTest, MeshRayHitsTheUpperFaceAndNotTheUnderside) {
   GameObject& road = world.CreateObject("Road");
   road.transform().SetPosition(glm::vec3(0.f, 1.f, 0.f));
