@@ -214,8 +214,12 @@ void VXT_WheelCollider::ApplySteering(float input, float angle) {
 }
 
 void VXT_WheelCollider::LateUpdate() {
-  // The model only shows the wheel: headless, nothing draws it.
-  if (!engine::RenderSystem::IsDrawn(gameObject().world())) return;
+  // The model only shows the wheel: headless, nothing draws it (until something does, the frames
+  // pass this over).
+  if (!engine::RenderSystem::IsDrawn(gameObject().world())) {
+    LeavePhase(kLateUpdate);
+    return;
+  }
   engine::WheelCollider* w = wheel_.Get();
   engine::GameObject* model = wheelModel.Get();
   if (!w || !model) return;

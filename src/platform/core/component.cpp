@@ -29,6 +29,19 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::LeavePhase(std::uint8_t phase) {
+  phase &= phases_ & ~left_phases_;
+  if (!phase || !game_object_) return;
+  left_phases_ |= phase;
+  game_object_->world().OnPhaseLeft(phase);
+}
+
+void Component::RejoinLeftPhases(std::uint8_t phase) {
+  phase &= left_phases_;
+  left_phases_ &= ~phase;
+  if (game_object_) game_object_->world().OnPhaseRejoined(phase);
+}
+
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && game_object_ && game_object_->ActiveInHierarchy();
 }

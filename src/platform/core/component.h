@@ -92,6 +92,18 @@ class Component : public Object {
     kCollisionHooks = 16
   };
   std::uint8_t Phases() const { return phases_; }
+
+  // Takes this component out of the per-frame calls of `phase` (kFixedUpdate, kUpdate or
+  // kLateUpdate, or several) while its hook would only return: the walks then pass it over
+  // without a call. RejoinPhase brings it back at once in its place, so a component woken by an
+  // earlier hook of the same walk still gets this frame's call. Enabling the component or
+  // activating its object brings it back too, and so may the engine whenever what the hook
+  // waited on can have changed: a hook called with nothing to do should just leave again.
+  void LeavePhase(std::uint8_t phase);
+  void RejoinPhase(std::uint8_t phase) {
+    if (left_phases_ & phase) RejoinLeftPhases(phase);
+  }
+  bool HasLeftPhase(std::uint8_t phase) const { return (left_phases_ & phase) != 0; }
   std::uint64_t CreationOrder() const { return creation_order_; }
   bool HasStarted() const { return started_; }
 
@@ -100,10 +112,12 @@ class Component : public Object {
   friend class GameObject;
   template <class T, class... Args>
   friend std::unique_ptr<T> NewComponent(Args&&... args);
+  void RejoinLeftPhases(std::uint8_t phase);
   GameObject* game_object_ = nullptr;
   Transform* transform_ = nullptr;  // game_object_'s
   std::uint64_t creation_order_ = 0;
   std::uint8_t phases_ = 0;
+  std::uint8_t left_phases_ = 0;  // of phases_: walks pass it over (LeavePhase)
   bool enabled_ = true;
   bool awoken_ = false;
   bool enable_called_ = false;  // OnEnable ran and OnDisable has not

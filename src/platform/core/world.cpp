@@ -216,6 +216,7 @@ void World::CallAwakeAndEnable(Component& c) {
   }
   if (c.enabled_ && !c.enable_called_ && g.ActiveInHierarchy()) {
     c.enable_called_ = true;
+    c.RejoinPhase(c.left_phases_);  // enabled again: its hooks look again
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_) start_queue_.push_back(&c);
   }
@@ -277,10 +278,26 @@ void World::EndBuild() {
     if (!c->destroyed_ && c->gameObject().ActiveInHierarchy()) CallAwakeAndEnable(*c);
 }
 
-bool World::Eligible(const Component* c) const {
-  // IsActiveAndEnabled spelled out: this runs for every component of every phase, each frame.
+bool World::Eligible(const Component* c, std::uint8_t bit) {
+  // IsActiveAndEnabled spelled out: this runs for every component of a phase when it is rebuilt.
   return !c->destroyed_ && c->started_ && c->enabled_ && c->game_object_ &&
-         c->game_object_->active_in_hierarchy_;
+         c->game_object_->active_in_hierarchy_ && !(c->left_phases_ & bit);
+}
+
+void World::OnPhaseLeft(std::uint8_t phases) {
+  if (phases & Component::kFixedUpdate) fixed_list_.left = true;
+  if (phases & Component::kUpdate) update_list_.left = true;
+  if (phases & Component::kLateUpdate) late_list_.left = true;
+}
+
+void World::OnPhaseRejoined(std::uint8_t phases) {
+  if (phases & Component::kFixedUpdate) fixed_list_.epoch = kStaleEpoch;
+  if (phases & Component::kUpdate) update_list_.epoch = kStaleEpoch;
+  if (phases & Component::kLateUpdate) late_list_.epoch = kStaleEpoch;
+}
+
+void World::RejoinEveryPhase() {
+  for (Component* c : components_) c->RejoinPhase(c->left_phases_);
 }
 
 void World::RunStarts() {
@@ -313,29 +330,32 @@ void World::MergePending() {
 }
 
 template <class F>
-void World::RunPhase(PhaseList& phase, F&& call) {
+void World::RunPhase(PhaseList& phase, std::uint8_t bit, F&& call) {
   MergePending();
   // New components wait in pending_phase_, so the list does not change while it is walked.
   const std::vector<Component*>& list = phase.all;
-  if (phase.epoch != eligibility_epoch_) {
+  if (phase.epoch != eligibility_epoch_ || phase.left) {
     phase.eligible.clear();
     for (size_t i = 0; i < list.size(); ++i)
-      if (Eligible(list[i])) phase.eligible.push_back(static_cast<std::uint32_t>(i));
+      if (Eligible(list[i], bit)) phase.eligible.push_back(static_cast<std::uint32_t>(i));
     phase.epoch = eligibility_epoch_;
+    phase.left = false;
   }
-  // While no hook changes what is eligible, the entries between two eligible ones stay out.
+  // While no hook changes what is eligible, the entries between two eligible ones stay out, and
+  // the listed ones are still eligible: only leaving the phase (which a component mostly does
+  // from its own hook, once called) can have taken one out.
   size_t next = 0;  // the first entry not yet looked at
   for (const std::uint32_t i : phase.eligible) {
     if (phase.epoch != eligibility_epoch_) break;
     next = i + 1;
     Component* c = list[i];
-    if (Eligible(c)) call(c);
+    if (!(c->left_phases_ & bit)) call(c);
   }
   // A hook did change it: the rest of the walk looks at every entry, as it comes.
   if (phase.epoch != eligibility_epoch_)
     for (size_t i = next; i < list.size(); ++i) {
       Component* c = list[i];
-      if (Eligible(c)) call(c);
+      if (Eligible(c, bit)) call(c);
     }
 }
 
@@ -347,7 +367,7 @@ void World::Frame(float unscaled_delta) {
   const int steps = clock_.TakeFixedSteps();
   for (int s = 0; s < steps; ++s) {
     clock_.BeginFixedStep();
-    RunPhase(fixed_list_,
+    RunPhase(fixed_list_, Component::kFixedUpdate,
              [](Component* c) { Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     const float dt = clock_.fixedDeltaTime();
     EachSystem(systems_, [dt](System& system) { system.FixedStep(dt); });
@@ -357,10 +377,12 @@ void World::Frame(float unscaled_delta) {
 
   RunStarts();
   EachSystem(systems_, [](System& system) { system.BeginUpdate(); });
-  RunPhase(update_list_, [](Component* c) { Guarded(*c, "Update", [c] { c->Update(); }); });
+  RunPhase(update_list_, Component::kUpdate,
+           [](Component* c) { Guarded(*c, "Update", [c] { c->Update(); }); });
   RunRoutines(WaitKind::None);
   RunDelayedCalls();
-  RunPhase(late_list_, [](Component* c) { Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); }); });
+  RunPhase(late_list_, Component::kLateUpdate,
+           [](Component* c) { Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); }); });
   EachSystem(systems_, [](System& system) { system.LateFrame(); });
 
   // Timed destroys that are due.

@@ -16,6 +16,8 @@
 // becomes active; while a tree is being built (scene load, template instance) they wait until the
 // whole tree exists and then run in creation order. Routines stop when their owner's object is
 // deactivated or destroyed; delayed calls and event handlers die with their owner.
+// A component may leave a phase while its hook has nothing to do (Component::LeavePhase): the
+// walk passes it over, and everything else is called as it would be with it there.
 
 #include <algorithm>
 #include <atomic>
@@ -115,18 +117,30 @@ class World {
   void OnRootChanged(GameObject& object, bool is_root);
   void OnTagChanged(GameObject& object, const std::string& old_tag);
   // Something a phase walk tests changed: an object's activity in the hierarchy, a component's
-  // enabled, started or destroyed state, or a phase list itself.
+  // enabled, started or destroyed state, or a phase list itself. Every such change comes here:
+  // the walks trust the lists built since the last one without testing their entries again.
   void OnEligibilityChanged() { ++eligibility_epoch_; }
+  // Component::LeavePhase and RejoinPhase, for the phases in `phases`.
+  void OnPhaseLeft(std::uint8_t phases);
+  void OnPhaseRejoined(std::uint8_t phases);
+  // Brings every component back into the phases it left (what they waited on may have changed:
+  // a window began or stopped drawing the world).
+  void RejoinEveryPhase();
 
  private:
   // A phase's components in call order, and which of them were eligible when the world's
   // eligibility last changed: most frames change nothing, and a walk then skips the inactive
-  // ones (pooled effects, parked traffic) without looking at them.
+  // ones (pooled effects, parked traffic, idle effects that left the phase) without looking at
+  // them.
   struct PhaseList {
     std::vector<Component*> all;
     std::vector<std::uint32_t> eligible;  // indices into `all`
-    std::uint64_t epoch = ~0ull;
+    std::uint64_t epoch = kStaleEpoch;
+    // Some entry left the phase since `eligible` was built: build it again before the next walk.
+    // (A rejoin sets `epoch` stale instead, so the walk under way takes the entry in.)
+    bool left = false;
   };
+  static constexpr std::uint64_t kStaleEpoch = ~0ull;
   struct RoutineEntry {
     std::uint64_t id;
     Component* owner;
@@ -152,7 +166,7 @@ class World {
   void RunStarts();
   void MergePending();
   template <class F>
-  void RunPhase(PhaseList& phase, F&& call);
+  void RunPhase(PhaseList& phase, std::uint8_t bit, F&& call);
   void RunRoutines(WaitKind only);
   bool ResumeRoutine(RoutineEntry& e);
   void RunDelayedCalls();
@@ -164,7 +178,7 @@ class World {
   void CallAwakeAndEnable(Component& c);
   void CallDisable(Component& c);
   void MarkDestroyPending(GameObject& object);
-  bool Eligible(const Component* c) const;
+  static bool Eligible(const Component* c, std::uint8_t bit);
 
   Clock clock_;
   Random random_;

@@ -41,6 +41,7 @@ void ParticleSystem::Play(bool withChildren) {
       ps->rate_carry_ = 0;
     }
     ps->state_ = State::Playing;
+    ps->RejoinPhase(kLateUpdate);
   }
 }
 
@@ -109,8 +110,11 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::LateUpdate() {
   // Neither playing nor holding particles, drawn or not, a frame changes nothing (most effects
-  // wait like this between their moments).
-  if (state_ != State::Playing && particles_.empty()) return;
+  // wait like this between their moments): the frames pass it over until Play or a particle.
+  if (state_ != State::Playing && particles_.empty()) {
+    LeavePhase(kLateUpdate);
+    return;
+  }
   const Clock& clock = gameObject().world().clock();
   const float dt = (main.useUnscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime()) *
                    std::max(main.simulationSpeed, 0.f);
@@ -197,6 +201,7 @@ void ParticleSystem::Spawn(const ParticleEmitParams& params, float age) {
   p.startSize = params.startSize.value_or(main.startSize);
   p.startColor = params.startColor.value_or(main.startColor);
   particles_.push_back(p);
+  RejoinPhase(kLateUpdate);
 }
 
 }  // namespace engine

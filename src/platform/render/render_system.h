@@ -31,8 +31,11 @@ class RenderSystem : public System {
   void LateFrame() override;
 
   void SetBackend(std::unique_ptr<RenderBackend> backend) {
+    const bool was_drawn = backend_ != nullptr;
     backend_ = std::move(backend);
     seen_list_ = ~0ull;  // what is tested may change with it
+    // Effects that left their phase while nothing drew them look again.
+    if (was_drawn != (backend_ != nullptr)) world_.RejoinEveryPhase();
   }
   RenderBackend* backend() const { return backend_.get(); }
   // Whether anything draws `world`: not headless, where its render system has no backend. The

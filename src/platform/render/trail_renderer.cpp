@@ -26,9 +26,11 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::LateUpdate() {
-  // Only a picture needs the points.
+  // Only a picture needs the points: until something draws the world (the render system then
+  // brings every left component back), the frames pass the trail over.
   if (!RenderSystem::IsDrawn(gameObject().world())) {
     points_.clear();
+    LeavePhase(kLateUpdate);
     return;
   }
   const double now = gameObject().world().clock().time();

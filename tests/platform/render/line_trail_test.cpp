@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/render/trail_renderer.h"
 
 namespace engine {
@@ -84,6 +85,38 @@ TEST(TrailRenderer, FollowsTheObjectAndForgetsOldPoints) {
     world.Frame(dt);
   }
   EXPECT_EQ(trail->positionCount(), 0);
+}
+
+// Headless nothing draws the trail: it keeps no points and leaves the frame, until a window
+// draws the world.
+TEST(TrailRenderer, HeadlessLeavesTheFrameUntilSomethingDraws) {
+  struct Picture : RenderBackend {
+    void Render(World&) override {}
+  };
+  World world;
+  RenderSystem& render = world.AddSystem(std::make_unique<RenderSystem>(world));
+  GameObject& car = world.CreateObject("Car");
+  auto* trail = car.AddComponent<TrailRenderer>();
+  auto drive = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      car.transform().Translate({0, 0, 2});
+      world.Frame(0.1f);
+    }
+  };
+  drive(3);
+  EXPECT_EQ(trail->positionCount(), 0);
+  EXPECT_TRUE(trail->HasLeftPhase(Component::kLateUpdate));
+
+  render.SetBackend(std::make_unique<Picture>());
+  EXPECT_FALSE(trail->HasLeftPhase(Component::kLateUpdate));
+  drive(3);
+  EXPECT_EQ(trail->positionCount(), 3);
+  EXPECT_EQ(trail->GetPosition(2), glm::vec3(0, 0, 12));
+
+  render.SetBackend(nullptr);
+  drive(1);
+  EXPECT_EQ(trail->positionCount(), 0);
+  EXPECT_TRUE(trail->HasLeftPhase(Component::kLateUpdate));
 }
 
 }  // namespace

@@ -58,6 +58,27 @@ TEST_F(ParticleTest, PlayEmitsAtItsRateAndStopLetsParticlesDie) {
   EXPECT_EQ(ps.particleCount(), 0);
 }
 
+TEST_F(ParticleTest, AnIdleSystemLeavesTheFrameUntilPlayOrAParticle) {
+  ParticleSystem& ps = Make("Dust");
+  world.Frame(kFrame);
+  EXPECT_TRUE(ps.HasLeftPhase(Component::kLateUpdate)) << "stopped and empty";
+
+  ps.Emit(2);
+  EXPECT_FALSE(ps.HasLeftPhase(Component::kLateUpdate));
+  Run(0.5f);
+  ASSERT_EQ(ps.particleCount(), 2);
+  EXPECT_FLOAT_EQ(ps.particles()[0].remainingLifetime, 0.5f) << "aged every frame";
+  Run(0.5f);
+  EXPECT_EQ(ps.particleCount(), 0);
+  world.Frame(kFrame);
+  EXPECT_TRUE(ps.HasLeftPhase(Component::kLateUpdate));
+
+  ps.Play();
+  EXPECT_FALSE(ps.HasLeftPhase(Component::kLateUpdate));
+  Run(0.5625f);
+  EXPECT_EQ(ps.particleCount(), 5) << "the same emission as a system that never left";
+}
+
 TEST_F(ParticleTest, EmitWorksInAnyStateAndPauseFreezes) {
   ParticleSystem& ps = Make("Coins");
   ParticleEmitParams params;
