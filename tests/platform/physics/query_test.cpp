@@ -421,6 +421,39 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   compare("crate carried off");
 }
 
+// Two level triangles of one mesh, a small one lying on a large one, meet a ray at exactly the
+// same point, and the first in the mesh's tree order wins. A ray over several cells meets the
+// large one a cell before the small one, and must still test them in tree order.
+TEST_F(QueryTest, EquallyNearTrianglesMetInDifferentCellsComeInTreeOrder) {
+  auto layers = std::make_shared<Mesh>();
+  layers->name = "layers";
+  // Legs along the axes (normals a power of two long): the two work out the same distance.
+  layers->vertices = {{0.f, 0.f, -16.f},   {0.f, 0.f, 16.f},   {16.f, 0.f, -16.f},
+                      {0.25f, 0.f, 13.5f}, {0.25f, 0.f, 14.f}, {0.75f, 0.f, 13.5f}};
+  layers->indices = {0, 1, 2, 3, 4, 5};
+  world.CreateObject("Layers").AddComponent<MeshCollider>()->SetMesh(layers);
+  Physics::SyncTransforms();
+  PhysicsSystem& physics = PhysicsSystem::Of(world);
+  // From over the large one's far corner down onto the small one: walked, and a box query.
+  for (const float drop : {2.5f, 1.f}) {
+    SCOPED_TRACE(drop);
+    const glm::vec3 origin(0.375f, drop, 5.625f), dir(0.f, -drop, 8.f);
+    RaycastHit hit[2];
+    std::vector<RaycastHit> all[2];
+    for (int walk = 0; walk < 2; ++walk) {
+      physics.useRayIndex = walk == 0;
+      ASSERT_TRUE(Physics::Raycast(origin, dir, &hit[walk], 15.f));
+      all[walk] = Physics::RaycastAll(origin, dir, 15.f);
+    }
+    physics.useRayIndex = true;
+    EXPECT_EQ(hit[0].triangleIndex, hit[1].triangleIndex);
+    EXPECT_EQ(hit[0].distance, hit[1].distance);
+    ASSERT_EQ(all[0].size(), 1u);
+    ASSERT_EQ(all[1].size(), 1u);
+    EXPECT_EQ(all[0][0].triangleIndex, all[1][0].triangleIndex);
+  }
+}
+
 // Rays pass over a body's box colliders well clear of them without working out their poses: what
 // they find beside a turned car with a turned roof box, and a few kilometres out, must agree to
 // the last bit with testing every collider.
