@@ -81,12 +81,16 @@ void VXT_AICarController::ObstacleRays() {
   const engine::GameObject& self = transform().Root()->gameObject();
   rayInput = 0.f;
   raycasting = false;
+  glm::vec3 directions[5];
+  for (int i = 0; i < 5; ++i) directions[i] = rotation * fan_[i];
+  engine::RaycastHit hits[5];
+  const unsigned found =
+      engine::Physics::RaycastEach(origin, directions, hits, raycastLength, obstacleLayers,
+                                   engine::QueryTriggerInteraction::Ignore);
   for (int i = 0; i < 5; ++i) {
     const float angle = angles[i];
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, rotation * fan_[i], &hit, raycastLength, obstacleLayers,
-                                  engine::QueryTriggerInteraction::Ignore))
-      continue;
+    if (((found >> i) & 1u) == 0) continue;
+    const engine::RaycastHit& hit = hits[i];
     if (!hit.transform || IsPartOf(hit.transform, self)) continue;
     // Road, ground, a kicker or a bank ahead is floor to drive on, not something to steer round:
     // a ray skimming a rising or banked road would push the car off its line, over an edge or

@@ -24,6 +24,13 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
   return Raycast(origin, direction, nullptr, max_distance, layer_mask, triggers);
 }
 
+unsigned Physics::RaycastEach(const glm::vec3& origin, std::span<const glm::vec3> directions,
+                              std::span<RaycastHit> hits, float max_distance, int layer_mask,
+                              QueryTriggerInteraction triggers) {
+  PhysicsSystem* s = PhysicsSystem::Current();
+  return s ? s->RaycastEach(origin, directions, hits, max_distance, layer_mask, triggers) : 0u;
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float max_distance, int layer_mask,
                                             QueryTriggerInteraction triggers) {

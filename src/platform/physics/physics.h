@@ -3,6 +3,7 @@
 // the layers a query sees; trigger colliders are skipped unless asked for (or unless
 // queriesHitTriggers is set). Without a physics system in the world, queries find nothing.
 
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -26,6 +27,12 @@ class Physics {
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
                       float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // One Raycast per direction from one origin (a car's feelers): hits[i] for directions[i]
+  // (left as they were where nothing is hit); the bits of the directions that hit (up to 32).
+  static unsigned RaycastEach(
+      const glm::vec3& origin, std::span<const glm::vec3> directions, std::span<RaycastHit> hits,
+      float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // One hit per collider, nearest first.
   static std::vector<RaycastHit> RaycastAll(
       const glm::vec3& origin, const glm::vec3& direction, float max_distance = kInfinity,

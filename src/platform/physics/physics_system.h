@@ -7,6 +7,7 @@
 // pairs without an exit call. Created by the first body or collider of a world.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -56,6 +57,11 @@ class PhysicsSystem : public System {
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                int layer_mask, QueryTriggerInteraction triggers, RaycastHit* hit,
                const Rigidbody* ignore = nullptr);
+  // One Raycast per direction from one origin (a car's feelers), the filters set once: hits[i]
+  // for directions[i]; the bits of the directions that hit (up to 32).
+  unsigned RaycastEach(const glm::vec3& origin, std::span<const glm::vec3> directions,
+                       std::span<RaycastHit> hits, float max_distance, int layer_mask,
+                       QueryTriggerInteraction triggers);
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                      float max_distance, int layer_mask,
                                      QueryTriggerInteraction triggers);

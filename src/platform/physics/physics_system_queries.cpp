@@ -143,7 +143,7 @@ struct RayQuery : physics_detail::StaticRayIndex::MeshVisitor, btCollisionWorld:
                  std::size_t count) override {
     const btTransform& t = obj.getWorldTransform();
     if (slender) {
-      physics_detail::TriangleRay tr(a, b, m_closestHitFraction);
+      physics_detail::SegmentTriangles tr(a, b, m_closestHitFraction);
       for (std::size_t i = 0; i < count; ++i)
         tr.Test(leaves[i]->v, leaves[i]->n, leaves[i]->triangle);
       if (tr.triangle >= 0) Report(&obj, -1, float(tr.best), t.getBasis() * tr.normal, tr.triangle);
@@ -169,11 +169,7 @@ struct RayQuery : physics_detail::StaticRayIndex::MeshVisitor, btCollisionWorld:
       edge_tolerance *= btScalar(-0.0001);
       btVector3 point;
       point.setInterpolate3(a, b, distance);
-      const btVector3 v0p = v[0] - point, v1p = v[1] - point;
-      if (!(btScalar(v0p.cross(v1p).dot(n)) >= edge_tolerance)) continue;
-      const btVector3 v2p = v[2] - point;
-      if (!(btScalar(v1p.cross(v2p).dot(n)) >= edge_tolerance)) continue;
-      if (!(btScalar(v2p.cross(v0p).dot(n)) >= edge_tolerance)) continue;
+      if (!physics_detail::WithinEdgesAround(v, point, n, edge_tolerance)) continue;
       btVector3 normal = n;
       normal.normalize();
       Report(&obj, -1, float(distance), t.getBasis() * normal, leaves[i]->triangle);
@@ -337,25 +333,29 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
 
 namespace {
 
-// Walks one ray through the broadphase into `q`; false for a ray that cannot be cast. `dir` and
-// `dist` are the unit direction and the length walked.
+// Sets the filters of `q`, which every ray of one query shares.
+void SetFilters(const PhysicsSystem::Impl& impl, int layer_mask, QueryTriggerInteraction triggers,
+                const Rigidbody* ignore, bool all, RayQuery& q) {
+  q.impl = &impl;
+  q.mask = layer_mask;
+  q.triggers = impl.HitTriggers(triggers);
+  q.ignore = ignore;
+  q.all = all;
+  q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+}
+
+// Walks one ray through the broadphase into `q` (its filters set); false for a ray that cannot be
+// cast. `dir` and `dist` are the unit direction and the length walked.
 bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
-             float max_distance, int layer_mask, QueryTriggerInteraction triggers,
-             const Rigidbody* ignore, bool all, RayQuery& q, glm::vec3& dir, float& dist) {
+             float max_distance, RayQuery& q, glm::vec3& dir, float& dist) {
   const float len = glm::length(direction);
   if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(len)) return false;
   if (impl.sync_needed) impl.Sync();
   dir = direction / len;
   // (ClampDistance's own first test, without the call: nearly every ray is short.)
   dist = max_distance <= 1e4f ? max_distance : impl.ClampDistance(origin, max_distance);
-  q.impl = &impl;
-  q.mask = layer_mask;
-  q.triggers = impl.HitTriggers(triggers);
-  q.ignore = ignore;
-  q.all = all;
   q.from = ToBt(origin);
   q.to = ToBt(origin + dir * dist);
-  q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayWalk walk(q);
   if (impl.self->useRayIndex && physics_detail::StaticRayIndex::Serves(q.from, q.to)) {
     q.slender = Slender(q.to - q.from);
@@ -366,23 +366,24 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   return true;
 }
 
+// The closest hit `q` found along a ray cast from `origin`.
+RaycastHit ClosestOf(const RayQuery& q, const glm::vec3& origin, const glm::vec3& dir, float dist) {
+  const auto& f = q.closest;
+  return MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal), f.fraction * dist,
+                 f.triangle);
+}
+
 // The closest hit of a ray; `ties_by_id` decides equally near colliders as RaycastAll lists them.
 bool ClosestHit(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
                 float max_distance, int layer_mask, QueryTriggerInteraction triggers,
                 const Rigidbody* ignore, bool ties_by_id, RaycastHit* hit) {
   RayQuery q;
   q.ties_by_id = ties_by_id;
+  SetFilters(impl, layer_mask, triggers, ignore, false, q);
   glm::vec3 dir;
   float dist = 0;
-  if (!CastRay(impl, origin, direction, max_distance, layer_mask, triggers, ignore, false, q, dir,
-               dist) ||
-      !q.has_closest)
-    return false;
-  if (hit) {
-    const auto& f = q.closest;
-    *hit = MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
-                   f.fraction * dist, f.triangle);
-  }
+  if (!CastRay(impl, origin, direction, max_distance, q, dir, dist) || !q.has_closest) return false;
+  if (hit) *hit = ClosestOf(q, origin, dir, dist);
   return true;
 }
 
@@ -393,6 +394,26 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                             const Rigidbody* ignore) {
   return ClosestHit(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, false,
                     hit);
+}
+
+unsigned PhysicsSystem::RaycastEach(const glm::vec3& origin, std::span<const glm::vec3> directions,
+                                    std::span<RaycastHit> hits, float max_distance, int layer_mask,
+                                    QueryTriggerInteraction triggers) {
+  // One query, its filters set once; each ray starts afresh.
+  RayQuery q;
+  SetFilters(*impl_, layer_mask, triggers, nullptr, false, q);
+  unsigned found = 0;
+  for (std::size_t i = 0; i < directions.size() && i < hits.size() && i < 32; ++i) {
+    q.has_closest = false;
+    q.m_closestHitFraction = 1;
+    glm::vec3 dir;
+    float dist = 0;
+    if (!CastRay(*impl_, origin, directions[i], max_distance, q, dir, dist) || !q.has_closest)
+      continue;
+    hits[i] = ClosestOf(q, origin, dir, dist);
+    found |= 1u << i;
+  }
+  return found;
 }
 
 bool PhysicsSystem::RaycastFirst(const glm::vec3& origin, const glm::vec3& direction,
@@ -419,11 +440,10 @@ void PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& directi
   found.clear();
   RayQuery q;
   q.found = &found;
+  SetFilters(*impl_, layer_mask, triggers, ignore, true, q);
   glm::vec3 dir;
   float dist = 0;
-  if (!CastRay(*impl_, origin, direction, max_distance, layer_mask, triggers, ignore, true, q, dir,
-               dist))
-    return;
+  if (!CastRay(*impl_, origin, direction, max_distance, q, dir, dist)) return;
   // Nearest first, equally near ones by id: a stable insertion sort (a ray meets few colliders).
   auto before = [](const RayQuery::Found& a, const RayQuery::Found& b) {
     if (a.fraction != b.fraction) return a.fraction < b.fraction;

@@ -5,6 +5,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/physics/ray_shapes_edges.h"
+
 namespace engine::physics_detail {
 
 enum class RayShapeResult { Miss, Hit, Unsupported };
@@ -16,12 +18,11 @@ RayShapeResult RayPrimitive(const btCollisionShape& shape, const btVector3& from
                             const btVector3& to, btScalar& fraction, btVector3& normal);
 
 // Segment against triangles (front faces only), keeping the nearest hit below `best`.
-struct TriangleRay : btTriangleCallback {
-  TriangleRay(const btVector3& a, const btVector3& b, btScalar limit)
+struct SegmentTriangles {
+  SegmentTriangles(const btVector3& a, const btVector3& b, btScalar limit)
       : from(a), to(b), along(b - a), best(limit) {}
-  void processTriangle(btVector3* triangle, int part, int index) override;
-  // The same test, the triangle's `(t[1] - t[0]).cross(t[2] - t[0])` worked out beforehand
-  // (inline: an indexed mesh's leaves come through here one after another).
+  // The triangle `t` with its `(t[1] - t[0]).cross(t[2] - t[0])` worked out beforehand (inline: an
+  // indexed mesh's leaves come through here one after another).
   void Test(const btVector3* t, const btVector3& n, int index) {
     const btVector3& d = along;
     const btScalar dn = d.dot(n);
@@ -30,9 +31,7 @@ struct TriangleRay : btTriangleCallback {
     if (f < 0 || f > best) return;
     const btVector3 p = from + d * f;
     const btScalar tolerance = -btScalar(1e-7) * n.length2();
-    if ((t[1] - t[0]).cross(p - t[0]).dot(n) < tolerance) return;
-    if ((t[2] - t[1]).cross(p - t[1]).dot(n) < tolerance) return;
-    if ((t[0] - t[2]).cross(p - t[2]).dot(n) < tolerance) return;
+    if (!WithinEdges(t, p, n, tolerance)) return;
     best = f;
     normal = n.normalized();
     triangle = index;
@@ -42,6 +41,13 @@ struct TriangleRay : btTriangleCallback {
   btScalar best;
   btVector3 normal{0, 0, 0};
   int triangle = -1;
+};
+
+// The same test on the triangles a mesh's own walk hands over.
+struct TriangleRay : btTriangleCallback, SegmentTriangles {
+  TriangleRay(const btVector3& a, const btVector3& b, btScalar limit)
+      : SegmentTriangles(a, b, limit) {}
+  void processTriangle(btVector3* triangle, int part, int index) override;
 };
 
 enum class SphereShapeResult { Apart, Touching, Unsupported };

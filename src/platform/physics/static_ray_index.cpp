@@ -51,8 +51,9 @@ bool Apart(const RayBox& box, const btVector3& mn, const btVector3& mx) {
 }
 
 // The broadphase's own test of a proxy's box against a ray (see RayRegions).
-bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from, const RayBox& box,
-                const btBroadphaseRayCallback& walk) {
+[[gnu::always_inline]] inline bool CrossesBox(const btBroadphaseProxy* proxy, const btVector3& from,
+                                              const RayBox& box,
+                                              const btBroadphaseRayCallback& walk) {
   const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
   if (!leaf || Apart(box, leaf->volume.Mins(), leaf->volume.Maxs())) return false;
   // A ray starting well inside the box (as in a track mesh's) passes the slab test for sure.
@@ -136,6 +137,10 @@ unsigned long long StaticRayIndex::MeshesOnLayers(unsigned layer_mask) {
   if (!layers_current_ || layers_seen_ != GameObject::LayerChanges()) WorkOutLayers();
   for (int i = 0; i < layer_answers_; ++i)
     if (layer_masks_[i] == layer_mask) return meshes_on_[i];
+  return WorkOutMeshesOn(layer_mask);
+}
+
+unsigned long long StaticRayIndex::WorkOutMeshesOn(unsigned layer_mask) {
   unsigned long long on = ~0ull;
   if (meshes_layered_ && meshes_.size() <= 64) {
     on = 0;
@@ -317,7 +322,15 @@ void StaticRayIndex::WorkOutLocalRay(const btTransform& t, const btVector3& from
   for (int k = 0; k < 3; ++k)
     r.inverse[k] =
         direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
-  for (int k = 0; k < 3; ++k) r.sign[k] = r.inverse[k] < 0.0;
+  for (int k = 0; k < 3; ++k) {
+    r.sign[k] = r.inverse[k] < 0.0;
+    r.near_row[k] = r.sign[k] ? 3 + k : k;
+    r.far_row[k] = r.sign[k] ? k : 3 + k;
+#if defined(__SSE__)
+    _mm_store_ps(r.from_lanes[k], _mm_set1_ps(r.from[k]));
+    _mm_store_ps(r.inverse_lanes[k], _mm_set1_ps(r.inverse[k]));
+#endif
+  }
   BoxOf(r.from, r.to, r.lo, r.hi);
   r.lo += btVector3(0, 0, 0);
   r.hi += btVector3(0, 0, 0);
@@ -340,10 +353,9 @@ unsigned StaticRayIndex::Crossed(const LeafBoxes& boxes, unsigned meet) const {
     if (((meet >> half) & 0xfu) == 0) continue;
     __m128 near[3], far[3];
     for (int k = 0; k < 3; ++k) {
-      const __m128 from = _mm_set1_ps(r.from[k]), inverse = _mm_set1_ps(r.inverse[k]);
-      const __m128 lo = _mm_load_ps(boxes.v[k] + half), hi = _mm_load_ps(boxes.v[3 + k] + half);
-      near[k] = _mm_mul_ps(_mm_sub_ps(r.sign[k] ? hi : lo, from), inverse);
-      far[k] = _mm_mul_ps(_mm_sub_ps(r.sign[k] ? lo : hi, from), inverse);
+      const __m128 from = _mm_load_ps(r.from_lanes[k]), inverse = _mm_load_ps(r.inverse_lanes[k]);
+      near[k] = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(boxes.v[r.near_row[k]] + half), from), inverse);
+      far[k] = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(boxes.v[r.far_row[k]] + half), from), inverse);
     }
     __m128 tmin = near[0], tmax = far[0], miss = _mm_setzero_ps();
     for (int k = 1; k < 3; ++k) {
@@ -387,7 +399,8 @@ unsigned StaticRayIndex::Crossed(const LeafBoxes& boxes, unsigned meet) const {
   return true;
 }
 
-void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender, Found& found) const {
+template <bool once>
+void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender, Found& found) {
   const Mesh& mesh = meshes_[run.mesh];
   const LeafBlock* block = blocks_.data() + run.first_block;
   const LeafBoxes* boxes = block_boxes_.data() + run.first_block;
@@ -423,6 +436,11 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender, Fo
     if (!slender && meet != 0) meet = Crossed(*boxes, meet);
     for (; meet != 0; meet &= meet - 1) {
       const int leaf = leaves[std::countr_zero(meet)];
+      if (once) {
+        if (leaf_stamps_[leaf >> 1] == stamp_) continue;
+        // (A leaf the walk does not reach from here is not reached from any cell.)
+        leaf_stamps_[leaf >> 1] = stamp_;
+      }
       if ((leaf & 1) != 0 || AncestorsReached(mesh, c, leaf >> 1, slender))
         *out++ = &leaves_[leaf >> 1];
     }
@@ -442,6 +460,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     RefreshMoving(world);
   if (++stamp_ == 0) {  // the stamps wrapped: forget them all
     for (MeshCast& c : mesh_casts_) c.stamp = 0;
+    std::fill(leaf_stamps_.begin(), leaf_stamps_.end(), 0u);
     local_.stamp = 0;
     stamp_ = 1;
   }
@@ -550,7 +569,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
         for (int id : static_hits_)
           if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
       }
-      if (no_meshes) continue;
+      if ((cell_meshes_[cell] & meshes_on) == 0) continue;
       const Run* const runs_end = runs_.data() + cell_runs_[cell + 1];
       for (const Run* run = runs_.data() + cell_runs_[cell]; run != runs_end; ++run) {
         const int mesh = run->mesh;
@@ -576,8 +595,12 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
             found_[mesh].count = 0;
           }
         }
-        if (c.wanted && QuantizedOverlap(c.qmin, c.qmax, run->qmin, run->qmax))
-          ScanRun(*run, c, slender, found_[mesh]);
+        if (c.wanted && QuantizedOverlap(c.qmin, c.qmax, run->qmin, run->qmax)) {
+          if (one_cell)
+            ScanRun<false>(*run, c, slender, found_[mesh]);
+          else
+            ScanRun<true>(*run, c, slender, found_[mesh]);
+        }
       }
     }
   }
@@ -597,10 +620,14 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     // The tree order (leaves are kept in it, so by address), which decides between equally near
     // triangles.
     if (!one_cell) {
-      // (Most come from one cell, in order already.)
+      // (Most come from one cell, in order already; each comes once.)
       const Leaf** const end = found.at + found.count;
-      if (!std::is_sorted(found.at, end)) std::sort(found.at, end);
-      found.count = static_cast<int>(std::unique(found.at, end) - found.at);
+      for (const Leaf** at = found.at + 1; at < end; ++at) {
+        const Leaf* const leaf = *at;
+        const Leaf** to = at;
+        for (; to != found.at && leaf < to[-1]; --to) *to = to[-1];
+        *to = leaf;
+      }
     }
     meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.at,
                      static_cast<std::size_t>(found.count));

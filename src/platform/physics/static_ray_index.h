@@ -158,6 +158,10 @@ class StaticRayIndex {
     btVector3 inverse;  // the ray walk's slab-test direction
     unsigned sign[3];
     btScalar lambda_max;
+    // The ray walk's start and direction spread over four lanes each, and which of a box's rows
+    // (minima 0-2, maxima 3-5) its slab test takes as near and far on each axis.
+    alignas(16) float from_lanes[3][4], inverse_lanes[3][4];
+    int near_row[3], far_row[3];
   };
 
   // Takes in what the broadphase saw since the last cast; true when a rebuild is due.
@@ -184,7 +188,9 @@ class StaticRayIndex {
   // The lanes of `meet` whose leaves' boxes pass the ray walk's slab test.
   unsigned Crossed(const LeafBoxes& boxes, unsigned meet) const;
   // The leaves of one run that the ray's quantized box meets and its walk reaches, in order.
-  void ScanRun(const Run& run, const MeshCast& cast, bool slender, Found& found) const;
+  // `once`: each leaf is taken only the first time this cast finds it.
+  template <bool once>
+  void ScanRun(const Run& run, const MeshCast& cast, bool slender, Found& found);
   void WorkOutLocalRay(const btTransform& pose, const btVector3& from, const btVector3& to,
                        bool slender);
 
@@ -207,6 +213,7 @@ class StaticRayIndex {
   // there are more meshes than bits): a mesh off them is one the query's filter refuses, so its
   // runs are passed over unlooked at. The answers for the last two masks are kept.
   unsigned long long MeshesOnLayers(unsigned layer_mask);
+  [[gnu::noinline]] unsigned long long WorkOutMeshesOn(unsigned layer_mask);
   unsigned layer_masks_[2] = {};
   unsigned long long meshes_on_[2] = {};
   int layer_answers_ = 0, layer_answer_next_ = 0;
@@ -258,6 +265,9 @@ class StaticRayIndex {
   std::vector<StillEntry> wide_stills_;  // in no cell's list: tested once a cast, by id
   std::vector<Run> runs_;
   std::vector<int> cell_stills_, cell_runs_;  // by cell, where its list starts (one past: the end)
+  // By cell, the meshes its runs are of, as bits by mesh (mesh % 64): a query off them all passes
+  // the cell's runs over.
+  std::vector<unsigned long long> cell_meshes_;
   // The runs' leaves eight by eight, their quantized boxes laid out for testing eight at once;
   // each block's leaves as `index * 2 + inside_ancestors`.
   std::vector<LeafBlock> blocks_;
@@ -268,6 +278,9 @@ class StaticRayIndex {
   unsigned stamp_ = 0;        // the cast, as the meshes met in it remember
   std::vector<Found> found_;  // by mesh
   std::vector<const Leaf*> found_room_;
+  // By leaf, the cast that last found it: a ray over several cells meets a leaf listed in more
+  // than one of them once.
+  std::vector<unsigned> leaf_stamps_;
   std::vector<int> touched_meshes_;  // the meshes started, wanted
   bool touched_late_ = false;        // ... not in the order they were met
   std::vector<int> static_hits_;

@@ -218,6 +218,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
 
   local_.stamp = 0;  // what the last cast worked out is for the old index
   mesh_casts_.assign(meshes_.size(), MeshCast{});
+  leaf_stamps_.assign(leaves_.size(), 0);
   grid_.Build(
       boxes, kCell, kMostCells, kMostCells, [](int i) { return i; }, [](int) {});
 
@@ -243,6 +244,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
   cell_stills_.assign(cells + 1, 0);
   cell_solid_stills_.assign(cells + 1, 0);
   cell_runs_.assign(cells + 1, 0);
+  cell_meshes_.assign(cells, 0);
   for (int cell = 0; cell < cells; ++cell) {
     cell_stills_[cell] = static_cast<int>(stills_.size());
     cell_solid_stills_[cell] = static_cast<int>(solid_stills_.size());
@@ -281,6 +283,7 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
       }
       UnquantizedBox(meshes_[mesh], run);
       runs_.push_back(run);
+      cell_meshes_[cell] |= 1ull << (mesh & 63);
     }
   }
   cell_stills_[cells] = static_cast<int>(stills_.size());

@@ -142,6 +142,8 @@ void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
       set_up = true;
     }
     btVector3 v[3] = {leaf.v[0], leaf.v[1], leaf.v[2]};
+    // The pair pass would make the reach test just made, on the same triangle and box.
+    const StepBoxTriangleAlgorithm::ReachTested tested;
     triangles.processTriangle(v, leaf.part, leaf.triangle);
   });
   result->refreshContactPoints();

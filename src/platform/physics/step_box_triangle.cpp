@@ -36,7 +36,7 @@ void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
     btConvexConvexAlgorithm::processCollision(body0, body1, info, result);
     return;
   }
-  if (OutOfReach(body0, body1, *manifold, *result)) return;
+  if (!tested_ && OutOfReach(body0, body1, *manifold, *result)) return;
   // Bullet's pass for this pair (its manifold shared, no extra nudged searches) comes down to one
   // closest-points query, where neither shape carries polyhedral features.
   const auto& box = *static_cast<const btBoxShape*>(a);

@@ -35,6 +35,16 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
   static void Register(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config,
                        CreateFunc& create);
 
+  // While one of these lives, the pair passes run take their triangle as within reach without
+  // testing it again: a mesh pass that made the same test just before hands the triangle on.
+  class ReachTested {
+   public:
+    ReachTested() { tested_ = true; }
+    ~ReachTested() { tested_ = false; }
+    ReachTested(const ReachTested&) = delete;
+    ReachTested& operator=(const ReachTested&) = delete;
+  };
+
   // Whether a box-triangle pair on `manifold` (the one `result` is filling) lies out of the reach
   // of Bullet's search: the test this algorithm passes a triangle over by.
   static bool OutOfReach(const btCollisionObjectWrapper* box,
@@ -76,6 +86,9 @@ class StepBoxTriangleAlgorithm : public btConvexConvexAlgorithm {
   static bool Apart(const btBoxShape& box, const btTransform& box_pose,
                     const btTriangleShape& triangle, const btTransform& triangle_pose,
                     btScalar reach);
+
+ private:
+  static inline bool tested_ = false;
 };
 
 }  // namespace engine::physics_detail

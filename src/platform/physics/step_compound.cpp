@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/physics/step_box_mesh.h"
+#include "platform/physics/step_child_poses.h"
 #include "platform/physics/step_mesh_shape.h"
 #include "platform/physics/step_pooled_create.h"
 #include "platform/physics/step_trigger_box.h"
@@ -141,11 +142,11 @@ bool StepCompoundAlgorithm::ProcessChild(const btCollisionObjectWrapper* compoun
                                          const btDispatcherInfo& info, btManifoldResult* result) {
   const auto* compound = static_cast<const btCompoundShape*>(compound_wrap->getCollisionShape());
   const btCollisionShape* child = compound->getChildShape(index);
-  const btTransform org = compound_wrap->getWorldTransform();
   const btTransform& child_trans = compound->getChildTransform(index);
-  const btTransform child_world = org * child_trans;
-  btVector3 min0, max0;
-  child->getAabb(child_world, min0, max0);
+  const StepChildPoses::Pose& pose = StepChildPoses::Of(
+      compound_wrap->getCollisionObject(), compound_wrap->getWorldTransform(), *compound, index);
+  const btTransform child_world = pose.world;
+  btVector3 min0 = pose.aabb_min, max0 = pose.aabb_max;
   const btScalar threshold = result->m_closestPointDistanceThreshold;
   const btVector3 extend(threshold, threshold, threshold);
   min0 -= extend;
@@ -198,10 +199,11 @@ bool StepCompoundAlgorithm::QuietChild(const btCollisionObjectWrapper* compound_
   if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
   const auto& box = *static_cast<const btBoxShape*>(child);
   // As the child pass works them out.
-  const btTransform org = compound_wrap->getWorldTransform();
-  const btTransform child_world = org * compound->getChildTransform(0);
-  btVector3 min0, max0, min1, max1;
-  child->getAabb(child_world, min0, max0);
+  const StepChildPoses::Pose& pose = StepChildPoses::Of(
+      compound_wrap->getCollisionObject(), compound_wrap->getWorldTransform(), *compound, 0);
+  const btTransform& child_world = pose.world;
+  const btVector3 &min0 = pose.aabb_min, &max0 = pose.aabb_max;
+  btVector3 min1, max1;
   OtherAabb(other_wrap, min1, max1);
   if (TestAabbAgainstAabb2(min0, max0, min1, max1)) {
     if (mesh)
@@ -223,12 +225,11 @@ bool StepCompoundAlgorithm::QuietChild(const btCollisionObjectWrapper* compound_
 bool StepCompoundAlgorithm::ChildMeets(const btCollisionObjectWrapper* compound_wrap,
                                        const btCollisionObjectWrapper* other_wrap, int index) {
   const auto* compound = static_cast<const btCompoundShape*>(compound_wrap->getCollisionShape());
-  const btTransform org = compound_wrap->getWorldTransform();
-  const btTransform child_world = org * compound->getChildTransform(index);
-  btVector3 min0, max0, min1, max1;
-  compound->getChildShape(index)->getAabb(child_world, min0, max0);
+  const StepChildPoses::Pose& pose = StepChildPoses::Of(
+      compound_wrap->getCollisionObject(), compound_wrap->getWorldTransform(), *compound, index);
+  btVector3 min1, max1;
   OtherAabb(other_wrap, min1, max1);
-  return TestAabbAgainstAabb2(min0, max0, min1, max1);
+  return TestAabbAgainstAabb2(pose.aabb_min, pose.aabb_max, min1, max1);
 }
 
 }  // namespace engine::physics_detail

@@ -75,8 +75,9 @@ class SceneMaker {
           Quality(7, 3, 3, 0.4f)};
       s.params = kShipped[Int(0, 3)];
     } else {
+      // Weights below zero too: then a candidate the best so far has passed can still beat it.
       s.params.weightDesVel = Value(0, 4), s.params.weightCurVel = Value(0, 4);
-      s.params.weightSide = Value(0, 4), s.params.weightToi = Value(0, 4);
+      s.params.weightSide = Value(-2, 4), s.params.weightToi = Value(-1, 4);
       s.params.horizTime = Value(0.25f, 5);
     }
     q.reset();

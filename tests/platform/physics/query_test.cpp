@@ -165,6 +165,47 @@ TEST_F(QueryTest, RaycastFirstDecidesEquallyNearCollidersAsRaycastAllDoes) {
   world.MakeCurrent();
 }
 
+// A car's feelers cast together: each ray must find what it finds cast alone, to the last bit,
+// whether it hits the road, a wall, a car or nothing, or cannot be cast at all.
+TEST_F(QueryTest, RaycastEachFindsWhatEachRayFindsAlone) {
+  GameObject& road = world.CreateObject("Road");
+  road.AddComponent<MeshCollider>()->SetMesh(Grid(8, 2.5f));
+  StaticBox(world, "Wall", glm::vec3(6.f, 1.f, 0.f), glm::vec3(1.f, 2.f, 20.f));
+  BodyBox(world, "Car", glm::vec3(-3.f, 0.8f, 4.f), glm::vec3(1.8f, 0.6f, 4.f))
+      .GetComponent<Rigidbody>()
+      ->SetKinematic(true);
+  const glm::vec3 origin(0.f, 0.7f, 0.f);
+  const std::vector<glm::vec3> directions = {
+      {1.f, 0.f, 0.f},     {1.f, -0.2f, 0.3f}, {-0.6f, 0.f, 1.f}, {0.f, 0.f, -1.f},
+      {0.f, -1.f, 0.f},    {0.f, 0.f, 0.f},    {0.f, 1.f, 0.f},   {0.3f, -0.05f, -1.f},
+      {-1.f, -0.08f, 0.f}, {2.f, 0.f, 0.1f}};
+  for (auto [reach, triggers] : {std::pair{15.f, QueryTriggerInteraction::Ignore},
+                                 std::pair{3.f, QueryTriggerInteraction::Collide},
+                                 std::pair{80.f, QueryTriggerInteraction::UseGlobal}}) {
+    SCOPED_TRACE(reach);
+    std::vector<RaycastHit> hits(directions.size());
+    hits[6].distance = -7.f;  // a ray that hits nothing leaves its hit as it was
+    const unsigned found = Physics::RaycastEach(origin, directions, hits, reach, -1, triggers);
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+      RaycastHit alone;
+      const bool hit = Physics::Raycast(origin, directions[i], &alone, reach, -1, triggers);
+      ASSERT_EQ(((found >> i) & 1u) != 0, hit) << "ray " << i;
+      if (!hit) continue;
+      EXPECT_EQ(hits[i].collider, alone.collider) << "ray " << i;
+      EXPECT_EQ(hits[i].rigidbody, alone.rigidbody) << "ray " << i;
+      EXPECT_EQ(hits[i].transform, alone.transform) << "ray " << i;
+      EXPECT_EQ(hits[i].distance, alone.distance) << "ray " << i;
+      EXPECT_EQ(hits[i].point, alone.point) << "ray " << i;
+      EXPECT_EQ(hits[i].normal, alone.normal) << "ray " << i;
+      EXPECT_EQ(hits[i].triangleIndex, alone.triangleIndex) << "ray " << i;
+    }
+    EXPECT_EQ(found & (1u << 5), 0u);  // no direction
+    EXPECT_EQ(found & (1u << 6), 0u);  // up into the sky
+    EXPECT_EQ(hits[6].distance, -7.f);
+    EXPECT_NE(found & (1u << 4), 0u);  // down onto the road
+  }
+}
+
 TEST_F(QueryTest, MeshRayHitsTheUpperFaceAndNotTheUnderside) {
   GameObject& road = world.CreateObject("Road");
   road.transform().SetPosition(glm::vec3(0.f, 1.f, 0.f));
@@ -378,6 +419,39 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   compare("crate nudged");
   crate.transform().SetPosition(glm::vec3(-3.f, 0.8f, 5.f));
   compare("crate carried off");
+}
+
+// Two level triangles of one mesh, a small one lying on a large one, meet a ray at exactly the
+// same point, and the first in the mesh's tree order wins. A ray over several cells meets the
+// large one a cell before the small one, and must still test them in tree order.
+TEST_F(QueryTest, EquallyNearTrianglesMetInDifferentCellsComeInTreeOrder) {
+  auto layers = std::make_shared<Mesh>();
+  layers->name = "layers";
+  // Legs along the axes (normals a power of two long): the two work out the same distance.
+  layers->vertices = {{0.f, 0.f, -16.f},   {0.f, 0.f, 16.f},   {16.f, 0.f, -16.f},
+                      {0.25f, 0.f, 13.5f}, {0.25f, 0.f, 14.f}, {0.75f, 0.f, 13.5f}};
+  layers->indices = {0, 1, 2, 3, 4, 5};
+  world.CreateObject("Layers").AddComponent<MeshCollider>()->SetMesh(layers);
+  Physics::SyncTransforms();
+  PhysicsSystem& physics = PhysicsSystem::Of(world);
+  // From over the large one's far corner down onto the small one: walked, and a box query.
+  for (const float drop : {2.5f, 1.f}) {
+    SCOPED_TRACE(drop);
+    const glm::vec3 origin(0.375f, drop, 5.625f), dir(0.f, -drop, 8.f);
+    RaycastHit hit[2];
+    std::vector<RaycastHit> all[2];
+    for (int walk = 0; walk < 2; ++walk) {
+      physics.useRayIndex = walk == 0;
+      ASSERT_TRUE(Physics::Raycast(origin, dir, &hit[walk], 15.f));
+      all[walk] = Physics::RaycastAll(origin, dir, 15.f);
+    }
+    physics.useRayIndex = true;
+    EXPECT_EQ(hit[0].triangleIndex, hit[1].triangleIndex);
+    EXPECT_EQ(hit[0].distance, hit[1].distance);
+    ASSERT_EQ(all[0].size(), 1u);
+    ASSERT_EQ(all[1].size(), 1u);
+    EXPECT_EQ(all[0][0].triangleIndex, all[1][0].triangleIndex);
+  }
 }
 
 // Rays pass over a body's box colliders well clear of them without working out their poses: what

@@ -76,67 +76,76 @@ int BuildPattern(const float* dvel, int divs, int rings, float* px, float* pz) {
   return n;
 }
 
-// A circle's terms that do not depend on the candidate.
-struct Circles {
-  int count = 0;
-  float vx[AvoidanceSampler::kMaxCircles], vz[AvoidanceSampler::kMaxCircles];    // its velocity
-  float dpx[AvoidanceSampler::kMaxCircles], dpz[AvoidanceSampler::kMaxCircles];  // toward it
-  float npx[AvoidanceSampler::kMaxCircles], npz[AvoidanceSampler::kMaxCircles];  // side to pass
-  float sx[AvoidanceSampler::kMaxCircles], sz[AvoidanceSampler::kMaxCircles];    // centre - pos
-  float c[AvoidanceSampler::kMaxCircles];  // |s|^2 - (r0 + r1)^2
+// A circle's terms that do not depend on the candidate, one in every lane.
+struct Circle {
+  __m128 vx, vz;    // its velocity
+  __m128 dpx, dpz;  // toward it
+  __m128 npx, npz;  // the side to pass it on
+  __m128 sx, sz;    // centre - pos
+  __m128 c;         // |s|^2 - (r0 + r1)^2
 };
 
-struct Segments {
-  int count = 0;
-  bool touch[AvoidanceSampler::kMaxSegments];
-  float vx[AvoidanceSampler::kMaxSegments], vz[AvoidanceSampler::kMaxSegments];  // q - p
-  float wx[AvoidanceSampler::kMaxSegments], wz[AvoidanceSampler::kMaxSegments];  // pos - p
-  float vw[AvoidanceSampler::kMaxSegments];  // perp(v, w): the ray's hit along the segment
+struct Segment {
+  bool touch;     // right at the agent
+  __m128 nx, nz;  // its normal, for a touching one
+  __m128 vx, vz;  // q - p
+  __m128 wx, wz;  // pos - p
+  __m128 vw;      // perp(v, w): the ray's hit along the segment
+};
+
+struct Obstacles {
+  int circles = 0, segments = 0;
+  Circle circle[AvoidanceSampler::kMaxCircles];
+  Segment segment[AvoidanceSampler::kMaxSegments];
 };
 
 void PrepareCircles(dtObstacleAvoidanceQuery& q, const float* pos, float rad, const float* dvel,
-                    Circles& out) {
-  out.count = q.getObstacleCircleCount();
-  for (int i = 0; i < out.count; ++i) {
+                    Obstacles& out) {
+  out.circles = q.getObstacleCircleCount();
+  for (int i = 0; i < out.circles; ++i) {
     const dtObstacleCircle* cir = q.getObstacleCircle(i);
+    Circle& c = out.circle[i];
     float dp[3];
     dtVsub(dp, cir->p, pos);
     dtVnormalize(dp);
     const float dvx = cir->dvel[0] - dvel[0], dvz = cir->dvel[2] - dvel[2];
     const float area = dvx * dp[2] - dp[0] * dvz;
-    out.dpx[i] = dp[0];
-    out.dpz[i] = dp[2];
+    c.dpx = _mm_set1_ps(dp[0]);
+    c.dpz = _mm_set1_ps(dp[2]);
     if (area < 0.01f) {
-      out.npx[i] = -dp[2];
-      out.npz[i] = dp[0];
+      c.npx = _mm_set1_ps(-dp[2]);
+      c.npz = _mm_set1_ps(dp[0]);
     } else {
-      out.npx[i] = dp[2];
-      out.npz[i] = -dp[0];
+      c.npx = _mm_set1_ps(dp[2]);
+      c.npz = _mm_set1_ps(-dp[0]);
     }
-    out.vx[i] = cir->vel[0];
-    out.vz[i] = cir->vel[2];
+    c.vx = _mm_set1_ps(cir->vel[0]);
+    c.vz = _mm_set1_ps(cir->vel[2]);
     const float sx = cir->p[0] - pos[0], sz = cir->p[2] - pos[2];
     const float r = rad + cir->rad;
-    out.sx[i] = sx;
-    out.sz[i] = sz;
-    out.c[i] = (sx * sx + sz * sz) - r * r;
+    c.sx = _mm_set1_ps(sx);
+    c.sz = _mm_set1_ps(sz);
+    c.c = _mm_set1_ps((sx * sx + sz * sz) - r * r);
   }
 }
 
-void PrepareSegments(dtObstacleAvoidanceQuery& q, const float* pos, Segments& out) {
-  out.count = q.getObstacleSegmentCount();
-  for (int i = 0; i < out.count; ++i) {
+void PrepareSegments(dtObstacleAvoidanceQuery& q, const float* pos, Obstacles& out) {
+  out.segments = q.getObstacleSegmentCount();
+  for (int i = 0; i < out.segments; ++i) {
     const dtObstacleSegment* seg = q.getObstacleSegment(i);
+    Segment& s = out.segment[i];
     float t;
     const float r = 0.01f;
-    out.touch[i] = dtDistancePtSegSqr2D(pos, seg->p, seg->q, t) < dtSqr(r);
+    s.touch = dtDistancePtSegSqr2D(pos, seg->p, seg->q, t) < dtSqr(r);
     const float vx = seg->q[0] - seg->p[0], vz = seg->q[2] - seg->p[2];
     const float wx = pos[0] - seg->p[0], wz = pos[2] - seg->p[2];
-    out.vx[i] = vx;
-    out.vz[i] = vz;
-    out.wx[i] = wx;
-    out.wz[i] = wz;
-    out.vw[i] = vz * wx - vx * wz;
+    s.nx = _mm_set1_ps(-vz);
+    s.nz = _mm_set1_ps(vx);
+    s.vx = _mm_set1_ps(vx);
+    s.vz = _mm_set1_ps(vz);
+    s.wx = _mm_set1_ps(wx);
+    s.wz = _mm_set1_ps(wz);
+    s.vw = _mm_set1_ps(vz * wx - vx * wz);
   }
 }
 
@@ -145,65 +154,52 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
   return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
-// The inputs every candidate shares.
+// What every candidate of a call shares.
 struct Agent {
-  float velx, velz, dvelx, dvelz;
-  float inv_vmax, inv_horiz;
-  const dtObstacleAvoidanceParams* params;
+  __m128 velx, velz, dvelx, dvelz;
+  __m128 inv_vmax, inv_horiz;
+  __m128 weight_des, weight_cur, weight_side, weight_toi, horiz;
 };
 
-// The terms of four candidates' penalties, scored in full (the early outs are decided when
-// the best is chosen): how far each strays from the desired and the current velocity, its
-// nearest time of impact, and its whole penalty.
-struct Scores {
-  alignas(16) float vpen[kMaxPattern + kLanes];
-  alignas(16) float vcpen[kMaxPattern + kLanes];
-  alignas(16) float tmin[kMaxPattern + kLanes];
-  alignas(16) float penalty[kMaxPattern + kLanes];
-};
+// How far four candidates stray from the desired and from the current velocity.
+void Straying(__m128 cx, __m128 cz, const Agent& ag, __m128& vpen, __m128& vcpen) {
+  __m128 dx = _mm_sub_ps(ag.dvelx, cx), dz = _mm_sub_ps(ag.dvelz, cz);
+  vpen = _mm_mul_ps(
+      ag.weight_des,
+      _mm_mul_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz))), ag.inv_vmax));
+  dx = _mm_sub_ps(ag.velx, cx);
+  dz = _mm_sub_ps(ag.velz, cz);
+  vcpen = _mm_mul_ps(
+      ag.weight_cur,
+      _mm_mul_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz))), ag.inv_vmax));
+}
 
-void ScoreFour(const float* cxs, const float* czs, const Agent& ag, const Circles& cir,
-               const Segments& seg, Scores& out, int at) {
-  const dtObstacleAvoidanceParams& p = *ag.params;
-  const __m128 cx = _mm_loadu_ps(cxs), cz = _mm_loadu_ps(czs);
+// Four candidates' nearest time of impact among all the obstacles, and their whole penalties.
+void Score(__m128 cx, __m128 cz, __m128 vpen, __m128 vcpen, const Agent& ag, const Obstacles& ob,
+           __m128& tmin_out, __m128& penalty_out) {
   const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f),
                two = _mm_set1_ps(2.0f);
-  const __m128 inv_vmax = _mm_set1_ps(ag.inv_vmax);
-  // Straying from the desired and the current velocity.
-  __m128 dx = _mm_sub_ps(_mm_set1_ps(ag.dvelx), cx), dz = _mm_sub_ps(_mm_set1_ps(ag.dvelz), cz);
-  const __m128 vpen = _mm_mul_ps(
-      _mm_set1_ps(p.weightDesVel),
-      _mm_mul_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz))), inv_vmax));
-  dx = _mm_sub_ps(_mm_set1_ps(ag.velx), cx);
-  dz = _mm_sub_ps(_mm_set1_ps(ag.velz), cz);
-  const __m128 vcpen = _mm_mul_ps(
-      _mm_set1_ps(p.weightCurVel),
-      _mm_mul_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz))), inv_vmax));
-
-  __m128 tmin = _mm_set1_ps(p.horizTime);
+  __m128 tmin = ag.horiz;
   __m128 side = zero;
   // Relative to the agent's own velocity (vab = 2 vcand - vel - circle's vel).
-  const __m128 ax = _mm_sub_ps(_mm_mul_ps(cx, two), _mm_set1_ps(ag.velx));
-  const __m128 az = _mm_sub_ps(_mm_mul_ps(cz, two), _mm_set1_ps(ag.velz));
+  const __m128 ax = _mm_sub_ps(_mm_mul_ps(cx, two), ag.velx);
+  const __m128 az = _mm_sub_ps(_mm_mul_ps(cz, two), ag.velz);
   const __m128 eps = _mm_set1_ps(0.0001f);
-  for (int i = 0; i < cir.count; ++i) {
-    const __m128 vx = _mm_sub_ps(ax, _mm_set1_ps(cir.vx[i]));
-    const __m128 vz = _mm_sub_ps(az, _mm_set1_ps(cir.vz[i]));
+  const __m128 neg = _mm_set1_ps(-0.0f);
+  for (int i = 0; i < ob.circles; ++i) {
+    const Circle& c = ob.circle[i];
+    const __m128 vx = _mm_sub_ps(ax, c.vx);
+    const __m128 vz = _mm_sub_ps(az, c.vz);
     // The side to pass it on: clamp(min(dp.v * 0.5 + 0.5, np.v * 2), 0, 1).
-    const __m128 toward = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(cir.dpx[i]), vx),
-                                                           _mm_mul_ps(_mm_set1_ps(cir.dpz[i]), vz)),
-                                                half),
-                                     half);
-    const __m128 across = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(cir.npx[i]), vx),
-                                                _mm_mul_ps(_mm_set1_ps(cir.npz[i]), vz)),
-                                     two);
+    const __m128 toward = _mm_add_ps(
+        _mm_mul_ps(_mm_add_ps(_mm_mul_ps(c.dpx, vx), _mm_mul_ps(c.dpz, vz)), half), half);
+    const __m128 across = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(c.npx, vx), _mm_mul_ps(c.npz, vz)), two);
     const __m128 m = _mm_min_ps(toward, across);
     side = _mm_add_ps(side, _mm_max_ps(zero, _mm_min_ps(one, m)));
     // The sweep of the two circles.
     const __m128 a = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vz, vz));
-    const __m128 b =
-        _mm_add_ps(_mm_mul_ps(vx, _mm_set1_ps(cir.sx[i])), _mm_mul_ps(vz, _mm_set1_ps(cir.sz[i])));
-    const __m128 d = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, _mm_set1_ps(cir.c[i])));
+    const __m128 b = _mm_add_ps(_mm_mul_ps(vx, c.sx), _mm_mul_ps(vz, c.sz));
+    const __m128 d = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, c.c));
     const __m128 hits = _mm_and_ps(_mm_cmpnlt_ps(a, eps), _mm_cmpnlt_ps(d, zero));
     const __m128 inv_a = _mm_div_ps(one, a);
     const __m128 rd = _mm_sqrt_ps(d);
@@ -211,7 +207,6 @@ void ScoreFour(const float* cxs, const float* czs, const Agent& ag, const Circle
     const __m128 t1 = _mm_mul_ps(_mm_add_ps(b, rd), inv_a);
     // Overlapping: avoid more.
     const __m128 over = _mm_and_ps(_mm_cmplt_ps(t0, zero), _mm_cmpgt_ps(t1, zero));
-    const __m128 neg = _mm_set1_ps(-0.0f);
     t0 = Select(over, _mm_mul_ps(_mm_xor_ps(t0, neg), half), t0);
     const __m128 take =
         _mm_and_ps(hits, _mm_and_ps(_mm_cmpge_ps(t0, zero), _mm_cmplt_ps(t0, tmin)));
@@ -219,40 +214,57 @@ void ScoreFour(const float* cxs, const float* czs, const Agent& ag, const Circle
   }
   const __m128 abs_mask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 tiny = _mm_set1_ps(1e-6f);
-  for (int i = 0; i < seg.count; ++i) {
+  for (int i = 0; i < ob.segments; ++i) {
+    const Segment& s = ob.segment[i];
     __m128 hit, t;
-    if (seg.touch[i]) {
+    if (s.touch) {
       // Right at the wall: a velocity away from it is free, any other hits at once.
-      const __m128 into = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-seg.vz[i]), cx),
-                                     _mm_mul_ps(_mm_set1_ps(seg.vx[i]), cz));
+      const __m128 into = _mm_add_ps(_mm_mul_ps(s.nx, cx), _mm_mul_ps(s.nz, cz));
       hit = _mm_cmpnlt_ps(into, zero);
       t = zero;
     } else {
       // The ray pos + vcand * t across the segment.
-      const __m128 vx = _mm_set1_ps(seg.vx[i]), vz = _mm_set1_ps(seg.vz[i]);
-      const __m128 wx = _mm_set1_ps(seg.wx[i]), wz = _mm_set1_ps(seg.wz[i]);
-      __m128 d = _mm_sub_ps(_mm_mul_ps(cz, vx), _mm_mul_ps(cx, vz));
+      __m128 d = _mm_sub_ps(_mm_mul_ps(cz, s.vx), _mm_mul_ps(cx, s.vz));
       hit = _mm_cmpnlt_ps(_mm_and_ps(d, abs_mask), tiny);
       d = _mm_div_ps(one, d);
-      t = _mm_mul_ps(_mm_set1_ps(seg.vw[i]), d);
+      t = _mm_mul_ps(s.vw, d);
       hit = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(t, zero), _mm_cmpgt_ps(t, one)), hit);
-      const __m128 s = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(cz, wx), _mm_mul_ps(cx, wz)), d);
-      hit = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(s, zero), _mm_cmpgt_ps(s, one)), hit);
+      const __m128 along = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(cz, s.wx), _mm_mul_ps(cx, s.wz)), d);
+      hit = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(along, zero), _mm_cmpgt_ps(along, one)), hit);
     }
     // Avoid less when facing walls.
     t = _mm_mul_ps(t, two);
     tmin = Select(_mm_and_ps(hit, _mm_cmplt_ps(t, tmin)), t, tmin);
   }
-  if (cir.count) side = _mm_div_ps(side, _mm_set1_ps(static_cast<float>(cir.count)));
-  const __m128 spen = _mm_mul_ps(_mm_set1_ps(p.weightSide), side);
-  const __m128 tpen = _mm_mul_ps(
-      _mm_set1_ps(p.weightToi),
-      _mm_div_ps(one, _mm_add_ps(_mm_set1_ps(0.1f), _mm_mul_ps(tmin, _mm_set1_ps(ag.inv_horiz)))));
-  const __m128 penalty = _mm_add_ps(_mm_add_ps(_mm_add_ps(vpen, vcpen), spen), tpen);
-  _mm_store_ps(out.vpen + at, vpen);
-  _mm_store_ps(out.vcpen + at, vcpen);
-  _mm_store_ps(out.tmin + at, tmin);
-  _mm_store_ps(out.penalty + at, penalty);
+  if (ob.circles) side = _mm_div_ps(side, _mm_set1_ps(static_cast<float>(ob.circles)));
+  const __m128 spen = _mm_mul_ps(ag.weight_side, side);
+  const __m128 tpen =
+      _mm_mul_ps(ag.weight_toi,
+                 _mm_div_ps(one, _mm_add_ps(_mm_set1_ps(0.1f), _mm_mul_ps(tmin, ag.inv_horiz))));
+  tmin_out = tmin;
+  penalty_out = _mm_add_ps(_mm_add_ps(_mm_add_ps(vpen, vcpen), spen), tpen);
+}
+
+// The candidates of one ring, by fours: the velocity, which are within reach, how far each
+// strays, its nearest time of impact and its penalty.
+struct Candidates {
+  alignas(16) float cx[kMaxPattern + kLanes];
+  alignas(16) float cz[kMaxPattern + kLanes];
+  alignas(16) float vpen[kMaxPattern + kLanes];
+  alignas(16) float vcpen[kMaxPattern + kLanes];
+  alignas(16) float tmin[kMaxPattern + kLanes];
+  alignas(16) float penalty[kMaxPattern + kLanes];
+  int in_reach[kMaxPattern / kLanes + 1];  // per four: the lanes within reach
+};
+
+// Whether the query passes a candidate over before looking at the obstacles: with the penalty
+// it would need to beat the best so far, no time of impact would do. `threshold`: an impact
+// sooner than it passes the candidate over too.
+inline bool PassedOver(float best, float vpen, float vcpen, float weight_toi, float horiz,
+                       float& threshold) {
+  const float min_pen = best - vpen - vcpen;
+  threshold = (weight_toi / min_pen - 0.1f) * horiz;
+  return threshold - horiz > -FLT_EPSILON;
 }
 
 }  // namespace
@@ -268,10 +280,9 @@ bool AvoidanceSampler::Sample(dtObstacleAvoidanceQuery& obstacles, const float* 
   if (!Takes(params) || obstacles.getObstacleCircleCount() > kMaxCircles ||
       obstacles.getObstacleSegmentCount() > kMaxSegments)
     return false;
-  Circles circles;
-  PrepareCircles(obstacles, pos, rad, dvel, circles);
-  Segments segments;
-  PrepareSegments(obstacles, pos, segments);
+  Obstacles ob;
+  PrepareCircles(obstacles, pos, rad, dvel, ob);
+  PrepareSegments(obstacles, pos, ob);
 
   const int divs = dtClamp(static_cast<int>(params.adaptiveDivs), 1, kMaxDivs);
   const int rings = dtClamp(static_cast<int>(params.adaptiveRings), 1, kMaxRings);
@@ -279,37 +290,61 @@ bool AvoidanceSampler::Sample(dtObstacleAvoidanceQuery& obstacles, const float* 
   alignas(16) float px[kMaxPattern + kLanes], pz[kMaxPattern + kLanes];
   const int npat = BuildPattern(dvel, divs, rings, px, pz);
 
-  const Agent agent{
-      vel[0], vel[2], dvel[0], dvel[2], vmax > 0 ? 1.0f / vmax : FLT_MAX, 1.0f / params.horizTime,
-      &params};
+  const Agent ag{_mm_set1_ps(vel[0]),
+                 _mm_set1_ps(vel[2]),
+                 _mm_set1_ps(dvel[0]),
+                 _mm_set1_ps(dvel[2]),
+                 _mm_set1_ps(vmax > 0 ? 1.0f / vmax : FLT_MAX),
+                 _mm_set1_ps(1.0f / params.horizTime),
+                 _mm_set1_ps(params.weightDesVel),
+                 _mm_set1_ps(params.weightCurVel),
+                 _mm_set1_ps(params.weightSide),
+                 _mm_set1_ps(params.weightToi),
+                 _mm_set1_ps(params.horizTime)};
   const float horiz = params.horizTime, weight_toi = params.weightToi;
   const float reach = dtSqr(vmax + 0.001f);
   float cr = vmax * (1.0f - params.velBias);
   float resx = dvel[0] * params.velBias, resz = dvel[2] * params.velBias;
-  alignas(16) float cx[kMaxPattern + kLanes] = {}, cz[kMaxPattern + kLanes] = {};
-  Scores scores;
-  for (int k = 0; k < depth; ++k) {
-    for (int i = 0; i < npat; ++i) {
-      cx[i] = resx + px[i] * cr;
-      cz[i] = resz + pz[i] * cr;
+  Candidates k;
+  for (int i = npat; i < npat + kLanes; ++i) px[i] = pz[i] = 0.f;
+  const __m128 vreach = _mm_set1_ps(reach);
+  for (int level = 0; level < depth; ++level) {
+    // Every candidate within reach is scored in full; the query's early outs are decided when
+    // the best is chosen.
+    const __m128 vresx = _mm_set1_ps(resx), vresz = _mm_set1_ps(resz), vcr = _mm_set1_ps(cr);
+    for (int i = 0, g = 0; i < npat; i += kLanes, ++g) {
+      const __m128 cx = _mm_add_ps(vresx, _mm_mul_ps(_mm_load_ps(px + i), vcr));
+      const __m128 cz = _mm_add_ps(vresz, _mm_mul_ps(_mm_load_ps(pz + i), vcr));
+      const __m128 far = _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cz, cz)), vreach);
+      int in_reach = ~_mm_movemask_ps(far) & 0xF;
+      if (npat - i < kLanes) in_reach &= (1 << (npat - i)) - 1;
+      k.in_reach[g] = in_reach;
+      if (!in_reach) continue;
+      __m128 vpen, vcpen, tmin, penalty;
+      Straying(cx, cz, ag, vpen, vcpen);
+      Score(cx, cz, vpen, vcpen, ag, ob, tmin, penalty);
+      _mm_store_ps(k.cx + i, cx);
+      _mm_store_ps(k.cz + i, cz);
+      _mm_store_ps(k.vpen + i, vpen);
+      _mm_store_ps(k.vcpen + i, vcpen);
+      _mm_store_ps(k.tmin + i, tmin);
+      _mm_store_ps(k.penalty + i, penalty);
     }
-    for (int i = 0; i < npat; i += kLanes)
-      ScoreFour(cx + i, cz + i, agent, circles, segments, scores, i);
-    // The best in the pattern's order. A candidate is passed over as the query passes it: when
-    // the penalty it would need to beat the best so far leaves it no time of impact, or its
-    // nearest impact comes sooner than that.
-    float min_penalty = FLT_MAX;
+    // The best in the pattern's order, passing candidates over as the query does.
+    float best = FLT_MAX;
     float bx = 0, bz = 0;
-    for (int i = 0; i < npat; ++i) {
-      if (dtSqr(cx[i]) + dtSqr(cz[i]) > reach) continue;
-      const float min_pen = min_penalty - scores.vpen[i] - scores.vcpen[i];
-      const float threshold = (weight_toi / min_pen - 0.1f) * horiz;
-      if (threshold - horiz > -FLT_EPSILON) continue;
-      if (scores.tmin[i] < threshold) continue;
-      if (scores.penalty[i] < min_penalty) {
-        min_penalty = scores.penalty[i];
-        bx = cx[i];
-        bz = cz[i];
+    for (int i = 0, g = 0; i < npat; i += kLanes, ++g) {
+      for (int bits = k.in_reach[g]; bits; bits &= bits - 1) {
+        const int c = i + __builtin_ctz(static_cast<unsigned>(bits));
+        float threshold;
+        if (PassedOver(best, k.vpen[c], k.vcpen[c], weight_toi, horiz, threshold)) continue;
+        // An impact sooner than the threshold: the query leaves off at it.
+        if (k.tmin[c] < threshold) continue;
+        if (k.penalty[c] < best) {
+          best = k.penalty[c];
+          bx = k.cx[c];
+          bz = k.cz[c];
+        }
       }
     }
     resx = bx;
