@@ -90,6 +90,7 @@ NavSystemImpl::NavSystemImpl()
 void NavSystemImpl::SetData(std::shared_ptr<const NavMeshData> d) {
   data = std::move(d);
   ++generation;
+  corner_finder.Clear();
   query.reset();
   if (!data) return;
   query.reset(dtAllocNavMeshQuery());
@@ -345,8 +346,11 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
   if (!reuse || rt.corners_version != rt.corridor_version) {
     rt.corners_version = rt.corridor_version;
     if (!reuse || !placed_anew || !rt.corner_source.Matches(generation, rt.corridor)) {
-      rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
-                                                AgentRuntime::kMaxCorners, query.get(), &filter);
+      rt.corner_count =
+          reuse ? corner_finder.FindCorners(rt.corridor, rt.corner_verts, rt.corner_flags,
+                                            rt.corner_refs, AgentRuntime::kMaxCorners, *query)
+                : rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
+                                          AgentRuntime::kMaxCorners, query.get(), &filter);
       // Only a corridor placed anew is compared: the corners of any other leave none to compare.
       if (placed_anew)
         rt.corner_source.Take(generation, rt.corridor);
