@@ -278,9 +278,9 @@ void VXT_CarControllerV3::AntiRollBars() {
   engine::Rigidbody* rb = rigid_.Get();
   if (!rb) return;
   // Each wheel's contact and travel are read once, its mount when it is first pushed (a wheel is
-  // pushed up to twice).
+  // pushed up to twice); the pushes then reach the body together, in order.
   struct Wheel {
-    VXT_WheelCollider* w;
+    const engine::WheelCollider* w;
     bool grounded;
     bool mount_known;
     glm::vec3 up{0.f}, at{0.f};
@@ -289,21 +289,25 @@ void VXT_CarControllerV3::AntiRollBars() {
   for (int i = 0; i < 4; ++i) {
     VXT_WheelCollider* w = step_wheels_[i];
     if (!w) return;
-    wheel[i].w = w;
-    wheel[i].grounded = w->PhysicsGrounded();
+    const engine::WheelCollider* physics = w->wheelCollider();
+    wheel[i].w = physics;
+    wheel[i].grounded = physics && physics->isGrounded();
     wheel[i].mount_known = false;
-    t[i] = w->Travel();
+    t[i] = VXT_WheelCollider::TravelOf(physics);
   }
+  glm::vec3 forces[8], points[8];
+  int pushes = 0;
   auto push = [&](int i, float force) {
     Wheel& m = wheel[i];
     if (!m.grounded || force == 0.f) return;
     if (!m.mount_known) {
-      const engine::Transform& tr = m.w->transform();
-      m.up = tr.Up();
-      m.at = tr.Position();
+      m.up = m.w->MountUp();
+      m.at = m.w->transform().Position();
       m.mount_known = true;
     }
-    rb->AddForceAtPosition(m.up * force, m.at);
+    forces[pushes] = m.up * force;
+    points[pushes] = m.at;
+    ++pushes;
   };
   const float front = (t[0] - t[1]) * antiRollFrontHorizontal;
   push(0, -front);
@@ -317,6 +321,7 @@ void VXT_CarControllerV3::AntiRollBars() {
   const float right = (t[1] - t[3]) * antiRollVertical;
   push(1, -right);
   push(3, right);
+  if (pushes > 0) rb->AddForcesAtPositions(forces, points, pushes);
 }
 
 void VXT_CarControllerV3::GroundCheck() {

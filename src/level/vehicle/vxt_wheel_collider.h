@@ -95,8 +95,8 @@ class VXT_WheelCollider : public engine::Component {
     return w ? w->motorTorque : 0.f;
   }
   // Fraction of the suspension travel left (1 fully extended, also in the air).
-  float Travel() const {
-    const engine::WheelCollider* w = wheel_.Get();
+  float Travel() const { return TravelOf(wheel_.Get()); }
+  static float TravelOf(const engine::WheelCollider* w) {
     if (!w || !w->isGrounded() || w->suspensionDistance <= 0.f) return 1.f;
     return w->Extension() / w->suspensionDistance;
   }

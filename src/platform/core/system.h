@@ -8,6 +8,8 @@ class Component;
 
 class System {
  public:
+  // The frame hooks below, as the world tells which a system type overrides: it calls only those.
+  enum Hook : unsigned char { kFixedStep = 1, kBeginUpdate = 2, kLateFrame = 4, kEndOfFrame = 8 };
   virtual ~System() = default;
   // Lower runs first.
   virtual int Order() const { return 0; }

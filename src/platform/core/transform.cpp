@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,6 +27,18 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// The lanes of `v` in the order `order` (_MM_SHUFFLE) picks, by the integer shuffle: it leaves `v`
+// as it is, where the float one would need a copy first.
+template <int order>
+__m128 Shuffle(__m128 v) {
+  return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), order));
+}
+// Lane `i` of `v` in every lane.
+template <int i>
+__m128 Splat(__m128 v) {
+  return Shuffle<_MM_SHUFFLE(i, i, i, i)>(v);
+}
+
 // a * b as glm works it out (each column ((a0 b.x + a1 b.y) + a2 b.z) + a3 b.w, in that order),
 // four lanes at a time: the same float operations, so the same bits.
 glm::mat4 Multiply(const glm::mat4& a, const glm::mat4& b) {
@@ -33,12 +46,39 @@ glm::mat4 Multiply(const glm::mat4& a, const glm::mat4& b) {
                a2 = _mm_loadu_ps(&a[2][0]), a3 = _mm_loadu_ps(&a[3][0]);
   glm::mat4 out;
   for (int i = 0; i < 4; ++i) {
-    const __m128 x = _mm_mul_ps(a0, _mm_set1_ps(b[i][0]));
-    const __m128 y = _mm_mul_ps(a1, _mm_set1_ps(b[i][1]));
-    const __m128 z = _mm_mul_ps(a2, _mm_set1_ps(b[i][2]));
-    const __m128 w = _mm_mul_ps(a3, _mm_set1_ps(b[i][3]));
+    const __m128 column = _mm_loadu_ps(&b[i][0]);
+    const __m128 x = _mm_mul_ps(a0, Splat<0>(column));
+    const __m128 y = _mm_mul_ps(a1, Splat<1>(column));
+    const __m128 z = _mm_mul_ps(a2, Splat<2>(column));
+    const __m128 w = _mm_mul_ps(a3, Splat<3>(column));
     _mm_storeu_ps(&out[i][0], _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), w));
   }
+  return out;
+}
+
+// glm::normalize(p * q) as glm works it out, four lanes (x, y, z, w, as glm stores them) at a
+// time: each part's four products summed left to right (w's as pw qw - px qx - py qy - pz qz,
+// a - b being a + -b to the bit), the length from (ww + xx) + (yy + zz), one division, then
+// four products. The same float operations, so the same bits.
+glm::quat NormalizedProduct(const glm::quat& p, const glm::quat& q) {
+  static_assert(sizeof(glm::quat) == 4 * sizeof(float));
+  const __m128 pv = _mm_loadu_ps(&p.x), qv = _mm_loadu_ps(&q.x);
+  const __m128 t1 = _mm_mul_ps(Splat<3>(pv), qv);
+  const __m128 t2 =
+      _mm_mul_ps(Shuffle<_MM_SHUFFLE(0, 2, 1, 0)>(pv), Shuffle<_MM_SHUFFLE(0, 3, 3, 3)>(qv));
+  const __m128 t3 =
+      _mm_mul_ps(Shuffle<_MM_SHUFFLE(1, 0, 2, 1)>(pv), Shuffle<_MM_SHUFFLE(1, 1, 0, 2)>(qv));
+  const __m128 t4 =
+      _mm_mul_ps(Shuffle<_MM_SHUFFLE(2, 1, 0, 2)>(pv), Shuffle<_MM_SHUFFLE(2, 0, 2, 1)>(qv));
+  const __m128 w_sign = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, 0, 0));
+  const __m128 r =
+      _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, _mm_xor_ps(t2, w_sign)), _mm_xor_ps(t3, w_sign)), t4);
+  const __m128 squares = _mm_mul_ps(r, r);
+  const __m128 pairs = _mm_add_ps(squares, Shuffle<_MM_SHUFFLE(0, 1, 2, 3)>(squares));
+  const __m128 length = _mm_sqrt_ss(_mm_add_ss(pairs, Splat<1>(pairs)));
+  if (_mm_cvtss_f32(length) <= 0.f) return glm::quat(1.f, 0.f, 0.f, 0.f);
+  glm::quat out;
+  _mm_storeu_ps(&out.x, _mm_mul_ps(r, Splat<0>(_mm_div_ss(_mm_set_ss(1.f), length))));
   return out;
 }
 
@@ -240,7 +280,7 @@ void Transform::Recompute() const {
 
 void Transform::RecomputeRotation() const {
   // Clean, so the parent is clean too and still where it was when the matrix was worked out.
-  world_rotation_ = glm::normalize(parent_->Rotation() * local_rotation_);
+  world_rotation_ = NormalizedProduct(parent_->Rotation(), local_rotation_);
   rotation_current_ = true;
 }
 

@@ -14,7 +14,7 @@ constexpr double kTimeEpsilon = 1e-6;
 // Calls `f` on the systems there are when the phase starts: a system added during the phase (a
 // component enabled by a scene load creating its service) neither breaks the walk nor runs early.
 template <class F>
-void EachSystem(const std::vector<std::unique_ptr<System>>& systems, F&& f) {
+void EachSystem(const std::vector<System*>& systems, F&& f) {
   constexpr std::size_t kInline = 32;
   System* inline_list[kInline];
   std::vector<System*> heap_list;
@@ -24,7 +24,7 @@ void EachSystem(const std::vector<std::unique_ptr<System>>& systems, F&& f) {
     list = heap_list.data();
   }
   const std::size_t n = systems.size();
-  for (std::size_t i = 0; i < n; ++i) list[i] = systems[i].get();
+  for (std::size_t i = 0; i < n; ++i) list[i] = systems[i];
   for (std::size_t i = 0; i < n; ++i) f(*list[i]);
 }
 
@@ -57,6 +57,10 @@ World::~World() {
   routines_.clear();
   objects_.clear();
   systems_by_slot_.clear();
+  fixed_step_systems_.clear();
+  begin_update_systems_.clear();
+  late_frame_systems_.clear();
+  end_of_frame_systems_.clear();
   systems_.clear();
   if (g_current == this) g_current = previous_current_;
 }
@@ -81,6 +85,25 @@ void* World::Link(std::size_t slot) const {
   if (slot >= links_.size()) return nullptr;
   const LinkEntry& entry = links_[slot];
   return entry.owner ? entry.link : nullptr;
+}
+
+void World::AdoptSystem(std::unique_ptr<System> system, std::size_t slot, unsigned char hooks) {
+  if (systems_by_slot_.size() <= slot) systems_by_slot_.resize(slot + 1, nullptr);
+  systems_by_slot_[slot] = system.get();
+  systems_.push_back({std::move(system), hooks});
+  std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) {
+    return a.system->Order() < b.system->Order();
+  });
+  // Each frame calls only the systems that have something in a hook.
+  std::vector<System*>* lists[] = {&fixed_step_systems_, &begin_update_systems_,
+                                   &late_frame_systems_, &end_of_frame_systems_};
+  const unsigned char bits[] = {System::kFixedStep, System::kBeginUpdate, System::kLateFrame,
+                                System::kEndOfFrame};
+  for (int k = 0; k < 4; ++k) {
+    lists[k]->clear();
+    for (const SystemEntry& e : systems_)
+      if (e.hooks & bits[k]) lists[k]->push_back(e.system.get());
+  }
 }
 
 void World::MakeCurrent() {
@@ -370,20 +393,20 @@ void World::Frame(float unscaled_delta) {
     RunPhase(fixed_list_, Component::kFixedUpdate,
              [](Component* c) { Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     const float dt = clock_.fixedDeltaTime();
-    EachSystem(systems_, [dt](System& system) { system.FixedStep(dt); });
+    EachSystem(fixed_step_systems_, [dt](System& system) { system.FixedStep(dt); });
     clock_.EndFixedStep();
     RunRoutines(WaitKind::FixedStep);
   }
 
   RunStarts();
-  EachSystem(systems_, [](System& system) { system.BeginUpdate(); });
+  EachSystem(begin_update_systems_, [](System& system) { system.BeginUpdate(); });
   RunPhase(update_list_, Component::kUpdate,
            [](Component* c) { Guarded(*c, "Update", [c] { c->Update(); }); });
   RunRoutines(WaitKind::None);
   RunDelayedCalls();
   RunPhase(late_list_, Component::kLateUpdate,
            [](Component* c) { Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); }); });
-  EachSystem(systems_, [](System& system) { system.LateFrame(); });
+  EachSystem(late_frame_systems_, [](System& system) { system.LateFrame(); });
 
   // Timed destroys that are due.
   if (!timed_destroys_.empty()) {
@@ -399,7 +422,7 @@ void World::Frame(float unscaled_delta) {
     timed_destroys_ = std::move(keep);
   }
   FlushDestroys();
-  EachSystem(systems_, [](System& system) { system.EndOfFrame(); });
+  EachSystem(end_of_frame_systems_, [](System& system) { system.EndOfFrame(); });
 }
 
 // ---------------------------------------------------------------- destruction

@@ -26,7 +26,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -217,7 +219,15 @@ class World {
   std::vector<DelayedCall> delayed_;
   std::uint64_t next_delayed_seq_ = 1;
 
-  std::vector<std::unique_ptr<System>> systems_;
+  // Systems by Order (ties in adding order), and those of each frame hook, in the same order.
+  struct SystemEntry {
+    std::unique_ptr<System> system;
+    unsigned char hooks;
+  };
+  void AdoptSystem(std::unique_ptr<System> system, std::size_t slot, unsigned char hooks);
+  std::vector<SystemEntry> systems_;
+  std::vector<System*> fixed_step_systems_, begin_update_systems_, late_frame_systems_,
+      end_of_frame_systems_;
   // By a slot each system type gets on first use: the lookup is an index, no type hashing.
   std::vector<System*> systems_by_slot_;
   World* previous_current_ = nullptr;
@@ -255,17 +265,32 @@ std::size_t SystemSlot() {
   static const std::size_t slot = NewSystemSlot();
   return slot;
 }
+
+// The hooks type T overrides (an override in any base between counts).
+template <class T>
+constexpr unsigned char SystemHooksOf() {
+  unsigned char h = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedStep), void (System::*)(float)>)
+    h |= System::kFixedStep;
+  if constexpr (!std::is_same_v<decltype(&T::BeginUpdate), void (System::*)()>)
+    h |= System::kBeginUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateFrame), void (System::*)()>)
+    h |= System::kLateFrame;
+  if constexpr (!std::is_same_v<decltype(&T::EndOfFrame), void (System::*)()>)
+    h |= System::kEndOfFrame;
+  return h;
+}
 }  // namespace detail
 
 template <class T>
 T& World::AddSystem(std::unique_ptr<T> system) {
   T& ref = *system;
-  const std::size_t slot = detail::SystemSlot<T>();
-  if (systems_by_slot_.size() <= slot) systems_by_slot_.resize(slot + 1, nullptr);
-  systems_by_slot_[slot] = system.get();
-  systems_.push_back(std::move(system));
-  std::stable_sort(systems_.begin(), systems_.end(),
-                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  // A type derived from T may override more than T does: then every hook is called.
+  const unsigned char hooks =
+      typeid(ref) == typeid(T)
+          ? detail::SystemHooksOf<T>()
+          : System::kFixedStep | System::kBeginUpdate | System::kLateFrame | System::kEndOfFrame;
+  AdoptSystem(std::move(system), detail::SystemSlot<T>(), hooks);
   return ref;
 }
 

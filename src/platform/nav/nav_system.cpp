@@ -12,6 +12,7 @@
 
 #include "platform/core/world.h"
 #include "platform/nav/detail/body_point_velocity.h"
+#include "platform/nav/detail/corridor_move.h"
 #include "platform/nav/detail/nav_agent_runtime.h"
 #include "platform/nav/detail/nav_mesh_data_impl.h"
 #include "platform/nav/detail/nav_system_impl.h"
@@ -90,6 +91,7 @@ NavSystemImpl::NavSystemImpl()
 void NavSystemImpl::SetData(std::shared_ptr<const NavMeshData> d) {
   data = std::move(d);
   ++generation;
+  corner_finder.Clear();
   query.reset();
   if (!data) return;
   query.reset(dtAllocNavMeshQuery());
@@ -250,7 +252,8 @@ void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
   corridor_before.assign(path, path + rt.corridor.getPathCount());
   rt.moved_version = ++rt.corridor_version;
   rt.moved_to = to;
-  rt.corridor.movePosition(&to.x, query.get(), &filter);
+  if (!reuse || !MoveWithinFirstPolygon(rt.corridor, &to.x, *query))
+    rt.corridor.movePosition(&to.x, query.get(), &filter);
   rt.pos = V(rt.corridor.getPos());
   // Off the corridor's polygons the corridor would lead back to where it was left: plan anew.
   if (rt.has_path && std::find(corridor_before.begin(), corridor_before.end(),
@@ -345,8 +348,11 @@ void NavSystemImpl::FollowPath(NavMeshAgent& a, float dt) {
   if (!reuse || rt.corners_version != rt.corridor_version) {
     rt.corners_version = rt.corridor_version;
     if (!reuse || !placed_anew || !rt.corner_source.Matches(generation, rt.corridor)) {
-      rt.corner_count = rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
-                                                AgentRuntime::kMaxCorners, query.get(), &filter);
+      rt.corner_count =
+          reuse ? corner_finder.FindCorners(rt.corridor, rt.corner_verts, rt.corner_flags,
+                                            rt.corner_refs, AgentRuntime::kMaxCorners, *query)
+                : rt.corridor.findCorners(rt.corner_verts, rt.corner_flags, rt.corner_refs,
+                                          AgentRuntime::kMaxCorners, query.get(), &filter);
       // Only a corridor placed anew is compared: the corners of any other leave none to compare.
       if (placed_anew)
         rt.corner_source.Take(generation, rt.corridor);

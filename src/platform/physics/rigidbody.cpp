@@ -217,6 +217,22 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& world_po
   }
 }
 
+void Rigidbody::AddForcesAtPositions(const glm::vec3* forces, const glm::vec3* world_points,
+                                     int count) {
+  if (isKinematic) return;  // nothing moves it
+  // The centre of mass stays where it is while forces add up; a sleeping body wakes once.
+  const glm::vec3 com = WorldCenterOfMass();
+  bool pushed = false;
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3& f = forces[i];
+    const glm::vec3 torque = glm::cross(world_points[i] - com, f);
+    force_ += f;
+    torque_ += torque;
+    pushed = pushed || f != glm::vec3(0.f) || torque != glm::vec3(0.f);
+  }
+  if (pushed && IsSleeping()) state_->rb->activate(true);
+}
+
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
   Accumulate(glm::vec3(0.f), t, mode);
 }

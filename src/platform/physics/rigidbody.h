@@ -95,6 +95,8 @@ class Rigidbody : public Component {
   void AddRelativeForce(const glm::vec3& local_f, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const glm::vec3& f, const glm::vec3& world_point,
                           ForceMode mode = ForceMode::Force);
+  // Forces at points (ForceMode::Force), added one after another as AddForceAtPosition would.
+  void AddForcesAtPositions(const glm::vec3* forces, const glm::vec3* world_points, int count);
   void AddTorque(const glm::vec3& t, ForceMode mode = ForceMode::Force);
   void AddRelativeTorque(const glm::vec3& local_t, ForceMode mode = ForceMode::Force);
 

@@ -191,14 +191,15 @@ int DoSimplex2(Simplex* simplex, btVector3* dir) {
   return 0;
 }
 
-int DoSimplex3(Simplex* simplex, btVector3* dir) {
+// `touch_tested`: the origin's distance to this very triangle (its points in this order) was
+// just found not to be nil, so the touching test is not made again.
+int DoSimplex3(Simplex* simplex, btVector3* dir, bool touch_tested = false) {
   const SupportVector* a = simplex->Last();
   const SupportVector* b = simplex->Point(1);
   const SupportVector* c = simplex->Point(0);
   btVector3 ao, ab, ac, abc, tmp;
   btScalar dot;
-  const btScalar dist = PointTriDist2(&kOrigin, &a->v, &b->v, &c->v);
-  if (btFuzzyZero(dist)) return 1;
+  if (!touch_tested && btFuzzyZero(PointTriDist2(&kOrigin, &a->v, &b->v, &c->v))) return 1;
   if (Vec3Eq(&a->v, &b->v) || Vec3Eq(&a->v, &c->v)) return -1;
   ao = a->v;
   Vec3Scale(&ao, -btScalar(1));
@@ -288,21 +289,25 @@ int DoSimplex4(Simplex* simplex, btVector3* dir) {
   const bool ac_o = Sign(Vec3Dot(&adb, &ao)) == c_on_adb;
   const bool ad_o = Sign(Vec3Dot(&abc, &ao)) == d_on_abc;
   if (ab_o && ac_o && ad_o) return 1;
+  // The triangle kept is (a, c, d), (a, d, b) or (a, b, c) in the order the triangle case takes
+  // its points; the first and last were tested for touching just above, in that order.
   if (!ab_o) {
     simplex->Set(2, a);
     simplex->SetSize(3);
-  } else if (!ac_o) {
+    return DoSimplex3(simplex, dir, true);
+  }
+  if (!ac_o) {
     simplex->Set(1, d);
     simplex->Set(0, b);
     simplex->Set(2, a);
     simplex->SetSize(3);
-  } else {
-    simplex->Set(0, c);
-    simplex->Set(1, b);
-    simplex->Set(2, a);
-    simplex->SetSize(3);
+    return DoSimplex3(simplex, dir);
   }
-  return DoSimplex3(simplex, dir);
+  simplex->Set(0, c);
+  simplex->Set(1, b);
+  simplex->Set(2, a);
+  simplex->SetSize(3);
+  return DoSimplex3(simplex, dir, true);
 }
 
 int DoSimplex(Simplex* simplex, btVector3* dir) {
@@ -704,7 +709,8 @@ bool StepBoxTriangleDistance::ClosestPoints(const btBoxShape& box, const btTrans
   int degenerate = 0;
   const btScalar margin = margin_a + margin_b;
 
-  const int status = IntersectionStatus(pair);
+  // Cores found intersecting: Bullet's penetration case, whatever the search below finds.
+  if (IntersectionStatus(pair) == 0) return false;
 
   btScalar squared_distance = BT_LARGE_FLOAT;
   VoronoiSimplex simplex;
@@ -780,7 +786,7 @@ bool StepBoxTriangleDistance::ClosestPoints(const btBoxShape& box, const btTrans
 
   // Bullet's penetration case: left to Bullet.
   const bool catch_degenerate = degenerate && ((distance + margin) < kPenetrationTolerance);
-  if (!is_valid || catch_degenerate || status == 0) return false;
+  if (!is_valid || catch_degenerate) return false;
 
   if ((distance < 0) || (distance * distance < max_distance_squared)) {
     // Bullet's check of the normal's direction. Its third reading, along the normal as first

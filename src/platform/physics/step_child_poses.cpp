@@ -7,14 +7,10 @@
 namespace engine::physics_detail {
 namespace {
 
-// The same to the bit (a zero's sign included, which a product can carry on).
+// The same to the bit (a zero's sign included, which a product can carry on). The rows' unused
+// fourth lanes are compared too: a difference there only costs working the pose out again.
 bool SameBits(const btTransform& a, const btTransform& b) {
-  const btMatrix3x3& m = a.getBasis();
-  const btMatrix3x3& n = b.getBasis();
-  return std::memcmp(m[0].m_floats, n[0].m_floats, 3 * sizeof(btScalar)) == 0 &&
-         std::memcmp(m[1].m_floats, n[1].m_floats, 3 * sizeof(btScalar)) == 0 &&
-         std::memcmp(m[2].m_floats, n[2].m_floats, 3 * sizeof(btScalar)) == 0 &&
-         std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(btScalar)) == 0;
+  return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
 }
 
 }  // namespace

@@ -27,10 +27,16 @@ float Sign(float x) {
 // fmod(degrees, 360), which is the angle itself inside one turn. Past it (a wheel spinning fast
 // turns more than a turn a step) the whole turns are taken off in double: the quotient never
 // rounds across a whole number and the difference is exact, so the bits are fmod's, with its
-// sign of zero. The call is only paid for angles no wheel reaches.
+// sign of zero. Inside two turns (a wheel's angle passing a whole turn) one turn comes off:
+// the difference of two floats within a factor of two of each other is exact. The call is only
+// paid for angles no wheel reaches.
 float WrapTurn(float degrees) {
   const float a = std::fabs(degrees);
   if (a < 360.f) return degrees;
+  if (a < 720.f) {
+    const float r = degrees > 0.f ? degrees - 360.f : degrees + 360.f;
+    return r == 0.f ? std::copysign(0.f, degrees) : r;
+  }
   if (a < 1048576.f) {
     const double d = degrees;
     const double r = d - static_cast<double>(static_cast<long long>(d / 360.0)) * 360.0;
@@ -84,7 +90,7 @@ bool WheelCollider::Probe(float dt) {
   const Transform& t = transform();
   Rigidbody* rb = body_.Get();
   PhysicsSystem* system = rb ? rb->State()->system : nullptr;
-  up_ = glm::normalize(t.Up());
+  up_ = glm::normalize(MountUp());
   origin_ = t.TransformPoint(center);
   ground_body_ = nullptr;
   ground_velocity_ = glm::vec3(0.f);

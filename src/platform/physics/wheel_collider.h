@@ -13,6 +13,7 @@
 #include "platform/assets/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 #include "platform/physics/wheel_friction_curve.h"
 #include "platform/physics/wheel_hit.h"
 
@@ -55,6 +56,17 @@ class WheelCollider : public Component {
   // Current extension of the suspension, 0 (compressed) to suspensionDistance.
   float Extension() const { return extension_; }
   float SprungMass() const { return sprung_mass_; }
+  // The mount's up (its object's, unnormalised) for the pose it stands in: the car's anti-roll
+  // bars and the probe both ask for it each step, mostly in the same pose.
+  glm::vec3 MountUp() const {
+    const Transform& t = transform();
+    const unsigned long long pose = t.PoseVersion();
+    if (pose != mount_up_pose_) {
+      mount_up_ = t.Up();
+      mount_up_pose_ = pose;
+    }
+    return mount_up_;
+  }
   Rigidbody* attachedRigidbody() const { return body_.Get(); }
 
   void OnEnable() override;
@@ -89,6 +101,8 @@ class WheelCollider : public Component {
   // The wheel's forward in the body frame for steered_angle_ (a NaN angle is worked out anew).
   float steered_angle_ = 0.f;
   glm::vec3 steered_forward_{0.f, 0.f, 1.f};
+  mutable glm::vec3 mount_up_{0.f, 1.f, 0.f};
+  mutable unsigned long long mount_up_pose_ = ~0ull;
 };
 
 }  // namespace engine

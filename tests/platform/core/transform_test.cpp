@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <random>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -88,9 +89,10 @@ TEST(TransformTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
   ExpectNear(parent.transform().InverseTransformPoint(child.transform().Position()), {0, 0, 5});
 }
 
-// The world matrix and points through it are worked out with vector instructions; they must keep
-// glm's bits (signed zeros included), since every pose downstream is built on them.
-TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
+// The world matrix, points through it and a child's rotation are worked out with vector
+// instructions; they must keep glm's bits (signed zeros included), since every pose downstream is
+// built on them.
+TEST(TransformTest, WorldMatrixAndRotationHaveTheBitsOfTheGlmProducts) {
   World world;
   GameObject& root = world.CreateObject("R");
   GameObject& child = world.CreateObject("C", &root.transform());
@@ -102,6 +104,8 @@ TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
       {{-0.f, 3, -2.5f}, {0, 90, 0}, {1, 1, 1}},
       {{1e-30f, -7, 1e6f}, {33, 271, 12}, {-1, 2, 0.5f}},
       {{12.25f, -0.125f, 0}, {180, 0, -90}, {0, 1, 1}},
+      {{0, -0.f, 0}, {-0.f, -0.f, -0.f}, {1, 1, 1}},  // a rotation of signed zeros
+      {{-4, 0.5f, 9}, {300, 45.5f, 179}, {1, 1, 1}},
   };
   auto plain = [](const Transform& t) {
     return glm::translate(glm::mat4(1.f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
@@ -124,7 +128,24 @@ TEST(TransformTest, WorldMatrixHasTheBitsOfTheGlmProduct) {
       const glm::vec3 point = child.transform().TransformPoint(p);
       const glm::vec3 plain_point(expect * glm::vec4(p, 1.f));
       EXPECT_EQ(std::memcmp(&point, &plain_point, sizeof(point)), 0);
+      const glm::quat rotation = child.transform().Rotation();
+      const glm::quat plain_rotation =
+          glm::normalize(root.transform().LocalRotation() * child.transform().LocalRotation());
+      EXPECT_EQ(std::memcmp(&rotation, &plain_rotation, sizeof(rotation)), 0);
     }
+  }
+  // Rotations of every kind, down a chain of three.
+  GameObject& grandchild = world.CreateObject("G", &child.transform());
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> angle(-720.f, 720.f);
+  for (int i = 0; i < 500; ++i) {
+    for (GameObject* g : {&root, &child, &grandchild})
+      g->transform().SetLocalEulerAngles({angle(random), angle(random), angle(random)});
+    const glm::quat plain_child =
+        glm::normalize(root.transform().LocalRotation() * child.transform().LocalRotation());
+    const glm::quat plain = glm::normalize(plain_child * grandchild.transform().LocalRotation());
+    const glm::quat got = grandchild.transform().Rotation();
+    ASSERT_EQ(std::memcmp(&got, &plain, sizeof(got)), 0) << i;
   }
 }
 

@@ -96,6 +96,55 @@ TEST_F(RigidbodyTest, PushAtAPointWakesASleepingBodyAndMovesNoKinematicOne) {
   EXPECT_EQ(rb.AngularVelocity(), glm::vec3(0.f));
 }
 
+TEST_F(RigidbodyTest, ForcesAddedTogetherActAsTheSamePushesOneByOne) {
+  // Odd sizes and points, a zero push among them: the float sums must come out in the same order.
+  const glm::vec3 forces[] = {
+      {0.3f, -1.7f, 2.9f}, {0.f, 0.f, 0.f}, {-4.1f, 0.7f, 0.013f}, {1e-3f, 3.3f, -2.2f}};
+  const glm::vec3 points[] = {
+      {0.7f, 0.1f, -0.4f}, {0.2f, 0.2f, 0.2f}, {-0.6f, -0.3f, 0.9f}, {0.05f, 0.45f, -0.35f}};
+  struct Case {
+    const char* name;
+    bool asleep;
+    int count;  // of the pushes above
+    bool wakes;
+  } cases[] = {{"awake", false, 4, false},
+               {"asleep, pushed", true, 4, true},
+               {"asleep, only a zero push", true, 1, false}};
+  auto body = [](World& w) -> Rigidbody& {
+    w.MakeCurrent();
+    GameObject& g = w.CreateObject("Body");
+    g.AddComponent<SphereCollider>()->SetRadius(0.5f);
+    g.transform().SetRotation(glm::angleAxis(0.4f, glm::normalize(glm::vec3(1.f, 2.f, 3.f))));
+    Rigidbody* rb = g.AddComponent<Rigidbody>();
+    rb->SetMass(3.f);
+    rb->SetUseGravity(false);
+    return *rb;
+  };
+  for (const Case& c : cases) {
+    const int first = c.count == 1 ? 1 : 0;  // the lone case pushes only the zero force
+    World one_by_one, together;
+    Rigidbody& a = body(one_by_one);
+    Rigidbody& b = body(together);
+    Steps(one_by_one, 1);
+    Steps(together, 1);
+    if (c.asleep) {
+      a.Sleep();
+      b.Sleep();
+    }
+    for (int i = first; i < first + c.count; ++i) a.AddForceAtPosition(forces[i], points[i]);
+    b.AddForcesAtPositions(forces + first, points + first, c.count);
+    EXPECT_EQ(b.IsSleeping(), c.asleep && !c.wakes) << c.name;
+    EXPECT_EQ(a.IsSleeping(), b.IsSleeping()) << c.name;
+    Steps(one_by_one, 1);
+    Steps(together, 1);
+    const glm::vec3 va = a.Velocity(), vb = b.Velocity(), wa = a.AngularVelocity(),
+                    wb = b.AngularVelocity();
+    EXPECT_EQ(std::memcmp(&va, &vb, sizeof va), 0) << c.name;
+    EXPECT_EQ(std::memcmp(&wa, &wb, sizeof wa), 0) << c.name;
+  }
+  world.MakeCurrent();
+}
+
 TEST_F(RigidbodyTest, WorldInverseInertiaFollowsTheRotationBitForBit) {
   GameObject& g = world.CreateObject("Box");
   g.AddComponent<BoxCollider>()->SetSize(glm::vec3(1.8f, 0.5f, 4.f));

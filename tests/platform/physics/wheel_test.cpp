@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "physics_test_util.h"
@@ -104,6 +105,24 @@ TEST_F(WheelTest, CarSettlesAtTheSuspensionRestHeight) {
     EXPECT_NEAR(pos.y, kRadius, 2e-3f);  // the wheel touches the ground
   }
   EXPECT_LT(glm::length(car.body->Velocity()), 1e-2f);
+}
+
+TEST_F(WheelTest, MountUpIsTheWheelsUpInEveryPose) {
+  Car car = Car::Build(world);
+  WheelCollider& w = *car.wheels[1];
+  auto same = [&](const char* when) {
+    const glm::vec3 kept = w.MountUp(), up = w.transform().Up();
+    EXPECT_EQ(std::memcmp(&kept, &up, sizeof up), 0) << when;
+  };
+  same("at the start");
+  same("asked again");
+  car.root->transform().SetRotation(
+      glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.3f, 1.f, 0.2f))));
+  same("the car turned by hand");
+  w.transform().SetLocalRotation(glm::angleAxis(0.2f, glm::vec3(0.f, 0.f, 1.f)));
+  same("the wheel tilted on the car");
+  Steps(world, 30);  // falls, lands and rocks
+  same("after steps");
 }
 
 TEST_F(WheelTest, WheelInTheAirHangsAtFullTravel) {

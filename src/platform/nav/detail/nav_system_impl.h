@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/ref.h"
+#include "platform/nav/detail/corner_finder.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_data.h"
 #include "platform/nav/nav_mesh_obstacle.h"
@@ -43,6 +44,10 @@ struct NavSystemImpl {
   bool useAvoidanceSampler = true;
   std::vector<Ref<NavMeshAgent>> agents;
   std::vector<Ref<NavMeshObstacle>> obstacles;
+
+  // The agents' corners, with the portals and target points it keeps for the navmesh in use
+  // (with reuse off the corridor finds them itself).
+  CornerFinder corner_finder;
 
   // Scratch buffers, reused by every query.
   std::vector<dtPolyRef> polys;
