@@ -12,6 +12,7 @@
 
 #include "platform/core/world.h"
 #include "platform/nav/detail/body_point_velocity.h"
+#include "platform/nav/detail/corridor_move.h"
 #include "platform/nav/detail/nav_agent_runtime.h"
 #include "platform/nav/detail/nav_mesh_data_impl.h"
 #include "platform/nav/detail/nav_system_impl.h"
@@ -251,7 +252,8 @@ void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
   corridor_before.assign(path, path + rt.corridor.getPathCount());
   rt.moved_version = ++rt.corridor_version;
   rt.moved_to = to;
-  rt.corridor.movePosition(&to.x, query.get(), &filter);
+  if (!reuse || !MoveWithinFirstPolygon(rt.corridor, &to.x, *query))
+    rt.corridor.movePosition(&to.x, query.get(), &filter);
   rt.pos = V(rt.corridor.getPos());
   // Off the corridor's polygons the corridor would lead back to where it was left: plan anew.
   if (rt.has_path && std::find(corridor_before.begin(), corridor_before.end(),

@@ -199,8 +199,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   std::vector<Pair> pairs;  // touching after the last step, sorted by key
   bool sync_needed = true;
   // Scratch of a step, kept so a step allocates nothing once the race has warmed up.
-  std::vector<char> probed;
-  std::vector<Pair> gathered;  // the pairs of this step, up to `used`; the rest are spares
+  std::vector<Rigidbody*> probed;  // the body each wheel probed for this step, or null
+  std::vector<Pair> gathered;      // the pairs of this step, up to `used`; the rest are spares
   std::vector<ContactEvent> events;
   std::vector<Component*> receivers;
   Collision collision;

@@ -520,26 +520,31 @@ void PhysicsSystem::Impl::Rebuild(Collider& c) {
 void PhysicsSystem::Impl::StepWheels(float dt) {
   if (wheels.empty()) return;
   for (Rigidbody* rb : bodies) rb->State()->grounded_wheels = 0;
-  probed.assign(wheels.size(), 0);
+  probed.assign(wheels.size(), nullptr);
   for (size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider& w = *wheels[i];
-    if (!w.attachedRigidbody()) w.FindBody();
     Rigidbody* rb = w.attachedRigidbody();
+    if (!rb) {
+      w.FindBody();
+      rb = w.attachedRigidbody();
+    }
     if (!rb || !rb->State()->rb) continue;
-    if (rb->IsSleeping()) {
+    if (rb->State()->rb->getActivationState() == ISLAND_SLEEPING) {
       if (w.motorTorque == 0.f) continue;
       rb->WakeUp();
     }
-    probed[i] = 1;
+    probed[i] = rb;
     if (w.Probe(dt)) ++rb->State()->grounded_wheels;
   }
   for (size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider& w = *wheels[i];
-    Rigidbody* rb = w.attachedRigidbody();
-    if (probed[i] && !rb->IsKinematic())
+    Rigidbody* rb = probed[i];
+    if (rb && !rb->IsKinematic()) {
       w.ApplyForces(dt, rb->State()->grounded_wheels);
-    else if (!rb || !rb->IsSleeping())
-      w.SpinFree(dt);
+    } else {
+      if (!rb) rb = w.attachedRigidbody();
+      if (!rb || !rb->IsSleeping()) w.SpinFree(dt);
+    }
   }
 }
 

@@ -194,9 +194,30 @@ class BlockTest {
 
 }  // namespace
 
-bool StaticRayIndex::StartMesh(int mesh, const btVector3& from, const btVector3& to,
-                               const RayBox& box, bool slender, btBroadphaseRayCallback& walk,
-                               MeshVisitor& meshes) {
+[[gnu::always_inline]] inline void StaticRayIndex::CastMoving(const btVector3& from,
+                                                              const RayBox& box,
+                                                              btBroadphaseRayCallback& walk,
+                                                              MeshVisitor& meshes) {
+  // (Nothing the walk does changes the list.)
+  btBroadphaseProxy* const* const moving = moving_.data();
+  auto take = [&](btBroadphaseProxy* proxy) {
+    if (meshes.WantsObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
+        CrossesBox(proxy, from, box, walk))
+      walk.process(proxy);
+  };
+  const BlockTest blocks(box);
+  const BoxBlock* const moving_boxes = moving_boxes_.data();
+  const std::size_t moving_blocks = moving_boxes_.size();
+  for (std::size_t b = 0; b < moving_blocks; ++b)
+    for (unsigned lanes = blocks.NotApart(moving_boxes[b].v); lanes != 0; lanes &= lanes - 1)
+      take(moving[b * 4 + std::countr_zero(lanes)]);
+}
+
+[[gnu::always_inline]] inline bool StaticRayIndex::StartMesh(int mesh, const btVector3& from,
+                                                             const btVector3& to, const RayBox& box,
+                                                             bool slender,
+                                                             btBroadphaseRayCallback& walk,
+                                                             MeshVisitor& meshes) {
   const Mesh& m = meshes_[mesh];
   MeshCast& c = mesh_casts_[mesh];
   btCollisionObject& object = *m.object;
@@ -406,6 +427,10 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender, Fo
   const LeafBoxes* boxes = block_boxes_.data() + run.first_block;
   const int* leaves = block_leaves_.data() + std::size_t(run.first_block) * 8;
   const Leaf** out = found.at + found.count;
+  // (Held here: the stores below could otherwise be the vectors' own pointers, for the compiler.)
+  const Leaf* const all_leaves = leaves_.data();
+  unsigned* const stamps = leaf_stamps_.data();
+  const unsigned stamp = stamp_;
 #if defined(__SSE2__)
   // Unsigned a > b exactly when a - b, saturated at zero, is not zero.
   const __m128i ray_min[3] = {_mm_set1_epi16(short(c.qmin[0])), _mm_set1_epi16(short(c.qmin[1])),
@@ -437,12 +462,12 @@ void StaticRayIndex::ScanRun(const Run& run, const MeshCast& c, bool slender, Fo
     for (; meet != 0; meet &= meet - 1) {
       const int leaf = leaves[std::countr_zero(meet)];
       if (once) {
-        if (leaf_stamps_[leaf >> 1] == stamp_) continue;
+        if (stamps[leaf >> 1] == stamp) continue;
         // (A leaf the walk does not reach from here is not reached from any cell.)
-        leaf_stamps_[leaf >> 1] = stamp_;
+        stamps[leaf >> 1] = stamp;
       }
       if ((leaf & 1) != 0 || AncestorsReached(mesh, c, leaf >> 1, slender))
-        *out++ = &leaves_[leaf >> 1];
+        *out++ = all_leaves + (leaf >> 1);
     }
   }
   found.count = static_cast<int>(out - found.at);
@@ -466,18 +491,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
   }
   const RayBox box(from, to);
   if (!moving_boxes_current_ || moving_boxes_changes_ != broadphase_.Changes()) CopyMovingBoxes();
-  const BlockTest blocks(box);
-  // (Nothing the walk does changes the list.)
-  const BoxBlock* const moving_boxes = moving_boxes_.data();
-  btBroadphaseProxy* const* const moving = moving_.data();
-  const std::size_t moving_blocks = moving_boxes_.size();
-  for (std::size_t b = 0; b < moving_blocks; ++b)
-    for (unsigned lanes = blocks.NotApart(moving_boxes[b].v); lanes != 0; lanes &= lanes - 1) {
-      btBroadphaseProxy* proxy = moving[b * 4 + std::countr_zero(lanes)];
-      if (meshes.WantsObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
-          CrossesBox(proxy, from, box, walk))
-        walk.process(proxy);
-    }
+  CastMoving(from, box, walk, meshes);
 
   if (grid_.Empty()) return;
   const Grid::Cells cells =
@@ -547,7 +561,10 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     if (takes(still)) static_hits_.push_back(still.id);
   const std::size_t wide_hits = static_hits_.size();
   const StillEntry* const listed = triggers ? stills_.data() : solid_stills_.data();
-  const int* const starts = triggers ? cell_stills_.data() : cell_solid_stills_.data();
+  const int still_list = triggers ? 0 : 1;
+  const CellLists* const cell_lists = cell_lists_.data();
+  const Run* const runs = runs_.data();
+  MeshCast* const casts = mesh_casts_.data();
   for (int z = cells.z0; z <= cells.z1; ++z) {
     // A ray walk takes only what its segment passes through (the slab tests), so the cells its
     // box covers away from the segment hold nothing it could take; the box query of a slender
@@ -557,10 +574,10 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
       grid_.NarrowToSegment(z, float(from.x()), float(from.z()), float(to.x()), float(to.z()),
                             kSegmentPad, x0, x1);
     for (int x = x0; x <= x1; ++x) {
-      const int cell = grid_.Cell(x, z);
-      const StillEntry* const stills_end = listed + starts[cell + 1];
-      for (const StillEntry* still = listed + starts[cell]; still != stills_end; ++still)
-        if (takes(*still)) static_hits_.push_back(still->id);
+      const CellLists& lists = cell_lists[grid_.Cell(x, z)];
+      const int* const stills = lists.stills[still_list];
+      for (int k = stills[0]; k != stills[1]; ++k)
+        if (takes(listed[k])) static_hits_.push_back(listed[k].id);
       if (one_cell) {
         // The cell's, in the order it lists them, merged with the wide ones.
         if (wide_hits != 0 && wide_hits != static_hits_.size())
@@ -569,12 +586,12 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
         for (int id : static_hits_)
           if (CrossesBox(statics_[id], from, box, walk)) walk.process(statics_[id]);
       }
-      if ((cell_meshes_[cell] & meshes_on) == 0) continue;
-      const Run* const runs_end = runs_.data() + cell_runs_[cell + 1];
-      for (const Run* run = runs_.data() + cell_runs_[cell]; run != runs_end; ++run) {
+      if ((lists.meshes & meshes_on) == 0) continue;
+      const Run* const runs_end = runs + lists.runs[1];
+      for (const Run* run = runs + lists.runs[0]; run != runs_end; ++run) {
         const int mesh = run->mesh;
         if (((meshes_on >> (mesh & 63)) & 1u) == 0) continue;
-        MeshCast& c = mesh_casts_[mesh];
+        MeshCast& c = casts[mesh];
         // (A ray in one cell meets each mesh once, in its one run there: nothing to remember.)
         if (!one_cell && c.stamp != stamp_) {
           c.stamp = stamp_;

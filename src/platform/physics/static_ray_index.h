@@ -234,6 +234,9 @@ class StaticRayIndex {
   unsigned long long moving_boxes_changes_ = 0;
   bool moving_boxes_current_ = false;
   void CopyMovingBoxes();
+  // Hands the walk the moving objects the ray's box meets, in the list's order.
+  void CastMoving(const btVector3& from, const RayBox& box, btBroadphaseRayCallback& walk,
+                  MeshVisitor& meshes);
   std::vector<btBroadphaseProxy*> statics_;  // ids [0, statics_.size())
   std::vector<const Collider*> static_colliders_;
   struct StillBox {
@@ -261,13 +264,17 @@ class StaticRayIndex {
   // The same lists without the triggers, for the queries that refuse them: a still collider
   // turned into a trigger or back is built anew, and so leaves the index.
   std::vector<StillEntry> solid_stills_;
-  std::vector<int> cell_solid_stills_;
   std::vector<StillEntry> wide_stills_;  // in no cell's list: tested once a cast, by id
   std::vector<Run> runs_;
-  std::vector<int> cell_stills_, cell_runs_;  // by cell, where its list starts (one past: the end)
-  // By cell, the meshes its runs are of, as bits by mesh (mesh % 64): a query off them all passes
-  // the cell's runs over.
-  std::vector<unsigned long long> cell_meshes_;
+  // By cell, where its lists begin and end, together, as a cast reads them.
+  struct CellLists {
+    int stills[2][2];  // [with triggers, without][begin, end]
+    int runs[2];
+    // The meshes its runs are of, as bits by mesh (mesh % 64): a query off them all passes the
+    // cell's runs over.
+    unsigned long long meshes;
+  };
+  std::vector<CellLists> cell_lists_;
   // The runs' leaves eight by eight, their quantized boxes laid out for testing eight at once;
   // each block's leaves as `index * 2 + inside_ancestors`.
   std::vector<LeafBlock> blocks_;

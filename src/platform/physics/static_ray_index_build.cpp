@@ -241,14 +241,12 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
     wide_stills_.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, i});
   }
   const int cells = grid_.CellCount();
-  cell_stills_.assign(cells + 1, 0);
-  cell_solid_stills_.assign(cells + 1, 0);
-  cell_runs_.assign(cells + 1, 0);
-  cell_meshes_.assign(cells, 0);
+  cell_lists_.assign(cells, CellLists{});
   for (int cell = 0; cell < cells; ++cell) {
-    cell_stills_[cell] = static_cast<int>(stills_.size());
-    cell_solid_stills_[cell] = static_cast<int>(solid_stills_.size());
-    cell_runs_[cell] = static_cast<int>(runs_.size());
+    CellLists& lists = cell_lists_[cell];
+    lists.stills[0][0] = static_cast<int>(stills_.size());
+    lists.stills[1][0] = static_cast<int>(solid_stills_.size());
+    lists.runs[0] = static_cast<int>(runs_.size());
     const int* at = grid_.begin(cell);
     const int* const end = grid_.end(cell);
     for (; at != end && *at < statics; ++at) {
@@ -283,12 +281,12 @@ void StaticRayIndex::Rebuild(btCollisionWorld& world) {
       }
       UnquantizedBox(meshes_[mesh], run);
       runs_.push_back(run);
-      cell_meshes_[cell] |= 1ull << (mesh & 63);
+      lists.meshes |= 1ull << (mesh & 63);
     }
+    lists.stills[0][1] = static_cast<int>(stills_.size());
+    lists.stills[1][1] = static_cast<int>(solid_stills_.size());
+    lists.runs[1] = static_cast<int>(runs_.size());
   }
-  cell_stills_[cells] = static_cast<int>(stills_.size());
-  cell_solid_stills_[cells] = static_cast<int>(solid_stills_.size());
-  cell_runs_[cells] = static_cast<int>(runs_.size());
   std::vector<std::size_t> entries(meshes_.size(), 0);
   for (const Run& run : runs_) entries[run.mesh] += static_cast<std::size_t>(run.count);
   std::size_t room = 0;

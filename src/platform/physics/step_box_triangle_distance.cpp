@@ -709,7 +709,8 @@ bool StepBoxTriangleDistance::ClosestPoints(const btBoxShape& box, const btTrans
   int degenerate = 0;
   const btScalar margin = margin_a + margin_b;
 
-  const int status = IntersectionStatus(pair);
+  // Cores found intersecting: Bullet's penetration case, whatever the search below finds.
+  if (IntersectionStatus(pair) == 0) return false;
 
   btScalar squared_distance = BT_LARGE_FLOAT;
   VoronoiSimplex simplex;
@@ -785,7 +786,7 @@ bool StepBoxTriangleDistance::ClosestPoints(const btBoxShape& box, const btTrans
 
   // Bullet's penetration case: left to Bullet.
   const bool catch_degenerate = degenerate && ((distance + margin) < kPenetrationTolerance);
-  if (!is_valid || catch_degenerate || status == 0) return false;
+  if (!is_valid || catch_degenerate) return false;
 
   if ((distance < 0) || (distance * distance < max_distance_squared)) {
     // Bullet's check of the normal's direction. Its third reading, along the normal as first

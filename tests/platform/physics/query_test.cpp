@@ -338,9 +338,13 @@ TEST_F(QueryTest, TheRayIndexFindsWhatTheBroadphaseWalkFinds) {
   gate.GetComponent<BoxCollider>()->SetTrigger(true);
   constexpr int kPosts = 4;  // rays for gates and posts read two layers' few objects
   StaticBox(world, "Post", glm::vec3(-3.f, 1.f, 8.f), glm::vec3(0.5f, 2.f, 0.5f), kPosts);
-  BodyBox(world, "Car", glm::vec3(-4.f, 0.8f, -3.f), glm::vec3(1.8f, 0.6f, 4.f))
-      .GetComponent<Rigidbody>()
-      ->SetKinematic(true);
+  // Cars about the road, some over a cell's edge (the index's cells are 8 m): rays find the
+  // moving ones near the cells they cross.
+  for (const glm::vec3& at : {glm::vec3(-4.f, 0.8f, -3.f), glm::vec3(4.f, 0.8f, 8.f),
+                              glm::vec3(-9.f, 0.9f, 6.f), glm::vec3(9.f, 1.f, -8.f)})
+    BodyBox(world, "Car", at, glm::vec3(1.8f, 0.6f, 4.f))
+        .GetComponent<Rigidbody>()
+        ->SetKinematic(true);
   PhysicsSystem& physics = PhysicsSystem::Of(world);
   auto same = [](const RaycastHit& a, const RaycastHit& b) {
     return a.collider == b.collider && a.distance == b.distance && a.point == b.point &&

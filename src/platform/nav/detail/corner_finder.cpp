@@ -93,6 +93,25 @@ dtStatus PortalPoints(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float*
   return DT_SUCCESS;
 }
 
+// The polygon point nearest the corridor's start: the start itself when it lies inside (the
+// query's own inside test, without the edge distances it works out alongside), else the query's
+// nearest boundary point.
+dtStatus StartPoint(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float* closest) {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusSucceed(query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) &&
+      dtVisfinite(pos)) {
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int nv = poly->vertCount;
+    for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (dtPointInPolygon(pos, verts, nv)) {
+      dtVcopy(closest, pos);
+      return DT_SUCCESS;
+    }
+  }
+  return query.closestPointOnPolyBoundary(ref, pos, closest);
+}
+
 }  // namespace
 
 void CornerFinder::Clear() {
@@ -171,7 +190,7 @@ dtStatus CornerFinder::StraightPath(const float* start_pos, const float* end_pos
     return DT_FAILURE | DT_INVALID_PARAM;
 
   float closest_start[3];
-  if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], start_pos, closest_start)))
+  if (dtStatusFailed(StartPoint(query, path[0], start_pos, closest_start)))
     return DT_FAILURE | DT_INVALID_PARAM;
   float closest_end[3];
   if (dtStatusFailed(TargetPoint(query, path[path_size - 1], end_pos, closest_end)))

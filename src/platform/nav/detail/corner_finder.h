@@ -2,7 +2,8 @@
 // Engine-internal: the corners of an agent's corridor, found to the very floats of
 // dtPathCorridor::findCorners, only with what never changes on one navmesh kept: the portal
 // between two polygons, and the point of a polygon nearest a corridor's target (the target
-// stands still while the car drives on toward it).
+// stands still while the car drives on toward it). A start inside its polygon is its own
+// nearest point.
 
 #include <array>
 
