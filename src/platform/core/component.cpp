@@ -39,7 +39,7 @@ void Component::LeavePhase(std::uint8_t phase) {
 void Component::RejoinLeftPhases(std::uint8_t phase) {
   phase &= left_phases_;
   left_phases_ &= ~phase;
-  if (game_object_) game_object_->world().OnPhaseRejoined(phase);
+  if (game_object_) game_object_->world().OnPhaseRejoined(*this, phase);
 }
 
 bool Component::IsActiveAndEnabled() const {

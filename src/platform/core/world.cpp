@@ -300,15 +300,35 @@ bool World::Eligible(const Component* c, std::uint8_t bit) {
 }
 
 void World::OnPhaseLeft(std::uint8_t phases) {
-  if (phases & Component::kFixedUpdate) fixed_list_.left = true;
-  if (phases & Component::kUpdate) update_list_.left = true;
-  if (phases & Component::kLateUpdate) late_list_.left = true;
+  if (phases & Component::kFixedUpdate) ++fixed_list_.left;
+  if (phases & Component::kUpdate) ++update_list_.left;
+  if (phases & Component::kLateUpdate) ++late_list_.left;
 }
 
-void World::OnPhaseRejoined(std::uint8_t phases) {
-  if (phases & Component::kFixedUpdate) fixed_list_.epoch = kStaleEpoch;
-  if (phases & Component::kUpdate) update_list_.epoch = kStaleEpoch;
-  if (phases & Component::kLateUpdate) late_list_.epoch = kStaleEpoch;
+void World::OnPhaseRejoined(Component& c, std::uint8_t phases) {
+  if (phases & Component::kFixedUpdate) Rejoin(fixed_list_, c, Component::kFixedUpdate);
+  if (phases & Component::kUpdate) Rejoin(update_list_, c, Component::kUpdate);
+  if (phases & Component::kLateUpdate) Rejoin(late_list_, c, Component::kLateUpdate);
+}
+
+void World::Rejoin(PhaseList& phase, Component& c, std::uint8_t bit) {
+  // Effects come and go all the time: put the entry back in place rather than build the list
+  // again. During the walk of this phase the rest of the walk looks at every entry instead.
+  if (phase.epoch != eligibility_epoch_ || walking_ == &phase) {
+    phase.epoch = kStaleEpoch;
+    return;
+  }
+  if (!Eligible(&c, bit)) return;  // not called for another reason: it comes back with that one
+  const std::vector<Component*>& all = phase.all;
+  const auto at = std::lower_bound(all.begin(), all.end(), &c, ByOrder);
+  if (at == all.end() || *at != &c) {
+    phase.epoch = kStaleEpoch;
+    return;
+  }
+  const auto index = static_cast<std::uint32_t>(at - all.begin());
+  std::vector<std::uint32_t>& eligible = phase.eligible;
+  const auto slot = std::lower_bound(eligible.begin(), eligible.end(), index);
+  if (slot == eligible.end() || *slot != index) eligible.insert(slot, index);
 }
 
 void World::RejoinEveryPhase() {
@@ -349,13 +369,15 @@ void World::RunPhase(PhaseList& phase, std::uint8_t bit, F&& call) {
   MergePending();
   // New components wait in pending_phase_, so the list does not change while it is walked.
   const std::vector<Component*>& list = phase.all;
-  if (phase.epoch != eligibility_epoch_ || phase.left) {
+  // A few left entries cost a flag test each; building the list again looks at every entry.
+  if (phase.epoch != eligibility_epoch_ || phase.left * 16 > list.size()) {
     phase.eligible.clear();
     for (size_t i = 0; i < list.size(); ++i)
       if (Eligible(list[i], bit)) phase.eligible.push_back(static_cast<std::uint32_t>(i));
     phase.epoch = eligibility_epoch_;
-    phase.left = false;
+    phase.left = 0;
   }
+  walking_ = &phase;
   // While no hook changes what is eligible, the entries between two eligible ones stay out, and
   // the listed ones are still eligible: only leaving the phase (which a component mostly does
   // from its own hook, once called) can have taken one out.
@@ -372,6 +394,7 @@ void World::RunPhase(PhaseList& phase, std::uint8_t bit, F&& call) {
       Component* c = list[i];
       if (Eligible(c, bit)) call(c);
     }
+  walking_ = nullptr;
 }
 
 void World::Frame(float unscaled_delta) {

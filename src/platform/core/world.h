@@ -123,9 +123,9 @@ class World {
   // enabled, started or destroyed state, or a phase list itself. Every such change comes here:
   // the walks trust the lists built since the last one without testing their entries again.
   void OnEligibilityChanged() { ++eligibility_epoch_; }
-  // Component::LeavePhase and RejoinPhase, for the phases in `phases`.
+  // Component::LeavePhase and RejoinPhase of `c`, for the phases in `phases`.
   void OnPhaseLeft(std::uint8_t phases);
-  void OnPhaseRejoined(std::uint8_t phases);
+  void OnPhaseRejoined(Component& c, std::uint8_t phases);
   // Brings every component back into the phases it left (what they waited on may have changed:
   // a window began or stopped drawing the world).
   void RejoinEveryPhase();
@@ -139,10 +139,13 @@ class World {
     std::vector<Component*> all;
     std::vector<std::uint32_t> eligible;  // indices into `all`
     std::uint64_t epoch = kStaleEpoch;
-    // Some entry left the phase since `eligible` was built: build it again before the next walk.
-    // (A rejoin sets `epoch` stale instead, so the walk under way takes the entry in.)
-    bool left = false;
+    // Leaves since `eligible` was built: the walks pass a left entry over by its flag, and the
+    // list is built again once they are many. A rejoin puts its entry
+    // back in place, or, during this phase's walk, sets `epoch` stale so the walk under way
+    // takes it in.
+    std::size_t left = 0;
   };
+  void Rejoin(PhaseList& phase, Component& c, std::uint8_t bit);
   static constexpr std::uint64_t kStaleEpoch = ~0ull;
   struct RoutineEntry {
     std::uint64_t id;
@@ -203,6 +206,7 @@ class World {
   std::vector<Component*> components_;  // creation order, all live components
   std::vector<Component*> pending_phase_;
   PhaseList fixed_list_, update_list_, late_list_;
+  const PhaseList* walking_ = nullptr;  // the phase being walked
   std::uint64_t eligibility_epoch_ = 0;
   std::vector<Component*> start_queue_;
   std::vector<GameObject*> build_queue_;

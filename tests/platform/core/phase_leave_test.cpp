@@ -19,8 +19,11 @@ std::vector<std::string>* g_trace = nullptr;
 class Napper : public Component {
  public:
   explicit Napper(std::string tag) : tag_(std::move(tag)) {}
-  std::function<void()> late;
-  void Update() override { Note("Update"); }
+  std::function<void()> update, late;
+  void Update() override {
+    if (update) update();
+    Note("Update");
+  }
   void LateUpdate() override {
     if (late) late();
     Note("LateUpdate");
@@ -116,6 +119,27 @@ TEST_F(PhaseLeaveTest, ALeftComponentIsPassedOverAndComesBackInItsPlace) {
     a.late = b.late = d.late = nullptr;
     EXPECT_EQ(LateCalls(), k.next) << k.what;
   }
+}
+
+TEST_F(PhaseLeaveTest, RejoinedFromAnotherPhaseOrBetweenFramesItIsCalledInItsPlace) {
+  Napper &a = N(0), &b = N(1), &c = N(2), &d = N(3);
+  for (Napper* n : {&b, &c, &d}) n->LeavePhase(Component::kLateUpdate);
+  EXPECT_EQ(LateCalls(), "a");
+  // From an Update hook, in the order the hooks rejoin in.
+  a.update = [&] {
+    d.RejoinPhase(Component::kLateUpdate);
+    b.RejoinPhase(Component::kLateUpdate);
+  };
+  EXPECT_EQ(LateCalls(), "abd");
+  a.update = nullptr;
+  // Between frames, after leaving and coming back again while its entry was still listed.
+  b.LeavePhase(Component::kLateUpdate);
+  c.RejoinPhase(Component::kLateUpdate);
+  b.RejoinPhase(Component::kLateUpdate);
+  EXPECT_EQ(LateCalls(), "abcd");
+  c.LeavePhase(Component::kLateUpdate);
+  EXPECT_EQ(LateCalls(), "abd");
+  EXPECT_EQ(LateCalls(), "abd");
 }
 
 TEST_F(PhaseLeaveTest, EnablingActivatingOrTheEngineBringsItBack) {
