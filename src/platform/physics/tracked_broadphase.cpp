@@ -145,6 +145,12 @@ void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_
   }
 }
 
+bool TrackedBroadphase::AwakeKinematic(const btCollisionObject& object) {
+  return (object.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) &&
+         object.getActivationState() == DISABLE_DEACTIVATION &&
+         object.getInternalType() == btCollisionObject::CO_RIGID_BODY;
+}
+
 // A kinematic body (a traffic car) gets its box from the sync that moved it and again from the
 // step's box refresh, the same box in the same stage. The second touch would change nothing
 // but its place in the stage list, and that order only counts when the list goes to the fixed
@@ -153,10 +159,7 @@ bool TrackedBroadphase::Retouch(const btBroadphaseProxy* proxy, const btCollisio
                                 const btVector3& aabb_min, const btVector3& aabb_max) const {
   const auto* p = static_cast<const btDbvtProxy*>(proxy);
   if (!object || p->stage != m_stageCurrent || !p->leaf) return false;
-  if (!(object->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) ||
-      object->getActivationState() != DISABLE_DEACTIVATION ||
-      object->getInternalType() != btCollisionObject::CO_RIGID_BODY)
-    return false;
+  if (!AwakeKinematic(*object)) return false;
   return aabb_min == p->m_aabbMin && aabb_max == p->m_aabbMax;
 }
 
@@ -182,11 +185,13 @@ void TrackedBroadphase::CollideLeaf(const btDbvt& tree, const btDbvtNode* leaf) 
 
 void TrackedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   ++changes_;
+  ++passes_;
   btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
 void TrackedBroadphase::resetPool(btDispatcher* dispatcher) {
   ++changes_;
+  ++passes_;
   btDbvtBroadphase::resetPool(dispatcher);
 }
 
