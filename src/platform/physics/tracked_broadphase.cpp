@@ -257,7 +257,6 @@ void TrackedBroadphase::BuildGrid() {
 }
 
 bool TrackedBroadphase::Meet(const btDbvtNode* n, const btDbvtNode* leaf) {
-  if (!Touches(n, leaf)) return true;
   ++met_;
   auto* a = static_cast<btBroadphaseProxy*>(n->data);
   auto* b = static_cast<btBroadphaseProxy*>(leaf->data);
@@ -289,22 +288,26 @@ bool TrackedBroadphase::CollideByGrid(const btDbvtNode* leaf) {
     }
     for (int i : grid_big_) {
       grid_seen_[i] = grid_stamp_;
-      if (!Meet(grid_leaves_[i], leaf)) return false;
+      if (Touches(grid_leaves_[i], leaf) && !Meet(grid_leaves_[i], leaf)) return false;
     }
     const btDbvtVolume& v = leaf->volume;
     const XzGrid<int>::Cells cells = grid_.Empty()
                                          ? XzGrid<int>::Cells{0, -1, 0, -1}
                                          : grid_.Range({float(v.Mins().x()), float(v.Mins().z()),
                                                         float(v.Maxs().x()), float(v.Maxs().z())});
-    for (int z = cells.z0; z <= cells.z1; ++z)
-      for (int x = cells.x0; x <= cells.x1; ++x) {
-        for (const int* at = grid_.begin(x, z); at != grid_.end(x, z); ++at) {
-          const int i = *at;
-          if (grid_seen_[i] == grid_stamp_) continue;
-          grid_seen_[i] = grid_stamp_;
-          if (Touches(grid_leaves_[i], leaf) && !Meet(grid_leaves_[i], leaf)) return false;
-        }
+    // A row's cells lie one after another in the grid: one run per row, cell by cell.
+    unsigned* const seen = grid_seen_.data();
+    const unsigned stamp = grid_stamp_;
+    const btDbvtNode* const* const leaves = grid_leaves_.data();
+    for (int z = cells.z0; z <= cells.z1 && cells.x0 <= cells.x1; ++z) {
+      const int* const end = grid_.end(cells.x1, z);
+      for (const int* at = grid_.begin(cells.x0, z); at != end; ++at) {
+        const int i = *at;
+        if (seen[i] == stamp) continue;
+        seen[i] = stamp;
+        if (Touches(leaves[i], leaf) && !Meet(leaves[i], leaf)) return false;
       }
+    }
   }
   // Every leaf the walk would reach counts as a pair found; at most one of them is new.
   m_newpairs += met_;

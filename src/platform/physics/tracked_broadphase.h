@@ -83,7 +83,8 @@ class TrackedBroadphase : public btDbvtBroadphase {
   // The grid search: true when it did all the walk would have done.
   bool CollideByGrid(const btDbvtNode* leaf);
   void BuildGrid();
-  // Tests one leaf of the search; false once a second missing pair shows the walk is needed.
+  // Counts one leaf the search's leaf touches; false once a second missing pair shows the walk
+  // is needed.
   bool Meet(const btDbvtNode* n, const btDbvtNode* leaf);
 
   std::vector<const btDbvtNode*> stack_;  // scratch of CollideLeaf
