@@ -303,6 +303,11 @@ class VXT_CarControllerV3 : public engine::Component {
   // The last local velocity worked out, and the velocity and pose it was worked out from.
   mutable glm::vec3 local_velocity_{0.f}, local_velocity_of_{0.f};
   mutable unsigned long long local_velocity_pose_ = ~0ull;
+  // The body's up for the pose it stands in: the steering and traction helpers and the downforce
+  // each ask for it in a step, mostly in the same pose.
+  glm::vec3 BodyUp() const;
+  mutable glm::vec3 body_up_{0.f, 1.f, 0.f};
+  mutable unsigned long long body_up_pose_ = ~0ull;
   std::vector<engine::Ref<VXT_WheelCollider>> wheels_;
   // wheels_ as they are this physics step (an empty slot is null), read once at its start:
   // nothing is destroyed before the end of the frame, and every part of the step asks for them.

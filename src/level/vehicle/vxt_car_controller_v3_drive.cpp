@@ -49,6 +49,16 @@ glm::vec3 VXT_CarControllerV3::LocalVelocity() const {
   return local_velocity_;
 }
 
+glm::vec3 VXT_CarControllerV3::BodyUp() const {
+  const engine::Transform& t = transform();
+  const unsigned long long pose = t.PoseVersion();
+  if (pose != body_up_pose_) {
+    body_up_ = t.Up();
+    body_up_pose_ = pose;
+  }
+  return body_up_;
+}
+
 void VXT_CarControllerV3::InitGears() {
   gears.assign(std::max(totalGears, 1), Gear{});
   const int n = static_cast<int>(gears.size());
@@ -94,8 +104,8 @@ void VXT_CarControllerV3::Inputs(float dt) {
     }
     if (useSteeringLimiter && !wheels_.empty()) {
       float s = 0;
-      for (auto& w : wheels_)
-        if (w) s += w->wheelSlipAmountSideways;
+      for (const auto& ref : wheels_)
+        if (const VXT_WheelCollider* w = ref.Get()) s += w->wheelSlipAmountSideways;
       s /= static_cast<float>(wheels_.size());
       const float m = std::clamp(1.f - std::fabs(s), -1.f, 1.f);
       if (m > 0.f)
@@ -367,7 +377,7 @@ void VXT_CarControllerV3::SteerHelper(float dt) {
   engine::Rigidbody* rb = rigid_.Get();
   // Only with every wheel on the ground (GroundCheck counted them earlier in this step).
   if (!rb || step_wheels_.empty() || TyresOnGround != static_cast<int>(step_wheels_.size())) return;
-  const glm::vec3 up = transform().Up();
+  const glm::vec3 up = BodyUp();
   const float fwd = LocalVelocity().z;
   velocityAngle =
       glm::dot(rb->AngularVelocity(), glm::vec3(0, 1, 0)) * std::clamp(fwd, -1.f, 1.f) * kRadToDeg;
@@ -395,7 +405,7 @@ void VXT_CarControllerV3::SteerHelper(float dt) {
 void VXT_CarControllerV3::TractionHelper() {
   engine::Rigidbody* rb = rigid_.Get();
   if (!rb) return;
-  const glm::vec3 up = transform().Up(), forward = transform().Forward();
+  const glm::vec3 up = BodyUp(), forward = transform().Forward();
   glm::vec3 v = rb->Velocity();
   v -= up * glm::dot(v, up);
   v = glm::length(v) < 0.00001f ? glm::vec3(0.f) : glm::normalize(v);
@@ -458,7 +468,7 @@ void VXT_CarControllerV3::Downforce() {
   const float f = downForce * std::clamp(LocalVelocity().z, 0.f, 300.f);
   if (f == 0.f) return;
   const glm::vec3 at = COM ? COM->transform().Position() : rb->WorldCenterOfMass();
-  rb->AddForceAtPosition(-transform().Up() * f, at);
+  rb->AddForceAtPosition(-BodyUp() * f, at);
 }
 
 void VXT_CarControllerV3::EngineAudio() {
@@ -537,10 +547,13 @@ void VXT_CarControllerV3::WindAndBrakeSounds() {
   }
   if (engine::AudioSource* s = brakeSound.Get()) {
     float v = 0;
-    if (direction == 1 && wheels_.size() >= 2 && wheels_[0] && wheels_[1]) {
-      const float torque = Clamp01((wheels_[0]->BrakeTorque() + wheels_[1]->BrakeTorque()) /
+    // The front wheels, each looked up once.
+    VXT_WheelCollider* left = wheels_.size() >= 2 ? wheels_[0].Get() : nullptr;
+    VXT_WheelCollider* right = left ? wheels_[1].Get() : nullptr;
+    if (direction == 1 && left && right) {
+      const float torque = Clamp01((left->BrakeTorque() + right->BrakeTorque()) /
                                    (2.f * std::max(brakeTorque, 1.f)));
-      v = settings.maxBrakeSoundVolume * Clamp01(torque * Clamp01(wheels_[0]->rpm() / 50.f));
+      v = settings.maxBrakeSoundVolume * Clamp01(torque * Clamp01(left->rpm() / 50.f));
       if (v > 0.3f) v = 1.f;
       v *= E;
     }

@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
 // Calls `f` on the systems there are when the phase starts: a system added during the phase (a
@@ -43,8 +42,8 @@ template <class F>
 }  // namespace
 
 World::World(std::uint64_t seed) : random_(seed), seed_(seed) {
-  previous_current_ = g_current;
-  g_current = this;
+  previous_current_ = current_;
+  current_ = this;
 }
 
 World::~World() {
@@ -62,12 +61,9 @@ World::~World() {
   late_frame_systems_.clear();
   end_of_frame_systems_.clear();
   systems_.clear();
-  if (g_current == this) g_current = previous_current_;
+  if (current_ == this) current_ = previous_current_;
 }
 
-World* World::Current() {
-  return g_current;
-}
 void World::SetLink(std::size_t slot, const Object& owner, void* link) {
   if (links_.size() <= slot) links_.resize(slot + 1);
   links_[slot].owner = Ref<const Object>::Of(owner, &owner);
@@ -104,10 +100,6 @@ void World::AdoptSystem(std::unique_ptr<System> system, std::size_t slot, unsign
     for (const SystemEntry& e : systems_)
       if (e.hooks & bits[k]) lists[k]->push_back(e.system.get());
   }
-}
-
-void World::MakeCurrent() {
-  g_current = this;
 }
 
 // ---------------------------------------------------------------- objects

@@ -49,8 +49,9 @@ class World {
   World& operator=(const World&) = delete;
 
   // The world game code talks to through the static helpers (Time, Random, Find, Destroy).
-  static World* Current();
-  void MakeCurrent();
+  // Inline: the static helpers (Time, Physics) ask for it many times a frame.
+  static World* Current() { return current_; }
+  void MakeCurrent() { current_ = this; }
 
   Clock& clock() { return clock_; }
   Random& random() { return random_; }
@@ -230,6 +231,7 @@ class World {
       end_of_frame_systems_;
   // By a slot each system type gets on first use: the lookup is an index, no type hashing.
   std::vector<System*> systems_by_slot_;
+  static inline World* current_ = nullptr;
   World* previous_current_ = nullptr;
   struct LinkEntry {
     Ref<const Object> owner;

@@ -1,3 +1,6 @@
+// Written after Detour's dtObstacleAvoidanceQuery sampling, altered to score four candidates at
+// once (zlib licence; see docs/third_party.md).
+
 #include "platform/nav/detail/avoidance_sampler.h"
 
 #include <emmintrin.h>
@@ -245,18 +248,6 @@ void Score(__m128 cx, __m128 cz, __m128 vpen, __m128 vcpen, const Agent& ag, con
   penalty_out = _mm_add_ps(_mm_add_ps(_mm_add_ps(vpen, vcpen), spen), tpen);
 }
 
-// The candidates of one ring, by fours: the velocity, which are within reach, how far each
-// strays, its nearest time of impact and its penalty.
-struct Candidates {
-  alignas(16) float cx[kMaxPattern + kLanes];
-  alignas(16) float cz[kMaxPattern + kLanes];
-  alignas(16) float vpen[kMaxPattern + kLanes];
-  alignas(16) float vcpen[kMaxPattern + kLanes];
-  alignas(16) float tmin[kMaxPattern + kLanes];
-  alignas(16) float penalty[kMaxPattern + kLanes];
-  int in_reach[kMaxPattern / kLanes + 1];  // per four: the lanes within reach
-};
-
 // Whether the query passes a candidate over before looking at the obstacles: with the penalty
 // it would need to beat the best so far, no time of impact would do. `threshold`: an impact
 // sooner than it passes the candidate over too.
@@ -305,45 +296,57 @@ bool AvoidanceSampler::Sample(dtObstacleAvoidanceQuery& obstacles, const float* 
   const float reach = dtSqr(vmax + 0.001f);
   float cr = vmax * (1.0f - params.velBias);
   float resx = dvel[0] * params.velBias, resz = dvel[2] * params.velBias;
-  Candidates k;
   for (int i = npat; i < npat + kLanes; ++i) px[i] = pz[i] = 0.f;
   const __m128 vreach = _mm_set1_ps(reach);
   for (int level = 0; level < depth; ++level) {
-    // Every candidate within reach is scored in full; the query's early outs are decided when
-    // the best is chosen.
+    // Four candidates at a time, in the pattern's order. The query passes a candidate over
+    // before looking at the obstacles when the best so far leaves it no chance: while none of
+    // the four has one, none of them can change the best either, and the four are passed over
+    // without being scored. Otherwise all four are scored in full, and the best is chosen one by
+    // one with the query's early outs.
     const __m128 vresx = _mm_set1_ps(resx), vresz = _mm_set1_ps(resz), vcr = _mm_set1_ps(cr);
-    for (int i = 0, g = 0; i < npat; i += kLanes, ++g) {
+    float best = FLT_MAX;
+    float bx = 0, bz = 0;
+    for (int i = 0; i < npat; i += kLanes) {
       const __m128 cx = _mm_add_ps(vresx, _mm_mul_ps(_mm_load_ps(px + i), vcr));
       const __m128 cz = _mm_add_ps(vresz, _mm_mul_ps(_mm_load_ps(pz + i), vcr));
       const __m128 far = _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cz, cz)), vreach);
       int in_reach = ~_mm_movemask_ps(far) & 0xF;
       if (npat - i < kLanes) in_reach &= (1 << (npat - i)) - 1;
-      k.in_reach[g] = in_reach;
       if (!in_reach) continue;
-      __m128 vpen, vcpen, tmin, penalty;
-      Straying(cx, cz, ag, vpen, vcpen);
-      Score(cx, cz, vpen, vcpen, ag, ob, tmin, penalty);
-      _mm_store_ps(k.cx + i, cx);
-      _mm_store_ps(k.cz + i, cz);
-      _mm_store_ps(k.vpen + i, vpen);
-      _mm_store_ps(k.vcpen + i, vcpen);
-      _mm_store_ps(k.tmin + i, tmin);
-      _mm_store_ps(k.penalty + i, penalty);
-    }
-    // The best in the pattern's order, passing candidates over as the query does.
-    float best = FLT_MAX;
-    float bx = 0, bz = 0;
-    for (int i = 0, g = 0; i < npat; i += kLanes, ++g) {
-      for (int bits = k.in_reach[g]; bits; bits &= bits - 1) {
-        const int c = i + __builtin_ctz(static_cast<unsigned>(bits));
-        float threshold;
-        if (PassedOver(best, k.vpen[c], k.vcpen[c], weight_toi, horiz, threshold)) continue;
+      __m128 vpen4, vcpen4;
+      Straying(cx, cz, ag, vpen4, vcpen4);
+      alignas(16) float vpen[kLanes], vcpen[kLanes], threshold[kLanes];
+      _mm_store_ps(vpen, vpen4);
+      _mm_store_ps(vcpen, vcpen4);
+      int open = 0;  // the lanes the best so far leaves a chance
+      for (int bits = in_reach; bits; bits &= bits - 1) {
+        const int l = __builtin_ctz(static_cast<unsigned>(bits));
+        if (!PassedOver(best, vpen[l], vcpen[l], weight_toi, horiz, threshold[l])) open |= 1 << l;
+      }
+      if (!open) continue;
+      __m128 tmin4, penalty4;
+      Score(cx, cz, vpen4, vcpen4, ag, ob, tmin4, penalty4);
+      alignas(16) float tmin[kLanes], penalty[kLanes], x[kLanes], z[kLanes];
+      _mm_store_ps(tmin, tmin4);
+      _mm_store_ps(penalty, penalty4);
+      _mm_store_ps(x, cx);
+      _mm_store_ps(z, cz);
+      bool changed = false;  // the best moved within the four: the rest are checked anew
+      for (int bits = in_reach; bits; bits &= bits - 1) {
+        const int l = __builtin_ctz(static_cast<unsigned>(bits));
+        if (changed) {
+          if (PassedOver(best, vpen[l], vcpen[l], weight_toi, horiz, threshold[l])) continue;
+        } else if (!(open & (1 << l))) {
+          continue;
+        }
         // An impact sooner than the threshold: the query leaves off at it.
-        if (k.tmin[c] < threshold) continue;
-        if (k.penalty[c] < best) {
-          best = k.penalty[c];
-          bx = k.cx[c];
-          bz = k.cz[c];
+        if (tmin[l] < threshold[l]) continue;
+        if (penalty[l] < best) {
+          best = penalty[l];
+          bx = x[l];
+          bz = z[l];
+          changed = true;
         }
       }
     }
