@@ -234,8 +234,12 @@ void VXT_CarControllerV3::Update() {
   HardBrakeShake();
   if (!externalController) SpeedEffects();
   // Rear-wheel slide.
-  if (wheels_.size() >= 4 && wheels_[2] && wheels_[3])
-    driftAngle = (wheels_[2]->wheelSlipAmountSideways + wheels_[3]->wheelSlipAmountSideways) / 2.f;
+  if (wheels_.size() >= 4) {
+    const VXT_WheelCollider* rear_left = wheels_[2].Get();
+    const VXT_WheelCollider* rear_right = rear_left ? wheels_[3].Get() : nullptr;
+    if (rear_right)
+      driftAngle = (rear_left->wheelSlipAmountSideways + rear_right->wheelSlipAmountSideways) / 2.f;
+  }
   driftingNow = std::fabs(driftAngle) > 0.25f;
   BrakeLights();
   BodyDrag();

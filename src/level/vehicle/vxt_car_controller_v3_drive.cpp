@@ -104,8 +104,8 @@ void VXT_CarControllerV3::Inputs(float dt) {
     }
     if (useSteeringLimiter && !wheels_.empty()) {
       float s = 0;
-      for (auto& w : wheels_)
-        if (w) s += w->wheelSlipAmountSideways;
+      for (const auto& ref : wheels_)
+        if (const VXT_WheelCollider* w = ref.Get()) s += w->wheelSlipAmountSideways;
       s /= static_cast<float>(wheels_.size());
       const float m = std::clamp(1.f - std::fabs(s), -1.f, 1.f);
       if (m > 0.f)
@@ -547,10 +547,13 @@ void VXT_CarControllerV3::WindAndBrakeSounds() {
   }
   if (engine::AudioSource* s = brakeSound.Get()) {
     float v = 0;
-    if (direction == 1 && wheels_.size() >= 2 && wheels_[0] && wheels_[1]) {
-      const float torque = Clamp01((wheels_[0]->BrakeTorque() + wheels_[1]->BrakeTorque()) /
+    // The front wheels, each looked up once.
+    VXT_WheelCollider* left = wheels_.size() >= 2 ? wheels_[0].Get() : nullptr;
+    VXT_WheelCollider* right = left ? wheels_[1].Get() : nullptr;
+    if (direction == 1 && left && right) {
+      const float torque = Clamp01((left->BrakeTorque() + right->BrakeTorque()) /
                                    (2.f * std::max(brakeTorque, 1.f)));
-      v = settings.maxBrakeSoundVolume * Clamp01(torque * Clamp01(wheels_[0]->rpm() / 50.f));
+      v = settings.maxBrakeSoundVolume * Clamp01(torque * Clamp01(left->rpm() / 50.f));
       if (v > 0.3f) v = 1.f;
       v *= E;
     }

@@ -65,22 +65,23 @@ void PhysicsSystem::Impl::Contacts() {
             [](const Pair& x, const Pair& y) { return x.key < y.key; });
 
   const std::vector<Pair>& previous = pairs;
+  const size_t previous_used = pairs_used;
   events.clear();
   size_t pi = 0;
   for (size_t k = 0; k < used; ++k) {
     const Pair& p = now[k];
-    while (pi < previous.size() && previous[pi].key < p.key) {
+    while (pi < previous_used && previous[pi].key < p.key) {
       events.push_back({ContactPhase::Exit, &previous[pi]});
       ++pi;
     }
-    if (pi < previous.size() && previous[pi].key == p.key) {
+    if (pi < previous_used && previous[pi].key == p.key) {
       events.push_back({ContactPhase::Stay, &p});
       ++pi;
     } else {
       events.push_back({ContactPhase::Enter, &p});
     }
   }
-  for (; pi < previous.size(); ++pi) events.push_back({ContactPhase::Exit, &previous[pi]});
+  for (; pi < previous_used; ++pi) events.push_back({ContactPhase::Exit, &previous[pi]});
 
   for (const ContactEvent& e : events) {
     Collider* a = e.pair->a.Get();
@@ -94,10 +95,9 @@ void PhysicsSystem::Impl::Contacts() {
     else
       DispatchCollision(phase, *e.pair, receivers, collision);
   }
-  // This step's pairs become the touching ones; the last step's become spares.
+  // This step's pairs become the touching ones; the last step's become spares, where they lie.
   std::swap(pairs, gathered);
-  for (size_t k = used; k < pairs.size(); ++k) gathered.push_back(std::move(pairs[k]));
-  pairs.resize(used);
+  pairs_used = used;
 }
 
 void PhysicsSystem::Impl::DispatchTrigger(int phase, Collider& a, Collider& b,

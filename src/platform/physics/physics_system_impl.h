@@ -196,7 +196,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   unsigned long long seen_moves = 0, seen_layers = 0;
   std::vector<Collider*> rebuild;  // scratch of Sync
   std::vector<WheelCollider*> wheels;
-  std::vector<Pair> pairs;  // touching after the last step, sorted by key
+  // Touching after the last step, sorted by key: the first `pairs_used`; the rest are spares.
+  std::vector<Pair> pairs;
+  size_t pairs_used = 0;
   bool sync_needed = true;
   // Scratch of a step, kept so a step allocates nothing once the race has warmed up.
   std::vector<Rigidbody*> probed;  // the body each wheel probed for this step, or null

@@ -1,3 +1,6 @@
+// Written after Bullet's btGjkPairDetector and btVoronoiSimplexSolver, altered for a box and a
+// triangle (zlib licence; see docs/third_party.md).
+
 #include "platform/physics/step_box_triangle_distance.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>

@@ -134,8 +134,14 @@ void StepWorld::updateAabbs() {
     WalkAll();
     return;
   }
-  for (btCollisionObject* o : moving_)
-    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  for (btCollisionObject* o : moving_) {
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    if (BoxStillSet(*o)) {
+      ++broadphase_.m_updates_call;  // as the box update left out would have counted
+      continue;
+    }
+    btCollisionWorld::updateSingleAabb(o);
+  }
   // The update calls a per-step touch of the parked ones would have counted.
   broadphase_.m_updates_call += static_cast<unsigned>(broadphase_.ParkedCount());
 }
@@ -149,7 +155,7 @@ void StepWorld::WalkAll() {
     if (!fixed) moving_.push_back(o);
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
     if (!fixed) {
-      updateSingleAabb(o);
+      btCollisionWorld::updateSingleAabb(o);
       continue;
     }
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
@@ -161,11 +167,44 @@ void StepWorld::WalkAll() {
       ++broadphase_.m_updates_call;
       continue;
     }
-    updateSingleAabb(o);
+    btCollisionWorld::updateSingleAabb(o);
     o->setUserIndex3(kBoxSteady);
     walk_all_ = true;  // parked on the next step's walk
   }
   proxy_changes_ = broadphase_.ProxyChanges();
+}
+
+int StepWorld::ShapeRevision(const btCollisionObject& o) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (!shape || shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return 0;
+  return static_cast<const btCompoundShape*>(shape)->getUpdateRevision();
+}
+
+void StepWorld::updateSingleAabb(btCollisionObject* o) {
+  btCollisionWorld::updateSingleAabb(o);
+  if (!o->getBroadphaseHandle() || !TrackedBroadphase::AwakeKinematic(*o)) return;
+  if (set_boxes_pass_ != broadphase_.Passes()) {
+    set_boxes_.clear();
+    set_boxes_pass_ = broadphase_.Passes();
+  }
+  const SetBox box{o, o->getUpdateRevisionInternal(), ShapeRevision(*o)};
+  for (SetBox& b : set_boxes_)
+    if (b.object == o) {
+      b = box;
+      return;
+    }
+  set_boxes_.push_back(box);
+}
+
+// Every change of a kinematic body's pose or compound comes with a new world transform (its
+// revision moves), and only the pair pass moves a box update's stage on.
+bool StepWorld::BoxStillSet(const btCollisionObject& o) const {
+  if (set_boxes_pass_ != broadphase_.Passes()) return false;
+  for (const SetBox& b : set_boxes_)
+    if (b.object == &o)
+      return TrackedBroadphase::AwakeKinematic(o) && b.revision == o.getUpdateRevisionInternal() &&
+             b.shape_revision == ShapeRevision(o);
+  return false;
 }
 
 }  // namespace engine::physics_detail

@@ -17,6 +17,11 @@
 // objects (bodies, and colliders that move with one), in object order, doing for each exactly
 // what Bullet does: the same union-find indices, the same island ids and activation states.
 //
+// Kinematic boxes: a traffic car's box is set by the sync that moves it, and the step's refresh
+// would work out the same box again only to leave it as it is (see TrackedBroadphase::Retouch).
+// So a box set from a kinematic body's present pose and shape since the last pair pass is not
+// worked out again by the step.
+//
 // Predictive contacts: Bullet works out every body's next pose a second time (the motion
 // prediction already did) only to see whether a convex body moves far enough for a swept test.
 // A body that cannot take that test (a compound, like all of ours, or one without a swept
@@ -40,6 +45,9 @@ class StepWorld : public btDiscreteDynamicsWorld {
   static void ClearSteady(btCollisionObject* o);
 
   void updateAabbs() override;
+  // Bullet's box update of one object (hiding the base's, which is not virtual), remembering a
+  // kinematic body's box for the step's refresh.
+  void updateSingleAabb(btCollisionObject* o);
 
   // An object of the list the island pass has to look at, with its place in Bullet's list.
   struct Live {
@@ -60,11 +68,22 @@ class StepWorld : public btDiscreteDynamicsWorld {
   // Static colliders of the scene; not kinematic bodies, which Bullet flags static too (mass 0).
   static bool FixedInPlace(const btCollisionObject& o);
   void WalkAll();
+  // Whether the object's box was set from its present pose and shape in this pair pass.
+  bool BoxStillSet(const btCollisionObject& o) const;
+  static int ShapeRevision(const btCollisionObject& o);
 
   TrackedBroadphase& broadphase_;
   std::vector<btCollisionObject*> moving_;  // in Bullet's object order
   unsigned long long proxy_changes_ = ~0ull;
   bool walk_all_ = true;
+
+  struct SetBox {
+    const btCollisionObject* object;
+    int revision;        // the object's pose and shape revision when its box was set
+    int shape_revision;  // a compound's children
+  };
+  std::vector<SetBox> set_boxes_;  // kinematic bodies' boxes set in pass set_boxes_pass_
+  unsigned long long set_boxes_pass_ = ~0ull;
 
   std::vector<Live> live_;
   unsigned long long live_changes_ = ~0ull;

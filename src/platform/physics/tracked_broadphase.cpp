@@ -145,6 +145,12 @@ void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_
   }
 }
 
+bool TrackedBroadphase::AwakeKinematic(const btCollisionObject& object) {
+  return (object.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) &&
+         object.getActivationState() == DISABLE_DEACTIVATION &&
+         object.getInternalType() == btCollisionObject::CO_RIGID_BODY;
+}
+
 // A kinematic body (a traffic car) gets its box from the sync that moved it and again from the
 // step's box refresh, the same box in the same stage. The second touch would change nothing
 // but its place in the stage list, and that order only counts when the list goes to the fixed
@@ -153,10 +159,7 @@ bool TrackedBroadphase::Retouch(const btBroadphaseProxy* proxy, const btCollisio
                                 const btVector3& aabb_min, const btVector3& aabb_max) const {
   const auto* p = static_cast<const btDbvtProxy*>(proxy);
   if (!object || p->stage != m_stageCurrent || !p->leaf) return false;
-  if (!(object->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) ||
-      object->getActivationState() != DISABLE_DEACTIVATION ||
-      object->getInternalType() != btCollisionObject::CO_RIGID_BODY)
-    return false;
+  if (!AwakeKinematic(*object)) return false;
   return aabb_min == p->m_aabbMin && aabb_max == p->m_aabbMax;
 }
 
@@ -182,11 +185,13 @@ void TrackedBroadphase::CollideLeaf(const btDbvt& tree, const btDbvtNode* leaf) 
 
 void TrackedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   ++changes_;
+  ++passes_;
   btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
 void TrackedBroadphase::resetPool(btDispatcher* dispatcher) {
   ++changes_;
+  ++passes_;
   btDbvtBroadphase::resetPool(dispatcher);
 }
 
@@ -252,7 +257,6 @@ void TrackedBroadphase::BuildGrid() {
 }
 
 bool TrackedBroadphase::Meet(const btDbvtNode* n, const btDbvtNode* leaf) {
-  if (!Touches(n, leaf)) return true;
   ++met_;
   auto* a = static_cast<btBroadphaseProxy*>(n->data);
   auto* b = static_cast<btBroadphaseProxy*>(leaf->data);
@@ -284,22 +288,26 @@ bool TrackedBroadphase::CollideByGrid(const btDbvtNode* leaf) {
     }
     for (int i : grid_big_) {
       grid_seen_[i] = grid_stamp_;
-      if (!Meet(grid_leaves_[i], leaf)) return false;
+      if (Touches(grid_leaves_[i], leaf) && !Meet(grid_leaves_[i], leaf)) return false;
     }
     const btDbvtVolume& v = leaf->volume;
     const XzGrid<int>::Cells cells = grid_.Empty()
                                          ? XzGrid<int>::Cells{0, -1, 0, -1}
                                          : grid_.Range({float(v.Mins().x()), float(v.Mins().z()),
                                                         float(v.Maxs().x()), float(v.Maxs().z())});
-    for (int z = cells.z0; z <= cells.z1; ++z)
-      for (int x = cells.x0; x <= cells.x1; ++x) {
-        for (const int* at = grid_.begin(x, z); at != grid_.end(x, z); ++at) {
-          const int i = *at;
-          if (grid_seen_[i] == grid_stamp_) continue;
-          grid_seen_[i] = grid_stamp_;
-          if (Touches(grid_leaves_[i], leaf) && !Meet(grid_leaves_[i], leaf)) return false;
-        }
+    // A row's cells lie one after another in the grid: one run per row, cell by cell.
+    unsigned* const seen = grid_seen_.data();
+    const unsigned stamp = grid_stamp_;
+    const btDbvtNode* const* const leaves = grid_leaves_.data();
+    for (int z = cells.z0; z <= cells.z1 && cells.x0 <= cells.x1; ++z) {
+      const int* const end = grid_.end(cells.x1, z);
+      for (const int* at = grid_.begin(cells.x0, z); at != end; ++at) {
+        const int i = *at;
+        if (seen[i] == stamp) continue;
+        seen[i] = stamp;
+        if (Touches(leaves[i], leaf) && !Meet(leaves[i], leaf)) return false;
       }
+    }
   }
   // Every leaf the walk would reach counts as a pair found; at most one of them is new.
   m_newpairs += met_;

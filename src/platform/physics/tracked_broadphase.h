@@ -35,6 +35,8 @@ class TrackedBroadphase : public btDbvtBroadphase {
   static constexpr int kRayIndexed = 1;
 
   unsigned long long Changes() const { return changes_; }
+  // Bumped by every pair pass (which also moves on the stage a box update puts a proxy in).
+  unsigned long long Passes() const { return passes_; }
   // Bumped when proxies come or go (and so when Bullet's object list may have been reordered).
   unsigned long long ProxyChanges() const { return proxy_changes_; }
   // Proxies made for still objects (static, not kinematic).
@@ -45,6 +47,9 @@ class TrackedBroadphase : public btDbvtBroadphase {
   // An object's pose changed: an indexed one is listed as touched even where its box stays the
   // same (a still mesh turned in place).
   void Moved(btCollisionObject& object);
+
+  // A kinematic body kept awake (a traffic car): its box only changes when we move it.
+  static bool AwakeKinematic(const btCollisionObject& object);
 
   // Parks a proxy of the dynamic set; false (and nothing done) for one that cannot be.
   bool Park(btBroadphaseProxy* proxy);
@@ -78,7 +83,8 @@ class TrackedBroadphase : public btDbvtBroadphase {
   // The grid search: true when it did all the walk would have done.
   bool CollideByGrid(const btDbvtNode* leaf);
   void BuildGrid();
-  // Tests one leaf of the search; false once a second missing pair shows the walk is needed.
+  // Counts one leaf the search's leaf touches; false once a second missing pair shows the walk
+  // is needed.
   bool Meet(const btDbvtNode* n, const btDbvtNode* leaf);
 
   std::vector<const btDbvtNode*> stack_;  // scratch of CollideLeaf
@@ -97,6 +103,7 @@ class TrackedBroadphase : public btDbvtBroadphase {
   int missing_ = 0;
 
   unsigned long long changes_ = 0;
+  unsigned long long passes_ = 0;
   unsigned long long proxy_changes_ = 0;
   unsigned long long still_made_ = 0;
   std::vector<const btCollisionObject*> touched_indexed_;

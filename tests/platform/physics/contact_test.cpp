@@ -98,6 +98,26 @@ TEST_F(ContactTest, TriggerReportsEnterStayAndExitOfABodyPassingThrough) {
   EXPECT_NEAR(rb->Velocity().x, 10.f, 1e-4f);
 }
 
+// A body in several zones at once leaves them all, later meets one zone alone and then none:
+// every zone hears of it once each way, however many pairs the steps before held.
+TEST_F(ContactTest, TriggersOfAWideOverlapExitOnceAndLaterOnesEnterAfresh) {
+  std::vector<Recorder*> zones;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 at = i < 3 ? glm::vec3(0.f, 0.f, float(i) - 1.f) : glm::vec3(12.f, 0.f, 0.f);
+    GameObject& zone = StaticBox(world, "Zone" + std::to_string(i), at, glm::vec3(1.f));
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    zones.push_back(zone.AddComponent<Recorder>());
+  }
+  GameObject& mover = BodyBox(world, "Mover", glm::vec3(-5.f, 0.f, 0.f), glm::vec3(1.f, 1.f, 4.f));
+  auto* rb = mover.GetComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity(glm::vec3(10.f, 0.f, 0.f));
+  Steps(world, 150);  // 30 m: through the three together, then the fourth, then clear
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(zones[i]->trigger_log, (std::vector<std::string>{"enter Mover", "exit Mover"}))
+        << "zone " << i;
+}
+
 TEST_F(ContactTest, KinematicBodyMovedByItsTransformMeetsStaticTriggers) {
   GameObject& zone = StaticBox(world, "Zone", glm::vec3(0.f), glm::vec3(2.f));
   zone.GetComponent<BoxCollider>()->SetTrigger(true);

@@ -139,6 +139,15 @@ struct Rig {
 
   void Remove(btCollisionObject* o) { world->removeCollisionObject(o); }
 
+  // Sets an object's box from its pose at once, as the game's sync does (through the narrowed
+  // world's own update, which remembers kinematic boxes).
+  void SetBox(btCollisionObject* o) {
+    if (narrowed)
+      static_cast<StepWorld&>(*world).updateSingleAabb(o);
+    else
+      world->updateSingleAabb(o);
+  }
+
   bool narrowed;
   btDefaultCollisionConfiguration config;
   StepBoxTriangleAlgorithm::CreateFunc box_triangle;
@@ -292,6 +301,67 @@ TEST(StepWorldTest, BoxesOnAMeshStepExactlyAsBulletsOwnWorld) {
       ExpectSame(plain, narrowed, step);
       if (::testing::Test::HasFailure()) return;
     }
+  }
+}
+
+// Every object's broadphase box, bit for bit.
+void ExpectSameBoxes(const Rig& a, const Rig& b, int step) {
+  const auto& oa = a.world->getCollisionObjectArray();
+  const auto& ob = b.world->getCollisionObjectArray();
+  ASSERT_EQ(oa.size(), ob.size()) << "step " << step;
+  for (int i = 0; i < oa.size(); ++i) {
+    const btBroadphaseProxy* x = oa[i]->getBroadphaseHandle();
+    const btBroadphaseProxy* y = ob[i]->getBroadphaseHandle();
+    ASSERT_TRUE(x && y) << "step " << step << " object " << i;
+    EXPECT_EQ(0, std::memcmp(&x->m_aabbMin, &y->m_aabbMin, sizeof(btVector3)))
+        << "step " << step << " object " << i;
+    EXPECT_EQ(0, std::memcmp(&x->m_aabbMax, &y->m_aabbMax, sizeof(btVector3)))
+        << "step " << step << " object " << i;
+  }
+}
+
+// Traffic: kinematic bodies whose boxes the sync sets as it moves them, the step's refresh then
+// finding nothing new. Some steps a car is moved again after its box was set, or its compound
+// changes, or it stands still, or it is set twice: the step must still end with Bullet's boxes and
+// pairs.
+TEST(StepWorldTest, KinematicBoxesSetBeforeTheStepStepExactlyAsBulletsOwnWorld) {
+  Rig plain(false), narrowed(true);
+  for (Rig* r : {&plain, &narrowed}) {
+    Build(*r);
+    for (int i = 0; i < 3; ++i) r->AddBody(btVector3(-9.f, 0.4f, float(i) * 3.f - 3.f), 0.f, true);
+  }
+  const int first_car = int(plain.objects.size()) - 3;
+  for (int step = 0; step < 240; ++step) {
+    for (Rig* r : {&plain, &narrowed}) {
+      for (int i = 0; i < 3; ++i) {
+        btRigidBody* k = btRigidBody::upcast(r->objects[first_car + i].get());
+        if ((step + i) % 7 == 0) continue;  // stands still: only the step touches its box
+        btTransform t = k->getWorldTransform();
+        t.setOrigin(t.getOrigin() + btVector3(0.08f, 0.f, 0.01f * float(i)));
+        k->setWorldTransform(t);
+        r->SetBox(k);
+        if ((step + i) % 5 == 0) {  // moved again after its box was set
+          t.setOrigin(t.getOrigin() + btVector3(0.3f, 0.f, 0.f));
+          k->setWorldTransform(t);
+        }
+        if ((step + i) % 11 == 0) r->SetBox(k);  // set twice in one step
+        if ((step + i) % 13 == 0) {
+          // Its centre of mass shifts: the child moves and the body frame is set again with it,
+          // as the sync does.
+          auto* compound = static_cast<btCompoundShape*>(k->getCollisionShape());
+          btTransform child = compound->getChildTransform(0);
+          child.setOrigin(child.getOrigin() + btVector3(0.f, 0.f, 0.2f));
+          compound->updateChildTransform(0, child);
+          btTransform frame = k->getWorldTransform();
+          frame.setOrigin(frame.getOrigin() - frame.getBasis() * btVector3(0.f, 0.f, 0.2f));
+          k->setWorldTransform(frame);
+        }
+      }
+      r->world->stepSimulation(1.f / 50.f, 0, 1.f / 50.f);
+    }
+    ExpectSame(plain, narrowed, step);
+    ExpectSameBoxes(plain, narrowed, step);
+    if (::testing::Test::HasFailure()) return;
   }
 }
 

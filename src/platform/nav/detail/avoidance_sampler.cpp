@@ -1,3 +1,6 @@
+// Written after Detour's dtObstacleAvoidanceQuery sampling, altered to score four candidates at
+// once (zlib licence; see docs/third_party.md).
+
 #include "platform/nav/detail/avoidance_sampler.h"
 
 #include <emmintrin.h>

@@ -1,3 +1,6 @@
+// Written after Detour's dtPathCorridor::findCorners and dtNavMeshQuery::findStraightPath,
+// altered to keep portals and nearest points (zlib licence; see docs/third_party.md).
+
 #include "platform/nav/detail/corner_finder.h"
 
 #include <cstdint>
