@@ -72,6 +72,10 @@ struct ColliderState {
   // Transform pose version last compared with the above: equal means nothing moved since.
   unsigned long long pose_version = 0;
   bool watched = false;  // a static single: its transform bumps Transform::WatchedChanges()
+  // Whether a component of the collider's object, or of its body's, overrides OnTriggerStay, as
+  // of these component-list versions (the object's, the body object's); attaching resets it.
+  unsigned long long stay_versions[2] = {~0ull, ~0ull};
+  bool stay_receivers = false;
 };
 
 struct BodyState : BodyMotion {

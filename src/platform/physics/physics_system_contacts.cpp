@@ -100,8 +100,30 @@ void PhysicsSystem::Impl::Contacts() {
   pairs_used = used;
 }
 
+bool PhysicsSystem::Impl::HasStayReceivers(Collider& c) {
+  ColliderState& s = *c.State();
+  const Rigidbody* body = c.attachedRigidbody();
+  const GameObject* body_object =
+      body && &body->gameObject() != &c.gameObject() ? &body->gameObject() : nullptr;
+  const unsigned long long versions[2] = {c.gameObject().ComponentsVersion(),
+                                          body_object ? body_object->ComponentsVersion() : 0};
+  if (versions[0] == s.stay_versions[0] && versions[1] == s.stay_versions[1])
+    return s.stay_receivers;
+  auto any = [](const GameObject& g) {
+    for (const auto& comp : g.Components())
+      if (comp->Phases() & Component::kTriggerStay) return true;
+    return false;
+  };
+  s.stay_receivers = any(c.gameObject()) || (body_object && any(*body_object));
+  s.stay_versions[0] = versions[0];
+  s.stay_versions[1] = versions[1];
+  return s.stay_receivers;
+}
+
 void PhysicsSystem::Impl::DispatchTrigger(int phase, Collider& a, Collider& b,
                                           std::vector<Component*>& rx) {
+  // Most touching pairs stay with nobody listening: told without walking their components.
+  if (phase == 1 && !HasStayReceivers(a) && !HasStayReceivers(b)) return;
   // A stay goes only to the types that override OnTriggerStay: the others' would do nothing.
   const std::uint8_t hooks = phase == 1 ? Component::kTriggerStay : Component::kTriggerHooks;
   auto send = [&](Collider& self_c, Collider& other) {

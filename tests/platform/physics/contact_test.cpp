@@ -127,6 +127,26 @@ TEST_F(ContactTest, TriggerStaysReachTypesOverridingThemAlsoThroughABase) {
   EXPECT_EQ(enters->enters, 1);
 }
 
+// A listener added while a pair stays hears the rest of its stays, on the trigger's object as on
+// the body's object of the collider inside.
+TEST_F(ContactTest, AStayListenerAddedWhileInsideHearsTheRestOfTheStays) {
+  GameObject& zone = StaticBox(world, "Zone", glm::vec3(0.f), glm::vec3(4.f));
+  zone.GetComponent<BoxCollider>()->SetTrigger(true);
+  GameObject& car = world.CreateObject("Car");
+  car.transform().SetPosition(glm::vec3(-3.f, 0.f, 0.f));
+  auto* rb = car.AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity(glm::vec3(2.f, 0.f, 0.f));
+  GameObject& body = world.CreateObject("Body", &car.transform());
+  body.AddComponent<BoxCollider>();
+  Steps(world, 40);  // well inside by now, nobody listening
+  auto* on_zone = zone.AddComponent<StayCounter>();
+  auto* on_car = car.AddComponent<StayCounter>();
+  Steps(world, 5);
+  EXPECT_EQ(on_zone->stays, 5);
+  EXPECT_EQ(on_car->stays, 5);
+}
+
 // A body in several zones at once leaves them all, later meets one zone alone and then none:
 // every zone hears of it once each way, however many pairs the steps before held.
 TEST_F(ContactTest, TriggersOfAWideOverlapExitOnceAndLaterOnesEnterAfresh) {
