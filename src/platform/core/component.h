@@ -83,13 +83,15 @@ class Component : public Object {
   virtual const InvokeTable* Invokables() const { return nullptr; }
 
   // Engine bookkeeping.
-  // The last two: the type overrides one of the trigger, or of the collision, callbacks.
+  // The last three: the type overrides one of the trigger, or of the collision, callbacks, or
+  // OnTriggerStay itself (few do, and a touching pair calls it every step).
   enum Phase : std::uint8_t {
     kFixedUpdate = 1,
     kUpdate = 2,
     kLateUpdate = 4,
     kTriggerHooks = 8,
-    kCollisionHooks = 16
+    kCollisionHooks = 16,
+    kTriggerStay = 32
   };
   std::uint8_t Phases() const { return phases_; }
 
@@ -136,6 +138,8 @@ constexpr std::uint8_t PhasesOf() {
                 !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
                 !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>)
     p |= Component::kTriggerHooks;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>)
+    p |= Component::kTriggerStay;
   if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)

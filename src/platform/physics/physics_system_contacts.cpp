@@ -102,8 +102,10 @@ void PhysicsSystem::Impl::Contacts() {
 
 void PhysicsSystem::Impl::DispatchTrigger(int phase, Collider& a, Collider& b,
                                           std::vector<Component*>& rx) {
+  // A stay goes only to the types that override OnTriggerStay: the others' would do nothing.
+  const std::uint8_t hooks = phase == 1 ? Component::kTriggerStay : Component::kTriggerHooks;
   auto send = [&](Collider& self_c, Collider& other) {
-    Receivers(self_c, Component::kTriggerHooks, rx);
+    Receivers(self_c, hooks, rx);
     if (rx.empty()) return;
     Ref<Collider> other_ref(other);
     for (Component* comp : rx) {

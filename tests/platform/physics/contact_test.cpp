@@ -98,6 +98,35 @@ TEST_F(ContactTest, TriggerReportsEnterStayAndExitOfABodyPassingThrough) {
   EXPECT_NEAR(rb->Velocity().x, 10.f, 1e-4f);
 }
 
+struct StayCounter : Component {
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+};
+struct InheritedStayCounter : StayCounter {};  // overrides it through its base
+struct EnterCounter : Component {
+  int enters = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
+// Stays reach the types that override OnTriggerStay, also through a base; a type with only
+// another trigger callback still hears of that one.
+TEST_F(ContactTest, TriggerStaysReachTypesOverridingThemAlsoThroughABase) {
+  GameObject& zone = StaticBox(world, "Zone", glm::vec3(0.f), glm::vec3(2.f));
+  zone.GetComponent<BoxCollider>()->SetTrigger(true);
+  auto* stays = zone.AddComponent<InheritedStayCounter>();
+  auto* enters = zone.AddComponent<EnterCounter>();
+  GameObject& mover = BodyBox(world, "Mover", glm::vec3(-5.f, 0.f, 0.f), glm::vec3(1.f));
+  auto* rb = mover.GetComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity(glm::vec3(10.f, 0.f, 0.f));
+  auto* mover_stays = mover.AddComponent<StayCounter>();
+  Steps(world, 100);
+  EXPECT_GE(stays->stays, 12);
+  EXPECT_LE(stays->stays, 17);
+  EXPECT_EQ(mover_stays->stays, stays->stays);
+  EXPECT_EQ(enters->enters, 1);
+}
+
 // A body in several zones at once leaves them all, later meets one zone alone and then none:
 // every zone hears of it once each way, however many pairs the steps before held.
 TEST_F(ContactTest, TriggersOfAWideOverlapExitOnceAndLaterOnesEnterAfresh) {
