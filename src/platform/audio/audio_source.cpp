@@ -15,12 +15,9 @@ REGISTER_COMPONENT(AudioSource)
 
 namespace {
 
-constexpr float kMaxPitch = 3.f;
 // A source keeps at most this many one-shots; the oldest gives way, so a caller firing every
 // frame cannot pile up voices without bound.
 constexpr std::size_t kMaxOneShots = 32;
-// Playback within this many frames of the end counts as finished (float frame steps).
-constexpr double kEndSlack = 1e-3;
 
 float Clamp01(float v) {
   return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
@@ -119,10 +116,6 @@ void AudioSource::SetTime(float seconds) {
   }
 }
 
-float AudioSource::EffectivePitch() const {
-  return std::isnan(pitch) ? 0.f : std::clamp(pitch, 0.f, kMaxPitch);
-}
-
 float AudioSource::EffectiveVolume() const {
   if (mute) return 0;
   float v = Clamp01(volume);
@@ -130,16 +123,7 @@ float AudioSource::EffectiveVolume() const {
   return v;
 }
 
-bool AudioSource::Step(Voice& voice, double seconds, bool looping) const {
-  const double frames = static_cast<double>(voice.clip->samples());
-  voice.position += seconds * voice.clip->frequency() * EffectivePitch();
-  if (voice.position < frames - kEndSlack) return true;
-  if (!looping) return false;
-  voice.position = std::fmod(voice.position, frames);
-  return true;
-}
-
-void AudioSource::Advance(float seconds) {
+void AudioSource::AdvanceAll(float seconds) {
   // A clip swapped while playing ends the old one.
   if (main_ && main_->clip != clip) main_.reset();
   if (paused_) return;

@@ -9,6 +9,8 @@
 // distance (minDistance / distance, held between the two distances) and pans to the listener.
 // Pitch is clamped to 0..3; 2 plays a clip in half the time, an octave up.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -62,12 +64,22 @@ class AudioSource : public Component {
   bool HasVoices() const { return main_.has_value() || !one_shots_.empty(); }
   // How many voices CollectVoices would list.
   std::size_t VoiceCount() const { return (MainSounds() ? 1 : 0) + one_shots_.size(); }
-  // Moves playback on by `seconds` of real time; ends finished voices.
-  void Advance(float seconds);
+  // Moves playback on by `seconds` of real time; ends finished voices. Inline for the common
+  // source, its own clip playing and no one-shot on top: the audio system drives every source
+  // each frame.
+  void Advance(float seconds) {
+    if (!paused_ && one_shots_.empty() && MainSounds()) {
+      if (!Step(*main_, seconds, loop)) main_.reset();
+      return;
+    }
+    AdvanceAll(seconds);
+  }
   // Appends this source's voices with the per-source gains the system worked out.
   void CollectVoices(float gain_left, float gain_right, float low_pass_hz, float high_pass_hz,
                      std::vector<VoiceState>& out) const;
-  float EffectivePitch() const;
+  float EffectivePitch() const {
+    return std::isnan(pitch) ? 0.f : std::clamp(pitch, 0.f, kMaxPitch);
+  }
   // volume x mute x mixer group, before listener and distance.
   float EffectiveVolume() const;
 
@@ -84,8 +96,19 @@ class AudioSource : public Component {
     std::uint32_t seek = 0;
     float scale = 1;
   };
+  static constexpr float kMaxPitch = 3.f;
+  // Playback within this many frames of the end counts as finished (float frame steps).
+  static constexpr double kEndSlack = 1e-3;
   static std::uint64_t NextVoiceId();
-  bool Step(Voice& voice, double seconds, bool looping) const;
+  bool Step(Voice& voice, double seconds, bool looping) const {
+    const double frames = static_cast<double>(voice.clip->samples());
+    voice.position += seconds * voice.clip->frequency() * EffectivePitch();
+    if (voice.position < frames - kEndSlack) return true;
+    if (!looping) return false;
+    voice.position = std::fmod(voice.position, frames);
+    return true;
+  }
+  void AdvanceAll(float seconds);
   void Emit(AudioEvent::Kind kind, const AudioClip* played, float scale) const;
   void Track();
 
