@@ -60,28 +60,29 @@ void PhysicsSystem::Impl::Contacts() {
           {point, normal, float(pt.getDistance()), float(pt.getAppliedImpulse())});
     }
   }
-  // Keys are unique, so the order after sorting does not depend on the sort.
-  std::sort(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(used),
-            [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // Sorted through pointers (a pair is too big to move about). Keys are unique, so the order
+  // after sorting does not depend on the sort.
+  sorted.clear();
+  for (size_t k = 0; k < used; ++k) sorted.push_back(&now[k]);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Pair* x, const Pair* y) { return x->key < y->key; });
 
-  const std::vector<Pair>& previous = pairs;
-  const size_t previous_used = pairs_used;
+  const std::vector<Pair*>& previous = touching;
   events.clear();
   size_t pi = 0;
-  for (size_t k = 0; k < used; ++k) {
-    const Pair& p = now[k];
-    while (pi < previous_used && previous[pi].key < p.key) {
-      events.push_back({ContactPhase::Exit, &previous[pi]});
+  for (const Pair* p : sorted) {
+    while (pi < previous.size() && previous[pi]->key < p->key) {
+      events.push_back({ContactPhase::Exit, previous[pi]});
       ++pi;
     }
-    if (pi < previous_used && previous[pi].key == p.key) {
-      events.push_back({ContactPhase::Stay, &p});
+    if (pi < previous.size() && previous[pi]->key == p->key) {
+      events.push_back({ContactPhase::Stay, p});
       ++pi;
     } else {
-      events.push_back({ContactPhase::Enter, &p});
+      events.push_back({ContactPhase::Enter, p});
     }
   }
-  for (; pi < previous_used; ++pi) events.push_back({ContactPhase::Exit, &previous[pi]});
+  for (; pi < previous.size(); ++pi) events.push_back({ContactPhase::Exit, previous[pi]});
 
   for (const ContactEvent& e : events) {
     Collider* a = e.pair->a.Get();
@@ -96,8 +97,9 @@ void PhysicsSystem::Impl::Contacts() {
       DispatchCollision(phase, *e.pair, receivers, collision);
   }
   // This step's pairs become the touching ones; the last step's become spares, where they lie.
+  // (Swapping the vectors keeps the pointers to their pairs.)
   std::swap(pairs, gathered);
-  pairs_used = used;
+  std::swap(touching, sorted);
 }
 
 bool PhysicsSystem::Impl::HasStayReceivers(Collider& c) {

@@ -196,13 +196,14 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
   unsigned long long seen_moves = 0, seen_layers = 0;
   std::vector<Collider*> rebuild;  // scratch of Sync
   std::vector<WheelCollider*> wheels;
-  // Touching after the last step, sorted by key: the first `pairs_used`; the rest are spares.
+  // The pairs of the last step (some of them spares) and, sorted by key, those touching.
   std::vector<Pair> pairs;
-  size_t pairs_used = 0;
+  std::vector<Pair*> touching;
   bool sync_needed = true;
   // Scratch of a step, kept so a step allocates nothing once the race has warmed up.
   std::vector<Rigidbody*> probed;  // the body each wheel probed for this step, or null
   std::vector<Pair> gathered;      // the pairs of this step, up to `used`; the rest are spares
+  std::vector<Pair*> sorted;       // this step's, by key
   std::vector<ContactEvent> events;
   std::vector<Component*> receivers;
   Collision collision;
