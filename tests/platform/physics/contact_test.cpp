@@ -147,6 +147,17 @@ TEST_F(ContactTest, AStayListenerAddedWhileInsideHearsTheRestOfTheStays) {
   EXPECT_EQ(on_car->stays, 5);
 }
 
+// Likewise for collisions: a listener added to the ground under a resting box hears its stays.
+TEST_F(ContactTest, ACollisionListenerAddedWhileTouchingHearsTheRestOfTheStays) {
+  GameObject& ground =
+      StaticBox(world, "Ground", glm::vec3(0.f, -0.5f, 0.f), glm::vec3(10.f, 1.f, 10.f));
+  BodyBox(world, "Box", glm::vec3(0.f, 0.6f, 0.f), glm::vec3(1.f));
+  Steps(world, 40);  // at rest on the ground, nobody listening
+  auto* rec = ground.AddComponent<Recorder>();
+  Steps(world, 5);
+  EXPECT_EQ(rec->stay, 5);
+}
+
 // A body in several zones at once leaves them all, later meets one zone alone and then none:
 // every zone hears of it once each way, however many pairs the steps before held.
 TEST_F(ContactTest, TriggersOfAWideOverlapExitOnceAndLaterOnesEnterAfresh) {
