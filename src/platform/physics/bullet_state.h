@@ -7,7 +7,6 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,11 +72,10 @@ struct ColliderState {
   // Transform pose version last compared with the above: equal means nothing moved since.
   unsigned long long pose_version = 0;
   bool watched = false;  // a static single: its transform bumps Transform::WatchedChanges()
-  // The callback kinds (Component phases) the components of the collider's object and of its
-  // body's take, as of these component-list versions (the object's, the body object's);
-  // attaching resets it.
-  unsigned long long receiver_versions[2] = {~0ull, ~0ull};
-  std::uint8_t receiver_phases = 0;
+  // Whether a component of the collider's object, or of its body's, overrides OnTriggerStay, as
+  // of these component-list versions (the object's, the body object's); attaching resets it.
+  unsigned long long stay_versions[2] = {~0ull, ~0ull};
+  bool stay_receivers = false;
 };
 
 struct BodyState : BodyMotion {

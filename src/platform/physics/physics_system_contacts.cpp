@@ -102,33 +102,33 @@ void PhysicsSystem::Impl::Contacts() {
   std::swap(touching, sorted);
 }
 
-std::uint8_t PhysicsSystem::Impl::ReceiverPhases(Collider& c) {
+bool PhysicsSystem::Impl::HasStayReceivers(Collider& c) {
   ColliderState& s = *c.State();
   const Rigidbody* body = c.attachedRigidbody();
   const GameObject* body_object =
       body && &body->gameObject() != &c.gameObject() ? &body->gameObject() : nullptr;
   const unsigned long long versions[2] = {c.gameObject().ComponentsVersion(),
                                           body_object ? body_object->ComponentsVersion() : 0};
-  if (versions[0] == s.receiver_versions[0] && versions[1] == s.receiver_versions[1])
-    return s.receiver_phases;
-  std::uint8_t phases = 0;
-  for (const auto& comp : c.gameObject().Components()) phases |= comp->Phases();
-  if (body_object)
-    for (const auto& comp : body_object->Components()) phases |= comp->Phases();
-  s.receiver_phases = phases;
-  s.receiver_versions[0] = versions[0];
-  s.receiver_versions[1] = versions[1];
-  return phases;
+  if (versions[0] == s.stay_versions[0] && versions[1] == s.stay_versions[1])
+    return s.stay_receivers;
+  auto any = [](const GameObject& g) {
+    for (const auto& comp : g.Components())
+      if (comp->Phases() & Component::kTriggerStay) return true;
+    return false;
+  };
+  s.stay_receivers = any(c.gameObject()) || (body_object && any(*body_object));
+  s.stay_versions[0] = versions[0];
+  s.stay_versions[1] = versions[1];
+  return s.stay_receivers;
 }
 
 void PhysicsSystem::Impl::DispatchTrigger(int phase, Collider& a, Collider& b,
                                           std::vector<Component*>& rx) {
-  // A stay goes only to the types that override OnTriggerStay: the others' would do nothing.
   // Most touching pairs stay with nobody listening: told without walking their components.
+  if (phase == 1 && !HasStayReceivers(a) && !HasStayReceivers(b)) return;
+  // A stay goes only to the types that override OnTriggerStay: the others' would do nothing.
   const std::uint8_t hooks = phase == 1 ? Component::kTriggerStay : Component::kTriggerHooks;
-  if (!(ReceiverPhases(a) & hooks) && !(ReceiverPhases(b) & hooks)) return;
   auto send = [&](Collider& self_c, Collider& other) {
-    if (!(ReceiverPhases(self_c) & hooks)) return;
     Receivers(self_c, hooks, rx);
     if (rx.empty()) return;
     Ref<Collider> other_ref(other);
@@ -185,7 +185,6 @@ void PhysicsSystem::Impl::DispatchCollision(int phase, const Pair& p, std::vecto
   for (int side = 0; side < 2; ++side) {
     if (!p.a || !p.b) return;
     Collider& self_c = side == 0 ? *p.a.Get() : *p.b.Get();
-    if (!(ReceiverPhases(self_c) & Component::kCollisionHooks)) continue;
     Receivers(self_c, Component::kCollisionHooks, rx);
     if (rx.empty()) continue;
     MakeCollision(p, side == 0, col);

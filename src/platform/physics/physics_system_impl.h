@@ -250,8 +250,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
   void Contacts();
   static void DispatchTrigger(int phase, Collider& a, Collider& b, std::vector<Component*>& rx);
-  // What Receivers would find, by callback kind, for any hooks (kept per collider).
-  static std::uint8_t ReceiverPhases(Collider& c);
+  static bool HasStayReceivers(Collider& c);
   static void MakeCollision(const Pair& p, bool for_a, Collision& col);
   static void DispatchCollision(int phase, const Pair& p, std::vector<Component*>& rx,
                                 Collision& col);

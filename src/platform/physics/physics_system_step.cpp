@@ -264,7 +264,7 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody& rb) {
 void PhysicsSystem::Impl::AttachCollider(Collider& c) {
   ColliderState& s = *c.State();
   s.system = self;
-  s.receiver_versions[0] = ~0ull;  // its body may change
+  s.stay_versions[0] = ~0ull;  // its body may change
   Rigidbody* body = dynamic_cast<CharacterController*>(&c) ? nullptr : FindBody(c);
   if (body && !c.IsTrigger()) {
     s.body = body;
@@ -291,7 +291,7 @@ void PhysicsSystem::Impl::DetachCollider(Collider& c) {
   }
   s.body = nullptr;
   s.child_index = -1;
-  s.receiver_versions[0] = ~0ull;
+  s.stay_versions[0] = ~0ull;
 }
 
 // Rebuilds the body's compound from its colliders, around the centre of mass.
