@@ -174,12 +174,6 @@ void StepWorld::WalkAll() {
   proxy_changes_ = broadphase_.ProxyChanges();
 }
 
-int StepWorld::ShapeRevision(const btCollisionObject& o) {
-  const btCollisionShape* shape = o.getCollisionShape();
-  if (!shape || shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return 0;
-  return static_cast<const btCompoundShape*>(shape)->getUpdateRevision();
-}
-
 void StepWorld::updateSingleAabb(btCollisionObject* o) {
   btCollisionWorld::updateSingleAabb(o);
   if (!o->getBroadphaseHandle() || !TrackedBroadphase::AwakeKinematic(*o)) return;
@@ -187,7 +181,7 @@ void StepWorld::updateSingleAabb(btCollisionObject* o) {
     set_boxes_.clear();
     set_boxes_pass_ = broadphase_.Passes();
   }
-  const SetBox box{o, o->getUpdateRevisionInternal(), ShapeRevision(*o)};
+  const SetBox box{o, o->getUpdateRevisionInternal()};
   for (SetBox& b : set_boxes_)
     if (b.object == o) {
       b = box;
@@ -202,8 +196,7 @@ bool StepWorld::BoxStillSet(const btCollisionObject& o) const {
   if (set_boxes_pass_ != broadphase_.Passes()) return false;
   for (const SetBox& b : set_boxes_)
     if (b.object == &o)
-      return TrackedBroadphase::AwakeKinematic(o) && b.revision == o.getUpdateRevisionInternal() &&
-             b.shape_revision == ShapeRevision(o);
+      return TrackedBroadphase::AwakeKinematic(o) && b.revision == o.getUpdateRevisionInternal();
   return false;
 }
 

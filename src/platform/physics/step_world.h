@@ -70,7 +70,6 @@ class StepWorld : public btDiscreteDynamicsWorld {
   void WalkAll();
   // Whether the object's box was set from its present pose and shape in this pair pass.
   bool BoxStillSet(const btCollisionObject& o) const;
-  static int ShapeRevision(const btCollisionObject& o);
 
   TrackedBroadphase& broadphase_;
   std::vector<btCollisionObject*> moving_;  // in Bullet's object order
@@ -79,8 +78,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
 
   struct SetBox {
     const btCollisionObject* object;
-    int revision;        // the object's pose and shape revision when its box was set
-    int shape_revision;  // a compound's children
+    int revision;  // the object's pose and shape revision when its box was set
   };
   std::vector<SetBox> set_boxes_;  // kinematic bodies' boxes set in pass set_boxes_pass_
   unsigned long long set_boxes_pass_ = ~0ull;
