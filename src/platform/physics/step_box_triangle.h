@@ -6,8 +6,9 @@
 // drops the point it finds, as farther than the contact threshold. A gap along one of the box's
 // axes, the triangle's normal or the cross of a box axis with a triangle edge bounds that distance
 // from below, so a triangle farther than the threshold by a wide margin gets no point from Bullet
-// either: leaving it out changes nothing. Every other triangle, and every other pair, goes through
-// Bullet's own code.
+// either: leaving it out changes nothing. A triangle in reach goes to
+// StepBoxTriangleDistance::ClosestPoints; Bullet's own code is left only for the penetration
+// fallback and for every other pair.
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>

@@ -151,10 +151,12 @@ bool TrackedBroadphase::AwakeKinematic(const btCollisionObject& object) {
          object.getInternalType() == btCollisionObject::CO_RIGID_BODY;
 }
 
-// A kinematic body (a traffic car) gets its box from the sync that moved it and again from the
-// step's box refresh, the same box in the same stage. The second touch would change nothing
-// but its place in the stage list, and that order only counts when the list goes to the fixed
-// set, which never happens to a body touched every step: it can be left out.
+// A kinematic body (a traffic car) touched again with the box it already has, in the same stage:
+// the touch would change nothing but its place in the stage list, and that order only counts when
+// the list goes to the fixed set, which never happens to a body touched every step, so it can be
+// left out. The step's refresh after the sync no longer gets here (StepWorld::BoxStillSet passes
+// it over); what is left is the full walk (StepWorld::WalkAll), which asks nothing, and a box
+// worked out again from a pose set anew but unchanged.
 bool TrackedBroadphase::Retouch(const btBroadphaseProxy* proxy, const btCollisionObject* object,
                                 const btVector3& aabb_min, const btVector3& aabb_max) const {
   const auto* p = static_cast<const btDbvtProxy*>(proxy);
