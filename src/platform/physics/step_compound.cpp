@@ -129,12 +129,14 @@ void StepCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* bod
   for (int i = 0; i < count; ++i) {
     if (!m_childCollisionAlgorithms[i]) continue;
     const bool meets = met[i] >= 0 ? met[i] == 1 : ChildMeets(compound_wrap, other_wrap, i);
-    if (!meets) {
-      m_childCollisionAlgorithms[i]->~btCollisionAlgorithm();
-      m_dispatcher->freeCollisionAlgorithm(m_childCollisionAlgorithms[i]);
-      m_childCollisionAlgorithms[i] = nullptr;
-    }
+    if (!meets) DropChild(i);
   }
+}
+
+void StepCompoundAlgorithm::DropChild(int index) {
+  m_childCollisionAlgorithms[index]->~btCollisionAlgorithm();
+  m_dispatcher->freeCollisionAlgorithm(m_childCollisionAlgorithms[index]);
+  m_childCollisionAlgorithms[index] = nullptr;
 }
 
 bool StepCompoundAlgorithm::ProcessChild(const btCollisionObjectWrapper* compound_wrap,
@@ -198,28 +200,22 @@ bool StepCompoundAlgorithm::QuietChild(const btCollisionObjectWrapper* compound_
   const btCollisionShape* child = compound->getChildShape(0);
   if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
   const auto& box = *static_cast<const btBoxShape*>(child);
+  if (!ChildMeets(compound_wrap, other_wrap, 0)) {
+    DropChild(0);
+    return true;
+  }
   // As the child pass works them out.
   const StepChildPoses::Pose& pose = StepChildPoses::Of(
       compound_wrap->getCollisionObject(), compound_wrap->getWorldTransform(), *compound, 0);
-  const btTransform& child_world = pose.world;
-  const btVector3 &min0 = pose.aabb_min, &max0 = pose.aabb_max;
-  btVector3 min1, max1;
-  OtherAabb(other_wrap, min1, max1);
-  if (TestAabbAgainstAabb2(min0, max0, min1, max1)) {
-    if (mesh)
-      return static_cast<const StepBoxMeshAlgorithm*>(algo)->NothingInReach(box, child_world, min0,
-                                                                            max0, other_wrap);
-    // Apart, the trigger's pass only clears its (empty) manifold.
-    btScalar depth;
-    return !StepTriggerBoxAlgorithm::Overlap(
-        box.getHalfExtentsWithMargin(), child_world,
-        static_cast<const btBoxShape*>(other)->getHalfExtentsWithMargin(),
-        other_wrap->getWorldTransform(), depth);
-  }
-  algo->~btCollisionAlgorithm();
-  m_dispatcher->freeCollisionAlgorithm(algo);
-  m_childCollisionAlgorithms[0] = nullptr;
-  return true;
+  if (mesh)
+    return static_cast<const StepBoxMeshAlgorithm*>(algo)->NothingInReach(
+        box, pose.world, pose.aabb_min, pose.aabb_max, other_wrap);
+  // Apart, the trigger's pass only clears its (empty) manifold.
+  btScalar depth;
+  return !StepTriggerBoxAlgorithm::Overlap(
+      box.getHalfExtentsWithMargin(), pose.world,
+      static_cast<const btBoxShape*>(other)->getHalfExtentsWithMargin(),
+      other_wrap->getWorldTransform(), depth);
 }
 
 bool StepCompoundAlgorithm::ChildMeets(const btCollisionObjectWrapper* compound_wrap,

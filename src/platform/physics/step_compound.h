@@ -41,6 +41,8 @@ class StepCompoundAlgorithm : public btCompoundCollisionAlgorithm {
   // Whether the child's box meets the other's, as Bullet's drop pass works it out.
   static bool ChildMeets(const btCollisionObjectWrapper* compound,
                          const btCollisionObjectWrapper* other, int index);
+  // Destroys and frees the child's algorithm, as Bullet's drop pass does.
+  void DropChild(int index);
 };
 
 }  // namespace engine::physics_detail
