@@ -24,6 +24,31 @@ bool InWorldFrame(const btTransform& pose) {
          o.y() == 0 && o.z() == 0;
 }
 
+// Calls visit(leaf) for every leaf of the mesh over [aabb_min, aabb_max] (in its frame) whose
+// triangle the box may reach, in the mesh's order, until visit returns false: the triangle
+// callback's own first test, then the pair algorithm's out-of-reach test, its part shared by
+// every triangle worked out once the first triangle needs it.
+template <class Visit>
+void ForEachInReach(const StepMeshShape& mesh, const btVector3& aabb_min, const btVector3& aabb_max,
+                    const btBoxShape& box, const btTransform& box_pose,
+                    const btTransform& mesh_pose, const btPersistentManifold& manifold,
+                    btScalar closest_threshold, Visit&& visit) {
+  StepBoxTriangleAlgorithm::Reach reach;
+  bool reach_set = false, done = false;
+  mesh.ForEachLeaf(aabb_min, aabb_max, [&](const StepMeshShape::Leaf& leaf) {
+    if (done || !TestTriangleAgainstAabb2(leaf.v, aabb_min, aabb_max)) return;
+    if (!reach_set) {
+      reach = StepBoxTriangleAlgorithm::ReachOf(box, box_pose, mesh_pose, mesh.getMargin(),
+                                                manifold, closest_threshold);
+      reach_set = true;
+    }
+    if (StepBoxTriangleAlgorithm::OffPlane(reach, leaf.normal, leaf.offset) ||
+        StepBoxTriangleAlgorithm::Apart(reach, leaf.v))
+      return;
+    done = !visit(leaf);
+  });
+}
+
 }  // namespace
 
 // Bullet keeps its algorithm's triangle callback private; this reaches it the one way the language
@@ -69,18 +94,12 @@ bool StepBoxMeshAlgorithm::NothingInReach(const btBoxShape& box, const btTransfo
   const btScalar margin = mesh->getMargin();
   const btVector3 extra(margin, margin, margin);
   const btVector3 aabb_min = box_min - extra, aabb_max = box_max + extra;
-  StepBoxTriangleAlgorithm::Reach reach;
-  bool reach_set = false, any = false;
-  mesh->ForEachLeaf(aabb_min, aabb_max, [&](const StepMeshShape::Leaf& leaf) {
-    if (any || !TestTriangleAgainstAabb2(leaf.v, aabb_min, aabb_max)) return;
-    if (!reach_set) {
-      reach = StepBoxTriangleAlgorithm::ReachOf(box, box_pose, mesh_wrap->getWorldTransform(),
-                                                margin, *manifold, 0);
-      reach_set = true;
-    }
-    any = !StepBoxTriangleAlgorithm::OffPlane(reach, leaf.normal, leaf.offset) &&
-          !StepBoxTriangleAlgorithm::Apart(reach, leaf.v);
-  });
+  bool any = false;
+  ForEachInReach(*mesh, aabb_min, aabb_max, box, box_pose, mesh_wrap->getWorldTransform(),
+                 *manifold, 0, [&](const StepMeshShape::Leaf&) {
+                   any = true;
+                   return false;
+                 });
   return !any;
 }
 
@@ -120,23 +139,7 @@ void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
     aabb_min -= extra;
   }
   manifold->setBodies(box_wrap->getCollisionObject(), mesh_wrap->getCollisionObject());
-  // The pair algorithm's out-of-reach test, its part shared by every triangle worked out once
-  // the first triangle needs it.
-  StepBoxTriangleAlgorithm::Reach reach;
-  bool reach_set = false;
-  mesh->ForEachLeaf(aabb_min, aabb_max, [&](const StepMeshShape::Leaf& leaf) {
-    // The callback's own first test, and then the pair algorithm's, ahead of their work.
-    if (!TestTriangleAgainstAabb2(leaf.v, aabb_min, aabb_max)) return;
-    if (!reach_set) {
-      reach = StepBoxTriangleAlgorithm::ReachOf(
-          *static_cast<const btBoxShape*>(box_wrap->getCollisionShape()),
-          box_wrap->getWorldTransform(), mesh_wrap->getWorldTransform(), margin, *manifold,
-          result->m_closestPointDistanceThreshold);
-      reach_set = true;
-    }
-    if (StepBoxTriangleAlgorithm::OffPlane(reach, leaf.normal, leaf.offset) ||
-        StepBoxTriangleAlgorithm::Apart(reach, leaf.v))
-      return;
+  const auto process = [&](const StepMeshShape::Leaf& leaf) {
     if (!set_up) {
       triangles.setTimeStepAndCounters(margin, info, box_wrap, mesh_wrap, result);
       set_up = true;
@@ -145,7 +148,13 @@ void StepBoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
     // The pair pass would make the reach test just made, on the same triangle and box.
     const StepBoxTriangleAlgorithm::ReachTested tested;
     triangles.processTriangle(v, leaf.part, leaf.triangle);
-  });
+    return true;
+  };
+  // The callback's own first test, and then the pair algorithm's, ahead of their work.
+  ForEachInReach(*mesh, aabb_min, aabb_max,
+                 *static_cast<const btBoxShape*>(box_wrap->getCollisionShape()),
+                 box_wrap->getWorldTransform(), mesh_wrap->getWorldTransform(), *manifold,
+                 result->m_closestPointDistanceThreshold, process);
   result->refreshContactPoints();
   triangles.clearWrapperData();
 }
