@@ -17,7 +17,6 @@
 #include "platform/physics/rigidbody.h"
 
 namespace engine {
-class Rigidbody;
 class Collider;
 class PhysicsSystem;
 }  // namespace engine

@@ -4,12 +4,6 @@
 #include <cmath>
 
 namespace engine::physics_detail {
-namespace {
-
-// Far beyond the rounding of either distance search (world coordinates of a few km).
-constexpr btScalar kSlack = 0.02f;
-
-}  // namespace
 
 void StepBoxSphereAlgorithm::Register(btCollisionDispatcher& dispatcher,
                                       btDefaultCollisionConfiguration& config, CreateFunc& create) {
@@ -34,7 +28,7 @@ void StepBoxSphereAlgorithm::processCollision(const btCollisionObjectWrapper* bo
     const auto& b = *static_cast<const btBoxShape*>(box->getCollisionShape());
     const auto& s = *static_cast<const btSphereShape*>(sphere->getCollisionShape());
     const btScalar reach = b.getMargin() + s.getMargin() + manifold->getContactBreakingThreshold() +
-                           result->m_closestPointDistanceThreshold + kSlack;
+                           result->m_closestPointDistanceThreshold + kReachSlack;
     if (Apart(b, box->getWorldTransform(), sphere->getWorldTransform().getOrigin(), reach)) {
       result->setPersistentManifold(manifold);
       result->refreshContactPoints();

@@ -6,12 +6,6 @@
 #include "platform/physics/step_box_triangle_distance.h"
 
 namespace engine::physics_detail {
-namespace {
-
-// Far beyond the rounding of either distance search (world coordinates of a few km).
-constexpr btScalar kSlack = 0.02f;
-
-}  // namespace
 
 void StepBoxTriangleAlgorithm::Register(btCollisionDispatcher& dispatcher,
                                         btDefaultCollisionConfiguration& config,
@@ -38,10 +32,11 @@ void StepBoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
   }
   if (!tested_ && OutOfReach(body0, body1, *manifold, *result)) return;
   // Bullet's pass for this pair (its manifold shared, no extra nudged searches) comes down to one
-  // closest-points query, where neither shape carries polyhedral features.
+  // closest-points query, where neither shape carries polyhedral features (the mesh's triangle
+  // callback builds each triangle afresh, without them).
   const auto& box = *static_cast<const btBoxShape*>(a);
   const auto& triangle = *static_cast<const btTriangleShape*>(b);
-  if (!box.getConvexPolyhedron() && !triangle.getConvexPolyhedron()) {
+  if (!box.getConvexPolyhedron()) {
     btScalar max_distance = box.getMargin() + triangle.getMargin() +
                             manifold->getContactBreakingThreshold() +
                             result->m_closestPointDistanceThreshold;
@@ -58,7 +53,7 @@ StepBoxTriangleAlgorithm::Reach StepBoxTriangleAlgorithm::ReachOf(
     btScalar triangle_margin, const btPersistentManifold& manifold, btScalar closest_threshold) {
   return ReachAt(box, box_pose, triangle_pose,
                  box.getMargin() + triangle_margin + manifold.getContactBreakingThreshold() +
-                     closest_threshold + kSlack);
+                     closest_threshold + kReachSlack);
 }
 
 StepBoxTriangleAlgorithm::Reach StepBoxTriangleAlgorithm::ReachAt(const btBoxShape& box,

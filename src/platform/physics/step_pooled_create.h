@@ -11,6 +11,10 @@
 
 namespace engine::physics_detail {
 
+// What the stand-ins' out-of-reach tests add to a pair's reach: far beyond the rounding of
+// either distance search (world coordinates of a few km).
+inline constexpr btScalar kReachSlack = 0.02f;
+
 template <class Algorithm, class Replaced, class... Args>
 btCollisionAlgorithm* NewPooledAlgorithm(btCollisionAlgorithmConstructionInfo& ci, Args&&... args) {
   static_assert(sizeof(Algorithm) == sizeof(Replaced));

@@ -297,11 +297,12 @@ bool TrackedBroadphase::CollideByGrid(const btDbvtNode* leaf) {
                                          ? XzGrid<int>::Cells{0, -1, 0, -1}
                                          : grid_.Range({float(v.Mins().x()), float(v.Mins().z()),
                                                         float(v.Maxs().x()), float(v.Maxs().z())});
-    // A row's cells lie one after another in the grid: one run per row, cell by cell.
+    // A row's cells lie one after another in the grid: one run per row, cell by cell (a leaf's
+    // box, finite and not inside out, keeps x0 <= x1 in its cells; an empty grid's have no row).
     unsigned* const seen = grid_seen_.data();
     const unsigned stamp = grid_stamp_;
     const btDbvtNode* const* const leaves = grid_leaves_.data();
-    for (int z = cells.z0; z <= cells.z1 && cells.x0 <= cells.x1; ++z) {
+    for (int z = cells.z0; z <= cells.z1; ++z) {
       const int* const end = grid_.end(cells.x1, z);
       for (const int* at = grid_.begin(cells.x0, z); at != end; ++at) {
         const int i = *at;
