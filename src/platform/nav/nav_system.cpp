@@ -226,19 +226,8 @@ bool NavSystemImpl::MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) cons
   // height it takes is the one it took then.
   const float* pos = rt.corridor.getPos();
   if (!SameBits(pos[0], to.x) || !SameBits(pos[2], to.z)) return false;
-  const int npath = rt.corridor.getPathCount();
-  if (npath == 0) return false;
-  const dtPolyRef* path = rt.corridor.getPath();
   // The walk's single visited polygon shortens the corridor when it shows up again further on.
-  if (std::find(path + 1, path + npath, path[0]) != path + npath) return false;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusFailed(query->getAttachedNavMesh()->getTileAndPolyByRef(path[0], &tile, &poly)))
-    return false;
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  const int nverts = poly->vertCount;
-  for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-  return dtPointInPolygon(&to.x, verts, nverts);
+  return FirstPolygonAloneHolds(rt.corridor, &to.x, *query);
 }
 
 void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
