@@ -236,13 +236,17 @@ void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
     rt.pos = V(rt.corridor.getPos());
     return;
   }
+  rt.moved_version = ++rt.corridor_version;
+  rt.moved_to = to;
+  // Inside the first polygon the corridor keeps its polygons: it cannot have left them.
+  if (reuse && MoveWithinFirstPolygon(rt.corridor, &to.x, *query)) {
+    rt.pos = V(rt.corridor.getPos());
+    return;
+  }
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const dtPolyRef* path = rt.corridor.getPath();
   corridor_before.assign(path, path + rt.corridor.getPathCount());
-  rt.moved_version = ++rt.corridor_version;
-  rt.moved_to = to;
-  if (!reuse || !MoveWithinFirstPolygon(rt.corridor, &to.x, *query))
-    rt.corridor.movePosition(&to.x, query.get(), &filter);
+  rt.corridor.movePosition(&to.x, query.get(), &filter);
   rt.pos = V(rt.corridor.getPos());
   // Off the corridor's polygons the corridor would lead back to where it was left: plan anew.
   if (rt.has_path && std::find(corridor_before.begin(), corridor_before.end(),
