@@ -520,6 +520,10 @@ void NavSystemImpl::Integrate(NavMeshAgent& a, float dt) {
 }
 
 void NavSystemImpl::Separate(const std::vector<NavMeshAgent*>& active) {
+  // Only an agent that moves itself is pushed apart from others (cars drive themselves).
+  if (std::none_of(active.begin(), active.end(),
+                   [](const NavMeshAgent* a) { return a->updatePosition; }))
+    return;
   auto push = [](NavMeshAgent& a, float dx, float dz) {
     a.runtime().next.x += dx;
     a.runtime().next.z += dz;
@@ -599,10 +603,7 @@ void NavSystemImpl::Step(float dt) {
   for (NavMeshAgent* a : active) FollowPath(*a, dt);
   for (NavMeshAgent* a : active) Avoid(*a, active);
   for (NavMeshAgent* a : active) Integrate(*a, dt);
-  // Only an agent that moves itself is pushed apart from others (cars drive themselves).
-  if (std::any_of(active.begin(), active.end(),
-                  [](const NavMeshAgent* a) { return a->updatePosition; }))
-    Separate(active);
+  Separate(active);
   for (NavMeshAgent* a : active) Commit(*a, dt);
 }
 
