@@ -450,13 +450,13 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   // Nothing that moves nearby: the corridor alone keeps the agent on its way.
   if (avoidance.getObstacleCircleCount() == 0) return;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
-  // Whether the walls' polygons pass the areas is read once per search: the navmesh never
-  // changes under its generation.
+  // Whether the walls' polygons pass the areas is read once per search (and areas): a new
+  // navmesh clears the boundary, so the walls are searched again before they are next checked.
   auto walls_valid = [&] {
-    if (reuse && rt.boundary_valid_generation == generation && rt.boundary_valid_mask == a.areaMask)
+    if (reuse && rt.boundary_valid_checked && rt.boundary_valid_mask == a.areaMask)
       return rt.boundary_valid;
     rt.boundary_valid = rt.boundary.isValid(query.get(), &filter);
-    rt.boundary_valid_generation = generation;
+    rt.boundary_valid_checked = true;
     rt.boundary_valid_mask = a.areaMask;
     return rt.boundary_valid;
   };
@@ -470,7 +470,7 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     if (!reuse || !rt.boundary_search.Matches(search)) {
       rt.boundary.update(search.ref, &rt.pos.x, range, query.get(), &filter);
       rt.boundary_search = search;
-      rt.boundary_valid_generation = 0;
+      rt.boundary_valid_checked = false;
     }
     rt.boundary_cleared = false;
   }

@@ -47,8 +47,9 @@ struct AgentRuntime {
              std::memcmp(&o.range, &range, sizeof range) == 0;
     }
   } boundary_search;
-  // Whether the walls' polygons passed the filter, as last checked (0: not since the search).
-  std::uint64_t boundary_valid_generation = 0;
+  // Whether the walls' polygons passed the filter, as last checked since the search (a new
+  // navmesh clears the boundary, and its search comes before the next check).
+  bool boundary_valid_checked = false;
   int boundary_valid_mask = 0;
   bool boundary_valid = false;
   // Bumped by every call that may change the corridor, so that a query of an unchanged corridor
