@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/world.h"
+#include "platform/nav/detail/avoidance_params.h"
 #include "platform/nav/detail/body_point_velocity.h"
 #include "platform/nav/detail/corridor_move.h"
 #include "platform/nav/detail/nav_agent_runtime.h"
@@ -50,34 +51,6 @@ float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
 glm::vec3 AgentExtents(const NavMeshAgent& a) {
   const float xz = std::max(2.f, a.radius * 2.f);
   return {xz, std::max(4.f, a.height * 2.f), xz};
-}
-
-dtObstacleAvoidanceParams AvoidanceParams(ObstacleAvoidance quality) {
-  dtObstacleAvoidanceParams p{};
-  p.velBias = 0.4f;
-  p.weightDesVel = 2.f;
-  p.weightCurVel = 0.75f;
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 2.5f;
-  p.gridSize = 33;
-  switch (quality) {
-    case ObstacleAvoidance::Low:
-      p.velBias = 0.5f;
-      p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 1;
-      break;
-    case ObstacleAvoidance::Medium:
-      p.velBias = 0.5f;
-      p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 2;
-      break;
-    case ObstacleAvoidance::Good:
-      p.adaptiveDivs = 7, p.adaptiveRings = 2, p.adaptiveDepth = 3;
-      break;
-    default:
-      p.adaptiveDivs = 7, p.adaptiveRings = 3, p.adaptiveDepth = 3;
-      break;
-  }
-  return p;
 }
 
 }  // namespace
