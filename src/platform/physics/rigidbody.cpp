@@ -176,9 +176,7 @@ void Rigidbody::Accumulate(const glm::vec3& linear, const glm::vec3& angular, Fo
       ang_vel_change_ += angular;
       break;
   }
-  // Only a sleeping body is woken: the push is looked at then.
-  if (IsSleeping() && (linear != glm::vec3(0.f) || angular != glm::vec3(0.f)))
-    state_->rb->activate(true);
+  WakeIfPushed(linear != glm::vec3(0.f) || angular != glm::vec3(0.f));
 }
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
@@ -194,17 +192,12 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& world_po
   // The turning part of a mass-independent push is the same push scaled by the mass, so the
   // body's linear response matches AddForce in every mode.
   if (isKinematic) return;  // nothing moves it
+  // Every wheel and the car's aids push this way several times a step: added straight away.
+  if (mode == ForceMode::Force) return AddForcesAtPositions(&f, &world_point, 1);
   const glm::vec3 arm = world_point - WorldCenterOfMass();
   switch (mode) {
-    case ForceMode::Force: {
-      // Every wheel and the car's aids push this way several times a step: added here.
-      const glm::vec3 torque = glm::cross(arm, f);
-      force_ += f;
-      torque_ += torque;
-      if (IsSleeping() && (f != glm::vec3(0.f) || torque != glm::vec3(0.f)))
-        state_->rb->activate(true);
+    case ForceMode::Force:  // added above
       break;
-    }
     case ForceMode::Impulse:
       Accumulate(f, glm::cross(arm, f), mode);
       break;
@@ -230,7 +223,7 @@ void Rigidbody::AddForcesAtPositions(const glm::vec3* forces, const glm::vec3* w
     torque_ += torque;
     pushed = pushed || f != glm::vec3(0.f) || torque != glm::vec3(0.f);
   }
-  if (pushed && IsSleeping()) state_->rb->activate(true);
+  WakeIfPushed(pushed);
 }
 
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
@@ -256,6 +249,11 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
   if (state_->rb && !isKinematic && state_->rb->getActivationState() == ISLAND_SLEEPING)
     state_->rb->activate(true);
+}
+
+// Only a sleeping body is woken: the push is looked at then. Callers have left kinematic bodies.
+inline void Rigidbody::WakeIfPushed(bool pushed) {
+  if (pushed && IsSleeping()) state_->rb->activate(true);
 }
 
 REGISTER_COMPONENT(Rigidbody)
