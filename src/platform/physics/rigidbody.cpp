@@ -1,6 +1,5 @@
 #include "platform/physics/rigidbody.h"
 
-#include <xmmintrin.h>
 #include <algorithm>
 #include <cmath>
 
@@ -8,35 +7,16 @@
 
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/glm_exact_simd.h"
 #include "platform/core/world.h"
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/physics_system.h"
 
 namespace engine {
 
+using glm_exact::Multiply;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
-
-namespace {
-
-// a * b as glm works it out (each column (a0 b.x + a1 b.y) + a2 b.z, in that order), four lanes
-// at a time: the same float operations, so the same bits.
-glm::mat3 Multiply(const glm::mat3& a, const glm::mat3& b) {
-  const __m128 a0 = _mm_setr_ps(a[0][0], a[0][1], a[0][2], 0.f);
-  const __m128 a1 = _mm_setr_ps(a[1][0], a[1][1], a[1][2], 0.f);
-  const __m128 a2 = _mm_setr_ps(a[2][0], a[2][1], a[2][2], 0.f);
-  alignas(16) float out[3][4];
-  for (int i = 0; i < 3; ++i) {
-    const __m128 x = _mm_mul_ps(a0, _mm_set1_ps(b[i][0]));
-    const __m128 y = _mm_mul_ps(a1, _mm_set1_ps(b[i][1]));
-    const __m128 z = _mm_mul_ps(a2, _mm_set1_ps(b[i][2]));
-    _mm_store_ps(out[i], _mm_add_ps(_mm_add_ps(x, y), z));
-  }
-  return glm::mat3(out[0][0], out[0][1], out[0][2], out[1][0], out[1][1], out[1][2], out[2][0],
-                   out[2][1], out[2][2]);
-}
-
-}  // namespace
 
 // The inline centre of mass reads Bullet's origin as three floats.
 static_assert(sizeof(btScalar) == sizeof(float));
