@@ -373,6 +373,18 @@ RaycastHit ClosestOf(const RayQuery& q, const glm::vec3& origin, const glm::vec3
                  f.triangle);
 }
 
+// The closest hit of a ray cast with `q` (its filters set), which starts afresh for each ray.
+bool ClosestHit(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
+                float max_distance, RayQuery& q, RaycastHit* hit) {
+  q.has_closest = false;
+  q.m_closestHitFraction = 1;
+  glm::vec3 dir;
+  float dist = 0;
+  if (!CastRay(impl, origin, direction, max_distance, q, dir, dist) || !q.has_closest) return false;
+  if (hit) *hit = ClosestOf(q, origin, dir, dist);
+  return true;
+}
+
 // The closest hit of a ray; `ties_by_id` decides equally near colliders as RaycastAll lists them.
 bool ClosestHit(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
                 float max_distance, int layer_mask, QueryTriggerInteraction triggers,
@@ -380,11 +392,7 @@ bool ClosestHit(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::v
   RayQuery q;
   q.ties_by_id = ties_by_id;
   SetFilters(impl, layer_mask, triggers, ignore, false, q);
-  glm::vec3 dir;
-  float dist = 0;
-  if (!CastRay(impl, origin, direction, max_distance, q, dir, dist) || !q.has_closest) return false;
-  if (hit) *hit = ClosestOf(q, origin, dir, dist);
-  return true;
+  return ClosestHit(impl, origin, direction, max_distance, q, hit);
 }
 
 }  // namespace
@@ -399,20 +407,12 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
 unsigned PhysicsSystem::RaycastEach(const glm::vec3& origin, std::span<const glm::vec3> directions,
                                     std::span<RaycastHit> hits, float max_distance, int layer_mask,
                                     QueryTriggerInteraction triggers) {
-  // One query, its filters set once; each ray starts afresh.
+  // One query, its filters set once, cast along every ray.
   RayQuery q;
   SetFilters(*impl_, layer_mask, triggers, nullptr, false, q);
   unsigned found = 0;
-  for (std::size_t i = 0; i < directions.size() && i < hits.size() && i < 32; ++i) {
-    q.has_closest = false;
-    q.m_closestHitFraction = 1;
-    glm::vec3 dir;
-    float dist = 0;
-    if (!CastRay(*impl_, origin, directions[i], max_distance, q, dir, dist) || !q.has_closest)
-      continue;
-    hits[i] = ClosestOf(q, origin, dir, dist);
-    found |= 1u << i;
-  }
+  for (std::size_t i = 0; i < directions.size() && i < hits.size() && i < 32; ++i)
+    if (ClosestHit(*impl_, origin, directions[i], max_distance, q, &hits[i])) found |= 1u << i;
   return found;
 }
 
