@@ -14,9 +14,8 @@ bool PhysicsSystem::Impl::HitTriggers(QueryTriggerInteraction q) const {
          (q == QueryTriggerInteraction::UseGlobal && self->queriesHitTriggers);
 }
 
-// A ray never needs to reach past the farthest corner of the scene.
-float PhysicsSystem::Impl::ClampDistance(const glm::vec3& origin, float distance) {
-  if (distance <= 1e4f) return distance;
+// A long ray never needs to reach past the farthest corner of the scene.
+float PhysicsSystem::Impl::ClampFarDistance(const glm::vec3& origin, float distance) {
   btVector3 mn, mx;
   broadphase.getBroadphaseAabb(mn, mx);
   float far = 0.f;
@@ -352,8 +351,7 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(len)) return false;
   if (impl.sync_needed) impl.Sync();
   dir = direction / len;
-  // (ClampDistance's own first test, without the call: nearly every ray is short.)
-  dist = max_distance <= 1e4f ? max_distance : impl.ClampDistance(origin, max_distance);
+  dist = impl.ClampDistance(origin, max_distance);
   q.from = ToBt(origin);
   q.to = ToBt(origin + dir * dist);
   RayWalk walk(q);
