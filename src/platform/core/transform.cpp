@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/same_bits.h"
 
 namespace engine {
 namespace {
@@ -20,11 +21,6 @@ float Wrap360(float degrees) {
   // Values a hair below 360 from rounding read as 0, as the engine shows them.
   if (360.f - d < 1e-4f) d = 0.f;
   return d;
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // The lanes of `v` in the order `order` (_MM_SHUFFLE) picks, by the integer shuffle: it leaves `v`
