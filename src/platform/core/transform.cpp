@@ -9,6 +9,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/glm_exact_simd.h"
+#include "platform/core/same_bits.h"
 
 namespace engine {
 
@@ -26,11 +27,6 @@ float Wrap360(float degrees) {
   // Values a hair below 360 from rounding read as 0, as the engine shows them.
   if (360.f - d < 1e-4f) d = 0.f;
   return d;
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // glm::normalize(p * q) as glm works it out, four lanes (x, y, z, w, as glm stores them) at a

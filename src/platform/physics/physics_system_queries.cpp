@@ -2,6 +2,8 @@
 
 #include "platform/physics/physics_system_impl.h"
 
+#include "platform/core/insertion_sort.h"
+
 namespace engine {
 
 bool PhysicsSystem::Impl::Accepts(const Collider& c, int mask, bool triggers) const {
@@ -447,12 +449,7 @@ void PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& directi
     if (a.fraction != b.fraction) return a.fraction < b.fraction;
     return a.collider->InstanceId() < b.collider->InstanceId();
   };
-  for (std::size_t i = 1; i < found.size(); ++i) {
-    const RayQuery::Found f = found[i];
-    std::size_t k = i;
-    for (; k > 0 && before(f, found[k - 1]); --k) found[k] = found[k - 1];
-    found[k] = f;
-  }
+  InsertionSort(found.begin(), found.end(), before);
   for (const auto& f : found)
     out.push_back(MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
                           f.fraction * dist, f.triangle));
