@@ -10,6 +10,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/insertion_sort.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/world.h"
 #include "platform/nav/detail/avoidance_params.h"
 #include "platform/nav/detail/body_point_velocity.h"
@@ -29,14 +31,6 @@ dtQueryFilter FilterFor(int area_mask) {
   filter.setIncludeFlags(MaskFlags(area_mask));
   filter.setExcludeFlags(0);
   return filter;
-}
-
-bool SameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-bool SameBits(const glm::vec3& a, const glm::vec3& b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 glm::vec3 V(const float* p) {
@@ -396,12 +390,7 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   auto nearer = [](const Near& x, const Near& y) {
     return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index;
   };
-  for (std::size_t i = 1; i < nearby.size(); ++i) {
-    const Near n = nearby[i];
-    std::size_t j = i;
-    for (; j > 0 && nearer(n, nearby[j - 1]); --j) nearby[j] = nearby[j - 1];
-    nearby[j] = n;
-  }
+  InsertionSort(nearby.begin(), nearby.end(), nearer);
   const std::size_t keep = std::min<std::size_t>(nearby.size(), kMaxNeighbours);
   const int count = static_cast<int>(keep);
   dtObstacleAvoidanceQuery& avoidance = rt.AvoidanceQuery();
