@@ -11,7 +11,9 @@
 #include <DetourObstacleAvoidance.h>
 
 #include "platform/core/world.h"
+#include "platform/nav/detail/avoidance_params.h"
 #include "platform/nav/detail/avoidance_sampler.h"
+#include "platform/nav/detail/nav_agent_runtime.h"
 #include "platform/nav/detail/nav_system_impl.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -259,8 +261,8 @@ BENCHMARK(BM_CarsFrame6)->Arg(0)->Arg(1);
 // 0 the avoidance query's own, 1 our sampler.
 void BM_AvoidanceSampling(benchmark::State& state) {
   const bool ours = state.range(0) != 0;
-  std::unique_ptr<dtObstacleAvoidanceQuery, void (*)(dtObstacleAvoidanceQuery*)> q(
-      dtAllocObstacleAvoidanceQuery(), dtFreeObstacleAvoidanceQuery);
+  std::unique_ptr<dtObstacleAvoidanceQuery, detail::AvoidanceDeleter> q(
+      dtAllocObstacleAvoidanceQuery());
   q->init(14, 8);
   const float a[3] = {4, 0, 6}, va[3] = {0.5f, 0, 9};
   const float b[3] = {-3, 0.2f, 12}, vb[3] = {-1, 0, 10};
@@ -268,10 +270,7 @@ void BM_AvoidanceSampling(benchmark::State& state) {
   q->addCircle(a, 2.2f, va, va);
   q->addCircle(b, 2.2f, vb, vb);
   q->addSegment(w0, w1);
-  dtObstacleAvoidanceParams p{};
-  p.velBias = 0.4f, p.weightDesVel = 2.f, p.weightCurVel = 0.75f, p.weightSide = 0.75f;
-  p.weightToi = 2.5f, p.horizTime = 2.5f, p.gridSize = 33;
-  p.adaptiveDivs = 7, p.adaptiveRings = 3, p.adaptiveDepth = 3;
+  const dtObstacleAvoidanceParams p = detail::AvoidanceParams(ObstacleAvoidance::High);
   const float pos[3] = {0, 0, 0}, vel[3] = {0.2f, 0, 11}, dvel[3] = {1, 0, 12};
   float out[3];
   for (auto _ : state) {

@@ -245,7 +245,10 @@ class VXT_CarControllerV3 : public engine::Component {
     return input * std::min(angle, 32.f) * 0.0174533f * 2.55f * k;
   }
 
-  // Driving-model steps, public for tests that drive one step by hand.
+  // Driving-model steps that read no state of the step under way, public for tests that drive
+  // one by hand. The private steps below are not: they walk `step_wheels_`, which FixedUpdate
+  // fills at the start of each step, and SteerHelper reads the ground contact GroundCheck found
+  // earlier in the same step.
   void Inputs(float dt);
   void RevLimiter();
   void InitGears();

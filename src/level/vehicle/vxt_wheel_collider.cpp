@@ -106,13 +106,14 @@ int VXT_WheelCollider::GroundIndexOf(const engine::Collider* ground) {
   const std::string& material =
       ground && ground->Material() ? ground->Material()->name : kNoMaterial;
   // The wheel stands on the same ground step after step: one comparison of the name finds it.
-  const std::vector<VXT_GroundMaterial>& table = VXT_Settings::Instance().groundMaterials;
+  const VXT_Settings& settings = VXT_Settings::Instance();
+  const std::vector<VXT_GroundMaterial>& table = settings.groundMaterials;
   if (material != ground_name_ || table.data() != ground_table_ ||
       table.size() != ground_table_size_) {
     ground_name_ = material;
     ground_table_ = table.data();
     ground_table_size_ = table.size();
-    ground_index_ = VXT_Settings::Instance().GroundIndex(material);
+    ground_index_ = settings.GroundIndex(material);
   }
   return ground_index_;
 }

@@ -128,9 +128,7 @@ void AudioSource::AdvanceAll(float seconds) {
   if (main_ && main_->clip != clip) main_.reset();
   if (paused_) return;
   if (main_ && !Step(*main_, seconds, loop)) main_.reset();
-  // Most sources (engines, loops) have no one-shot on top: spare the sweep.
-  if (!one_shots_.empty())
-    std::erase_if(one_shots_, [&](Voice& v) { return !Step(v, seconds, false); });
+  std::erase_if(one_shots_, [&](Voice& v) { return !Step(v, seconds, false); });
 }
 
 void AudioSource::CollectVoices(float gain_left, float gain_right, float low_pass_hz,

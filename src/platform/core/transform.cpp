@@ -8,8 +8,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/glm_exact_simd.h"
+#include "platform/core/same_bits.h"
 
 namespace engine {
+
+using glm_exact::Multiply;
+using glm_exact::Shuffle;
+using glm_exact::Splat;
+
 namespace {
 
 float Wrap360(float degrees) {
@@ -20,40 +27,6 @@ float Wrap360(float degrees) {
   // Values a hair below 360 from rounding read as 0, as the engine shows them.
   if (360.f - d < 1e-4f) d = 0.f;
   return d;
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// The lanes of `v` in the order `order` (_MM_SHUFFLE) picks, by the integer shuffle: it leaves `v`
-// as it is, where the float one would need a copy first.
-template <int order>
-__m128 Shuffle(__m128 v) {
-  return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), order));
-}
-// Lane `i` of `v` in every lane.
-template <int i>
-__m128 Splat(__m128 v) {
-  return Shuffle<_MM_SHUFFLE(i, i, i, i)>(v);
-}
-
-// a * b as glm works it out (each column ((a0 b.x + a1 b.y) + a2 b.z) + a3 b.w, in that order),
-// four lanes at a time: the same float operations, so the same bits.
-glm::mat4 Multiply(const glm::mat4& a, const glm::mat4& b) {
-  const __m128 a0 = _mm_loadu_ps(&a[0][0]), a1 = _mm_loadu_ps(&a[1][0]),
-               a2 = _mm_loadu_ps(&a[2][0]), a3 = _mm_loadu_ps(&a[3][0]);
-  glm::mat4 out;
-  for (int i = 0; i < 4; ++i) {
-    const __m128 column = _mm_loadu_ps(&b[i][0]);
-    const __m128 x = _mm_mul_ps(a0, Splat<0>(column));
-    const __m128 y = _mm_mul_ps(a1, Splat<1>(column));
-    const __m128 z = _mm_mul_ps(a2, Splat<2>(column));
-    const __m128 w = _mm_mul_ps(a3, Splat<3>(column));
-    _mm_storeu_ps(&out[i][0], _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), w));
-  }
-  return out;
 }
 
 // glm::normalize(p * q) as glm works it out, four lanes (x, y, z, w, as glm stores them) at a

@@ -231,7 +231,10 @@ void World::CallAwakeAndEnable(Component& c) {
   }
   if (c.enabled_ && !c.enable_called_ && g.ActiveInHierarchy()) {
     c.enable_called_ = true;
-    c.RejoinPhase(c.left_phases_);  // enabled again: its hooks look again
+    // Enabled again: its hooks look again. Nothing to put back in place: enabling and activating
+    // changed the eligibility already, and a component added or built has not started yet, so
+    // no phase list holds it eligible.
+    c.left_phases_ = 0;
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_) start_queue_.push_back(&c);
   }
@@ -294,7 +297,8 @@ void World::EndBuild() {
 }
 
 bool World::Eligible(const Component* c, std::uint8_t bit) {
-  // IsActiveAndEnabled spelled out: this runs for every component of a phase when it is rebuilt.
+  // IsActiveAndEnabled spelled out: this runs for every component of a phase when it is rebuilt,
+  // for each rejoin, and for each entry of the rest of a walk whose eligibility changed under it.
   return !c->destroyed_ && c->started_ && c->enabled_ && c->game_object_ &&
          c->game_object_->active_in_hierarchy_ && !(c->left_phases_ & bit);
 }
@@ -328,11 +332,17 @@ void World::Rejoin(PhaseList& phase, Component& c, std::uint8_t bit) {
   const auto index = static_cast<std::uint32_t>(at - all.begin());
   std::vector<std::uint32_t>& eligible = phase.eligible;
   const auto slot = std::lower_bound(eligible.begin(), eligible.end(), index);
-  if (slot == eligible.end() || *slot != index) eligible.insert(slot, index);
+  if (slot == eligible.end() || *slot != index)
+    eligible.insert(slot, index);
+  else
+    --phase.left;  // it left after the list was built, and is no longer passed over
 }
 
 void World::RejoinEveryPhase() {
-  for (Component* c : components_) c->RejoinPhase(c->left_phases_);
+  // The lists are built again (or, during a walk, the rest of it looks at every entry).
+  for (Component* c : components_) c->left_phases_ = 0;
+  fixed_list_.left = update_list_.left = late_list_.left = 0;
+  OnEligibilityChanged();
 }
 
 void World::RunStarts() {

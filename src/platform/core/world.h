@@ -139,10 +139,10 @@ class World {
     std::vector<Component*> all;
     std::vector<std::uint32_t> eligible;  // indices into `all`
     std::uint64_t epoch = kStaleEpoch;
-    // Leaves since `eligible` was built: the walks pass a left entry over by its flag, and the
-    // list is built again once they are many. A rejoin puts its entry
-    // back in place, or, during this phase's walk, sets `epoch` stale so the walk under way
-    // takes it in.
+    // Entries that left the phase since `eligible` was built and are still out (at most): the
+    // walks pass a left entry over by its flag, and the list is built again once they are many.
+    // A rejoin puts its entry back in place, or, during this phase's walk, sets `epoch` stale so
+    // the walk under way takes it in.
     std::size_t left = 0;
   };
   void Rejoin(PhaseList& phase, Component& c, std::uint8_t bit);

@@ -10,7 +10,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/insertion_sort.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/world.h"
+#include "platform/nav/detail/avoidance_params.h"
 #include "platform/nav/detail/body_point_velocity.h"
 #include "platform/nav/detail/corridor_move.h"
 #include "platform/nav/detail/nav_agent_runtime.h"
@@ -30,14 +33,6 @@ dtQueryFilter FilterFor(int area_mask) {
   return filter;
 }
 
-bool SameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-bool SameBits(const glm::vec3& a, const glm::vec3& b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-
 glm::vec3 V(const float* p) {
   return {p[0], p[1], p[2]};
 }
@@ -50,34 +45,6 @@ float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
 glm::vec3 AgentExtents(const NavMeshAgent& a) {
   const float xz = std::max(2.f, a.radius * 2.f);
   return {xz, std::max(4.f, a.height * 2.f), xz};
-}
-
-dtObstacleAvoidanceParams AvoidanceParams(ObstacleAvoidance quality) {
-  dtObstacleAvoidanceParams p{};
-  p.velBias = 0.4f;
-  p.weightDesVel = 2.f;
-  p.weightCurVel = 0.75f;
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 2.5f;
-  p.gridSize = 33;
-  switch (quality) {
-    case ObstacleAvoidance::Low:
-      p.velBias = 0.5f;
-      p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 1;
-      break;
-    case ObstacleAvoidance::Medium:
-      p.velBias = 0.5f;
-      p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 2;
-      break;
-    case ObstacleAvoidance::Good:
-      p.adaptiveDivs = 7, p.adaptiveRings = 2, p.adaptiveDepth = 3;
-      break;
-    default:
-      p.adaptiveDivs = 7, p.adaptiveRings = 3, p.adaptiveDepth = 3;
-      break;
-  }
-  return p;
 }
 
 }  // namespace
@@ -226,19 +193,8 @@ bool NavSystemImpl::MoveIsNoOp(const AgentRuntime& rt, const glm::vec3& to) cons
   // height it takes is the one it took then.
   const float* pos = rt.corridor.getPos();
   if (!SameBits(pos[0], to.x) || !SameBits(pos[2], to.z)) return false;
-  const int npath = rt.corridor.getPathCount();
-  if (npath == 0) return false;
-  const dtPolyRef* path = rt.corridor.getPath();
   // The walk's single visited polygon shortens the corridor when it shows up again further on.
-  if (std::find(path + 1, path + npath, path[0]) != path + npath) return false;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusFailed(query->getAttachedNavMesh()->getTileAndPolyByRef(path[0], &tile, &poly)))
-    return false;
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  const int nverts = poly->vertCount;
-  for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-  return dtPointInPolygon(&to.x, verts, nverts);
+  return FirstPolygonAloneHolds(rt.corridor, &to.x, *query);
 }
 
 void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
@@ -247,13 +203,17 @@ void NavSystemImpl::MoveInCorridor(NavMeshAgent& a, const glm::vec3& to) {
     rt.pos = V(rt.corridor.getPos());
     return;
   }
+  rt.moved_version = ++rt.corridor_version;
+  rt.moved_to = to;
+  // Inside the first polygon the corridor keeps its polygons: it cannot have left them.
+  if (reuse && MoveWithinFirstPolygon(rt.corridor, &to.x, *query)) {
+    rt.pos = V(rt.corridor.getPos());
+    return;
+  }
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
   const dtPolyRef* path = rt.corridor.getPath();
   corridor_before.assign(path, path + rt.corridor.getPathCount());
-  rt.moved_version = ++rt.corridor_version;
-  rt.moved_to = to;
-  if (!reuse || !MoveWithinFirstPolygon(rt.corridor, &to.x, *query))
-    rt.corridor.movePosition(&to.x, query.get(), &filter);
+  rt.corridor.movePosition(&to.x, query.get(), &filter);
   rt.pos = V(rt.corridor.getPos());
   // Off the corridor's polygons the corridor would lead back to where it was left: plan anew.
   if (rt.has_path && std::find(corridor_before.begin(), corridor_before.end(),
@@ -430,12 +390,7 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   auto nearer = [](const Near& x, const Near& y) {
     return x.d2 != y.d2 ? x.d2 < y.d2 : x.index < y.index;
   };
-  for (std::size_t i = 1; i < nearby.size(); ++i) {
-    const Near n = nearby[i];
-    std::size_t j = i;
-    for (; j > 0 && nearer(n, nearby[j - 1]); --j) nearby[j] = nearby[j - 1];
-    nearby[j] = n;
-  }
+  InsertionSort(nearby.begin(), nearby.end(), nearer);
   const std::size_t keep = std::min<std::size_t>(nearby.size(), kMaxNeighbours);
   const int count = static_cast<int>(keep);
   dtObstacleAvoidanceQuery& avoidance = rt.AvoidanceQuery();
@@ -457,13 +412,13 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
   // Nothing that moves nearby: the corridor alone keeps the agent on its way.
   if (avoidance.getObstacleCircleCount() == 0) return;
   const dtQueryFilter& filter = rt.Filter(a.areaMask);
-  // Whether the walls' polygons pass the areas is read once per search: the navmesh never
-  // changes under its generation.
+  // Whether the walls' polygons pass the areas is read once per search (and areas): a new
+  // navmesh clears the boundary, so the walls are searched again before they are next checked.
   auto walls_valid = [&] {
-    if (reuse && rt.boundary_valid_generation == generation && rt.boundary_valid_mask == a.areaMask)
+    if (reuse && rt.boundary_valid_checked && rt.boundary_valid_mask == a.areaMask)
       return rt.boundary_valid;
     rt.boundary_valid = rt.boundary.isValid(query.get(), &filter);
-    rt.boundary_valid_generation = generation;
+    rt.boundary_valid_checked = true;
     rt.boundary_valid_mask = a.areaMask;
     return rt.boundary_valid;
   };
@@ -477,7 +432,7 @@ void NavSystemImpl::Avoid(NavMeshAgent& a, const std::vector<NavMeshAgent*>& act
     if (!reuse || !rt.boundary_search.Matches(search)) {
       rt.boundary.update(search.ref, &rt.pos.x, range, query.get(), &filter);
       rt.boundary_search = search;
-      rt.boundary_valid_generation = 0;
+      rt.boundary_valid_checked = false;
     }
     rt.boundary_cleared = false;
   }
@@ -527,6 +482,10 @@ void NavSystemImpl::Integrate(NavMeshAgent& a, float dt) {
 }
 
 void NavSystemImpl::Separate(const std::vector<NavMeshAgent*>& active) {
+  // Only an agent that moves itself is pushed apart from others (cars drive themselves).
+  if (std::none_of(active.begin(), active.end(),
+                   [](const NavMeshAgent* a) { return a->updatePosition; }))
+    return;
   auto push = [](NavMeshAgent& a, float dx, float dz) {
     a.runtime().next.x += dx;
     a.runtime().next.z += dz;
@@ -606,10 +565,7 @@ void NavSystemImpl::Step(float dt) {
   for (NavMeshAgent* a : active) FollowPath(*a, dt);
   for (NavMeshAgent* a : active) Avoid(*a, active);
   for (NavMeshAgent* a : active) Integrate(*a, dt);
-  // Only an agent that moves itself is pushed apart from others (cars drive themselves).
-  if (std::any_of(active.begin(), active.end(),
-                  [](const NavMeshAgent* a) { return a->updatePosition; }))
-    Separate(active);
+  Separate(active);
   for (NavMeshAgent* a : active) Commit(*a, dt);
 }
 

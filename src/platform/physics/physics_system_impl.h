@@ -259,7 +259,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
   bool Accepts(const Collider& c, int mask, bool triggers) const;
   bool HitTriggers(QueryTriggerInteraction q) const;
-  float ClampDistance(const glm::vec3& origin, float distance);
+  // How far a ray of `distance` needs to reach: nearly every ray is short and is left as it is.
+  float ClampDistance(const glm::vec3& origin, float distance) {
+    return distance <= 1e4f ? distance : ClampFarDistance(origin, distance);
+  }
+  float ClampFarDistance(const glm::vec3& origin, float distance);
 };
 
 }  // namespace engine

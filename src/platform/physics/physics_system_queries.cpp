@@ -2,6 +2,8 @@
 
 #include "platform/physics/physics_system_impl.h"
 
+#include "platform/core/insertion_sort.h"
+
 namespace engine {
 
 bool PhysicsSystem::Impl::Accepts(const Collider& c, int mask, bool triggers) const {
@@ -14,9 +16,8 @@ bool PhysicsSystem::Impl::HitTriggers(QueryTriggerInteraction q) const {
          (q == QueryTriggerInteraction::UseGlobal && self->queriesHitTriggers);
 }
 
-// A ray never needs to reach past the farthest corner of the scene.
-float PhysicsSystem::Impl::ClampDistance(const glm::vec3& origin, float distance) {
-  if (distance <= 1e4f) return distance;
+// A long ray never needs to reach past the farthest corner of the scene.
+float PhysicsSystem::Impl::ClampFarDistance(const glm::vec3& origin, float distance) {
   btVector3 mn, mx;
   broadphase.getBroadphaseAabb(mn, mx);
   float far = 0.f;
@@ -352,8 +353,7 @@ bool CastRay(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3
   if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(len)) return false;
   if (impl.sync_needed) impl.Sync();
   dir = direction / len;
-  // (ClampDistance's own first test, without the call: nearly every ray is short.)
-  dist = max_distance <= 1e4f ? max_distance : impl.ClampDistance(origin, max_distance);
+  dist = impl.ClampDistance(origin, max_distance);
   q.from = ToBt(origin);
   q.to = ToBt(origin + dir * dist);
   RayWalk walk(q);
@@ -373,6 +373,18 @@ RaycastHit ClosestOf(const RayQuery& q, const glm::vec3& origin, const glm::vec3
                  f.triangle);
 }
 
+// The closest hit of a ray cast with `q` (its filters set), which starts afresh for each ray.
+bool ClosestHit(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
+                float max_distance, RayQuery& q, RaycastHit* hit) {
+  q.has_closest = false;
+  q.m_closestHitFraction = 1;
+  glm::vec3 dir;
+  float dist = 0;
+  if (!CastRay(impl, origin, direction, max_distance, q, dir, dist) || !q.has_closest) return false;
+  if (hit) *hit = ClosestOf(q, origin, dir, dist);
+  return true;
+}
+
 // The closest hit of a ray; `ties_by_id` decides equally near colliders as RaycastAll lists them.
 bool ClosestHit(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
                 float max_distance, int layer_mask, QueryTriggerInteraction triggers,
@@ -380,11 +392,7 @@ bool ClosestHit(PhysicsSystem::Impl& impl, const glm::vec3& origin, const glm::v
   RayQuery q;
   q.ties_by_id = ties_by_id;
   SetFilters(impl, layer_mask, triggers, ignore, false, q);
-  glm::vec3 dir;
-  float dist = 0;
-  if (!CastRay(impl, origin, direction, max_distance, q, dir, dist) || !q.has_closest) return false;
-  if (hit) *hit = ClosestOf(q, origin, dir, dist);
-  return true;
+  return ClosestHit(impl, origin, direction, max_distance, q, hit);
 }
 
 }  // namespace
@@ -399,20 +407,12 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
 unsigned PhysicsSystem::RaycastEach(const glm::vec3& origin, std::span<const glm::vec3> directions,
                                     std::span<RaycastHit> hits, float max_distance, int layer_mask,
                                     QueryTriggerInteraction triggers) {
-  // One query, its filters set once; each ray starts afresh.
+  // One query, its filters set once, cast along every ray.
   RayQuery q;
   SetFilters(*impl_, layer_mask, triggers, nullptr, false, q);
   unsigned found = 0;
-  for (std::size_t i = 0; i < directions.size() && i < hits.size() && i < 32; ++i) {
-    q.has_closest = false;
-    q.m_closestHitFraction = 1;
-    glm::vec3 dir;
-    float dist = 0;
-    if (!CastRay(*impl_, origin, directions[i], max_distance, q, dir, dist) || !q.has_closest)
-      continue;
-    hits[i] = ClosestOf(q, origin, dir, dist);
-    found |= 1u << i;
-  }
+  for (std::size_t i = 0; i < directions.size() && i < hits.size() && i < 32; ++i)
+    if (ClosestHit(*impl_, origin, directions[i], max_distance, q, &hits[i])) found |= 1u << i;
   return found;
 }
 
@@ -449,12 +449,7 @@ void PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& directi
     if (a.fraction != b.fraction) return a.fraction < b.fraction;
     return a.collider->InstanceId() < b.collider->InstanceId();
   };
-  for (std::size_t i = 1; i < found.size(); ++i) {
-    const RayQuery::Found f = found[i];
-    std::size_t k = i;
-    for (; k > 0 && before(f, found[k - 1]); --k) found[k] = found[k - 1];
-    found[k] = f;
-  }
+  InsertionSort(found.begin(), found.end(), before);
   for (const auto& f : found)
     out.push_back(MakeHit(f.collider, origin + dir * (f.fraction * dist), ToGlm(f.normal),
                           f.fraction * dist, f.triangle));

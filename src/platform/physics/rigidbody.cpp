@@ -1,6 +1,5 @@
 #include "platform/physics/rigidbody.h"
 
-#include <xmmintrin.h>
 #include <algorithm>
 #include <cmath>
 
@@ -8,35 +7,16 @@
 
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/glm_exact_simd.h"
 #include "platform/core/world.h"
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/physics_system.h"
 
 namespace engine {
 
+using glm_exact::Multiply;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
-
-namespace {
-
-// a * b as glm works it out (each column (a0 b.x + a1 b.y) + a2 b.z, in that order), four lanes
-// at a time: the same float operations, so the same bits.
-glm::mat3 Multiply(const glm::mat3& a, const glm::mat3& b) {
-  const __m128 a0 = _mm_setr_ps(a[0][0], a[0][1], a[0][2], 0.f);
-  const __m128 a1 = _mm_setr_ps(a[1][0], a[1][1], a[1][2], 0.f);
-  const __m128 a2 = _mm_setr_ps(a[2][0], a[2][1], a[2][2], 0.f);
-  alignas(16) float out[3][4];
-  for (int i = 0; i < 3; ++i) {
-    const __m128 x = _mm_mul_ps(a0, _mm_set1_ps(b[i][0]));
-    const __m128 y = _mm_mul_ps(a1, _mm_set1_ps(b[i][1]));
-    const __m128 z = _mm_mul_ps(a2, _mm_set1_ps(b[i][2]));
-    _mm_store_ps(out[i], _mm_add_ps(_mm_add_ps(x, y), z));
-  }
-  return glm::mat3(out[0][0], out[0][1], out[0][2], out[1][0], out[1][1], out[1][2], out[2][0],
-                   out[2][1], out[2][2]);
-}
-
-}  // namespace
 
 // The inline centre of mass reads Bullet's origin as three floats.
 static_assert(sizeof(btScalar) == sizeof(float));
@@ -176,9 +156,7 @@ void Rigidbody::Accumulate(const glm::vec3& linear, const glm::vec3& angular, Fo
       ang_vel_change_ += angular;
       break;
   }
-  // Only a sleeping body is woken: the push is looked at then.
-  if (IsSleeping() && (linear != glm::vec3(0.f) || angular != glm::vec3(0.f)))
-    state_->rb->activate(true);
+  WakeIfPushed(linear != glm::vec3(0.f) || angular != glm::vec3(0.f));
 }
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
@@ -194,17 +172,12 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& world_po
   // The turning part of a mass-independent push is the same push scaled by the mass, so the
   // body's linear response matches AddForce in every mode.
   if (isKinematic) return;  // nothing moves it
+  // Every wheel and the car's aids push this way several times a step: added straight away.
+  if (mode == ForceMode::Force) return AddForcesAtPositions(&f, &world_point, 1);
   const glm::vec3 arm = world_point - WorldCenterOfMass();
   switch (mode) {
-    case ForceMode::Force: {
-      // Every wheel and the car's aids push this way several times a step: added here.
-      const glm::vec3 torque = glm::cross(arm, f);
-      force_ += f;
-      torque_ += torque;
-      if (IsSleeping() && (f != glm::vec3(0.f) || torque != glm::vec3(0.f)))
-        state_->rb->activate(true);
+    case ForceMode::Force:  // added above
       break;
-    }
     case ForceMode::Impulse:
       Accumulate(f, glm::cross(arm, f), mode);
       break;
@@ -230,7 +203,7 @@ void Rigidbody::AddForcesAtPositions(const glm::vec3* forces, const glm::vec3* w
     torque_ += torque;
     pushed = pushed || f != glm::vec3(0.f) || torque != glm::vec3(0.f);
   }
-  if (pushed && IsSleeping()) state_->rb->activate(true);
+  WakeIfPushed(pushed);
 }
 
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
@@ -256,6 +229,11 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
   if (state_->rb && !isKinematic && state_->rb->getActivationState() == ISLAND_SLEEPING)
     state_->rb->activate(true);
+}
+
+// Only a sleeping body is woken: the push is looked at then. Callers have left kinematic bodies.
+inline void Rigidbody::WakeIfPushed(bool pushed) {
+  if (pushed && IsSleeping()) state_->rb->activate(true);
 }
 
 REGISTER_COMPONENT(Rigidbody)

@@ -127,6 +127,8 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsSystem;
   void Accumulate(const glm::vec3& linear, const glm::vec3& angular, ForceMode mode);
+  // Wakes a sleeping body when `pushed` (callers have passed over kinematic ones; see WakeUp).
+  inline void WakeIfPushed(bool pushed);
   // The centre of mass where the object stands, for a body outside a physics system.
   glm::vec3 PlacedCenterOfMass() const;
   const glm::mat3& WorkOutInverseInertiaWorld() const;

@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/core/game_object.h"
+#include "platform/core/insertion_sort.h"
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
 
@@ -638,13 +639,7 @@ void StaticRayIndex::Cast(btCollisionWorld& world, const btVector3& from, const 
     // triangles.
     if (!one_cell) {
       // (Most come from one cell, in order already; each comes once.)
-      const Leaf** const end = found.at + found.count;
-      for (const Leaf** at = found.at + 1; at < end; ++at) {
-        const Leaf* const leaf = *at;
-        const Leaf** to = at;
-        for (; to != found.at && leaf < to[-1]; --to) *to = to[-1];
-        *to = leaf;
-      }
+      InsertionSort(found.at, found.at + found.count);
     }
     meshes.Triangles(*meshes_[mesh].object, local_.from, local_.to, found.at,
                      static_cast<std::size_t>(found.count));

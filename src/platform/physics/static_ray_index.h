@@ -8,8 +8,10 @@
 // mesh's triangles come in its tree order, so the triangles tested and the hits found are the same.
 // Objects that can move are kept in a plain list and tested by their boxes.
 //
-// An indexed object that moves or goes is dropped from the index (one that moves joins the plain
-// list); a mesh doing so, or many still objects coming, has the index rebuilt on the next cast.
+// An indexed object touched but still as the index holds it (a still object inside the box it was
+// laid out with, a mesh still in the world frame) stays. Any other indexed object that moves or
+// goes is dropped from the index (one that moves joins the plain list); a mesh doing so, or many
+// still objects coming, has the index rebuilt on the next cast.
 
 #include <btBulletCollisionCommon.h>
 #if defined(__SSE__)
@@ -136,8 +138,8 @@ class StaticRayIndex {
   // The ray's box quantized as the mesh's tree quantizes a query box (quantizeWithClamp).
   static void Quantize(const Mesh& mesh, const btVector3& lo, const btVector3& hi,
                        unsigned short* qmin, unsigned short* qmax);
-  // By mesh: its leaves reached, in room for every entry of it in the cells (a leaf comes up
-  // once per cell walked that lists it).
+  // By mesh: its leaves reached, in room for every entry of it in the cells (more than a cast
+  // needs: the leaf stamps let a leaf come up once however many cells walked list it).
   struct Found {
     const Leaf** at;
     int count;

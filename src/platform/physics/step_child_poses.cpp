@@ -4,16 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/same_bits.h"
+
 namespace engine::physics_detail {
-namespace {
-
-// The same to the bit (a zero's sign included, which a product can carry on). The rows' unused
-// fourth lanes are compared too: a difference there only costs working the pose out again.
-bool SameBits(const btTransform& a, const btTransform& b) {
-  return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
-}
-
-}  // namespace
 
 const StepChildPoses::Pose& StepChildPoses::Of(const btCollisionObject* body,
                                                const btTransform& body_pose,
@@ -33,10 +26,12 @@ const StepChildPoses::Pose& StepChildPoses::Of(const btCollisionObject* body,
   const auto* box = static_cast<const btBoxShape*>(child);
   const btVector3& half = box->getImplicitShapeDimensions();
   const btScalar margin = box->getMargin();
+  // Poses the same to the bit (a zero's sign included, which a product carries on); the rows'
+  // unused fourth lanes are compared too: a difference there only costs working the pose out.
   if (e.body == body && e.index == index && e.child == child && SameBits(e.body_pose, body_pose) &&
       SameBits(e.child_pose, child_pose) &&
       std::memcmp(e.half.m_floats, half.m_floats, 3 * sizeof(btScalar)) == 0 &&
-      std::memcmp(&e.margin, &margin, sizeof margin) == 0)
+      SameBits(e.margin, margin))
     return e.pose;
   e.half = half;
   e.margin = margin;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/insertion_sort.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -108,12 +110,7 @@ bool StepMeshShape::LayOut() const {
 void StepMeshShape::InTreeOrder() const {
   if (found_.size() < 2) return;
   // A handful at most: an insertion sort beats the library's.
-  for (std::size_t i = 1; i < found_.size(); ++i) {
-    const int v = found_[i];
-    std::size_t j = i;
-    for (; j > 0 && found_[j - 1] > v; --j) found_[j] = found_[j - 1];
-    found_[j] = v;
-  }
+  InsertionSort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
 }
 

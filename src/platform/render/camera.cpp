@@ -10,6 +10,7 @@
 
 #include "platform/assets/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/insertion_sort.h"
 #include "platform/core/world.h"
 #include "platform/os/screen.h"
 #include "platform/render/live_list.h"
@@ -61,9 +62,7 @@ void Camera::allCameras(const World* world, std::vector<Camera*>& out) {
     std::stable_sort(out.begin(), out.end(), by_depth);
     return;
   }
-  for (std::size_t i = 1; i < out.size(); ++i)
-    for (std::size_t j = i; j > 0 && by_depth(out[j], out[j - 1]); --j)
-      std::swap(out[j], out[j - 1]);
+  InsertionSort(out.begin(), out.end(), by_depth);
 }
 
 glm::vec2 Camera::SurfaceSize() const {

@@ -1,7 +1,9 @@
 #pragma once
 // The enabled components of one kind (cameras, renderers), in the order they were enabled, so the
-// render system walks them without searching every component. Entries read empty once their
-// component is destroyed and are dropped on the next walk; each world sees only its own.
+// render system walks them without searching every component; each world sees only its own.
+// Every kind leaves its list before its component is destroyed (on disable, renderers in their
+// destructor too), so no entry should read empty: `Remove` relies on that. Contains and ItemsInto
+// still pass over or drop an empty entry, in case a component is freed without leaving.
 
 #include <algorithm>
 #include <cstdint>

@@ -23,8 +23,10 @@ void TrafficLane::Refresh() {
       total += lengths_.back();
     }
   }
-  closing_length_ = points_.size() > 1 ? glm::distance(points_.back(), points_.front()) : 0.f;
-  if (loop && points_.size() > 1) total += closing_length_;
+  if (points_.size() > 1) {
+    lengths_.push_back(glm::distance(points_.back(), points_.front()));
+    if (loop) total += lengths_.back();
+  }
   length_ = total;
 }
 

@@ -36,18 +36,14 @@ class TrafficLane : public Component {
   }
   int SegmentEnd(int i) const { return loop && i + 1 == WaypointCount() ? 0 : i + 1; }
   // glm::distance from waypoint i to SegmentEnd(i), worked out when the waypoints were read.
-  float SegmentLength(int i) const {
-    return loop && i + 1 == WaypointCount() ? closing_length_
-                                            : lengths_[static_cast<std::size_t>(i)];
-  }
+  float SegmentLength(int i) const { return lengths_[static_cast<std::size_t>(i)]; }
 
   RECORD_FIELDS(loop, next, speedLimit, spawnPoints)
 
  private:
   std::vector<glm::vec3> points_;
   std::vector<float> along_;
-  std::vector<float> lengths_;  // waypoint i to i + 1
-  float closing_length_ = 0.f;  // the last waypoint back to the first
+  std::vector<float> lengths_;  // waypoint i to i + 1, the last one back to the first
   float length_ = 0.f;
 };
 

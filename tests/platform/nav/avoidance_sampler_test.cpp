@@ -11,16 +11,16 @@
 
 #include <DetourObstacleAvoidance.h>
 
+#include "platform/nav/detail/avoidance_params.h"
 #include "platform/nav/detail/avoidance_sampler.h"
+#include "platform/nav/detail/nav_agent_runtime.h"
 
 namespace engine {
 namespace {
 
+using detail::AvoidanceDeleter;
+using detail::AvoidanceParams;
 using detail::AvoidanceSampler;
-
-struct QueryDeleter {
-  void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
-};
 
 struct Scene {
   float pos[3] = {0, 0, 0}, vel[3] = {0, 0, 0}, dvel[3] = {0, 0, 0};
@@ -71,8 +71,8 @@ class SceneMaker {
     s.params = Quality(Int(0, 15) * 2 + 1, Int(0, 5), Int(0, 5), Value(0, 1));
     if (Chance(0.5f)) {
       static const dtObstacleAvoidanceParams kShipped[] = {
-          Quality(5, 2, 1, 0.5f), Quality(5, 2, 2, 0.5f), Quality(7, 2, 3, 0.4f),
-          Quality(7, 3, 3, 0.4f)};
+          AvoidanceParams(ObstacleAvoidance::Low), AvoidanceParams(ObstacleAvoidance::Medium),
+          AvoidanceParams(ObstacleAvoidance::Good), AvoidanceParams(ObstacleAvoidance::High)};
       s.params = kShipped[Int(0, 3)];
     } else {
       // Weights below zero too: then a candidate the best so far has passed can still beat it.
@@ -118,7 +118,7 @@ std::string Show(const float* v) {
 }
 
 TEST(AvoidanceSampler, FindsTheQuerysVelocityToTheBitInRandomScenes) {
-  std::unique_ptr<dtObstacleAvoidanceQuery, QueryDeleter> q(dtAllocObstacleAvoidanceQuery());
+  std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> q(dtAllocObstacleAvoidanceQuery());
   ASSERT_TRUE(q->init(14, 8));
   SceneMaker maker(26);
   int moved = 0;
@@ -137,7 +137,7 @@ TEST(AvoidanceSampler, FindsTheQuerysVelocityToTheBitInRandomScenes) {
 // An even number of divisions leaves a point of the query's pattern unset: such parameters are
 // left to the query.
 TEST(AvoidanceSampler, LeavesAnEvenNumberOfDivisionsToTheQuery) {
-  std::unique_ptr<dtObstacleAvoidanceQuery, QueryDeleter> q(dtAllocObstacleAvoidanceQuery());
+  std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> q(dtAllocObstacleAvoidanceQuery());
   ASSERT_TRUE(q->init(4, 4));
   const float pos[3] = {0, 0, 0}, vel[3] = {1, 0, 0}, dvel[3] = {2, 0, 0};
   const float other[3] = {3, 0, 0};

@@ -15,6 +15,7 @@
 
 #include "platform/nav/detail/corner_finder.h"
 #include "platform/nav/detail/nav_mesh_data_impl.h"
+#include "platform/nav/detail/nav_system_impl.h"
 #include "platform/nav/nav_mesh_data.h"
 #include "platform/nav/nav_test_meshes.h"
 
@@ -22,10 +23,6 @@ namespace engine {
 namespace {
 
 using detail::CornerFinder;
-
-struct QueryDeleter {
-  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-};
 
 class Corridors {
  public:
@@ -59,7 +56,7 @@ class Corridors {
   const dtQueryFilter& filter() const { return filter_; }
 
  private:
-  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::unique_ptr<dtNavMeshQuery, detail::QueryDeleter> query_;
   dtQueryFilter filter_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "platform/nav/detail/corridor_move.h"
 #include "platform/nav/detail/nav_mesh_data_impl.h"
+#include "platform/nav/detail/nav_system_impl.h"
 #include "platform/nav/nav_mesh_data.h"
 #include "platform/nav/nav_test_meshes.h"
 
@@ -21,10 +22,6 @@ namespace engine {
 namespace {
 
 using detail::MoveWithinFirstPolygon;
-
-struct QueryDeleter {
-  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-};
 
 // Two corridors alike: one moved by the walk, one by the shortcut.
 struct Twins {
@@ -51,7 +48,7 @@ struct Twins {
 TEST(CorridorMove, MovesInsideTheFirstPolygonAsTheWalkDoes) {
   auto mesh = test::HoleAndIsland::Build();
   ASSERT_TRUE(mesh);
-  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+  std::unique_ptr<dtNavMeshQuery, detail::QueryDeleter> query(dtAllocNavMeshQuery());
   ASSERT_TRUE(dtStatusSucceed(query->init(mesh->impl().mesh.get(), 2048)));
   dtQueryFilter filter;
   filter.setIncludeFlags(0xFFFF);

@@ -497,11 +497,8 @@ TEST(StepBoxTriangleTest, TellsTrianglesPlainlyOutOfReachApart) {
               k.apart)
         << k.what;
     // The plane's part of the test alone tells the floor well below, and never a triangle near.
-    StepBoxTriangleAlgorithm::Reach reach;
-    reach.half = half;
-    reach.reach = 0.2f;
-    reach.centre = k.box_pose.getOrigin();
-    for (int i = 0; i < 3; ++i) reach.axes[i] = k.box_pose.getBasis().getColumn(i);
+    const StepBoxTriangleAlgorithm::Reach reach =
+        StepBoxTriangleAlgorithm::ReachAt(box, k.box_pose, btTransform::getIdentity(), 0.2f);
     btVector3 normal = (triangle.m_vertices1[1] - triangle.m_vertices1[0])
                            .cross(triangle.m_vertices1[2] - triangle.m_vertices1[0]);
     normal = normal.length() > 1e-6f ? normal.normalized() : btVector3(0, 0, 0);

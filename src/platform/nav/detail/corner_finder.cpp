@@ -9,6 +9,8 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include "platform/nav/detail/corridor_move.h"
+
 namespace engine::detail {
 namespace {
 
@@ -100,17 +102,9 @@ dtStatus PortalPoints(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float*
 // query's own inside test, without the edge distances it works out alongside), else the query's
 // nearest boundary point.
 dtStatus StartPoint(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float* closest) {
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusSucceed(query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) &&
-      dtVisfinite(pos)) {
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    const int nv = poly->vertCount;
-    for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    if (dtPointInPolygon(pos, verts, nv)) {
-      dtVcopy(closest, pos);
-      return DT_SUCCESS;
-    }
+  if (dtVisfinite(pos) && PointInPolygon(query, ref, pos)) {
+    dtVcopy(closest, pos);
+    return DT_SUCCESS;
   }
   return query.closestPointOnPolyBoundary(ref, pos, closest);
 }

@@ -2,7 +2,7 @@
 // Engine-internal: what an agent's corners were worked out from. The corners of a corridor are
 // a function of its position, its target and its polygons on one navmesh alone, so a corridor
 // that comes back to the very same (a car held against the edge of the surface, placed on the
-// same point step after step; a shortcut search that found none) has the corners it had.
+// same point step after step) has the corners it had.
 
 #include <cstdint>
 #include <vector>

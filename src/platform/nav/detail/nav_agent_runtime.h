@@ -47,12 +47,14 @@ struct AgentRuntime {
              std::memcmp(&o.range, &range, sizeof range) == 0;
     }
   } boundary_search;
-  // Whether the walls' polygons passed the filter, as last checked (0: not since the search).
-  std::uint64_t boundary_valid_generation = 0;
+  // Whether the walls' polygons passed the filter, as last checked since the search (a new
+  // navmesh clears the boundary, and its search comes before the next check).
+  bool boundary_valid_checked = false;
   int boundary_valid_mask = 0;
   bool boundary_valid = false;
-  // Bumped by every call that may change the corridor, so that a query of an unchanged corridor
-  // (a frame without a physics step leaves the car where it was) can reuse the last answer.
+  // Bumped by every call that may change the corridor (the shortcut searches: only when they did
+  // change it), so that a query of an unchanged corridor (a frame without a physics step leaves
+  // the car where it was) can reuse the last answer.
   std::uint64_t corridor_version = 1;
   // The last corridor move: its target and the version it left the corridor at.
   std::uint64_t moved_version = 0;

@@ -2,14 +2,16 @@
 
 #include <cstring>
 
+#include "platform/core/same_bits.h"
+
 namespace engine::detail {
 
 bool PlannedPath::Matches(const Query& q) const {
   // Bit for bit: a -0 or a NaN is a different input to the search.
   return query_.generation != 0 && q.generation == query_.generation &&
          q.area_mask == query_.area_mask && q.start_ref == query_.start_ref &&
-         q.end_ref == query_.end_ref && std::memcmp(q.start, query_.start, sizeof q.start) == 0 &&
-         std::memcmp(q.end, query_.end, sizeof q.end) == 0;
+         q.end_ref == query_.end_ref && SameBits(q.start, query_.start) &&
+         SameBits(q.end, query_.end);
 }
 
 void PlannedPath::Take(const Query& q, dtStatus status, const dtPolyRef* polys, int count,
