@@ -28,15 +28,10 @@ struct Scene {
   dtObstacleAvoidanceParams params{};
 };
 
+// The game's weights with any pattern and bias.
 dtObstacleAvoidanceParams Quality(int divs, int rings, int depth, float bias) {
-  dtObstacleAvoidanceParams p{};
+  dtObstacleAvoidanceParams p = detail::AvoidanceParams(ObstacleAvoidance::High);
   p.velBias = bias;
-  p.weightDesVel = 2.f;
-  p.weightCurVel = 0.75f;
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 2.5f;
-  p.gridSize = 33;
   p.adaptiveDivs = static_cast<unsigned char>(divs);
   p.adaptiveRings = static_cast<unsigned char>(rings);
   p.adaptiveDepth = static_cast<unsigned char>(depth);
